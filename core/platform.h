@@ -1,0 +1,48 @@
+// The few things the game does its own way on Linux: random numbers, the clock, whole-line reads,
+// safe saves, fatal messages and the headless start of the game library.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// 1 when the game draws, animates, waits, plays sounds and asks the player; 0 runs the rules alone
+// (tests and the scripted player). Every presentation function checks it first.
+extern int presentation_enabled;
+
+// The game's own 15-bit generator (0..32767); glibc's rand() has a far larger range.
+constexpr int GAME_RAND_MAX = 32767;
+int game_rand();
+void game_srand(uint32_t seed);
+
+// Monotonic milliseconds. Tests may replace it with a fake clock.
+int64_t now_ms();
+void set_fake_clock(int64_t ms); // switches to the fake clock at this time
+void advance_fake_clock(int64_t ms);
+void use_real_clock();
+
+// Reads one whole line, however long, and strips a trailing "\r\n" or "\n". At most `limit`
+// characters are kept; the rest of the line is consumed. Returns false at the end of the file
+// when nothing was read.
+bool read_whole_line(FILE *file, std::string &line, size_t limit = SIZE_MAX);
+
+// A save written to a temporary file beside the target and renamed over it once written and
+// closed without error, so a failed write leaves the old file intact.
+struct SAVE_FILE {
+    FILE *file = nullptr;
+    std::string path;
+    std::string temp_path;
+};
+bool begin_save(SAVE_FILE &save, const char *path);
+bool finish_save(SAVE_FILE &save); // closes, renames; false (old file kept) on any error
+
+// Writes `text` to stderr, shows it in a message box when a display is there and
+// DERELICT_NO_DIALOG is not set, and ends the program with status 0.
+[[noreturn]] void fatal_message(const char *text);
+
+// Starts the game library: the full system when a display is there, else the headless system
+// (no window; colour shifts set so makecol gives the same pixels as with a window).
+// Returns 1 for the full system, 0 for the headless one.
+int start_game_library();
+void start_headless_library();
+int has_display_system();

@@ -1,0 +1,70 @@
+// Test helpers and the test programs' main: the library starts headless, presentation off.
+#include "tests/support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+#include "core/platform.h"
+
+namespace fs = std::filesystem;
+
+TempGameFolder::TempGameFolder() {
+    previous = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "derelict-test-XXXXXX").string();
+    char *made = mkdtemp(pattern.data());
+    if (!made)
+        abort();
+    path = made;
+    fs::current_path(path);
+}
+
+TempGameFolder::~TempGameFolder() {
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+void TempGameFolder::write(const std::string &relative, const std::string &contents) const {
+    fs::path file = fs::path(path) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << contents;
+}
+
+std::string TempGameFolder::read(const std::string &relative) const {
+    std::ifstream in(fs::path(path) / relative, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+bool TempGameFolder::exists(const std::string &relative) const {
+    return fs::exists(fs::path(path) / relative);
+}
+
+int run_game_binary(const std::string &folder, const std::string &args, std::string &output) {
+    std::string command = "cd '" + folder + "' && env -u DISPLAY DERELICT_NO_DIALOG=1 '" +
+                          GAME_BINARY + "' " + args + " 2>&1";
+    output.clear();
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        output.append(chunk, got);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int main(int argc, char **argv) {
+    testing::InitGoogleTest(&argc, argv);
+    start_headless_library();
+    presentation_enabled = 0;
+    return RUN_ALL_TESTS();
+}

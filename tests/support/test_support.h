@@ -1,0 +1,21 @@
+// Shared test helpers: a temporary game folder, the headless library, running the real program.
+#pragma once
+
+#include <string>
+
+// Makes a fresh empty folder under the system's temporary folder, enters it for the length of the
+// test and removes it afterwards. Paths of the game are relative, so the test's files live here.
+struct TempGameFolder {
+    std::string path;
+    std::string previous;
+    TempGameFolder();
+    ~TempGameFolder();
+    // Writes a file (parent folders made as needed), relative to the folder.
+    void write(const std::string &relative, const std::string &contents) const;
+    std::string read(const std::string &relative) const;
+    bool exists(const std::string &relative) const;
+};
+
+// Runs the real game binary in `folder` with `args`, no display and no message box.
+// Returns the exit status; `output` gets stdout and stderr together.
+int run_game_binary(const std::string &folder, const std::string &args, std::string &output);
