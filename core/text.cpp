@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/message_log.h"
 #include "core/platform.h"
+#include "core/records.h"
 
 TEXT_ENTRY text_table[TEXT_TABLE_SIZE];
 
@@ -56,9 +57,9 @@ static void read_language_file(FILE *file, bool may_add_keys) {
 }
 
 static FILE *open_overlay_file() {
-    // TODO: the chapter's own squads/<current_chapter>/data/language.txt, once the chapter
-    // records are in.
-    return fopen(make_path("txt", "data", "language"), "r");
+    std::string chapter = make_int_string(current_chapter);
+    FILE *file = fopen(make_path("txt", "squads", chapter.c_str(), "data", "language"), "r");
+    return file ? file : fopen(make_path("txt", "data", "language"), "r");
 }
 
 void load_language(int mode) {

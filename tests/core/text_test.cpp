@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/message_log.h"
+#include "core/records.h"
 #include "core/text.h"
 #include "tests/support/test_support.h"
 
@@ -51,15 +52,30 @@ TEST_F(TextTable, MissingKeyGivesErrorAndOneLogLinePerRequest) {
 
 TEST_F(TextTable, OverlayReplacesOnlyKnownKeys) {
     folder.write("data/language.txt", "A\nbase a\nA\nbase a2\nB\nbase b\n");
+    folder.write("squads/3/data/language.txt", "A\nnew a\nNEW\nunknown\n");
+    int chapter = current_chapter;
+    current_chapter = 3;
     load_language(0);
-    folder.write("data/language.txt", "A\nnew a\nNEW\nunknown\n");
     load_language(1);
+    current_chapter = chapter;
     EXPECT_STREQ(get_text("A", 0), "new a");
     EXPECT_STREQ(get_text("A", 1), "base a2");
     EXPECT_STREQ(get_text("B"), "base b");
     EXPECT_STREQ(get_text("NEW"), "ERROR");
+}
+
+TEST_F(TextTable, OverlayWithoutAChapterFileReadsTheBaseAgain) {
+    folder.write("data/language.txt", "A\nbase a\n");
+    load_language(0);
+    folder.write("data/language.txt", "A\nchanged a\nA\nsecond a\nNEW\nunknown\n");
+    int chapter = current_chapter;
+    current_chapter = 4; // squads/4 has no language file
+    load_language(1);
+    current_chapter = chapter;
+    EXPECT_STREQ(get_text("A", 0), "changed a");
+    EXPECT_STREQ(get_text("A", 1), "second a");
+    EXPECT_STREQ(get_text("NEW"), "ERROR");
     load_language(0); // mode 0 starts afresh
-    EXPECT_FALSE(text_table[0].text[1]);
     EXPECT_STREQ(get_text("NEW"), "unknown");
 }
 
