@@ -2,8 +2,7 @@
 #include "core/text.h"
 
 #include <cstdio>
-#include <string_view>
-#include <unordered_map>
+#include <cstring>
 
 #include "core/files.h"
 #include "core/message_log.h"
@@ -12,20 +11,22 @@
 
 TEXT_ENTRY text_table[TEXT_TABLE_SIZE];
 
-// Key to entry, so that the many lookups of every frame do not walk the table. The views point
-// into the keys of text_table, which stay put until unload_language.
-static std::unordered_map<std::string_view, int> key_index;
-
-static int find_entry(std::string_view key) {
-    auto found = key_index.find(key);
-    return found == key_index.end() ? -1 : found->second;
+// Keys are short and the table small: comparing lengths first makes a walk of it cheap enough
+// for the many lookups of every frame, and nothing else has to be kept in step with the table.
+static int find_entry(const char *key) {
+    size_t length = strlen(key);
+    for (int i = 0; i < TEXT_TABLE_SIZE; i++) {
+        const std::optional<std::string> &entry_key = text_table[i].key;
+        if (entry_key && entry_key->size() == length && memcmp(entry_key->data(), key, length) == 0)
+            return i;
+    }
+    return -1;
 }
 
 static int add_entry(const std::string &key) {
     for (int i = 0; i < TEXT_TABLE_SIZE; i++) {
         if (!text_table[i].key) {
             text_table[i].key = key;
-            key_index.emplace(*text_table[i].key, i);
             return i;
         }
     }
@@ -44,7 +45,7 @@ static void read_language_file(FILE *file, bool may_add_keys) {
             break;
         if (!read_whole_line(file, text, LANGUAGE_LINE_LIMIT))
             break;
-        int entry = find_entry(key);
+        int entry = find_entry(key.c_str());
         if (entry < 0 && may_add_keys)
             entry = add_entry(key);
         if (entry < 0)
@@ -94,7 +95,6 @@ const char *get_text(const char *key, int variant) {
 }
 
 void unload_language() {
-    key_index.clear();
     for (TEXT_ENTRY &entry : text_table)
         entry = TEXT_ENTRY{};
 }
