@@ -2,6 +2,7 @@
 // mission's map, with the global tables that hold them for the whole run.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 
@@ -147,6 +148,7 @@ constexpr int LIGHT_ON = 1;
 
 // One soldier of a chapter's roster. Career fields go into the chapter's progress file, mission
 // fields into the saved mission in progress; per-round and animation fields are set afresh.
+// The name is a std::string: copy records with =, never with memcpy.
 struct SOLDIER {
     int in_mission; // 1 while deployed in the running mission
     int ap;         // action points left this round, 0..4
@@ -320,7 +322,7 @@ struct TUNNEL_OPENING {
 };
 
 // One mission. The game plays directly in the record; the map file is read into it again at every
-// mission start.
+// mission start. About 150 KB: it lives in campaigns, never on the stack.
 struct MISSION {
     std::string name; // at most MISSION_NAME_LIMIT characters
     int rotation;     // quarter turns applied at load
@@ -370,6 +372,7 @@ struct MISSION_SETTING {
 };
 extern const MISSION_SETTING mission_settings[MISSION_SETTING_COUNT];
 
+// About 4.5 MB with its missions; the 30 of them take some 140 MB of zero pages until touched.
 struct CAMPAIGN {
     std::string name;
     int mission_count; // 0..30
@@ -398,6 +401,7 @@ extern int roof_prop_count;
 extern int floor_tile_count;
 
 inline MISSION &mission_at(int c, int m) {
+    assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
     return campaigns[c].missions[m];
 }
 // The mission in play: current_campaign and current_mission.
