@@ -9,6 +9,7 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/records.h"
 #include "core/text.h"
 #include "ui/command_line.h"
 
@@ -51,13 +52,23 @@ static void load_shared_data() {
     // Later: load_campaign_list(), load_all_missions(1) with its loading popup.
 }
 
+// Set when the progress names no chapter: the chapter chooser then opens before the menu.
+static int choose_chapter_first = 0;
+
 // The game itself (neither the editor nor the portrait viewer).
 static void load_game_data() {
     // The options are written at once, so that a missing file is created with the values in use.
     save_options();
     // Later: load_logos(); count_chapter_names() with its fatal message on fewer than 10 names;
-    // load_progress(), and when it names a chapter, that chapter's texts (load_language(0) and
-    // load_language(1)), menu graphics and fonts; else the chapter chooser comes first.
+    // load_progress(), which sets current_chapter.
+    if (current_chapter != -1) {
+        // The chapter's own texts, menu graphics and fonts replace the shared ones.
+        load_language(0);
+        load_language(1);
+        // Later: load_menu_graphics(1), load_fonts().
+    } else {
+        choose_chapter_first = 1;
+    }
 }
 
 void run_startup() {
