@@ -123,8 +123,13 @@ int32_t unscale_check_value(int32_t check) {
     return int32_t((uint32_t(check) - CHECK_OFFSET) * CHECK_INVERSE);
 }
 
+// The fillers draw from a generator of their own: saving after every action must not move the
+// game's dice.
+static uint32_t filler_state = 0x2545F491u;
+
 int32_t make_filler_value() {
-    uint32_t noise = uint32_t(game_rand()) << 15 | uint32_t(game_rand());
+    filler_state = filler_state * 1664525u + 1013904223u;
+    uint32_t noise = filler_state;
     return int32_t(noise ^ (uint32_t(value_sum) * 0x85EBCA6Bu));
 }
 

@@ -55,7 +55,8 @@ void write_check_value(FILE *file);
 bool read_check_value(FILE *file);
 
 // The pieces, for the recordings' own order (filler, check value, filler): the scaling, exactly
-// invertible on 32 bits, and one filler from game_rand and value_sum.
+// invertible on 32 bits, and one filler from a generator of its own
+// (never game_rand, so saving leaves the dice alone) and value_sum.
 int32_t scale_check_value(int32_t sum);
 int32_t unscale_check_value(int32_t check);
 int32_t make_filler_value();
