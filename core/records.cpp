@@ -23,8 +23,8 @@ int campaign_progress[MAX_CAMPAIGNS];
 
 CAMPAIGN campaigns[MAX_CAMPAIGNS];
 int campaign_count = 0;
-int current_campaign = 0;
-int current_mission = 0;
+int current_campaign = -1; // -1 until a mission is chosen in this run
+int current_mission = -1;
 
 int marine_spawn_count = 0;
 int enemy_spawn_count = 0;

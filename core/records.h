@@ -388,7 +388,7 @@ struct CAMPAIGN {
 
 extern CAMPAIGN campaigns[MAX_CAMPAIGNS];
 extern int campaign_count;   // campaigns found on disk, at most 29
-extern int current_campaign; // 0..29
+extern int current_campaign; // 0..29; -1 before the first mission of the run
 extern int current_mission;  // 0..29; -1 while a campaign's opening story is shown
 
 // Counts of the mission in use, kept beside the record's own by the game and the editor.
