@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue.h"
 #include "core/message_log.h"
 #include "core/records.h"
 #include "core/text.h"
@@ -269,29 +270,63 @@ TEST(MissionPlan, UsesEveryObjectiveTypeWithWinnableSettings) {
             << folder << "/" << mission;
 }
 
-TEST_F(DataSet, CampaignAndMissionTexts) {
-    std::vector<std::string> campaign = read_lines(at("missions/0/campaign.dat"));
-    ASSERT_EQ(campaign.size(), 10u);
-    EXPECT_EQ(campaign[0], campaign_plan.id);
-    EXPECT_EQ(campaign[1], campaign_plan.name);
-    EXPECT_EQ(campaign[2], "1");
-    EXPECT_EQ(campaign[3], "1");
+TEST_F(DataSet, TheGameFindsTheCampaignAndItsMissions) {
+    current_chapter = -1;
+    load_language(0);
+    load_campaign_list();
+    ASSERT_EQ(campaign_count, 1);
+    EXPECT_EQ(campaigns[0].id, campaign_plan.id);
+    EXPECT_EQ(campaigns[0].name, campaign_plan.name);
+    EXPECT_EQ(campaigns[0].random_rotation, campaign_plan.random_rotation);
+    EXPECT_EQ(campaigns[0].random_mirror, campaign_plan.random_mirror);
+    EXPECT_NE(campaigns[0].tint_1, 0);
+    EXPECT_NE(campaigns[0].tint_2, 0);
+    std::map<int, int> missions_per_folder;
+    for (const MISSION_PLAN &plan : mission_plan) {
+        missions_per_folder[plan.folder]++;
+        EXPECT_EQ(mission_at(plan.folder, plan.mission).name, plan.name);
+        EXPECT_GT(load_story_text(plan.folder, plan.mission, 0), 1) << plan.name;
+        EXPECT_GT(load_story_text(plan.folder, plan.mission, 1), 0) << plan.name;
+        EXPECT_EQ(story_b_variant, 1);
+        unload_story_text();
+    }
+    for (const auto &[folder, count] : missions_per_folder)
+        EXPECT_EQ(campaigns[folder].mission_count, count) << "folder " << folder;
+    EXPECT_GT(load_story_text(0, STORY_OPENING, 0), 34) << "the story fills two pages";
+    EXPECT_GT(load_story_text(0, STORY_EPILOGUE, 0), 1);
+    unload_story_text();
+    free_name_strings();
+    unload_language();
+}
+
+TEST_F(DataSet, TheGameReadsBothChapters) {
+    chapter_count = 2;
+    EXPECT_EQ(count_chapter_names(), 1);
+    EXPECT_GE(soldier_name_counts[0], NAME_COUNT_MINIMUM);
+    EXPECT_GT(soldier_name_counts[1], MIN_SOLDIER_NAMES) << "a fixed roster is not meant";
+    load_chapter_settings(0);
+    load_chapter_settings(1);
+    EXPECT_EQ(chapter_names[0], "Iron Lanterns");
+    EXPECT_EQ(chapter_names[1], "Ember Cohort");
+    EXPECT_EQ(chapter_allow_females[0], 0);
+    EXPECT_EQ(chapter_allow_females[1], 1);
+    EXPECT_EQ(read_soldier_name(1, soldier_name_counts[1] - 1), "Vesna Hartigan");
+    free_name_strings();
+    chapter_count = 0;
+}
+
+TEST_F(DataSet, StoryTextsFitTheStoryPages) {
     std::vector<fs::path> stories = {at("missions/0/story.txt"), at("missions/0/epilogue.txt")};
     for (const MISSION_PLAN &plan : mission_plan) {
         std::string where = "missions/" + std::to_string(plan.folder) + "/";
-        std::vector<std::string> briefing =
-            read_lines(at(where + std::to_string(plan.mission) + ".txt"));
-        ASSERT_FALSE(briefing.empty()) << plan.name;
-        EXPECT_EQ(briefing[0], plan.name) << "the first line names the mission";
         stories.push_back(at(where + std::to_string(plan.mission) + ".txt"));
         stories.push_back(at(where + std::to_string(plan.mission) + "b.txt"));
     }
     for (const fs::path &story : stories) {
         std::vector<std::string> text = list_before_end(story);
-        EXPECT_GT(text.size(), 1u) << story;
         EXPECT_LE(text.size(), 170u) << story;
         for (const std::string &line : text) {
-            EXPECT_LE(line.size(), 127u) << story;
+            EXPECT_LE(line.size(), 64u) << story << ": " << line;
             EXPECT_TRUE(line.empty() || line[0] != '.') << story;
         }
     }
