@@ -62,7 +62,6 @@ int forever_flames_hint_pending = 1;
 int hud_ready = 0;
 int map_overview_open = 0, overview_first_frame = 0;
 int scanner_hover_x = -1, scanner_hover_y = -1;
-int stat_missions_accomplished = 0, stat_missions_failed = 0;
 int (*scripted_player)() = nullptr;
 
 // Sound slots of the mission loop.
