@@ -62,7 +62,7 @@ TEST(Setup, DeploysTheSquadWithTheArmouryLoadout) {
     EXPECT_EQ(mission_outcome, -1);
     EXPECT_EQ(hud_ready, 1);
     EXPECT_EQ(explored_cells[5 * 100 + 5], -1);
-    EXPECT_EQ(explored_cells[15 * 100 + 15], 0);
+    EXPECT_EQ(explored_cells[10 * 100 + 10], 1) << "the squad has looked around";
 }
 
 TEST(Setup, TheFlamerGetsAReloadOnlyWhenTheMissionGrantsIt) {
