@@ -1,0 +1,193 @@
+// Paths, value files, the check value that guards saved files, and the start-up file check.
+#include "core/files.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/platform.h"
+
+char path_buffer[PATH_BUFFER_SIZE];
+int32_t value_sum = 0;
+
+namespace {
+
+// Appends to path_buffer; false (and nothing appended) when it would not fit with its end mark.
+bool append_to_path(size_t &length, const char *text) {
+    size_t n = strlen(text);
+    if (length + n >= sizeof path_buffer)
+        return false;
+    memcpy(path_buffer + length, text, n);
+    length += n;
+    return true;
+}
+
+} // namespace
+
+const char *make_path(const char *ext, const char *p1, const char *p2, const char *p3,
+                      const char *p4, const char *p5, const char *p6, const char *p7,
+                      const char *p8) {
+    const char *parts[] = {p1, p2, p3, p4, p5, p6, p7, p8};
+    size_t length = 0;
+    bool fits = true;
+    for (int i = 0; i < 8 && fits && parts[i] && *parts[i]; i++) {
+        if (i > 0)
+            fits = append_to_path(length, "/");
+        fits = fits && append_to_path(length, parts[i]);
+    }
+    // A folder of its own ("squads/3") is asked for with no extension; Windows drops a trailing
+    // point, so "squads/3." would name the same thing there but not here.
+    if (fits && length > 0 && ext && *ext)
+        fits = append_to_path(length, ".") && append_to_path(length, ext);
+    path_buffer[fits ? length : 0] = '\0';
+    return path_buffer;
+}
+
+std::string make_int_string(int n) {
+    return std::to_string(n);
+}
+
+void strip_line_end(char *line) {
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\n')
+        line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r')
+        line[--n] = '\0';
+}
+
+static void add_to_sum(int value) {
+    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+}
+
+void write_value(FILE *file, int value, int add, const char *text) {
+    if (value == 1337 && text && *text)
+        fprintf(file, "%s\n", text);
+    else
+        fprintf(file, "%i\n", value);
+    if (add)
+        add_to_sum(value);
+}
+
+// The next value line, if the file has one before its end.
+static bool read_value_line(FILE *file, int &value) {
+    constexpr size_t VALUE_LINE_LIMIT = 255;
+    std::string line;
+    while (read_whole_line(file, line, VALUE_LINE_LIMIT)) {
+        if (line.empty() || line[0] != '/') {
+            value = atoi(line.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+int read_value(FILE *file, int add) {
+    int value = 0;
+    if (!read_value_line(file, value))
+        return 0;
+    if (add)
+        add_to_sum(value);
+    return value;
+}
+
+int read_value_clamped(FILE *file, int min, int max, int fallback) {
+    int value = read_value(file, 0);
+    return (value < min || value > max) ? fallback : value;
+}
+
+std::string read_text_line(FILE *file, size_t limit) {
+    std::string line;
+    read_whole_line(file, line, limit);
+    return line;
+}
+
+// The check value is value_sum * CHECK_FACTOR + CHECK_OFFSET modulo 2^32; an odd factor has an
+// inverse modulo 2^32, so the reader recovers the sum exactly, whatever it is.
+static constexpr uint32_t CHECK_FACTOR = 0x9E3779B1u;
+static constexpr uint32_t CHECK_OFFSET = 0x5BD1E995u;
+
+static constexpr uint32_t inverse_mod_2_32(uint32_t odd) {
+    uint32_t x = odd; // right in 3 bits; each Newton step doubles that
+    for (int i = 0; i < 5; i++)
+        x *= 2u - odd * x;
+    return x;
+}
+
+static constexpr uint32_t CHECK_INVERSE = inverse_mod_2_32(CHECK_FACTOR);
+static_assert(CHECK_FACTOR * CHECK_INVERSE == 1u, "the check scaling must be invertible");
+
+int32_t scale_check_value(int32_t sum) {
+    return int32_t(uint32_t(sum) * CHECK_FACTOR + CHECK_OFFSET);
+}
+
+int32_t unscale_check_value(int32_t check) {
+    return int32_t((uint32_t(check) - CHECK_OFFSET) * CHECK_INVERSE);
+}
+
+// The fillers draw from a generator of their own: saving after every action must not move the
+// game's dice.
+static uint32_t filler_state = 0x2545F491u;
+
+int32_t make_filler_value() {
+    filler_state = filler_state * 1664525u + 1013904223u;
+    uint32_t noise = filler_state;
+    return int32_t(noise ^ (uint32_t(value_sum) * 0x85EBCA6Bu));
+}
+
+void write_check_value(FILE *file) {
+    write_value(file, scale_check_value(value_sum), 0);
+    write_value(file, make_filler_value(), 0);
+    write_value(file, make_filler_value(), 0);
+}
+
+bool read_check_value(FILE *file) {
+    int check = 0;
+    return read_value_line(file, check) && unscale_check_value(check) == value_sum;
+}
+
+namespace {
+
+struct REQUIRED_FILE {
+    const char *ext, *folder, *sub, *name;
+};
+
+// Tried in this order; the message names the last one missing.
+constexpr REQUIRED_FILE required_files[] = {
+    {"txt", "data", "language", nullptr},     {"txt", "data", "names", nullptr},
+    {"dat", "squads", "layout", nullptr},     {"bmp", "squads", "0", "sprites"},
+    {"bmp", "gfx", "actions", nullptr},       {"bmp", "gfx", "enemies", nullptr},
+    {"bmp", "gfx", "hudcolors", nullptr},     {"bmp", "gfx", "ingame", nullptr},
+    {"bmp", "gfx", "items", nullptr},         {"bmp", "gfx", "logos", nullptr},
+    {"bmp", "gfx", "menu", nullptr},          {"pcx", "gfx", "font_small", nullptr},
+    {"pcx", "gfx", "font_medium", nullptr},   {"pcx", "gfx", "font_large", nullptr},
+    {"bmp", "tileset", "doors", nullptr},     {"bmp", "tileset", "gameplay", nullptr},
+    {"bmp", "tileset", "roofprops", nullptr}, {"bmp", "tileset", "tile_000", nullptr},
+};
+
+bool can_open(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
+} // namespace
+
+std::string find_data_files_problem() {
+    std::string message;
+    for (const REQUIRED_FILE &required : required_files) {
+        const char *path = make_path(required.ext, required.folder, required.sub, required.name);
+        if (!can_open(path))
+            message = std::string("File ") + path + " could not be found.";
+    }
+    if (!can_open(make_path("map", "missions", "0", "0")) &&
+        !can_open(make_path("map", "missions", "29", "0")))
+        message = "No campaigns or single missions could be found.";
+    return message;
+}
+
+void check_data_files() {
+    std::string message = find_data_files_problem();
+    if (!message.empty())
+        fatal_message(message.c_str());
+}

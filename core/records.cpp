@@ -1,0 +1,159 @@
+// The global tables of soldiers, chapters, campaigns and missions, and the mission reset.
+#include "core/records.h"
+
+#include <cassert>
+
+#include "tactics/waypoints.h"
+
+SOLDIER soldiers[MAX_SOLDIERS];
+
+int current_chapter = -1;
+int chapter_count = 0;
+std::string chapter_names[MAX_CHAPTERS];
+int soldier_name_counts[MAX_CHAPTERS];
+int chapter_campaign[MAX_CHAPTERS];
+std::string recent_names[MAX_CHAPTERS][RECENT_NAME_COUNT];
+int recent_portraits[MAX_CHAPTERS][RECENT_PORTRAIT_COUNT];
+int chapter_only_sergeants[MAX_CHAPTERS];
+int chapter_allow_females[MAX_CHAPTERS];
+int chapter_static_movement[MAX_CHAPTERS];
+int chapter_tileset_variants[MAX_CHAPTERS];
+BITMAP *chapter_portraits[MAX_CHAPTERS];
+int campaign_progress[MAX_CAMPAIGNS];
+
+CAMPAIGN campaigns[MAX_CAMPAIGNS];
+int campaign_count = 0;
+int current_campaign = -1; // -1 until a mission is chosen in this run
+int current_mission = -1;
+
+int marine_spawn_count = 0;
+int enemy_spawn_count = 0;
+int door_count = 0;
+int objective_marker_count = 0;
+int item_count = 0;
+int roof_prop_count = 0;
+int floor_tile_count = 0;
+
+const MISSION_SETTING mission_settings[MISSION_SETTING_COUNT] = {
+    {&MISSION::scanner_mode, 0},       {&MISSION::round_limit, 0},
+    {&MISSION::spawn_rate_before, 0},  {&MISSION::spawn_change_round, 1},
+    {&MISSION::spawn_rate_after, 0},   {&MISSION::blip_size_min, 0},
+    {&MISSION::blip_size_max, 6},      {&MISSION::unlimited_flames, 0},
+    {&MISSION::fog_distance, 40},      {&MISSION::halo_radius, 125},
+    {&MISSION::ambient_light, 75},     {&MISSION::armoury, 0},
+    {&MISSION::flamer_reload, 0},      {&MISSION::allow_alien_blips, 1},
+    {&MISSION::allow_hybrid_blips, 0}, {&MISSION::default_ambient_sounds, 0},
+};
+
+// Every chapter starts with no campaign and empty recent tables, before any file is read.
+static int init_chapter_tables() {
+    for (int chapter = 0; chapter < MAX_CHAPTERS; chapter++) {
+        chapter_campaign[chapter] = -1;
+        reset_chapter_tables(chapter);
+    }
+    return 0;
+}
+static const int chapter_tables_ready = init_chapter_tables();
+
+SOLDIER &current_soldier(int slot) {
+    assert(current_chapter >= 0 && current_chapter < MAX_CHAPTERS);
+    assert(slot >= 0 && slot < SQUAD_SIZE);
+    return soldiers[soldier_index(current_chapter, slot)];
+}
+
+void reset_chapter_tables(int chapter) {
+    (void)chapter_tables_ready;
+    for (std::string &name : recent_names[chapter])
+        name = NO_NAME;
+    for (int &portrait : recent_portraits[chapter])
+        portrait = -1;
+}
+
+void store_text(std::string &field, const std::string &text, size_t limit) {
+    field.assign(text, 0, limit);
+}
+
+MISSION &current_mission_record() {
+    return mission_at(current_campaign, current_mission);
+}
+
+int get_logic_cell(const MISSION &mission, int x, int y) {
+    if (!is_on_map(x, y))
+        return LOGIC_VOID;
+    return mission.logic[x * LOGIC_STRIDE + y];
+}
+
+void set_logic_cell(MISSION &mission, int x, int y, int value) {
+    if (is_on_map(x, y))
+        mission.logic[x * LOGIC_STRIDE + y] = value;
+}
+
+static void reset_map_grids(MISSION &mission) {
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            mission.logic[x * LOGIC_STRIDE + y] = LOGIC_VOID;
+    for (int &material : mission.sound_material)
+        material = 0;
+}
+
+static void reset_spawns(MISSION &mission) {
+    for (MARINE_SPAWN &spawn : mission.marine_spawns) {
+        spawn.x = -1;
+        spawn.y = -1;
+        spawn.facing = -1;
+    }
+    for (ENEMY_SPAWN &spawn : mission.enemy_spawns) {
+        spawn.x = -1;
+        spawn.y = -1;
+        spawn.direction = -1;
+        spawn.first_round = 1;
+        spawn.last_round = 0;
+        spawn.discovered = 0;
+        spawn.show_gradient = 1;
+    }
+}
+
+static void reset_objective(MISSION &mission) {
+    mission.objective_type = 0;
+    mission.objective_value = 0;
+    for (OBJECTIVE_MARKER &marker : mission.objective_markers)
+        marker = {-1, -1, -1};
+}
+
+static void reset_placed_records(MISSION &mission) {
+    for (FLOOR_TILE &tile : mission.floor_tiles)
+        tile = {-1, -1, -1, -1};
+    for (ROOF_PROP &prop : mission.roof_props)
+        prop = {-1, -1, -1, -1};
+    for (TUNNEL_OPENING &tunnel : mission.opened_tunnels)
+        tunnel = {-1, -1, -1, -1, 0};
+    for (DOOR &door : mission.doors) {
+        door.kind = -1;
+        door.x = -1;
+        door.y = -1;
+    }
+    for (ITEM &item : mission.items) {
+        item.type = -1;
+        item.x = -1;
+        item.y = -1;
+        item.frame = -1;
+        item.facing = -1;
+    }
+    for (LIGHT &light : mission.lights) {
+        light.x = -1;
+        light.y = -1;
+        light.state = -1;
+        light.countdown = 0;
+    }
+}
+
+void reset_mission(int c, int m) {
+    MISSION &mission = mission_at(c, m);
+    reset_map_grids(mission);
+    reset_waypoint_tables();
+    reset_spawns(mission);
+    reset_objective(mission);
+    reset_placed_records(mission);
+    for (const MISSION_SETTING &setting : mission_settings)
+        mission.*setting.field = setting.default_value;
+}

@@ -1,0 +1,24 @@
+// The orderly end of the program: resources go in the reverse order of their use, and the options
+// are written while the texts for their labels are still loaded.
+#include "core/shutdown.h"
+
+#include <allegro.h>
+
+#include "core/message_log.h"
+#include "core/options.h"
+#include "core/platform.h"
+#include "core/text.h"
+
+void shutdown_game() {
+    // The pointer exists only when the library runs with a display.
+    if (has_display_system())
+        show_mouse(nullptr);
+    // Later: every sound slot is stopped and its sample destroyed here.
+    clear_message_log();
+    // Later: the chapter sprites, the tileset, the fonts and every other picture are freed here.
+    save_options();
+    unload_language();
+    // Later: the soldier names are freed here.
+    if (has_display_system())
+        rest(500);
+}

@@ -1,0 +1,33 @@
+// The squad's line of sight: every soldier's vision grid, the explored cells and what the
+// squad discovers by seeing it.
+#pragma once
+
+// Vision grid values are the VISION_ constants of core/records.h.
+constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon covers on overwatch
+
+extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
+extern int new_cells_explored;        // this pass explored a cell for the first time
+// 1 (the default): a ray over ground without obstacles is known to arrive without walking it.
+// The grids are the same either way; tests compare the two.
+extern int los_box_shortcut;
+
+// Rebuilds every soldier's grid of the chapter in play and what follows from it.
+void update_squad_los();
+
+// Whether sight passes the cell for that soldier: 0 it blocks; 1 it lets sight through and is
+// already seen by him; -1 it lets sight through and is not seen yet.
+int get_cell_sight_state(int soldier, int x, int y, int enemies_block);
+
+// 1 when sight reaches the start cell from the soldier's cell. delta_x, delta_y: the soldier's
+// cell minus the start cell; previous_x, previous_y: the start cell again; first_step 1.
+int trace_los_ray(int soldier, int soldier_x, int soldier_y, float start_x, float start_y,
+                  float step_x, float step_y, float delta_x, float delta_y, int first_step,
+                  int previous_x, int previous_y);
+
+// Turns the seen cells of his view cone into 2, or 3 within overwatch range.
+void grade_vision_cone(int soldier);
+
+// What the squad (soldier -1) or one soldier sees of a cell. Mode 0: 1 when seen, else 0; any
+// other mode: the best grid value (0 when none is above). With overwatch_rule 1 only soldiers on
+// overwatch give 3.
+int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule);

@@ -1,0 +1,47 @@
+// The command line switches, each compared exactly and case-sensitively.
+#include "ui/command_line.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/options.h"
+
+int program_mode = PROGRAM_MODE_GAME;
+int debug_mode = 0;
+int gfx_autodetect = 0;
+int resolution_forced = 0;
+int window_width = 640;
+
+// Full screen always runs at 640 wide; a width given later on the line still wins, and the
+// full-screen flag stays.
+static void force_window_width(int width) {
+    resolution_forced = 1;
+    window_width = width;
+    OPTIONS.resolution = width;
+    OPTIONS.max_resolution = width;
+}
+
+void parse_command_line(int argc, char **argv) {
+    set_window_size_defaults();
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "-chapters") == 0) {
+            program_mode = PROGRAM_MODE_CHAPTERS;
+        } else if (strcmp(arg, "-editor") == 0) {
+            program_mode = PROGRAM_MODE_EDITOR;
+        } else if (strcmp(arg, "-debug") == 0) {
+            debug_mode = 1;
+        } else if (strcmp(arg, "-gfxauto") == 0) {
+            gfx_autodetect = 1;
+        } else if (strcmp(arg, "-fullscreen") == 0) {
+            OPTIONS.fullscreen = 1;
+            force_window_width(640);
+        } else if (strcmp(arg, "-resolution") == 0 && i + 1 < argc) {
+            int width = atoi(argv[++i]);
+            if (width == 0)
+                resolution_forced = 2;
+            else
+                force_window_width(width);
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// The start-up sequence. Its order matters: the data check runs before anything is loaded, the
+// options before the window, the texts before anything that shows or writes a label.
+#include "ui/startup.h"
+
+#include <allegro.h>
+#include <ctime>
+
+#include "core/files.h"
+#include "core/message_log.h"
+#include "core/options.h"
+#include "core/platform.h"
+#include "core/records.h"
+#include "core/text.h"
+#include "ui/command_line.h"
+
+int resumed_game = 0;
+int in_front_end = 1;
+int menu_door_offset = 0;
+int single_campaign_sel = -1;
+int single_mission_sel = -1;
+
+void start_game_services() {
+    // Their results are of no use: without a timer, keyboard or mouse the game still runs.
+    if (start_game_library()) {
+        install_timer();
+        install_keyboard();
+        install_mouse();
+    }
+    game_srand(uint32_t(time(nullptr)));
+}
+
+void load_startup_options() {
+    set_option_defaults();
+    if (load_options())
+        window_width = OPTIONS.resolution;
+    if (resolution_forced == 2) {
+        // The size on the command line was no number: the 640 window, and the sizes probed
+        // before are forgotten so that the options screen may probe again.
+        resolution_forced = 0;
+        OPTIONS.max_resolution = -1;
+        OPTIONS.win_resolution = -1;
+        window_width = 640;
+        OPTIONS.resolution = 640;
+    }
+}
+
+// The texts, the menu graphics and the catalogue of campaigns and missions.
+static void load_shared_data() {
+    unload_language();
+    load_language(0);
+    // Later: load_menu_graphics(0), load_fonts().
+    // Later: load_campaign_list(), load_all_missions(1) with its loading popup.
+}
+
+// Set when the progress names no chapter: the chapter chooser then opens before the menu.
+static int choose_chapter_first = 0;
+
+// The game itself (neither the editor nor the portrait viewer).
+static void load_game_data() {
+    // The options are written at once, so that a missing file is created with the values in use.
+    save_options();
+    // Later: load_logos(); count_chapter_names() with its fatal message on fewer than 10 names;
+    // load_progress(), which sets current_chapter.
+    if (current_chapter != -1) {
+        // The chapter's own texts, menu graphics and fonts replace the shared ones.
+        load_language(0);
+        load_language(1);
+        // Later: load_menu_graphics(1), load_fonts().
+    } else {
+        choose_chapter_first = 1;
+    }
+}
+
+void run_startup() {
+    start_game_services();
+    check_data_files();
+    clear_message_log();
+    // Later: the log display mode to hidden and the ghost player name to none.
+    load_startup_options();
+    // Later: in editor mode load_editor_settings().
+    // Later: open_game_window().
+    load_shared_data();
+    if (program_mode == PROGRAM_MODE_GAME)
+        load_game_data();
+    // Later: init_sound(), load_menu_sounds().
+    // Later: the editor or the portrait viewer runs here and the program then shuts down; the
+    // game goes on with its in-game graphics, the mission in progress, the intro, the menu doors,
+    // the chapter chooser, the chapter sprites and the statistics.
+}

@@ -1,0 +1,22 @@
+// The program's start-up: the game library, the data check, the options and the texts, in the
+// order in which each needs the one before.
+#pragma once
+
+// The program-wide selections and flags of the front end.
+extern int resumed_game;        // 1 while a saved mission in progress is being resumed
+extern int in_front_end;        // 1 while the front-end screens are shown (start 1)
+extern int menu_door_offset;    // how far each half of the menu doors is pushed aside; 0 closed
+extern int single_campaign_sel; // campaign chosen under single missions, -1 none
+extern int single_mission_sel;  // mission chosen there; not -1 plays it instead of the campaign
+
+// Starts the game library, with the timer, keyboard and mouse when there is a display (else
+// headless), and seeds the random generator with the time.
+void start_game_services();
+
+// The options at start: starting values, then data/options.dat, then the window width from them;
+// a "-resolution" without a number gives the 640 window and forgets the probed sizes.
+void load_startup_options();
+
+// Everything from the library start to the loaded data, after the command line has been read.
+// Fatal problems end the program inside.
+void run_startup();
