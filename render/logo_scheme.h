@@ -58,7 +58,9 @@ inline LOGO_RGB logo_column_average(BITMAP *image, int x, int rows) {
     return {static_cast<int>(r / rows), static_cast<int>(g / rows), static_cast<int>(b / rows)};
 }
 
-inline int logo_filler(int column, int value) { return (column * 37 + value * 11 + 91) & 255; }
+inline int logo_filler(int column, int value) {
+    return (column * 37 + value * 11 + 91) & 255;
+}
 
 // Writes the footer for the picture rows of `image` (which must have the footer rows below them).
 inline void write_logo_footer(BITMAP *image, int rows) {

@@ -32,7 +32,7 @@ constexpr SHEET_CELL TITLE_IMAGE_CELL = {289, 620, 256, 32};
 // [0] top left, [1] top edge, [2] top right, [3] right edge, [4] bottom right, [5] bottom edge,
 // [6] bottom left, [7] left edge. The bottom corners are tall: they reach 27 pixels up the sides.
 constexpr SHEET_CELL FRAME_PIECE_CELLS[8] = {
-    {631, 481, 4, 4}, {635, 514, 1, 4}, {636, 481, 4, 4},  {636, 518, 4, 1},
+    {631, 481, 4, 4},  {635, 514, 1, 4}, {636, 481, 4, 4},  {636, 518, 4, 1},
     {636, 486, 4, 27}, {635, 519, 1, 4}, {631, 486, 4, 27}, {631, 518, 4, 1},
 };
 // [0] popup box, [1] progress bar frame, [2] progress bar fill.
@@ -70,8 +70,12 @@ constexpr SHEET_CELL END_ROUND_BUTTON_CELLS[8] = {
     {0, 118, 116, 23}, {0, 118, 116, 23}, {0, 141, 116, 23}, {0, 164, 116, 23},
     {0, 118, 116, 23}, {0, 118, 116, 23}, {0, 141, 116, 23}, {0, 164, 116, 23}};
 constexpr SHEET_CELL ROUND_TIMER_BAR_CELL = {0, 187, 100, 5};
-constexpr SHEET_CELL hud_rank_insignia_cell(int k) { return {36 + 8 * k, 102, 7, 7}; } // k 0..4
-constexpr SHEET_CELL rank_medal_cell(int k) { return {102, 22 * k, 21, 21}; } // k = rank - 1
+constexpr SHEET_CELL hud_rank_insignia_cell(int k) {
+    return {36 + 8 * k, 102, 7, 7};
+} // k 0..4
+constexpr SHEET_CELL rank_medal_cell(int k) {
+    return {102, 22 * k, 21, 21};
+} // k = rank - 1
 // Pips: [0] normal, [1] jammed.
 constexpr SHEET_CELL HUD_AP_PIP_CELLS[2] = {{36, 110, 6, 5}, {57, 110, 6, 5}};
 constexpr SHEET_CELL HUD_CP_PIP_CELLS[2] = {{43, 110, 6, 5}, {64, 110, 6, 5}};
@@ -87,7 +91,9 @@ constexpr SHEET_CELL HUD_OWRANGE_ICON_CELLS[2] = {{116, 110, 7, 7}, {137, 108, 7
 constexpr SHEET_CELL SERVICE_STRIPE_CELLS[2] = {{100, 110, 7, 6}, {108, 110, 7, 6}};
 constexpr SHEET_CELL SCANNER_FRAME_CELL = {0, 0, 101, 101};
 // [0] soldier, [1] selected soldier, [2] objective, [3] revealed enemy, [4] blip, [5] solid wall.
-constexpr SHEET_CELL scanner_piece_cell(int k) { return {6 * k, 102, 5, 5}; }
+constexpr SHEET_CELL scanner_piece_cell(int k) {
+    return {6 * k, 102, 5, 5};
+}
 // [0] entry point, [1] entry point with waiting blips, [2] light wall.
 constexpr SHEET_CELL SCANNER_MARK_CELLS[3] = {{0, 108, 5, 5}, {6, 108, 5, 5}, {30, 108, 5, 5}};
 constexpr SHEET_CELL GROUP_MARKER_CELL = {124, 108, 13, 13};
@@ -101,11 +107,15 @@ constexpr SHEET_CELL FALLEN_BADGE_CELL = {124, 0, 58, 65};
 // ---- gfx/enemies.bmp (22 x 22 cells unless said) -----------------------------------------------
 constexpr int ENEMIES_SHEET_WIDTH = 138;
 constexpr int ENEMIES_SHEET_HEIGHT = 184;
-constexpr int ENEMY_KIND_COUNT = 4;   // 0 and 1 aliens, 2 the leader, 3 the hybrid
-constexpr int ENEMY_POSE_COUNT = 3;   // r 0..2: walking frames and standing looks
-constexpr SHEET_CELL blip_cell(int k) { return {23 + 23 * k, 161, 22, 22}; } // k 0..2
+constexpr int ENEMY_KIND_COUNT = 4; // 0 and 1 aliens, 2 the leader, 3 the hybrid
+constexpr int ENEMY_POSE_COUNT = 3; // r 0..2: walking frames and standing looks
+constexpr SHEET_CELL blip_cell(int k) {
+    return {23 + 23 * k, 161, 22, 22};
+} // k 0..2
 constexpr SHEET_CELL ENEMY_MUZZLE_FLASH_CELLS[2] = {{4, 161, 9, 17}, {13, 161, 9, 17}};
-constexpr SHEET_CELL enemy_cell(int kind, int pose) { return {23 * kind, 23 * pose, 22, 22}; }
+constexpr SHEET_CELL enemy_cell(int kind, int pose) {
+    return {23 * kind, 23 * pose, 22, 22};
+}
 // Decal rows: the column of each decal type and its first row; types 0 and 1 have 8 variants,
 // types 2, 4, 5 and 6 have 4 (type 3 is the chapter's death row). Type 5: [0] and [1] soot,
 // [2] the alien shadow, [3] the hybrid shadow. Type 6: the alien death sequence.
@@ -125,7 +135,9 @@ constexpr int ITEM_TYPE_COUNT = 9;
 constexpr int ITEM_FRAME_COUNT = 4;
 constexpr int ITEMS_SHEET_WIDTH = 23 * ITEM_FRAME_COUNT - 1;
 constexpr int ITEMS_SHEET_HEIGHT = 23 * ITEM_TYPE_COUNT - 1;
-constexpr SHEET_CELL item_cell(int type, int frame) { return {23 * frame, 23 * type, 22, 22}; }
+constexpr SHEET_CELL item_cell(int type, int frame) {
+    return {23 * frame, 23 * type, 22, 22};
+}
 
 // ---- tileset/ ----------------------------------------------------------------------------------
 // doors.bmp: [0] base at (0, 0), [1] frame at (35, 0); the leaf of kind k (0 normal, 1 bulkhead,
@@ -149,13 +161,17 @@ constexpr int ROOF_PROP_WIDTH = 20;
 constexpr int ROOF_PROP_HEIGHT = 36;
 constexpr int ROOFPROPS_SHEET_WIDTH = 21 * 13 - 1;
 constexpr int ROOFPROPS_SHEET_HEIGHT = 37 * 2 - 1;
-constexpr SHEET_CELL roof_prop_cell(int p) { return {21 * (p % 13), 37 * (p / 13), 20, 36}; }
+constexpr SHEET_CELL roof_prop_cell(int p) {
+    return {21 * (p % 13), 37 * (p / 13), 20, 36};
+}
 // gameplay.bmp: 8 markers of 20 x 20 at (21 k, 0): [0] [1] escape marker frames, [2..5] opened
 // tunnel debris, [6] objective zone, [7] flame-mission objective zone.
 constexpr int GAMEPLAY_MARKER_COUNT = 8;
 constexpr int GAMEPLAY_SHEET_WIDTH = 21 * GAMEPLAY_MARKER_COUNT - 1;
 constexpr int GAMEPLAY_SHEET_HEIGHT = 20;
-constexpr SHEET_CELL gameplay_marker_cell(int k) { return {21 * k, 0, 20, 20}; }
+constexpr SHEET_CELL gameplay_marker_cell(int k) {
+    return {21 * k, 0, 20, 20};
+}
 // tile_NNN.bmp: 140 x 140 floor tiles covering 7 x 7 cells; magenta where the tile has no floor.
 constexpr int FLOOR_TILE_SIZE = 140;
 constexpr int FLOOR_TILE_CELLS = 7;

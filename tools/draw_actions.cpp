@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int S = 4;                        // drawing scale
-constexpr int BIG = ACTION_ICON_SIZE * S;   // 80
-constexpr float C = BIG / 2.0f;             // centre
+constexpr int S = 4;                      // drawing scale
+constexpr int BIG = ACTION_ICON_SIZE * S; // 80
+constexpr float C = BIG / 2.0f;           // centre
 constexpr float PI = 3.14159265f;
 
 enum ICON_GROUP { GROUP_MOVE, GROUP_BACK, GROUP_USE, GROUP_ATTACK, GROUP_WATCH, GROUP_TOOL };
@@ -29,9 +29,12 @@ void arrow(BITMAP *big, float degrees, int colour) {
     thick_line(big, C - dx * tail, C - dy * tail, C + dx * neck, C + dy * neck, 12, colour);
     float tip_x = C + dx * head, tip_y = C + dy * head;
     float base_x = C + dx * (neck - 6), base_y = C + dy * (neck - 6);
-    int points[6] = {static_cast<int>(tip_x), static_cast<int>(tip_y),
-                     static_cast<int>(base_x + px * 22), static_cast<int>(base_y + py * 22),
-                     static_cast<int>(base_x - px * 22), static_cast<int>(base_y - py * 22)};
+    int points[6] = {static_cast<int>(tip_x),
+                     static_cast<int>(tip_y),
+                     static_cast<int>(base_x + px * 22),
+                     static_cast<int>(base_y + py * 22),
+                     static_cast<int>(base_x - px * 22),
+                     static_cast<int>(base_y - py * 22)};
     polygon(big, 3, points, colour);
 }
 
@@ -41,14 +44,14 @@ void turn_arrow(BITMAP *big, bool clockwise, int colour) {
     float cx = clockwise ? C - 10 : C + 10, cy = C + 12;
     for (int k = 0; k <= 20; k++) {
         float t = (clockwise ? -90.0f + k * 4.0f : -90.0f - k * 4.0f) * PI / 180;
-        circlefill(big, static_cast<int>(cx + std::cos(t) * r), static_cast<int>(cy + std::sin(t) * r),
-                   6, colour);
+        circlefill(big, static_cast<int>(cx + std::cos(t) * r),
+                   static_cast<int>(cy + std::sin(t) * r), 6, colour);
     }
     float end = (clockwise ? -10.0f : -170.0f) * PI / 180;
     float ex = cx + std::cos(end) * r, ey = cy + std::sin(end) * r;
     int points[6] = {static_cast<int>(ex - 16), static_cast<int>(ey - 2),
                      static_cast<int>(ex + 16), static_cast<int>(ey - 2),
-                     static_cast<int>(ex), static_cast<int>(ey + 18)};
+                     static_cast<int>(ex),      static_cast<int>(ey + 18)};
     polygon(big, 3, points, colour);
 }
 
@@ -182,8 +185,8 @@ void draw_icon_symbol(BITMAP *big, int icon, bool lit) {
         int c = group_colour(GROUP_ATTACK, lit);
         for (int k = 0; k < 5; k++) {
             float a = (-130 + k * 20) * PI / 180;
-            thick_line(big, C + std::cos(a) * 10, C + 22 + std::sin(a) * 10,
-                       C + std::cos(a) * 44, C + 22 + std::sin(a) * 44, 5, c);
+            thick_line(big, C + std::cos(a) * 10, C + 22 + std::sin(a) * 10, C + std::cos(a) * 44,
+                       C + 22 + std::sin(a) * 44, 5, c);
         }
         break;
     }

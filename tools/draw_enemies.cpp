@@ -13,8 +13,8 @@ constexpr float PI = 3.14159265f;
 
 struct ALIEN_LOOK {
     int chitin, belly, claw;
-    float size;  // 1 for the common aliens, larger for the leader
-    bool crest;  // a ridged crest on the skull
+    float size; // 1 for the common aliens, larger for the leader
+    bool crest; // a ridged crest on the skull
 };
 
 const ALIEN_LOOK alien_looks[3] = {
@@ -24,8 +24,7 @@ const ALIEN_LOOK alien_looks[3] = {
 };
 
 // A claw: a limb from the shoulder to the wrist, and three curved talons from the wrist.
-void claw_arm(BITMAP *b, float sx, float sy, float wx, float wy, float width, int limb,
-              int talon) {
+void claw_arm(BITMAP *b, float sx, float sy, float wx, float wy, float width, int limb, int talon) {
     float mx = (sx + wx) / 2 + (sx < 44 ? -4 : 4), my = (sy + wy) / 2 + 2;
     thick_line(b, sx, sy, mx, my, width, limb);
     thick_line(b, mx, my, wx, wy, width * 0.8f, limb);
@@ -65,8 +64,8 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
                    4 * k, dark);
     // Carapace: three segments.
     if (outline_only >= 0) {
-        ellipsefill(b, static_cast<int>(X(44)), static_cast<int>(Y(50)),
-                    static_cast<int>(14 * k), static_cast<int>(15 * k), chitin);
+        ellipsefill(b, static_cast<int>(X(44)), static_cast<int>(Y(50)), static_cast<int>(14 * k),
+                    static_cast<int>(15 * k), chitin);
     } else {
         shaded_ellipse(b, X(44), Y(54), 12 * k, 10 * k, chitin);
         shaded_ellipse(b, X(44), Y(45), 14 * k, 10 * k, chitin);
@@ -80,8 +79,8 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     }
     // Great claws reaching forward.
     for (int side : {-1, 1})
-        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 20), Y(16 + swing * side), 6 * k,
-                 dark, claw);
+        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 20), Y(16 + swing * side), 6 * k, dark,
+                 claw);
     // The long skull, pointing ahead.
     if (outline_only >= 0) {
         ellipsefill(b, static_cast<int>(X(44)), static_cast<int>(Y(22)), static_cast<int>(8 * k),
@@ -123,8 +122,8 @@ void draw_hybrid_body(BITMAP *b, int pose, int outline_only) {
         rectfill(b, 22, 4, 26, 8, rgb(60, 62, 68));
         vline(b, 24, 8, 24, rgb(140, 146, 156));
     }
-    claw_arm(b, 56, 44, 62, 28 + swing, 5, skin, outline_only >= 0 ? outline_only
-                                                                  : rgb(200, 190, 170));
+    claw_arm(b, 56, 44, 62, 28 + swing, 5, skin,
+             outline_only >= 0 ? outline_only : rgb(200, 190, 170));
     // The hooded head with a swollen, ridged crown.
     if (outline_only >= 0)
         ellipsefill(b, 44, 38, 10, 11, cloth);
@@ -217,8 +216,7 @@ BITMAP *draw_debris(int variant, ART_RANDOM &random) {
                    k % 3 ? rgb(92, 90, 96) : rgb(130, 96, 60));
     }
     for (int k = 0; k < 6; k++)
-        circlefill(big, art_range(random, 20, 68), art_range(random, 20, 68), 2,
-                   rgb(200, 120, 50));
+        circlefill(big, art_range(random, 20, 68), art_range(random, 20, 68), 2, rgb(200, 120, 50));
     return shrink_and_outline(big, -1);
 }
 

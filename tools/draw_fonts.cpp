@@ -126,9 +126,7 @@ const GLYPH_DESIGN glyph_designs[] = {
 struct GLYPH {
     int w = 0, h = 0;
     std::vector<unsigned char> ink;
-    int at(int x, int y) const {
-        return x < 0 || y < 0 || x >= w || y >= h ? 0 : ink[y * w + x];
-    }
+    int at(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : ink[y * w + x]; }
 };
 
 const GLYPH_DESIGN *find_design(int code) {
@@ -269,9 +267,13 @@ bool write_font(FONT_STYLE style, const char *relative) {
 
 } // namespace
 
-int design_glyph_width(int code) { return base_glyph(code).w; }
+int design_glyph_width(int code) {
+    return base_glyph(code).w;
+}
 
-bool design_glyph_ink(int code, int x, int y) { return base_glyph(code).at(x, y) != 0; }
+bool design_glyph_ink(int code, int x, int y) {
+    return base_glyph(code).at(x, y) != 0;
+}
 
 bool write_fonts() {
     return write_font(FONT_STYLE_SMALL, "gfx/font_small.pcx") &&

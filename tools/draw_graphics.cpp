@@ -5,8 +5,8 @@
 
 bool write_graphics_data_set(const char *game_folder) {
     set_art_folder(game_folder);
-    bool (*const writers[])() = {write_fonts,       write_menu_graphics, write_action_icons,
-                                 write_ingame_sheet, write_enemy_sheet,  write_item_sheet,
+    bool (*const writers[])() = {write_fonts,        write_menu_graphics, write_action_icons,
+                                 write_ingame_sheet, write_enemy_sheet,   write_item_sheet,
                                  write_tileset,      write_chapter_sheets};
     bool all_written = true;
     for (bool (*writer)() : writers)

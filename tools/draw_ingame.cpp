@@ -56,9 +56,10 @@ void draw_scanner_frame(BITMAP *sheet) {
 }
 
 void draw_scanner_pieces(BITMAP *sheet) {
-    const int pal[] = {rgb(20, 60, 30),   rgb(110, 236, 130), rgb(255, 255, 220), rgb(250, 230, 60),
-                       rgb(120, 96, 20),  rgb(250, 96, 86),   rgb(120, 24, 20),   rgb(200, 40, 36),
-                       rgb(176, 184, 200), rgb(96, 100, 126), rgb(255, 60, 50)};
+    const int pal[] = {rgb(20, 60, 30),   rgb(110, 236, 130), rgb(255, 255, 220),
+                       rgb(250, 230, 60), rgb(120, 96, 20),   rgb(250, 96, 86),
+                       rgb(120, 24, 20),  rgb(200, 40, 36),   rgb(176, 184, 200),
+                       rgb(96, 100, 126), rgb(255, 60, 50)};
     const char *soldier[] = {".aaa.", "abbba", "abbba", "abbba", ".aaa."};
     const char *selected[] = {".bbb.", "bcccb", "bcccb", "bcccb", ".bbb."};
     const char *objective[] = {"..d..", ".ded.", "deeed", ".ded.", "..d.."};
@@ -77,20 +78,21 @@ void draw_scanner_pieces(BITMAP *sheet) {
 }
 
 void draw_panel_small_pieces(BITMAP *sheet) {
-    const int pal[] = {rgb(16, 18, 20),   rgb(232, 190, 80),  rgb(120, 200, 250), rgb(70, 74, 84),
-                       rgb(236, 70, 56),  rgb(250, 236, 90),  rgb(150, 110, 40),  rgb(180, 186, 200),
-                       rgb(255, 246, 200), rgb(60, 110, 150), rgb(120, 40, 30)};
+    const int pal[] = {rgb(16, 18, 20),   rgb(232, 190, 80),  rgb(120, 200, 250),
+                       rgb(70, 74, 84),   rgb(236, 70, 56),   rgb(250, 236, 90),
+                       rgb(150, 110, 40), rgb(180, 186, 200), rgb(255, 246, 200),
+                       rgb(60, 110, 150), rgb(120, 40, 30)};
     // Rank insignia: one to three chevrons, a star, a star over a chevron.
-    const char *rank1[] = {".......", ".......", "h.....h", "bh...hb", ".bh.hb.", "..bhb..",
-                           "...b..."};
-    const char *rank2[] = {"h.....h", "bh...hb", ".bhhhb.", "hbbhbbh", "bh.b.hb", ".bh.hb.",
-                           "..bhb.."};
-    const char *rank3[] = {"bh...hb", ".bh.hb.", "hbbhbbh", ".bh.hb.", "hbbhbbh", ".bh.hb.",
-                           "..bhb.."};
-    const char *rank4[] = {"...i...", "..ibi..", "ibbbbbi", ".ibbbi.", ".ibibi.", "ib...bi",
-                           "......."};
-    const char *rank5[] = {"...i...", "iiibiii", ".ibbbi.", ".ib.bi.", "h.....h", "bh...hb",
-                           ".bbhbb."};
+    const char *rank1[] = {".......", ".......", "h.....h", "bh...hb",
+                           ".bh.hb.", "..bhb..", "...b..."};
+    const char *rank2[] = {"h.....h", "bh...hb", ".bhhhb.", "hbbhbbh",
+                           "bh.b.hb", ".bh.hb.", "..bhb.."};
+    const char *rank3[] = {"bh...hb", ".bh.hb.", "hbbhbbh", ".bh.hb.",
+                           "hbbhbbh", ".bh.hb.", "..bhb.."};
+    const char *rank4[] = {"...i...", "..ibi..", "ibbbbbi", ".ibbbi.",
+                           ".ibibi.", "ib...bi", "......."};
+    const char *rank5[] = {"...i...", "iiibiii", ".ibbbi.", ".ib.bi.",
+                           "h.....h", "bh...hb", ".bbhbb."};
     const char *const *ranks[5] = {rank1, rank2, rank3, rank4, rank5};
     for (int k = 0; k < 5; k++)
         put_rows(sheet, hud_rank_insignia_cell(k), ranks[k], pal);
@@ -122,18 +124,18 @@ void draw_panel_small_pieces(BITMAP *sheet) {
     put_rows(sheet, HUD_RELOAD_CELLS[0], reload, pal);
     put_rows(sheet, HUD_RELOAD_CELLS[1], reload_ow, pal);
     // Overlay switches: line of fire (crosshair), line of sight (eye), overwatch range (arc).
-    const char *lof_off[] = {"...d...", ".ddddd.", ".d.d.d.", "dddadd.", ".d.d.d.", ".ddddd.",
-                             "...d..."};
-    const char *lof_on[] = {"...e...", ".eeeee.", ".e.e.e.", "eeeieee", ".e.e.e.", ".eeeee.",
-                            "...e..."};
-    const char *los_off[] = {".......", "..ddd..", ".d...d.", "d..d..d", ".d...d.", "..ddd..",
-                             "......."};
-    const char *los_on[] = {".......", "..ccc..", ".c...c.", "c.cic.c", ".c...c.", "..ccc..",
-                            "......."};
-    const char *ow_off[] = {"ddddddd", "d.....d", ".d...d.", "..d.d..", "...d...", ".......",
-                            "...d..."};
-    const char *ow_on[] = {"fffffff", "fbbbbbf", ".fbbbf.", "..fbf..", "...f...", ".......",
-                           "...f..."};
+    const char *lof_off[] = {"...d...", ".ddddd.", ".d.d.d.", "dddadd.",
+                             ".d.d.d.", ".ddddd.", "...d..."};
+    const char *lof_on[] = {"...e...", ".eeeee.", ".e.e.e.", "eeeieee",
+                            ".e.e.e.", ".eeeee.", "...e..."};
+    const char *los_off[] = {".......", "..ddd..", ".d...d.", "d..d..d",
+                             ".d...d.", "..ddd..", "......."};
+    const char *los_on[] = {".......", "..ccc..", ".c...c.", "c.cic.c",
+                            ".c...c.", "..ccc..", "......."};
+    const char *ow_off[] = {"ddddddd", "d.....d", ".d...d.", "..d.d..",
+                            "...d...", ".......", "...d..."};
+    const char *ow_on[] = {"fffffff", "fbbbbbf", ".fbbbf.", "..fbf..",
+                           "...f...", ".......", "...f..."};
     put_rows(sheet, HUD_LOF_ICON_CELLS[0], lof_off, pal);
     put_rows(sheet, HUD_LOF_ICON_CELLS[1], lof_on, pal);
     put_rows(sheet, HUD_LOS_ICON_CELLS[0], los_off, pal);
@@ -142,8 +144,7 @@ void draw_panel_small_pieces(BITMAP *sheet) {
     put_rows(sheet, HUD_OWRANGE_ICON_CELLS[1], ow_on, pal);
     // Service stripes: a silver bar, and the gold bar of five more missions.
     const char *stripe[] = {"ahhhhha", "ahiiiha", "ahhhhha", "ahhhhha", "ahdddha", "aaaaaaa"};
-    const char *stripe_gold[] = {"abbbbba", "abiiiba", "abbbbba", "abbbbba", "abgggba",
-                                 "aaaaaaa"};
+    const char *stripe_gold[] = {"abbbbba", "abiiiba", "abbbbba", "abbbbba", "abgggba", "aaaaaaa"};
     put_rows(sheet, SERVICE_STRIPE_CELLS[0], stripe, pal);
     put_rows(sheet, SERVICE_STRIPE_CELLS[1], stripe_gold, pal);
 }
@@ -213,8 +214,8 @@ void draw_markers(BITMAP *sheet) {
 void draw_rank_medals(BITMAP *sheet) {
     const int metals[5] = {rgb(176, 112, 60), rgb(180, 184, 196), rgb(210, 170, 60),
                            rgb(220, 176, 70), rgb(240, 200, 80)};
-    const int ribbons[5] = {rgb(120, 30, 30), rgb(40, 70, 140), rgb(30, 110, 60),
-                            rgb(130, 40, 130), rgb(160, 30, 30)};
+    const int ribbons[5] = {rgb(120, 30, 30), rgb(40, 70, 140), rgb(30, 110, 60), rgb(130, 40, 130),
+                            rgb(160, 30, 30)};
     for (int k = 0; k < 5; k++) {
         int metal = metals[k], ribbon = ribbons[k];
         put_smooth(sheet, rank_medal_cell(k), [k, metal, ribbon](BITMAP *b) {

@@ -20,7 +20,9 @@ BITMAP *finish(BITMAP *big, int outline) {
 }
 
 // A lamp that blinks over the frames: on in frames 0 and 2, dim otherwise.
-int lamp(int frame, int on) { return frame % 2 == 0 ? on : scale_colour(on, 45); }
+int lamp(int frame, int on) {
+    return frame % 2 == 0 ? on : scale_colour(on, 45);
+}
 
 void data_case(BITMAP *b, int frame) {
     bevel_box(b, 18, 26, 70, 64, rgb(110, 116, 128), 4);
@@ -119,7 +121,9 @@ void fuel_drum(BITMAP *b, int frame) {
     circlefill(b, 52, 36, 5, rgb(90, 92, 100));
     for (int k = 0; k < 3; k++) {
         float a = (k * 120 + frame * 10) * PI / 180;
-        int points[6] = {44, 44, 44 + static_cast<int>(std::cos(a) * 14),
+        int points[6] = {44,
+                         44,
+                         44 + static_cast<int>(std::cos(a) * 14),
                          44 + static_cast<int>(std::sin(a) * 14),
                          44 + static_cast<int>(std::cos(a + 0.9f) * 14),
                          44 + static_cast<int>(std::sin(a + 0.9f) * 14)};
@@ -142,7 +146,8 @@ BITMAP *draw_flame_sprite(int frame) {
             float reach = (40 - layer * 11) * (0.7f + art_unit(random) * 0.4f);
             float base = 12 - layer * 3;
             float cx = 44 + std::cos(a) * reach, cy = 44 + std::sin(a) * reach;
-            int points[6] = {static_cast<int>(cx), static_cast<int>(cy),
+            int points[6] = {static_cast<int>(cx),
+                             static_cast<int>(cy),
                              44 + static_cast<int>(std::cos(a + 1.2f) * base),
                              44 + static_cast<int>(std::sin(a + 1.2f) * base),
                              44 + static_cast<int>(std::cos(a - 1.2f) * base),

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-ART_RANDOM art_random(uint32_t seed) { return ART_RANDOM{seed * 2654435761u + 12345u}; }
+ART_RANDOM art_random(uint32_t seed) {
+    return ART_RANDOM{seed * 2654435761u + 12345u};
+}
 
 uint32_t art_next(ART_RANDOM &random) {
     // xorshift32: small, fast and the same everywhere.
@@ -24,16 +26,26 @@ int art_range(ART_RANDOM &random, int low, int high) {
     return low + static_cast<int>(art_next(random) % static_cast<uint32_t>(high - low + 1));
 }
 
-float art_unit(ART_RANDOM &random) { return (art_next(random) & 0xFFFFFF) / 16777216.0f; }
+float art_unit(ART_RANDOM &random) {
+    return (art_next(random) & 0xFFFFFF) / 16777216.0f;
+}
 
-static int clamp_channel(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+static int clamp_channel(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
 int rgb(int r, int g, int b) {
     return (clamp_channel(r) << 16) | (clamp_channel(g) << 8) | clamp_channel(b);
 }
-int red_of(int colour) { return (colour >> 16) & 255; }
-int green_of(int colour) { return (colour >> 8) & 255; }
-int blue_of(int colour) { return colour & 255; }
+int red_of(int colour) {
+    return (colour >> 16) & 255;
+}
+int green_of(int colour) {
+    return (colour >> 8) & 255;
+}
+int blue_of(int colour) {
+    return colour & 255;
+}
 
 int scale_colour(int colour, int percent) {
     return rgb(red_of(colour) * percent / 100, green_of(colour) * percent / 100,
@@ -174,7 +186,9 @@ BITMAP *turned_copy(BITMAP *bmp, int quarters) {
     return out;
 }
 
-BITMAP *new_sheet(int w, int h) { return new_canvas(w, h, GREEN); }
+BITMAP *new_sheet(int w, int h) {
+    return new_canvas(w, h, GREEN);
+}
 
 void place_cell(BITMAP *sheet, BITMAP *cell, int x, int y) {
     for (int j = 0; j < cell->h; j++)
@@ -194,9 +208,13 @@ void place_cell(BITMAP *sheet, BITMAP *cell, const SHEET_CELL &where) {
 
 static std::string art_folder = ".";
 
-void set_art_folder(const char *folder) { art_folder = folder; }
+void set_art_folder(const char *folder) {
+    art_folder = folder;
+}
 
-std::string art_path(const std::string &relative) { return art_folder + "/" + relative; }
+std::string art_path(const std::string &relative) {
+    return art_folder + "/" + relative;
+}
 
 bool make_parent_folders(const std::string &path) {
     std::error_code error;

@@ -21,7 +21,7 @@ float art_unit(ART_RANDOM &random);                   // 0..1
 // been started headless.
 constexpr int MAGENTA = SHEET_MASK_COLOUR;
 constexpr int GREEN = SHEET_EMPTY_COLOUR;
-int rgb(int r, int g, int b);           // clamped to 0..255
+int rgb(int r, int g, int b);              // clamped to 0..255
 int scale_colour(int colour, int percent); // each channel times percent / 100
 int mix_colour(int a, int b, int t);       // t 0 gives a, 256 gives b
 int red_of(int colour);
@@ -75,8 +75,8 @@ bool write_tileset();
 bool write_chapter_sheets();
 
 // The font design (5 x 8, see draw_fonts.cpp), for lettering drawn into pictures.
-int design_glyph_width(int code);                 // with one column of spacing
-bool design_glyph_ink(int code, int x, int y);    // x, y inside the glyph
+int design_glyph_width(int code);              // with one column of spacing
+bool design_glyph_ink(int code, int x, int y); // x, y inside the glyph
 // Lettering: each design pixel becomes a scale x scale block, shaded from `top` to `bottom` colour
 // down the glyph and ringed by `outline` (none when -1). Returns the text's width.
 int draw_lettering(BITMAP *bmp, const char *text, int x, int y, int scale, int top, int bottom,
@@ -86,11 +86,11 @@ int lettering_width(const char *text, int scale);
 // Shared pictures drawn by more than one sheet.
 // The colour scheme of a chapter.
 struct SQUAD_COLOURS {
-    int armour;  // the main armour colour (mid-tone)
-    int trim;    // shoulder rims and helmet crest
-    int visor;   // eye lenses
-    int emblem;  // the chapter's emblem colour
-    int ui[6];   // interface colours of the chapter
+    int armour; // the main armour colour (mid-tone)
+    int trim;   // shoulder rims and helmet crest
+    int visor;  // eye lenses
+    int emblem; // the chapter's emblem colour
+    int ui[6];  // interface colours of the chapter
 };
 extern const SQUAD_COLOURS squad_colours[2];
 // The chapter emblem (a winged chevron on a shield) centred in a w x h area of `bmp`.

@@ -9,7 +9,9 @@ namespace {
 
 const char *const GAME_TITLE = "DERELICT";
 
-int steel(int level) { return rgb(level * 88 / 100, level * 94 / 100, level); }
+int steel(int level) {
+    return rgb(level * 88 / 100, level * 94 / 100, level);
+}
 
 // Deck-plate texture: brushed steel with faint horizontal streaks.
 void brushed_steel(BITMAP *bmp, int x1, int y1, int x2, int y2, int level, ART_RANDOM &random) {
@@ -58,8 +60,8 @@ void draw_menu_doors(BITMAP *sheet, ART_RANDOM &random) {
             vline(sheet, right + 1, tops[p] - 1, bottoms[p] + 1, steel(46));
             // Diagonal braces in each panel.
             for (int k = -1; k <= 1; k++) {
-                thick_line(sheet, left + 10, tops[p] + 10 + k * 3, right - 10, bottoms[p] - 10,
-                           1, steel(58));
+                thick_line(sheet, left + 10, tops[p] + 10 + k * 3, right - 10, bottoms[p] - 10, 1,
+                           steel(58));
             }
             for (int x = left + 8; x <= right - 8; x += 28) {
                 rivet(sheet, x, tops[p] + 7, 90);
@@ -141,8 +143,7 @@ void draw_progress_pieces(BITMAP *sheet) {
 // Frame pieces: a four-pixel border profile (outer dark, bright, mid, inner dark) for every edge;
 // the tall bottom corners carry an amber bracket.
 void draw_frame_pieces(BITMAP *sheet) {
-    const int profile[4] = {rgb(16, 18, 22), rgb(150, 160, 178), rgb(88, 96, 112),
-                            rgb(34, 38, 46)};
+    const int profile[4] = {rgb(16, 18, 22), rgb(150, 160, 178), rgb(88, 96, 112), rgb(34, 38, 46)};
     for (int k = 0; k < 8; k++) {
         const SHEET_CELL &c = FRAME_PIECE_CELLS[k];
         BITMAP *p = new_canvas(c.w, c.h, profile[3]);
@@ -183,8 +184,7 @@ void draw_menu_tile(BITMAP *sheet, ART_RANDOM &random) {
     BITMAP *t = new_canvas(c.w, c.h, rgb(20, 22, 28));
     for (int y = 0; y < c.h; y++)
         for (int x = 0; x < c.w; x++) {
-            bool slot = (x % 6 < 4) && (y % 12 < 9) && x > 3 && y > 3 && x < c.w - 3 &&
-                        y < c.h - 3;
+            bool slot = (x % 6 < 4) && (y % 12 < 9) && x > 3 && y > 3 && x < c.w - 3 && y < c.h - 3;
             int base = slot ? 12 : 26;
             putpixel(t, x, y, rgb(base, base + 2, base + 7));
         }

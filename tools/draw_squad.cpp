@@ -15,15 +15,15 @@ const SQUAD_COLOURS squad_colours[2] = {
      rgb(196, 150, 62),
      rgb(226, 84, 52),
      rgb(214, 168, 72),
-     {rgb(255, 242, 206), rgb(204, 124, 36), rgb(214, 178, 112), rgb(56, 40, 22), rgb(112, 108, 104),
-      rgb(24, 24, 30)}},
+     {rgb(255, 242, 206), rgb(204, 124, 36), rgb(214, 178, 112), rgb(56, 40, 22),
+      rgb(112, 108, 104), rgb(24, 24, 30)}},
     // Chapter 1: sea-green armour, silver trim, cyan lenses.
     {rgb(72, 122, 106),
      rgb(196, 200, 212),
      rgb(96, 206, 240),
      rgb(214, 222, 232),
-     {rgb(222, 246, 255), rgb(40, 140, 196), rgb(128, 192, 216), rgb(20, 52, 70), rgb(100, 112, 122),
-      rgb(16, 26, 34)}},
+     {rgb(222, 246, 255), rgb(40, 140, 196), rgb(128, 192, 216), rgb(20, 52, 70),
+      rgb(100, 112, 122), rgb(16, 26, 34)}},
 };
 
 void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLOURS &colours) {
@@ -78,10 +78,16 @@ constexpr int BADGE_CANVAS_W = BADGE_BASE_WIDTH + 2 * BADGE_MARGIN_X;
 constexpr int BADGE_CANVAS_H = BADGE_BASE_HEIGHT + 2 * BADGE_MARGIN_Y;
 
 // Badge coordinates (1x, origin at the badge's top left) to canvas coordinates.
-inline float BX(float x) { return (x + BADGE_MARGIN_X) * S; }
-inline float BY(float y) { return (y + BADGE_MARGIN_Y) * S; }
+inline float BX(float x) {
+    return (x + BADGE_MARGIN_X) * S;
+}
+inline float BY(float y) {
+    return (y + BADGE_MARGIN_Y) * S;
+}
 
-BITMAP *new_badge_canvas() { return new_canvas(BADGE_CANVAS_W * S, BADGE_CANVAS_H * S, MAGENTA); }
+BITMAP *new_badge_canvas() {
+    return new_canvas(BADGE_CANVAS_W * S, BADGE_CANVAS_H * S, MAGENTA);
+}
 
 // Shrinks a badge canvas and crops it to its drawn pixels: the cell and its drawing offset.
 SQUAD_CELL badge_piece(BITMAP *big, int outline) {
@@ -177,8 +183,8 @@ SQUAD_CELL draw_portrait(int face, bool female, const SQUAD_COLOURS &c) {
     ART_RANDOM random = art_random(0xFACE + face * 7 + (female ? 100 : 0));
     const int skins[5] = {rgb(226, 184, 150), rgb(196, 150, 112), rgb(150, 104, 74),
                           rgb(112, 76, 54), rgb(214, 170, 136)};
-    const int hairs[5] = {rgb(40, 30, 24), rgb(120, 84, 40), rgb(170, 150, 110),
-                          rgb(70, 66, 64), rgb(140, 52, 30)};
+    const int hairs[5] = {rgb(40, 30, 24), rgb(120, 84, 40), rgb(170, 150, 110), rgb(70, 66, 64),
+                          rgb(140, 52, 30)};
     int skin = skins[face % 5], hair = hairs[(face * 3 + 1) % 5];
     BITMAP *b = new_badge_canvas();
     // Collar ring of the armour.
@@ -230,12 +236,12 @@ SQUAD_CELL draw_shoulder_pad(int kind, const SQUAD_COLOURS &c) {
         for (int k = 0; k < 6; k++)
             ellipse(big, cx, cy, cx - 6 - k, cy - 6 - k, scale_colour(c.trim, 80));
         if (kind == 0)
-            draw_squad_emblem(big, static_cast<int>(cx - 50), static_cast<int>(cy - 40), 100, 80,
-                              SQUAD_COLOURS{c.armour, c.trim, c.visor, scale_colour(c.emblem, 55),
-                                            {}});
+            draw_squad_emblem(
+                big, static_cast<int>(cx - 50), static_cast<int>(cy - 40), 100, 80,
+                SQUAD_COLOURS{c.armour, c.trim, c.visor, scale_colour(c.emblem, 55), {}});
         if (kind == 2) {
             // The flamer's pad: a flame.
-            int points[6] = {static_cast<int>(cx), static_cast<int>(cy - 40),
+            int points[6] = {static_cast<int>(cx),      static_cast<int>(cy - 40),
                              static_cast<int>(cx + 24), static_cast<int>(cy + 30),
                              static_cast<int>(cx - 24), static_cast<int>(cy + 30)};
             polygon(big, 3, points, rgb(150, 70, 30));
@@ -448,17 +454,20 @@ SQUAD_CELL badge_piece_of(void (*draw)(BITMAP *, int, const SQUAD_COLOURS &), in
 }
 
 // The mirrored copy of a piece drawn at offset dx sits at BADGE_BASE_WIDTH - dx - width.
-int mirrored_dx(const SQUAD_CELL &cell) { return BADGE_BASE_WIDTH - cell.dx - cell.picture->w; }
+int mirrored_dx(const SQUAD_CELL &cell) {
+    return BADGE_BASE_WIDTH - cell.dx - cell.picture->w;
+}
 
-// ---- award icons ---------------------------------------------------------------------------------
+// ---- award icons
+// ---------------------------------------------------------------------------------
 
 BITMAP *draw_award_icon(int k) {
     const int metals[4] = {rgb(176, 112, 60), rgb(190, 194, 204), rgb(226, 186, 70),
                            rgb(120, 200, 230)};
-    const int ribbons[12] = {rgb(150, 30, 30), rgb(30, 60, 150), rgb(30, 120, 60),
-                             rgb(150, 30, 30), rgb(30, 60, 150), rgb(30, 120, 60),
+    const int ribbons[12] = {rgb(150, 30, 30),  rgb(30, 60, 150),  rgb(30, 120, 60),
+                             rgb(150, 30, 30),  rgb(30, 60, 150),  rgb(30, 120, 60),
                              rgb(120, 40, 130), rgb(170, 120, 30), rgb(40, 130, 140),
-                             rgb(140, 20, 20), rgb(20, 20, 20), rgb(200, 200, 210)};
+                             rgb(140, 20, 20),  rgb(20, 20, 20),   rgb(200, 200, 210)};
     int metal = metals[std::min(3, k / 3)];
     BITMAP *big = new_canvas(AWARD_ICON_SIZE * S, AWARD_ICON_SIZE * S, MAGENTA);
     int w = big->w;
@@ -484,7 +493,8 @@ BITMAP *draw_award_icon(int k) {
     return small;
 }
 
-// ---- muzzle flashes ------------------------------------------------------------------------------
+// ---- muzzle flashes
+// ------------------------------------------------------------------------------
 
 // Two frames for each of bolter, flamer and cannon. The flash leaves the muzzle near the bottom
 // of its 9 x 17 picture and points up (ahead of the soldier).
@@ -515,7 +525,8 @@ BITMAP *draw_soldier_flash(int k) {
     return small;
 }
 
-// ---- the soldier on the map (tinted, so drawn in mid-tones) --------------------------------------
+// ---- the soldier on the map (tinted, so drawn in mid-tones)
+// --------------------------------------
 
 constexpr int U = UNIT_SPRITE_SIZE * S; // 88
 constexpr float UC = U / 2.0f;
@@ -659,8 +670,8 @@ BITMAP *draw_overwatch_marker(int frame) {
     for (int r = 40; r <= 42; r++)
         for (int a = -60; a <= 60; a += 2) {
             float t = (a - 90) * PI / 180;
-            putpixel(b, static_cast<int>(UC + std::cos(t) * r), static_cast<int>(UC + std::sin(t) * r),
-                     rgb(200, 180, 70));
+            putpixel(b, static_cast<int>(UC + std::cos(t) * r),
+                     static_cast<int>(UC + std::sin(t) * r), rgb(200, 180, 70));
         }
     float t = (sweep - 90) * PI / 180;
     thick_line(b, UC + std::cos(t) * 26, UC + std::sin(t) * 26, UC + std::cos(t) * 42,
@@ -689,8 +700,9 @@ BITMAP *draw_death_cell(int k, const SQUAD_COLOURS &c) {
         int burst = k == 7 ? 3 : k - 4;
         for (int n = 0; n < 10 + burst * 6; n++) {
             float a = art_unit(random) * 2 * PI, d = art_unit(random) * (14 + burst * 10);
-            circlefill(b, static_cast<int>(UC + std::cos(a) * d), static_cast<int>(UC + std::sin(a) * d),
-                       art_range(random, 3, 7), n % 4 ? blood : rgb(170, 50, 40));
+            circlefill(b, static_cast<int>(UC + std::cos(a) * d),
+                       static_cast<int>(UC + std::sin(a) * d), art_range(random, 3, 7),
+                       n % 4 ? blood : rgb(170, 50, 40));
         }
         for (int n = 0; n < 2 + burst; n++) {
             float x = art_range(random, 20, 68), y = art_range(random, 20, 68);
@@ -700,14 +712,16 @@ BITMAP *draw_death_cell(int k, const SQUAD_COLOURS &c) {
     return finish_unit(b, -1);
 }
 
-// ---- the chapter's large pictures ----------------------------------------------------------------
+// ---- the chapter's large pictures
+// ----------------------------------------------------------------
 
 BITMAP *draw_chapter_portrait(const SQUAD_COLOURS &c, int chapter) {
     const int n = CHAPTER_PORTRAIT_SIZE;
     BITMAP *big = new_canvas(n * S, n * S, 0);
     for (int y = 0; y < n * S; y++)
-        hline(big, 0, y, n * S - 1,
-              mix_colour(scale_colour(c.ui[3], 120), scale_colour(c.ui[5], 100), y * 256 / (n * S)));
+        hline(
+            big, 0, y, n * S - 1,
+            mix_colour(scale_colour(c.ui[3], 120), scale_colour(c.ui[5], 100), y * 256 / (n * S)));
     // Rays behind the emblem.
     for (int k = 0; k < 16; k++) {
         float a = k * PI / 8;
@@ -772,7 +786,8 @@ BITMAP *draw_commander(const SQUAD_COLOURS &c) {
     return portrait;
 }
 
-// ---- packing and the layout file -----------------------------------------------------------------
+// ---- packing and the layout file
+// -----------------------------------------------------------------
 
 constexpr int SQUAD_SHEET_WIDTH = 512;
 
@@ -822,10 +837,10 @@ struct LAYOUT_WRITER {
 };
 
 // Bullet hole places on the badge (x, y of the hole's top left).
-const int BULLET_HOLE_PLACES[22][2] = {
-    {20, 22}, {30, 24}, {24, 30}, {34, 34}, {18, 36}, {28, 40}, {4, 20},  {44, 20},
-    {8, 28},  {42, 28}, {16, 48}, {34, 48}, {22, 6},  {30, 8},  {12, 40}, {38, 40},
-    {19, 54}, {31, 54}, {26, 18}, {2, 32},  {47, 32}, {25, 44}};
+const int BULLET_HOLE_PLACES[22][2] = {{20, 22}, {30, 24}, {24, 30}, {34, 34}, {18, 36}, {28, 40},
+                                       {4, 20},  {44, 20}, {8, 28},  {42, 28}, {16, 48}, {34, 48},
+                                       {22, 6},  {30, 8},  {12, 40}, {38, 40}, {19, 54}, {31, 54},
+                                       {26, 18}, {2, 32},  {47, 32}, {25, 44}};
 
 bool write_chapter_sheet(int chapter) {
     const SQUAD_COLOURS &c = squad_colours[chapter];

@@ -53,7 +53,8 @@ void derelict_hull(BITMAP *b, ART_RANDOM &random, float cx, float cy, float scal
     // Faint lit ports along the side.
     for (int k = 0; k < 14; k++) {
         float t = art_unit(random) * 1.6f - 0.8f;
-        float x = cx + dx * t * length + dy * width * 0.4f, y = cy + dy * t * length - dx * width * 0.4f;
+        float x = cx + dx * t * length + dy * width * 0.4f,
+              y = cy + dy * t * length - dx * width * 0.4f;
         circlefill(b, static_cast<int>(x), static_cast<int>(y), 1,
                    art_range(random, 0, 3) ? rgb(120, 100, 60) : rgb(160, 60, 40));
     }
@@ -64,7 +65,8 @@ void scene_derelict(BITMAP *b, ART_RANDOM &random) {
     stars(b, random, 260);
     // A distant nebula glow.
     for (int k = 0; k < 30; k++)
-        circlefill(b, art_range(random, 0, W), art_range(random, 0, H / 2), art_range(random, 20, 50),
+        circlefill(b, art_range(random, 0, W), art_range(random, 0, H / 2),
+                   art_range(random, 20, 50),
                    mix_colour(rgb(14, 12, 24), rgb(40, 20, 44), art_range(random, 20, 60)));
     stars(b, random, 80);
     derelict_hull(b, random, W / 2.0f + art_range(random, -40, 40), H * 0.55f, 1.0f);
@@ -153,8 +155,9 @@ void scene_planet(BITMAP *b, ART_RANDOM &random) {
     // The atmosphere's rim.
     for (int a = 180; a <= 360; a++) {
         float t = a * PI / 180;
-        circlefill(b, static_cast<int>(px + std::cos(t) * r), static_cast<int>(py + std::sin(t) * r),
-                   2, mix_colour(tones[hue], rgb(140, 160, 200), 120));
+        circlefill(b, static_cast<int>(px + std::cos(t) * r),
+                   static_cast<int>(py + std::sin(t) * r), 2,
+                   mix_colour(tones[hue], rgb(140, 160, 200), 120));
     }
     derelict_hull(b, random, W * 0.55f, H * 0.3f, 0.55f);
 }

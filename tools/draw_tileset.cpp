@@ -12,7 +12,9 @@ constexpr int T = FLOOR_TILE_SIZE;
 constexpr int CELL = MAP_CELL_SIZE;
 constexpr float PI = 3.14159265f;
 
-int deck(int level) { return rgb(level * 92 / 100, level * 96 / 100, level); }
+int deck(int level) {
+    return rgb(level * 92 / 100, level * 96 / 100, level);
+}
 
 // One deck plate: a bevelled square with a brightness of its own, fine noise and corner rivets.
 void plate(BITMAP *b, int x1, int y1, int x2, int y2, int level, ART_RANDOM &random, bool rivets) {
@@ -127,7 +129,8 @@ BITMAP *draw_floor_tile(int id) {
     case TILE_PLATES_MACHINERY:
         for (int y = 0; y < 7; y += 2)
             for (int x = 0; x < 7; x += 2) {
-                int x2 = std::min(T - 1, (x + 2) * CELL - 1), y2 = std::min(T - 1, (y + 2) * CELL - 1);
+                int x2 = std::min(T - 1, (x + 2) * CELL - 1),
+                    y2 = std::min(T - 1, (y + 2) * CELL - 1);
                 plate(b, x * CELL, y * CELL, x2, y2, 100 + art_range(random, -6, 6), random, true);
             }
         for (int k = 0; k < 3; k++) {
@@ -174,9 +177,9 @@ struct DOOR_LOOK {
     int thickness; // leaf width in pixels
 };
 const DOOR_LOOK door_looks[DOOR_KIND_COUNT] = {
-    {rgb(112, 120, 134), rgb(150, 158, 170), 8},  // normal
-    {rgb(120, 112, 96), rgb(170, 140, 60), 12},   // bulkhead: heavy, hazard-marked
-    {rgb(118, 108, 120), rgb(170, 70, 60), 10},   // security: red locking strips
+    {rgb(112, 120, 134), rgb(150, 158, 170), 8}, // normal
+    {rgb(120, 112, 96), rgb(170, 140, 60), 12},  // bulkhead: heavy, hazard-marked
+    {rgb(118, 108, 120), rgb(170, 70, 60), 10},  // security: red locking strips
 };
 
 // The closed leaf: a slab running north to south across the corridor, split at row 17.
@@ -237,8 +240,9 @@ BITMAP *draw_wrecked_leaf(int kind, int variant) {
     // Jagged torn edges.
     for (int k = 0; k < 6; k++) {
         int y = 30 + variant * 6;
-        int points[6] = {x1 + k * (x2 - x1) / 6, y, x1 + (k + 1) * (x2 - x1) / 6, y,
-                         x1 + k * (x2 - x1) / 6 + 4, y + art_range(random, 6, 16)};
+        int points[6] = {x1 + k * (x2 - x1) / 6,       y,
+                         x1 + (k + 1) * (x2 - x1) / 6, y,
+                         x1 + k * (x2 - x1) / 6 + 4,   y + art_range(random, 6, 16)};
         polygon(big, 3, points, look.leaf);
     }
     BITMAP *b = shrink_canvas(big, 4);
