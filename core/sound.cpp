@@ -5,6 +5,9 @@
 int sound_volumes[SOUND_SLOT_COUNT] = {};
 int64_t voice_cooldown_until = 0;
 char voice_last_event[128] = "";
+int autofire_playing = 0;
+
+constexpr int AUTOFIRE_SLOT = 58;
 
 static bool valid_slot(int slot) {
     return slot >= 0 && slot < SOUND_SLOT_COUNT;
@@ -13,9 +16,14 @@ static bool valid_slot(int slot) {
 void play_sound(int slot, int volume, int, int) {
     if (valid_slot(slot))
         sound_volumes[slot] = volume;
+    if (slot == AUTOFIRE_SLOT)
+        autofire_playing = 1;
 }
 
-void stop_sound(int) {}
+void stop_sound(int slot) {
+    if (slot == AUTOFIRE_SLOT)
+        autofire_playing = 0;
+}
 
 void adjust_sound(int slot, int volume, int) {
     if (valid_slot(slot))

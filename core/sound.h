@@ -8,6 +8,7 @@ constexpr int SOUND_SLOT_COUNT = 150;
 extern int sound_volumes[SOUND_SLOT_COUNT]; // last volume each slot was played or adjusted with
 extern int64_t voice_cooldown_until;        // no new voice line before this clock time
 extern char voice_last_event[128];          // the last voice-over event, "" none
+extern int autofire_playing;                // 1 while the automatic-fire loop (slot 58) plays
 
 void play_sound(int slot, int volume, int loop, int frequency);
 void stop_sound(int slot);

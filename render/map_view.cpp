@@ -3,5 +3,6 @@
 
 int view_x = 0, view_y = 0;
 int blips_drawn_this_frame = 0;
+int blip_reveal_suspended = 0;
 
 void draw_floor_layer(int) {}

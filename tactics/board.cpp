@@ -5,6 +5,7 @@
 
 #include "core/message_log.h"
 #include "core/platform.h"
+#include "core/roster.h"
 #include "core/sound.h"
 #include "render/animations.h"
 #include "tactics/action_table.h"
@@ -24,12 +25,6 @@ int placement_block_grid[MAP_CELLS];
 // Sound slots of the map's objects.
 constexpr int SOUND_FLAME_LOOP = 67;
 constexpr int SOUND_DOOR_OPEN = 20;
-
-// The game's shared draw of 0..n (n itself once in 32768), as the squad roster makes it.
-static int pick_random(int n) {
-    int first = int(game_rand() / 32767.0 * n);
-    return first > 5 ? 5 : int(game_rand() / 32767.0 * n);
-}
 
 static MISSION &mission() {
     return current_mission_record();

@@ -12,8 +12,10 @@
 #include "core/platform.h"
 #include "core/recording.h"
 #include "core/records.h"
+#include "core/roster.h"
 #include "core/saved_game.h"
 #include "core/sound.h"
+#include "core/stats.h"
 #include "core/text.h"
 #include "render/animations.h"
 #include "render/draw.h"
@@ -62,7 +64,6 @@ int forever_flames_hint_pending = 1;
 int hud_ready = 0;
 int map_overview_open = 0, overview_first_frame = 0;
 int scanner_hover_x = -1, scanner_hover_y = -1;
-int stat_missions_accomplished = 0, stat_missions_failed = 0;
 int (*scripted_player)() = nullptr;
 
 // Sound slots of the mission loop.
@@ -205,6 +206,8 @@ static void handle_debug_keys() {
     SOLDIER *soldier = selected();
     if (debug_mode != 1 || !soldier)
         return;
+    if (key[KEY_A])
+        give_award(selected_soldier, game_rand() % 12);
     if (key[KEY_J] && soldier->weapon == WEAPON_BOLTER)
         soldier->jammed = 1;
 }
@@ -708,11 +711,13 @@ void end_mission() {
     render_layers(0, 20, 0);
     if (mission_outcome == 1) {
         stat_missions_accomplished++;
+        save_stats();
         queue_voice_over("victory", 0, -1, 100, 1);
         play_music("missioncompleted", 128, 0);
         run_popup("IG_POPUP_MISSIONACC", "BUTTON_ENDMISSION", "", 1, 1, 0);
     } else {
         stat_missions_failed++;
+        save_stats();
         play_music("missionfailed", 128, 0);
         run_popup("IG_POPUP_MISSIONFAIL", "BUTTON_ENDMISSION", "", 1, 1, 0);
     }

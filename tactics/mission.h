@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
+#include "core/stats.h"        // stat_missions_accomplished, stat_missions_failed
 #include "ui/startup.h"        // resumed_game, in_front_end, menu_door_offset
 
 extern int round_number;     // rounds begun: 0 after setup, 1 during the first round
@@ -29,7 +30,6 @@ extern int forever_flames_hint_pending;
 extern int hud_ready;
 extern int map_overview_open, overview_first_frame;
 extern int scanner_hover_x, scanner_hover_y;
-extern int stat_missions_accomplished, stat_missions_failed;
 
 // Player-phase frame budget with the frame step at 1.
 constexpr int FRAME_MS = 50;

@@ -63,6 +63,7 @@ void start_fixture(unsigned seed) {
     round_number = 0;
     mission_outcome = -1;
     resumed_game = 0;
+    turn_time_ms = 0;
     clear_message_log();
 }
 
