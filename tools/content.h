@@ -44,7 +44,7 @@ inline constexpr MISSION_PLAN mission_plan[] = {
     {0, 0, "Foothold", OBJECTIVE_KILL_ALIENS, 6, 0},
     {0, 1, "Dead Current", OBJECTIVE_OPERATE_ITEMS, 0, 0},
     {0, 2, "Bulkhead Run", OBJECTIVE_SEAL_DOORS, 0, 0},
-    {0, 3, "The Black Box", OBJECTIVE_RECOVER, 0, 0},
+    {0, 3, "The Black Box", OBJECTIVE_RECOVER, 5, 0},
     {0, 4, "Hold the Spine", OBJECTIVE_PROTECT_AREAS, 0, 10},
     {0, 5, "Heart of the Hive", OBJECTIVE_KILL_LEADER, 0, 0},
     {SINGLE_MISSIONS_FOLDER, 0, "Cleansing Fire", OBJECTIVE_FLAME, 0, 0},
@@ -78,6 +78,10 @@ bool write_language_files(const std::string &folder);
 bool write_name_files(const std::string &folder);
 // Every campaign's campaign.dat, briefings, closing texts, story and epilogue with pictures.
 bool write_campaign_files(const std::string &folder);
+
+// Every mission of the plan as missions/<folder>/<mission>.map, written with the game's own map
+// writer into the current folder (the game folder).
+bool write_mission_maps();
 
 // The lines of the language file (comments, key and text lines, the closing ".").
 std::vector<std::string> language_file_lines();
