@@ -283,6 +283,8 @@ static std::string kill_objective_text(const MISSION &mission) {
 
 // The mission's objective spelled out from its numbers.
 static std::string objective_text() {
+    if (current_campaign < 0 || current_mission < 0)
+        return "";
     const MISSION &mission = current_mission_record();
     int m = objective_marker_count, v = mission.objective_value, limit = mission.round_limit;
     switch (mission.objective_type) {
@@ -343,6 +345,8 @@ static std::string mission_clock_text() {
 
 // The farther the squad is from where it was deployed, the weaker the radio signal.
 static int signal_rating() {
+    if (current_campaign < 0 || current_mission < 0 || current_chapter < 0)
+        return 1; // no mission in play: no squad to hear
     const MISSION &mission = current_mission_record();
     int nearest = -1;
     for (int s = 0; s < SQUAD_SIZE; s++) {
