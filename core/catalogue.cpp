@@ -145,6 +145,17 @@ int count_chapter_names() {
     return 1;
 }
 
+std::vector<std::string> read_soldier_names(int chapter) {
+    std::vector<std::string> names;
+    if (FILE *file = open_names_file(chapter)) {
+        std::string line;
+        while (read_name_line(file, line))
+            names.push_back(line);
+        fclose(file);
+    }
+    return names;
+}
+
 const char *check_chapter_names() {
     return count_chapter_names() ? nullptr : TOO_FEW_NAMES_MESSAGE;
 }

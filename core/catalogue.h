@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 struct BITMAP;
 
@@ -39,6 +40,8 @@ const char *check_chapter_names();
 // Name number n (from 0) of the chapter's list: "" when n is negative, "ERROR" when the list
 // ends before it.
 std::string read_soldier_name(int chapter, int n);
+// The chapter's whole list, in order.
+std::vector<std::string> read_soldier_names(int chapter);
 
 // Reads squads/<n>/settings.txt: the chapter's display name ("No name" without one) and its
 // three flags, which are cleared first.

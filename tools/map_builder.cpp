@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tactics/waypoints.h"
 
 namespace {
+
+const int facing_dx[4] = {0, 1, 0, -1};
+const int facing_dy[4] = {-1, 0, 1, 0};
 
 int build_campaign = 0;
 int build_mission = 0;
@@ -18,8 +22,8 @@ int deck_grid[MAP_SIZE][MAP_SIZE];
 
 // A broken map is a fault of the generator itself: say where and stop, so it is never shipped.
 void map_fault(const char *what, int x, int y) {
-    fprintf(stderr, "make_data_set: mission %i/%i: %s at (%i, %i)\n", build_campaign,
-            build_mission, what, x, y);
+    fprintf(stderr, "make_data_set: mission %i/%i: %s at (%i, %i)\n", build_campaign, build_mission,
+            what, x, y);
     abort();
 }
 
@@ -201,6 +205,61 @@ void hang_roof_props() {
         }
 }
 
+// ---- Waypoints -------------------------------------------------------------------------------
+
+// The static part of the enemy's waypoint network, as the mission editor builds it before every
+// save: corridor corners, side entrances and dead ends, tunnel mouths, entry points, and the
+// cells beside every tunnel hub. The game reads these hubs from the map and links them itself.
+bool is_open_cell(int x, int y) {
+    int logic = logic_at(x, y);
+    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
+}
+
+bool is_hub_cell(int x, int y) {
+    auto open = [&](int dx, int dy) { return is_open_cell(x + dx, y + dy); };
+    bool n = open(0, -1), e = open(1, 0), s = open(0, 1), w = open(-1, 0);
+    bool ne = open(1, -1), se = open(1, 1), sw = open(-1, 1), nw = open(-1, -1);
+    if ((n && !nw && !ne && (w || e)) || (e && !ne && !se && (n || s)) ||
+        (s && !sw && !se && (w || e)) || (w && !nw && !sw && (n || s)))
+        return true;
+    if (int(n) + int(e) + int(s) + int(w) == 1)
+        return true;
+    if (logic_at(x, y) == LOGIC_TUNNEL)
+        for (int f = 0; f < 4; f++)
+            if (needs_floor(logic_at(x + facing_dx[f], y + facing_dy[f])))
+                return true;
+    return false;
+}
+
+bool has_active_hub(int x, int y) {
+    for (int h = 0; h < hub_count; h++)
+        if (hubs[h].x == x && hubs[h].y == y && hubs[h].active == 1)
+            return true;
+    return false;
+}
+
+void build_static_network() {
+    reset_waypoint_tables();
+    for (int x = 1; x < MAP_SIZE - 1; x++)
+        for (int y = 1; y < MAP_SIZE - 1; y++)
+            if (is_open_cell(x, y) && is_hub_cell(x, y))
+                add_hub(x, y, HUB_PLAIN);
+    for (const ENEMY_SPAWN &spawn : map_mission().enemy_spawns)
+        if (spawn.x != -1 && spawn.direction != SPAWN_LURKING && !has_active_hub(spawn.x, spawn.y))
+            add_hub(spawn.x, spawn.y, HUB_PLAIN);
+    int tunnel_hubs = hub_count;
+    for (int h = 0; h < tunnel_hubs; h++) {
+        if (hubs[h].type != HUB_TUNNEL)
+            continue;
+        for (int f = 0; f < 4; f++) {
+            int x = hubs[h].x + facing_dx[f], y = hubs[h].y + facing_dy[f];
+            if (needs_floor(logic_at(x, y)) && !has_active_hub(x, y))
+                add_hub(x, y, HUB_PLAIN);
+        }
+    }
+    static_hub_count = hub_count;
+}
+
 template <typename T, size_t N> T &free_record(T (&records)[N], bool (*is_free)(const T &)) {
     for (T &record : records)
         if (is_free(record))
@@ -221,28 +280,18 @@ const SLOT_KIT standard_kit[SQUAD_SIZE] = {
 };
 const int burner_slots[] = {1, 8};
 
-const int facing_dx[4] = {0, 1, 0, -1};
-const int facing_dy[4] = {-1, 0, 1, 0};
-
 } // namespace
 
 MISSION &map_mission() {
     return mission_at(build_campaign, build_mission);
 }
 
-int open_side_of(const MISSION &mission, int x, int y) {
-    int open = 0, side = SPAWN_LURKING;
-    for (int f = 0; f < 4; f++)
-        if (get_logic_cell(mission, x + facing_dx[f], y + facing_dy[f]) != LOGIC_VOID) {
-            open++;
-            side = f;
-        }
-    return open == 1 ? side : SPAWN_LURKING;
-}
-
 void begin_map(int c, int m) {
     build_campaign = c;
     build_mission = m;
+    // Hubs on tunnel cells know themselves by the mission in play.
+    current_campaign = c;
+    current_mission = m;
     reset_mission(c, m);
     for (auto &column : deck_grid)
         std::fill(std::begin(column), std::end(column), -1);
@@ -273,7 +322,8 @@ int add_door(int x, int y, int kind, int state) {
     bool east_west = logic_at(x - 1, y) != LOGIC_VOID && logic_at(x + 1, y) != LOGIC_VOID;
     if (logic_at(x, y) != LOGIC_NORMAL || north_south == east_west)
         map_fault("a door that does not close a corridor", x, y);
-    DOOR &door = free_record(mission.doors, +[](const DOOR &d) { return d.kind == -1; });
+    DOOR &door = free_record(
+        mission.doors, +[](const DOOR &d) { return d.kind == -1; });
     door = DOOR{kind, x, y, north_south ? DOOR_NORTH_SOUTH : DOOR_EAST_WEST, state};
     return int(&door - mission.doors);
 }
@@ -288,7 +338,8 @@ void deploy_squad(int x, int y, int facing, int spacing, SQUAD_KIT kit) {
         if (logic_at(sx, sy) != LOGIC_NORMAL)
             map_fault("a deployment point off the deck", sx, sy);
         SLOT_KIT gear = standard_kit[slot];
-        if (kit == KIT_BURNERS && std::count(std::begin(burner_slots), std::end(burner_slots), slot))
+        if (kit == KIT_BURNERS &&
+            std::count(std::begin(burner_slots), std::end(burner_slots), slot))
             gear = {WEAPON_FLAMER, DEFENCE_PG};
         mission.marine_spawns[slot] = MARINE_SPAWN{sx, sy, facing, gear.weapon, gear.defence, 0};
     }
@@ -299,8 +350,8 @@ int add_entry_point(int x, int y, int first_round, int last_round) {
     int side = open_side_of(mission, x, y);
     if (!enemy_walkable(logic_at(x, y)) || side == SPAWN_LURKING)
         map_fault("an entry point that is no dead end", x, y);
-    ENEMY_SPAWN &spawn =
-        free_record(mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
+    ENEMY_SPAWN &spawn = free_record(
+        mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
     spawn.x = x;
     spawn.y = y;
     spawn.direction = side;
@@ -315,8 +366,8 @@ int add_lurking_blip(int x, int y, int first_round) {
     MISSION &mission = map_mission();
     if (!enemy_walkable(logic_at(x, y)))
         map_fault("a blip in the hull", x, y);
-    ENEMY_SPAWN &spawn =
-        free_record(mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
+    ENEMY_SPAWN &spawn = free_record(
+        mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
     spawn.x = x;
     spawn.y = y;
     spawn.direction = SPAWN_LURKING;
@@ -341,7 +392,8 @@ int add_item(int type, int x, int y, int facing) {
     MISSION &mission = map_mission();
     if (logic_at(x, y) != LOGIC_NORMAL)
         map_fault("an item off the deck", x, y);
-    ITEM &item = free_record(mission.items, +[](const ITEM &i) { return i.type == -1; });
+    ITEM &item = free_record(
+        mission.items, +[](const ITEM &i) { return i.type == -1; });
     item.type = type;
     item.x = x;
     item.y = y;
@@ -353,4 +405,5 @@ int add_item(int type, int x, int y, int facing) {
 void finish_map() {
     lay_floor_tiles();
     hang_roof_props();
+    build_static_network();
 }

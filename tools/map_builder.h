@@ -42,7 +42,8 @@ enum SQUAD_KIT {
     KIT_BURNERS = 1,  // as standard with a second flamer in each team
 };
 
-// Starts a map for mission m of campaign c: the record is emptied and every cell is hull.
+// Starts a map for mission m of campaign c: the record is emptied and every cell is hull. The
+// mission becomes the one in play until the map is written.
 void begin_map(int c, int m);
 // The mission being built.
 MISSION &map_mission();
@@ -68,14 +69,25 @@ int add_marker(int x, int y);
 int add_item(int type, int x, int y, int facing);
 
 // The direction a dead end opens to (0 north .. 3 west), or SPAWN_LURKING when it has not
-// exactly one open neighbour.
-int open_side_of(const MISSION &mission, int x, int y);
+// exactly one open neighbour: the way an entry point faces.
+inline int open_side_of(const MISSION &mission, int x, int y) {
+    const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+    int open = 0, side = SPAWN_LURKING;
+    for (int f = 0; f < 4; f++)
+        if (get_logic_cell(mission, x + dx[f], y + dy[f]) != LOGIC_VOID) {
+            open++;
+            side = f;
+        }
+    return open == 1 ? side : SPAWN_LURKING;
+}
 
 // Lays the floor tiles over every cell that can be walked, hangs the roof props over the
-// corridors and gets the record ready to be written.
+// corridors and builds the static waypoint network that the map file carries. When the game's
+// own network builder exists (build_static_hubs, link_hubs), it replaces the builder's here.
 void finish_map();
 
-// ---- What the floor tiles show -------------------------------------------------------------------
+// ---- What the floor tiles show
+// -------------------------------------------------------------------
 
 // Cells of the map, both corners included.
 struct CELL_RECT {
@@ -90,11 +102,8 @@ struct TILE_SHAPE {
 };
 constexpr int TILE_DECK = -1;
 inline constexpr TILE_SHAPE tile_shapes[] = {
-    {TILE_DECK, 0, 6, 0, 6},
-    {TILE_HALL, 0, 6, 2, 4},
-    {TILE_HALL_HALF, 2, 6, 2, 4},
-    {TILE_CORRIDOR, 0, 6, 3, 3},
-    {TILE_CORRIDOR_HALF, 3, 6, 3, 3},
+    {TILE_DECK, 0, 6, 0, 6},     {TILE_HALL, 0, 6, 2, 4},          {TILE_HALL_HALF, 2, 6, 2, 4},
+    {TILE_CORRIDOR, 0, 6, 3, 3}, {TILE_CORRIDOR_HALF, 3, 6, 3, 3},
 };
 
 // Corridor pieces are drawn first and halls next, so that decks lie over the corridor ends that

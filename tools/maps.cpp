@@ -15,11 +15,10 @@
 namespace {
 
 // Object kinds as the maps use them.
-constexpr int ITEM_BLACK_BOX = 1;   // carried to the drop zone
-constexpr int ITEM_CONSOLE = 3;     // a computer to operate
-constexpr int ITEM_FUEL_CELL = 4;   // blown apart by a shot or a blow
-constexpr int ITEM_CRYO_POD = 6;    // a sleeper to keep safe
-constexpr int ITEM_DEBRIS = 8;      // clutter that a blast clears
+constexpr int ITEM_BLACK_BOX = 1; // carried to the drop zone
+constexpr int ITEM_CONSOLE = 3;   // a computer to operate
+constexpr int ITEM_CRYO_POD = 6;  // a sleeper to keep safe
+constexpr int ITEM_DEBRIS = 8;    // clutter that a blast clears
 
 // A passage from a room's wall out to a dead end at the hull's edge, with an entry point there.
 void entry_passage(int x0, int y0, int x1, int y1, int first_round) {
@@ -40,9 +39,10 @@ void enemy_flow(int rate_before, int change_round, int rate_after, int blip_min,
 
 // ---- Campaign: the hulk -----------------------------------------------------------------------
 
-// Foothold: the squad docks on the west side and clears its way into the hulk.
+// Foothold: the boarding torpedo has broken into the forward cargo bay; the squad clears the
+// decks around it.
 void build_foothold() {
-    carve_room(4, 40, 10, 14, DECK_HAZARD, STEP_DECK); // docking bay
+    carve_room(4, 40, 10, 14, DECK_HAZARD, STEP_DECK); // the torpedo's breach
     deploy_squad(12, 44, FACING_EAST, 3, KIT_STANDARD);
     carve_corridor(14, 46, 25, 46, 1);
     add_door(15, 46, DOOR_KIND_NORMAL, DOOR_CLOSED);
@@ -75,7 +75,7 @@ void build_foothold() {
     enemy_flow(0, 3, 1, 1, 3);
 }
 
-// Dead Current: three consoles bring the power back: one in each generator room.
+// Dead Current: the relay consoles in the two generator rooms bring the power back to the doors.
 void build_dead_current() {
     carve_room(40, 82, 20, 10, DECK_PLAIN, STEP_DECK); // dock
     deploy_squad(47, 85, FACING_NORTH, 4, KIT_STANDARD);
@@ -87,15 +87,15 @@ void build_dead_current() {
     carve_room(76, 44, 16, 18, DECK_MACHINERY, STEP_HOLLOW); // east generator
     carve_corridor(60, 55, 75, 55, 1);
     add_door(74, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(34, 8, 32, 14, DECK_HAZARD, STEP_HOLLOW); // reactor hall
+    carve_room(34, 8, 32, 14, DECK_HAZARD, STEP_HOLLOW);    // reactor hall
     carve_room(10, 72, 14, 12, DECK_GRATING, STEP_GRATING); // stores
-    carve_corridor(24, 86, 39, 86, 1);
-    add_door(38, 86, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_corridor(24, 83, 39, 83, 1);
+    add_door(38, 83, DOOR_KIND_SECURITY, DOOR_CLOSED);
     carve_vent(66, 15, 90, 15);
 
-    const int consoles[3][2] = {{8, 50}, {91, 52}, {49, 8}};
-    const int facings[3] = {FACING_WEST, FACING_EAST, FACING_NORTH};
-    for (int i = 0; i < 3; i++) {
+    const int consoles[2][2] = {{8, 50}, {91, 52}};
+    const int facings[2] = {FACING_WEST, FACING_EAST};
+    for (int i = 0; i < 2; i++) {
         add_item(ITEM_CONSOLE, consoles[i][0], consoles[i][1], facings[i]);
         add_marker(consoles[i][0], consoles[i][1]);
     }
@@ -112,48 +112,43 @@ void build_dead_current() {
     enemy_flow(1, 6, 2, 1, 4);
 }
 
-// Bulkhead Run: the squad holds the control room and must close the four bulkheads that lead out
-// to the overrun sections before the aliens pour through.
+// Bulkhead Run: the squad holds the control room and must close the three bulkheads that lead out
+// to the overrun habitat sections before the aliens pour through. The cargo deck to the south is
+// still clear.
 void build_bulkhead_run() {
     carve_room(40, 40, 20, 20, DECK_HAZARD, STEP_DECK); // control room
     deploy_squad(46, 47, FACING_NORTH, 8, KIT_STANDARD);
-    carve_room(36, 12, 28, 13, DECK_WORN, STEP_DECK);       // north section
-    carve_room(36, 75, 28, 13, DECK_GRATING, STEP_GRATING); // south section
+    carve_room(36, 12, 28, 13, DECK_WORN, STEP_DECK);        // north section
+    carve_room(36, 75, 28, 13, DECK_GRATING, STEP_GRATING);  // cargo deck
     carve_room(12, 36, 13, 28, DECK_MACHINERY, STEP_HOLLOW); // west section
-    carve_room(75, 36, 13, 28, DECK_CHECKER, STEP_DECK);    // east section
+    carve_room(75, 36, 13, 28, DECK_CHECKER, STEP_DECK);     // east section
     carve_corridor(49, 25, 49, 39, 1);
     carve_corridor(50, 60, 50, 74, 1);
+    add_door(50, 62, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_corridor(25, 49, 39, 49, 1);
     carve_corridor(60, 50, 74, 50, 1);
-    const int bulkheads[4][2] = {{49, 37}, {50, 62}, {37, 49}, {62, 50}};
+    const int bulkheads[3][2] = {{49, 37}, {37, 49}, {62, 50}};
     for (const auto &cell : bulkheads) {
         add_door(cell[0], cell[1], DOOR_KIND_BULKHEAD, DOOR_OPEN);
         add_marker(cell[0], cell[1]);
     }
-    // The outer ring lets the aliens move between sections.
+    // The outer ring lets the aliens move between the sections.
     carve_corridor(18, 18, 35, 18, 1);
     carve_corridor(18, 19, 18, 35, 1);
     carve_corridor(64, 18, 81, 18, 1);
     carve_corridor(81, 19, 81, 35, 1);
-    carve_corridor(18, 64, 18, 81, 1);
-    carve_corridor(19, 81, 35, 81, 1);
-    carve_corridor(81, 64, 81, 81, 1);
-    carve_corridor(64, 81, 80, 81, 1);
     add_door(26, 18, DOOR_KIND_NORMAL, DOOR_CLOSED);
     add_door(81, 26, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    add_door(18, 72, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    add_door(72, 81, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    for (int i = 0; i < 4; i++)
+        add_item(ITEM_DEBRIS, 40 + 6 * i, 84, i);
 
     entry_passage(44, 11, 44, 1, 1);
     entry_passage(56, 11, 56, 1, 2);
-    entry_passage(44, 88, 44, 98, 1);
-    entry_passage(56, 88, 56, 98, 3);
     entry_passage(11, 42, 1, 42, 2);
     entry_passage(11, 58, 1, 58, 1);
     entry_passage(88, 42, 98, 42, 1);
     entry_passage(88, 58, 98, 58, 3);
     add_lurking_blip(50, 18, 1);
-    add_lurking_blip(50, 80, 1);
     add_lurking_blip(18, 50, 2);
     add_lurking_blip(80, 50, 2);
     enemy_flow(1, 4, 2, 1, 4);
@@ -203,9 +198,11 @@ void build_hold_the_spine() {
     carve_corridor(20, 48, 79, 48, 3); // the spine
     carve_room(42, 42, 16, 14, DECK_HAZARD, STEP_DECK);
     deploy_squad(44, 46, FACING_NORTH, 10, KIT_STANDARD);
-    for (int x = 49; x <= 51; x++)
-        for (int y = 48; y <= 50; y++)
-            add_marker(x, y);
+    // Three sections of the spine where the charges go: the junction and one to either side.
+    for (int section : {33, 49, 65})
+        for (int x = section; x <= section + 2; x++)
+            for (int y = 48; y <= 50; y++)
+                add_marker(x, y);
     carve_room(6, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
     carve_room(80, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
     carve_corridor(49, 20, 49, 41, 1);
@@ -278,17 +275,17 @@ void build_heart_of_the_hive() {
 
 // ---- Single missions --------------------------------------------------------------------------
 
-// Cleansing Fire: eight nests grow in the hydroponics decks; the flamers burn them out.
+// Cleansing Fire: egg clusters grow in the freighter's ore holds; the incinerators burn them out.
 void build_cleansing_fire() {
     carve_room(40, 84, 20, 10, DECK_PLAIN, STEP_DECK);
     deploy_squad(46, 86, FACING_NORTH, 6, KIT_BURNERS);
     carve_corridor(49, 70, 49, 83, 1);
     add_door(49, 82, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(30, 56, 40, 14, DECK_GRATING, STEP_GRATING); // hydroponics
+    carve_room(30, 56, 40, 14, DECK_GRATING, STEP_GRATING); // ore hold
     carve_corridor(14, 62, 29, 62, 1);
-    carve_room(2, 44, 12, 20, DECK_GRATING, STEP_SLIME); // seed store
+    carve_room(2, 44, 12, 20, DECK_GRATING, STEP_SLIME); // brood chamber
     carve_corridor(48, 40, 48, 55, 3);
-    carve_room(36, 24, 28, 16, DECK_WORN, STEP_SLIME); // grow hall
+    carve_room(36, 24, 28, 16, DECK_WORN, STEP_SLIME); // upper hold
     carve_corridor(64, 30, 79, 30, 1);
     add_door(78, 30, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(80, 20, 14, 20, DECK_MACHINERY, STEP_HOLLOW); // pump room
@@ -310,7 +307,7 @@ void build_cleansing_fire() {
     map_mission().flamer_reload = 1;
 }
 
-// Lifeboat: the ship is breaking up; three soldiers must reach the lifeboat bay and get off.
+// Lifeboat: the station is overrun; three soldiers must reach the lifeboat dock at its far end.
 void build_lifeboat() {
     carve_room(6, 6, 16, 12, DECK_PLAIN, STEP_DECK);
     deploy_squad(16, 9, FACING_EAST, 4, KIT_STANDARD);
@@ -379,7 +376,8 @@ void build_cold_storage() {
     enemy_flow(1, 3, 2, 1, 4);
 }
 
-// Scuttle: three fuel cells in the engine rooms must go up before the ship can be abandoned.
+// Scuttle: the fuel cell controls in the three engine rooms must be wrecked so that the gunship
+// cannot be taken intact. Shots and blows break them; fire does not.
 void build_scuttle() {
     carve_room(4, 78, 14, 16, DECK_PLAIN, STEP_DECK);
     deploy_squad(8, 84, FACING_NORTH, 4, KIT_STANDARD);
@@ -400,7 +398,7 @@ void build_scuttle() {
     carve_room(78, 40, 16, 24, DECK_HAZARD, STEP_HOLLOW); // engine room three
     const int cells[3][2] = {{51, 51}, {66, 12}, {88, 50}};
     for (const auto &cell : cells) {
-        add_item(ITEM_FUEL_CELL, cell[0], cell[1], FACING_NORTH);
+        add_item(ITEM_CONSOLE, cell[0], cell[1], FACING_NORTH);
         add_marker(cell[0], cell[1]);
     }
     carve_tunnel(94, 58, 98, 58);
@@ -536,12 +534,13 @@ bool write_map(const MISSION_PLAN &plan) {
     mission.objective_type = plan.objective_type;
     mission.objective_value = plan.objective_value;
     mission.round_limit = plan.round_limit;
+    mission.armoury = 2; // the squad may always choose its kit
     finish_map();
-    // Once the enemy's waypoint network can be built, it is built here for every map
-    // (build_static_hubs, link_hubs), so that each map carries its network as the editor's do.
     std::error_code error;
     std::filesystem::create_directories("missions/" + std::to_string(plan.folder), error);
-    return !error && save_mission_file(plan.folder, plan.mission, 0) == 1;
+    bool written = !error && save_mission_file(plan.folder, plan.mission, 0) == 1;
+    current_campaign = current_mission = -1;
+    return written;
 }
 
 } // namespace
