@@ -106,7 +106,7 @@ int pick_index(int n) {
 // Holds the mission's frame until the player clicks or presses ESC or ENTER. Without a window
 // there is nobody to wait for.
 void hold_frame_for_player() {
-    if (!presentation_enabled)
+    if (!presentation_enabled || !screen)
         return;
     do {
         render_layers(0, 19, 0);
