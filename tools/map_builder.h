@@ -4,19 +4,7 @@
 #pragma once
 
 #include "core/records.h"
-#if __has_include("tools/graphics.h")
 #include "tools/graphics.h"
-#else
-enum FLOOR_TILE_ID {
-    TILE_PLATES_PLAIN = 0,
-    TILE_PLATES_CHECKER = 5,
-    TILE_CORRIDOR = 6,
-    TILE_CORRIDOR_HALF = 7,
-    TILE_HALL = 8,
-    TILE_HALL_HALF = 9,
-    FLOOR_TILE_COUNT = 10
-};
-#endif
 
 // Full-floor tile pictures of the tileset, the looks a room's deck can take.
 enum DECK_STYLE {
