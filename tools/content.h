@@ -79,9 +79,5 @@ bool write_name_files(const std::string &folder);
 // Every campaign's campaign.dat, briefings, closing texts, story and epilogue with pictures.
 bool write_campaign_files(const std::string &folder);
 
-// Every mission of the plan as missions/<folder>/<mission>.map, written with the game's own map
-// writer into the current folder (the game folder).
-bool write_mission_maps();
-
 // The lines of the language file (comments, key and text lines, the closing ".").
 std::vector<std::string> language_file_lines();
