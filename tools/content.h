@@ -83,5 +83,8 @@ bool write_campaign_files(const std::string &folder);
 // writer into the current folder (the game folder).
 bool write_mission_maps();
 
+// The sound effects, ambience and music under snd/ as WAV files.
+bool write_sound_files(const std::string &folder);
+
 // The lines of the language file (comments, key and text lines, the closing ".").
 std::vector<std::string> language_file_lines();

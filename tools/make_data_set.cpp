@@ -58,6 +58,7 @@ int main(int argc, char **argv) {
         {"soldier names and chapters", write_name_files(folder)},
         {"campaign texts", write_campaign_files(folder)},
         {"mission maps", write_maps_in(folder)},
+        {"sounds", write_sound_files(folder)},
     };
     for (const STEP &step : steps) {
         if (!step.done) {
