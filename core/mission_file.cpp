@@ -8,8 +8,11 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "render/frame.h"
+#include "render/window.h"
 #include "tactics/waypoints.h"
 #include "ui/command_line.h"
+#include "ui/hud.h"
 
 namespace {
 
@@ -551,6 +554,17 @@ void mirror(MISSION &mission, int axis) {
     }
 }
 
+// Every mission slot of every campaign: the start-up load's progress bar counts against it.
+constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
+constexpr int LOADING_BAR_Y = 450;
+
+void show_loading_progress(int show_progress, int percent) {
+    if (!show_progress || !presentation_enabled)
+        return;
+    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
+    present_frame();
+}
+
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
     if (campaign.random_mirror == 1)
         mission.mirror_x = game_rand() % 2;
@@ -624,8 +638,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
 }
 
 void load_all_missions(int show_progress) {
-    // The loading popup belongs to the presentation; the missions load the same without it.
-    (void)show_progress;
+    int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];
         for (int m = 0; m < campaign.mission_count; m++) {
@@ -633,10 +646,11 @@ void load_all_missions(int show_progress) {
                 break;
             MISSION &mission = campaign.missions[m];
             mission.rotation = mission.mirror_x = mission.mirror_y = 0;
-            if (OPTIONS.rotation != 0)
-                continue;
-            randomize_transform(campaign, mission);
-            transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+            if (OPTIONS.rotation == 0) {
+                randomize_transform(campaign, mission);
+                transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+            }
+            show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
         }
     }
     CAMPAIGN &singles = campaigns[SINGLE_MISSIONS_CAMPAIGN];
@@ -646,7 +660,9 @@ void load_all_missions(int show_progress) {
             break;
         MISSION &mission = singles.missions[m];
         mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+        show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
     }
+    show_loading_progress(show_progress, 100);
 }
 
 void reload_mission(int c, int m) {

@@ -15,3 +15,11 @@ void load_progress();
 void reset_chapter_roster(int chapter);
 // 1 when squads/<chapter>/tileset/<variant>/ holds any tileset picture.
 int has_chapter_tileset(int chapter, int variant);
+
+// The refill of one chapter's dead slots (SOLDIER.status -1) that runs before every save:
+// veterans close up the ranks, recruits take the slots left.
+void refill_chapter(int chapter);
+
+// Start-up without a mission to resume: every soldier still marked as deployed was lost with
+// it. Saves the progress and removes the saved mission and its message log.
+void discard_unfinished_mission();

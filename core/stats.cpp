@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/platform.h"
+#include "ui/credits.h"
 
 int stat_campaigns_completed = 0;
 int stat_campaigns_abandoned = 0;
@@ -64,6 +65,10 @@ void reset_stats() {
 }
 
 void save_stats() {
+    // A run with a special mode switched on proves nothing worth keeping.
+    if (cheat_free_ammo || cheat_full_points || cheat_dice || cheat_no_overwatch_jams ||
+        cheat_full_armoury)
+        return;
     SAVE_FILE save;
     if (!begin_save(save, stats_path()))
         return;
