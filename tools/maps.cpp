@@ -7,14 +7,9 @@
 #include "core/records.h"
 #include "tactics/waypoints.h"
 #include "tools/content.h"
+#include "tools/graphics.h"
 
 namespace {
-
-// Floor tile pictures of the default tileset: six full room floors, then the corridor pieces.
-// Corridor pieces run east to west through the tile's middle row; the half piece covers the
-// middle and the east arm only, and a quarter turn clockwise points it south.
-constexpr int TILE_CORRIDOR = 6;
-constexpr int TILE_CORRIDOR_HALF = 7;
 
 // A deck plan is a grid of blocks, each 7 x 7 cells and one floor tile. The grid starts at
 // cell 1, so the outermost cells stay void.
@@ -22,9 +17,9 @@ constexpr int BLOCK = 7;
 constexpr int GRID_ORIGIN = 1;
 constexpr int GRID_BLOCKS = 14;
 
-// Block kinds in a plan: '.' void; 'A' to 'F' a room floor (tile 0 to 5; neighbouring room
-// blocks form one room); '+' a corridor, 'v' an air vent and 't' a tunnel, each running from
-// the block's centre to every neighbouring block that is not void.
+// Block kinds in a plan: '.' void; 'A' to 'F' a room floor (tiles TILE_PLATES_PLAIN onward;
+// neighbouring room blocks form one room); '+' a corridor, 'v' an air vent and 't' a tunnel, each
+// running from the block's centre to every neighbouring block that is not void.
 bool is_room_block(char c) {
     return c >= 'A' && c <= 'F';
 }
@@ -375,7 +370,7 @@ void lay_blocks(const MAP_SPEC &spec, MISSION &mission) {
                 for (int dy = 0; dy < BLOCK; dy++)
                     for (int dx = 0; dx < BLOCK; dx++)
                         set_logic_cell(mission, corner.x() + dx, corner.y() + dy, LOGIC_NORMAL);
-                add_floor_tile(mission, c - 'A', bx, by, 0);
+                add_floor_tile(mission, TILE_PLATES_PLAIN + (c - 'A'), bx, by, 0);
                 continue;
             }
             if (!is_corridor_block(c))

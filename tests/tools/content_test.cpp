@@ -289,13 +289,17 @@ TEST_F(DataSet, TheGameFindsTheCampaignAndItsMissions) {
         missions_per_folder[plan.folder]++;
         EXPECT_EQ(mission_at(plan.folder, plan.mission).name, plan.name);
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 0), 1) << plan.name;
+        EXPECT_NE(story_pictures[0], nullptr) << plan.name;
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 1), 0) << plan.name;
+        EXPECT_NE(story_pictures[0], nullptr) << plan.name;
         EXPECT_EQ(story_b_variant, 1);
         unload_story_text();
     }
     for (const auto &[folder, count] : missions_per_folder)
         EXPECT_EQ(campaigns[folder].mission_count, count) << "folder " << folder;
     EXPECT_GT(load_story_text(0, STORY_OPENING, 0), 34) << "the story fills two pages";
+    EXPECT_NE(story_pictures[0], nullptr);
+    EXPECT_NE(story_pictures[1], nullptr);
     EXPECT_GT(load_story_text(0, STORY_EPILOGUE, 0), 1);
     unload_story_text();
     free_name_strings();
