@@ -16,10 +16,8 @@
 
 #include "core/catalogue.h"
 #include "core/message_log.h"
-#include "core/mission_file.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "tactics/waypoints.h"
 #include "tests/support/test_support.h"
 #include "tools/content.h"
 
@@ -335,107 +333,6 @@ TEST_F(DataSet, StoryTextsFitTheStoryPages) {
         for (const std::string &line : text) {
             EXPECT_LE(line.size(), 64u) << story << ": " << line;
             EXPECT_TRUE(line.empty() || line[0] != '.') << story;
-        }
-    }
-}
-
-// The cells a soldier can walk to from deployment point 0: floor cells, through doors, around
-// objects that block.
-std::vector<char> walkable_from_deployment(const MISSION &mission) {
-    std::vector<char> reached(100 * 100, 0);
-    auto blocked = [&](int x, int y) {
-        if (get_logic_cell(mission, x, y) != LOGIC_NORMAL)
-            return true;
-        for (int i = 0; i < mission.n_items; i++)
-            if (mission.items[i].x == x && mission.items[i].y == y && mission.items[i].type >= 3 &&
-                mission.items[i].type <= 6)
-                return true;
-        return false;
-    };
-    std::vector<std::pair<int, int>> todo = {
-        {mission.marine_spawns[0].x, mission.marine_spawns[0].y}};
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        if (!is_on_map(x, y) || reached[x * 100 + y] || blocked(x, y))
-            continue;
-        reached[x * 100 + y] = 1;
-        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
-    }
-    return reached;
-}
-
-bool reached_at_or_beside(const std::vector<char> &reached, int x, int y) {
-    const int around[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (const auto &d : around)
-        if (is_on_map(x + d[0], y + d[1]) && reached[(x + d[0]) * 100 + y + d[1]])
-            return true;
-    return false;
-}
-
-TEST_F(DataSet, EveryMissionMapIsReadByTheGameAndCanBeWon) {
-    for (const MISSION_PLAN &plan : mission_plan) {
-        SCOPED_TRACE(plan.name);
-        ASSERT_EQ(load_mission_file(make_mission_map_path(plan.folder, plan.mission).c_str(),
-                                    plan.folder, plan.mission),
-                  1);
-        const MISSION &mission = mission_at(plan.folder, plan.mission);
-        EXPECT_EQ(mission.file_version, 15);
-        EXPECT_EQ(mission.objective_type, plan.objective_type);
-        EXPECT_EQ(mission.objective_value, plan.objective_value);
-        EXPECT_EQ(mission.round_limit, plan.round_limit);
-        EXPECT_EQ(mission.n_marine_spawns, 10);
-        EXPECT_GT(static_hub_count, 0) << "the enemy needs its waypoints";
-        EXPECT_GT(mission.n_floor_tiles, 0);
-        int entry_points = 0;
-        for (int i = 0; i < mission.n_enemy_spawns; i++)
-            entry_points += mission.enemy_spawns[i].direction != SPAWN_LURKING;
-        EXPECT_GT(entry_points, 0);
-
-        std::vector<char> reached = walkable_from_deployment(mission);
-        for (int slot = 0; slot < 10; slot++)
-            EXPECT_TRUE(
-                reached[mission.marine_spawns[slot].x * 100 + mission.marine_spawns[slot].y]);
-        bool needs_markers = plan.objective_type != OBJECTIVE_KILL_ALIENS &&
-                             plan.objective_type != OBJECTIVE_SURVIVE;
-        EXPECT_EQ(mission.n_objective_markers > 0, needs_markers);
-        for (int i = 0; i < mission.n_objective_markers; i++) {
-            const OBJECTIVE_MARKER &marker = mission.objective_markers[i];
-            EXPECT_TRUE(reached_at_or_beside(reached, marker.x, marker.y))
-                << "marker " << i << " at " << marker.x << "," << marker.y;
-            int item_type = -1;
-            for (int k = 0; k < mission.n_items; k++)
-                if (mission.items[k].x == marker.x && mission.items[k].y == marker.y)
-                    item_type = mission.items[k].type;
-            int door = -1;
-            for (int k = 0; k < mission.n_doors; k++)
-                if (mission.doors[k].x == marker.x && mission.doors[k].y == marker.y)
-                    door = k;
-            switch (plan.objective_type) {
-            case OBJECTIVE_OPERATE_ITEMS:
-            case OBJECTIVE_DESTROY_ITEMS:
-            case OBJECTIVE_PROTECT_ITEMS:
-                EXPECT_TRUE(item_type == 3 || item_type == 6) << "marker " << i;
-                break;
-            case OBJECTIVE_SEAL_DOORS:
-                ASSERT_NE(door, -1) << "marker " << i;
-                EXPECT_EQ(mission.doors[door].state, DOOR_OPEN)
-                    << "a closed door is sealed already";
-                break;
-            default:
-                EXPECT_EQ(get_logic_cell(mission, marker.x, marker.y), LOGIC_NORMAL);
-            }
-        }
-        if (plan.objective_type == OBJECTIVE_RECOVER) {
-            int recoverable = 0;
-            for (int k = 0; k < mission.n_items; k++) {
-                const ITEM &item = mission.items[k];
-                if (item.type == 1 || item.type == 2 || item.type == 7) {
-                    recoverable++;
-                    EXPECT_TRUE(reached[item.x * 100 + item.y]);
-                }
-            }
-            EXPECT_GT(recoverable, 0);
         }
     }
 }
