@@ -13,57 +13,14 @@
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
-
-namespace {
-
-MISSION &fixture_mission() {
-    return current_mission_record();
-}
-
-void clear_enemy_table() {
-    for (ENEMY &enemy : enemies) {
-        std::memset(&enemy, 0, sizeof enemy);
-        enemy.id = enemy.x = enemy.y = -1;
-        enemy.target_id = enemy.target_hub = enemy.previous_target_hub = -1;
-        enemy.target_x = enemy.target_y = -1;
-    }
-    enemy_last_index = -1;
-}
-
-} // namespace
+#include "tests/tactics/fixtures.h"
 
 void reset_fixture() {
-    current_chapter = 0;
-    current_campaign = 0;
-    current_mission = 0;
-    reset_mission(0, 0);
-    MISSION &mission = fixture_mission();
-    mission.n_enemy_spawns = 0;
-    door_count = item_count = objective_marker_count = enemy_spawn_count = 0;
-    for (ITEM &item : mission.items) {
-        item = ITEM{};
-        item.type = item.x = item.y = -1;
-        item.carrier = -1;
-    }
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        SOLDIER &soldier = current_soldier(slot);
-        soldier.status = SOLDIER_OFF_MAP;
-        soldier.x = soldier.y = -1;
-        soldier.carried_item = -1;
-        soldier.overwatch = 0;
-        soldier.jammed = 0;
-        soldier.free_shot_after_move = 0;
-        soldier.in_flames = 0;
-        soldier.sustained_fire = 0;
-    }
-    clear_enemy_table();
+    start_fixture(1);
     std::memset(explored_cells, 0, sizeof explored_cells);
     round_number = 1;
-    ai_turn = 0;
-    mission_outcome = -1;
-    selected_soldier = -1;
-    fire_mode = 0;
     end_turn_state = 0;
+    fire_mode = 0;
     alive_soldiers = 0;
     squad_command_points = 0;
     input_latch = 0;
@@ -78,6 +35,13 @@ void reset_fixture() {
     hovered_action = -1;
     action_hover_frames = hold_progress = 0;
     door_assault_target = -1;
+    out_of_points_announced = 0;
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        SOLDIER &soldier = current_soldier(slot);
+        soldier.jammed = soldier.free_shot_after_move = soldier.sustained_fire = 0;
+        soldier.ammo = 0;
+        soldier.reload_available = 0;
+    }
 }
 
 void load_fixture_map(const std::vector<std::string> &rows) {
