@@ -1,6 +1,7 @@
 // Mission maps: the value-file format in all its versions, the start-up load and the transform.
 #include "core/mission_file.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -8,8 +9,11 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "render/frame.h"
+#include "render/window.h"
 #include "tactics/waypoints.h"
 #include "ui/command_line.h"
+#include "ui/hud.h"
 
 namespace {
 
@@ -337,26 +341,81 @@ void write_grid(MAP_WRITER &out, const MISSION &mission, bool material) {
     }
 }
 
+// Writes the count of the records in use and then their values, in table order, so that the
+// gaps of the table close up; returns the count.
+template <typename T, size_t N, typename Used, typename Values>
+int write_records(MAP_WRITER &out, const T (&records)[N], Used used, Values values) {
+    int n = count_used(records, used);
+    out.value(n);
+    for (const T &record : records)
+        if (used(record))
+            for (int v : values(record))
+                out.value(v);
+    return n;
+}
+
+// Hubs off the map are free slots; the count written is the map's static network.
 int write_hubs(MAP_WRITER &out) {
-    auto on_map_hub = [](const HUB &hub) { return is_on_map(hub.x, hub.y); };
-    int written = count_used(hubs, on_map_hub);
-    out.value(written);
-    for (const HUB &hub : hubs) {
-        if (!on_map_hub(hub))
-            continue;
-        out.value(hub.x);
-        out.value(hub.y);
-    }
+    int written = write_records(
+        out, hubs, [](const HUB &h) { return is_on_map(h.x, h.y); },
+        [](const HUB &h) {
+            return std::array<int, 2>{h.x, h.y};
+        });
     out.comment("//Hub network - manually placed hubs");
-    auto on_map_manual = [](const MANUAL_HUB &hub) { return is_on_map(hub.x, hub.y); };
-    out.value(count_used(manual_hubs, on_map_manual));
-    for (const MANUAL_HUB &hub : manual_hubs) {
-        if (!on_map_manual(hub))
-            continue;
-        out.value(hub.x);
-        out.value(hub.y);
-    }
+    write_records(
+        out, manual_hubs, [](const MANUAL_HUB &h) { return is_on_map(h.x, h.y); },
+        [](const MANUAL_HUB &h) {
+            return std::array<int, 2>{h.x, h.y};
+        });
     return written;
+}
+
+void write_placed_records(MAP_WRITER &out, const MISSION &mission) {
+    out.comment("//Roof props");
+    write_records(
+        out, mission.roof_props, [](const ROOF_PROP &p) { return p.prop_id != -1; },
+        [](const ROOF_PROP &p) {
+            return std::array<int, 4>{p.prop_id, p.x, p.y, p.rotation};
+        });
+    out.comment("//Floor");
+    write_records(
+        out, mission.floor_tiles, [](const FLOOR_TILE &t) { return t.tile_id != -1; },
+        [](const FLOOR_TILE &t) {
+            return std::array<int, 4>{t.tile_id, t.rotation, t.x, t.y};
+        });
+    out.comment("//Marine spawn points");
+    write_records(
+        out, mission.marine_spawns, [](const MARINE_SPAWN &s) { return s.x != -1; },
+        [](const MARINE_SPAWN &s) {
+            return std::array<int, 6>{s.x, s.y, s.facing, s.weapon, s.defence, s.start_item};
+        });
+    out.comment("//Enemy entry points");
+    enemy_spawn_count = write_records(
+        out, mission.enemy_spawns, [](const ENEMY_SPAWN &s) { return s.x != -1; },
+        [](const ENEMY_SPAWN &s) {
+            return std::array<int, 6>{s.x,           s.y,          s.direction,
+                                      s.first_round, s.last_round, s.show_gradient};
+        });
+    out.comment("//Doors");
+    door_count = write_records(
+        out, mission.doors, [](const DOOR &d) { return d.kind != -1; },
+        [](const DOOR &d) {
+            return std::array<int, 5>{d.kind, d.x, d.y, d.state, d.orientation};
+        });
+    out.comment("//Objectives");
+    out.value(mission.objective_type);
+    out.value(mission.objective_value);
+    objective_marker_count = write_records(
+        out, mission.objective_markers, [](const OBJECTIVE_MARKER &o) { return o.x != -1; },
+        [](const OBJECTIVE_MARKER &o) {
+            return std::array<int, 2>{o.x, o.y};
+        });
+    out.comment("//Items");
+    item_count = write_records(
+        out, mission.items, [](const ITEM &i) { return i.type != -1; },
+        [](const ITEM &i) {
+            return std::array<int, 5>{i.type, i.x, i.y, i.frame, i.facing};
+        });
 }
 
 void write_mission(MAP_WRITER &out, const MISSION &mission) {
@@ -369,73 +428,7 @@ void write_mission(MAP_WRITER &out, const MISSION &mission) {
     out.value(0); // lights are placed by the game, never stored with the map
     out.comment("//Hub network - hubs");
     static_hub_count = write_hubs(out);
-
-    out.comment("//Roof props");
-    out.value(count_used(mission.roof_props, [](const ROOF_PROP &p) { return p.prop_id != -1; }));
-    for (const ROOF_PROP &prop : mission.roof_props) {
-        if (prop.prop_id == -1)
-            continue;
-        for (int v : {prop.prop_id, prop.x, prop.y, prop.rotation})
-            out.value(v);
-    }
-    out.comment("//Floor");
-    out.value(count_used(mission.floor_tiles, [](const FLOOR_TILE &t) { return t.tile_id != -1; }));
-    for (const FLOOR_TILE &tile : mission.floor_tiles) {
-        if (tile.tile_id == -1)
-            continue;
-        for (int v : {tile.tile_id, tile.rotation, tile.x, tile.y})
-            out.value(v);
-    }
-    out.comment("//Marine spawn points");
-    out.value(count_used(mission.marine_spawns, [](const MARINE_SPAWN &s) { return s.x != -1; }));
-    for (const MARINE_SPAWN &spawn : mission.marine_spawns) {
-        if (spawn.x == -1)
-            continue;
-        for (int v :
-             {spawn.x, spawn.y, spawn.facing, spawn.weapon, spawn.defence, spawn.start_item})
-            out.value(v);
-    }
-    out.comment("//Enemy entry points");
-    enemy_spawn_count =
-        count_used(mission.enemy_spawns, [](const ENEMY_SPAWN &s) { return s.x != -1; });
-    out.value(enemy_spawn_count);
-    for (const ENEMY_SPAWN &spawn : mission.enemy_spawns) {
-        if (spawn.x == -1)
-            continue;
-        for (int v : {spawn.x, spawn.y, spawn.direction, spawn.first_round, spawn.last_round,
-                      spawn.show_gradient})
-            out.value(v);
-    }
-    out.comment("//Doors");
-    door_count = count_used(mission.doors, [](const DOOR &d) { return d.kind != -1; });
-    out.value(door_count);
-    for (const DOOR &door : mission.doors) {
-        if (door.kind == -1)
-            continue;
-        for (int v : {door.kind, door.x, door.y, door.state, door.orientation})
-            out.value(v);
-    }
-    out.comment("//Objectives");
-    out.value(mission.objective_type);
-    out.value(mission.objective_value);
-    objective_marker_count =
-        count_used(mission.objective_markers, [](const OBJECTIVE_MARKER &o) { return o.x != -1; });
-    out.value(objective_marker_count);
-    for (const OBJECTIVE_MARKER &marker : mission.objective_markers) {
-        if (marker.x == -1)
-            continue;
-        out.value(marker.x);
-        out.value(marker.y);
-    }
-    out.comment("//Items");
-    item_count = count_used(mission.items, [](const ITEM &i) { return i.type != -1; });
-    out.value(item_count);
-    for (const ITEM &item : mission.items) {
-        if (item.type == -1)
-            continue;
-        for (int v : {item.type, item.x, item.y, item.frame, item.facing})
-            out.value(v);
-    }
+    write_placed_records(out, mission);
     out.comment("//Mission values");
     for (const MAP_SETTING &setting : map_settings)
         out.value(mission.*setting.field);
@@ -551,6 +544,17 @@ void mirror(MISSION &mission, int axis) {
     }
 }
 
+// Every mission slot of every campaign: the start-up load's progress bar counts against it.
+constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
+constexpr int LOADING_BAR_Y = 450;
+
+void show_loading_progress(int show_progress, int percent) {
+    if (!show_progress || !presentation_enabled)
+        return;
+    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
+    present_frame();
+}
+
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
     if (campaign.random_mirror == 1)
         mission.mirror_x = game_rand() % 2;
@@ -624,8 +628,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
 }
 
 void load_all_missions(int show_progress) {
-    // The loading popup belongs to the presentation; the missions load the same without it.
-    (void)show_progress;
+    int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];
         for (int m = 0; m < campaign.mission_count; m++) {
@@ -633,10 +636,11 @@ void load_all_missions(int show_progress) {
                 break;
             MISSION &mission = campaign.missions[m];
             mission.rotation = mission.mirror_x = mission.mirror_y = 0;
-            if (OPTIONS.rotation != 0)
-                continue;
-            randomize_transform(campaign, mission);
-            transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+            if (OPTIONS.rotation == 0) {
+                randomize_transform(campaign, mission);
+                transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+            }
+            show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
         }
     }
     CAMPAIGN &singles = campaigns[SINGLE_MISSIONS_CAMPAIGN];
@@ -646,7 +650,9 @@ void load_all_missions(int show_progress) {
             break;
         MISSION &mission = singles.missions[m];
         mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+        show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
     }
+    show_loading_progress(show_progress, 100);
 }
 
 void reload_mission(int c, int m) {

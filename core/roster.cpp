@@ -106,7 +106,7 @@ int pick_index(int n) {
 // Holds the mission's frame until the player clicks or presses ESC or ENTER. Without a window
 // there is nobody to wait for.
 void hold_frame_for_player() {
-    if (!presentation_enabled)
+    if (!presentation_enabled || !screen)
         return;
     do {
         render_layers(0, 19, 0);
@@ -128,7 +128,8 @@ void create_soldier(int chapter, int slot, int free_name) {
     soldier.status = SOLDIER_OFF_MAP;
     soldier.portrait = -1;
     if (chapter_allow_females[chapter]) {
-        soldier.sex = is_fixed_roster(chapter) ? slot % TEAM_SIZE : pick_random(2);
+        // The rare draw of 2 would also name a third voice set.
+        soldier.sex = is_fixed_roster(chapter) ? slot % TEAM_SIZE : pick_index(2);
         soldier.voice_set = soldier.sex;
     }
     choose_voice(chapter, soldier);

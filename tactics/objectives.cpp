@@ -1,17 +1,20 @@
 // The mission status check, the commander's messages and the hover text.
-// The commander's objective text (asked for with the empty message) and the radio signal rating
-// come with the commander panel; until then an empty message shows nothing.
 #include "tactics/objectives.h"
 
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "core/message_log.h"
 #include "core/options.h"
+#include "core/platform.h"
 #include "core/records.h"
 #include "core/text.h"
+#include "render/animations.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/mission.h"
+#include "tactics/pathfinder.h"
 #include "ui/command_line.h"
 
 int failure_reason = -1;
@@ -247,17 +250,137 @@ void check_mission_status() {
     squad_check(mission);
 }
 
-void show_commander_message(const char *text) {
-    if (commander_panel_state == 1) {
-        commander_panel_state = -1; // slid out before the next message comes in
-        commander_clock_text.clear();
-        commander_message_text.clear();
+// ---- Commander messages -------------------------------------------------------------------------
+
+static std::string text_of(const char *key) {
+    return get_text(key, 0);
+}
+
+// "%s%i%s" of two language texts around a number.
+static std::string around(const char *before, int n, const char *after) {
+    return text_of(before) + std::to_string(n) + text_of(after);
+}
+
+static int recoverable_count(const MISSION &mission) {
+    int n = 0;
+    for (int i = 0; i < item_count && i < MAX_ITEMS; i++)
+        n += is_recoverable(mission.items[i]);
+    return n;
+}
+
+static std::string kill_objective_text(const MISSION &mission) {
+    if (round_number > 0 && enemies_killed <= kills_announced)
+        return "";
+    if (mission.objective_value == 0)
+        return round_number == 0 || resumed_game == 1 ? text_of("COMMANDER_O_TERMINATE_ALL") : "";
+    int left = mission.objective_value - enemies_killed;
+    kills_announced = enemies_killed;
+    if (left > 1)
+        return text_of("COMMANDER_O_TERMINATE_1") + " " + std::to_string(left) + " " +
+               text_of("COMMANDER_O_TERMINATE_2");
+    return text_of("COMMANDER_O_TERMINATE_3");
+}
+
+// The mission's objective spelled out from its numbers.
+static std::string objective_text() {
+    if (current_campaign < 0 || current_mission < 0)
+        return "";
+    const MISSION &mission = current_mission_record();
+    int m = objective_marker_count, v = mission.objective_value, limit = mission.round_limit;
+    switch (mission.objective_type) {
+    case OBJECTIVE_FLAME:
+        return text_of("COMMANDER_O_FLAME");
+    case OBJECTIVE_ESCAPE:
+        return v == 0   ? text_of("COMMANDER_O_ESCAPE_3")
+               : v == 1 ? text_of("COMMANDER_O_ESCAPE_0")
+                        : around("COMMANDER_O_ESCAPE_1", v, "COMMANDER_O_ESCAPE_2");
+    case OBJECTIVE_RECOVER: {
+        int n = recoverable_count(mission);
+        return n == 1 ? text_of("COMMANDER_O_RECOVER_EXIT")
+                      : around("COMMANDER_O_RECOVER_EXIT2", n, "COMMANDER_O_RECOVER_EXIT3");
     }
-    if (!text || !*text)
+    case OBJECTIVE_KILL_ALIENS:
+        return kill_objective_text(mission);
+    case OBJECTIVE_PROTECT_AREAS:
+        return around("COMMANDER_O_PROTECTAREA_1", limit, "COMMANDER_O_PROTECTAREA_2");
+    case OBJECTIVE_PROTECT_ITEMS:
+        if (m == 1)
+            return around("COMMANDER_O_PROTECTOBJECT_4", limit, "COMMANDER_O_PROTECTOBJECT_3");
+        return around("COMMANDER_O_PROTECTOBJECT_1", m, "COMMANDER_O_PROTECTOBJECT_2") +
+               std::to_string(limit) + text_of("COMMANDER_O_PROTECTOBJECT_3");
+    case OBJECTIVE_DESTROY_ITEMS:
+        return m == 1 ? text_of("COMMANDER_O_DESTROY_3")
+                      : around("COMMANDER_O_DESTROY_1", m, "COMMANDER_O_DESTROY_2");
+    case OBJECTIVE_OPERATE_ITEMS:
+        return m == 1 ? text_of("COMMANDER_O_OPERATE_3")
+                      : around("COMMANDER_O_OPERATE_1", m, "COMMANDER_O_OPERATE_2");
+    case OBJECTIVE_SEAL_DOORS:
+        return text_of("COMMANDER_O_SEAL");
+    case OBJECTIVE_KILL_LEADER:
+        return text_of("COMMANDER_O_PATRIARCH");
+    case OBJECTIVE_SURVIVE:
+        if (limit == 0)
+            return round_number == 0 || resumed_game == 1 ? text_of("COMMANDER_O_SURVIVE_4") : "";
+        return round_number == limit - 1
+                   ? text_of("COMMANDER_O_SURVIVE_3")
+                   : around("COMMANDER_O_SURVIVE_1", limit - round_number, "COMMANDER_O_SURVIVE_2");
+    case OBJECTIVE_SECURE:
+        return v == mission.n_marine_spawns
+                   ? text_of("COMMANDER_O_SECURE_1")
+                   : around("COMMANDER_O_SECURE_2", v, "COMMANDER_O_SECURE_3");
+    default:
+        return "";
+    }
+}
+
+// The mission clock: minutes run one a round; the hour is not wrapped at midnight.
+static std::string mission_clock_text() {
+    int minutes = clock_start_minute + round_number;
+    int seconds = game_rand() % 60;
+    int hours = clock_start_hour + minutes / 60;
+    char text[64];
+    snprintf(text, sizeof text, "%02i.%02i.%02i", hours, minutes % 60, seconds);
+    return text;
+}
+
+// The farther the squad is from where it was deployed, the weaker the radio signal.
+static int signal_rating() {
+    if (current_campaign < 0 || current_mission < 0 || current_chapter < 0)
+        return 1; // no mission in play: no squad to hear
+    const MISSION &mission = current_mission_record();
+    int nearest = -1;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        if (current_soldier(s).status != SOLDIER_ON_MAP)
+            continue;
+        for (int i = 0; i < mission.n_marine_spawns && i < MAX_MARINE_SPAWNS; i++) {
+            const MARINE_SPAWN &point = mission.marine_spawns[i];
+            int d = get_walk_distance_to_soldier(point.x, point.y, s, 0, 1);
+            if (nearest == -1 || d < nearest)
+                nearest = d;
+        }
+    }
+    if (nearest == 0)
+        return 5;
+    if (nearest < 0 || nearest >= 15)
+        return 1;
+    return nearest <= 4 ? 4 : nearest <= 9 ? 3 : 2;
+}
+
+void show_commander_message(const char *text) {
+    if (commander_panel_state == 1)
+        animate_commander_panel(0, 1);
+    std::string message = (!text || !*text) ? objective_text() : std::string(text).substr(0, 511);
+    if (message.empty())
         return;
-    commander_message_text = std::string(text).substr(0, 511);
-    add_log_messagef(LOG_KIND_GREEN, "\"%s\"", commander_message_text.c_str());
+    add_log_messagef(LOG_KIND_GREEN, "\"%s\"", message.c_str());
+    commander_clock_text = mission_clock_text();
+    commander_message_text = message;
+    // The panel's width follows its texts once they are drawn; without a font it takes none.
+    commander_text_width = 0;
+    commander_slide_offset = commander_text_width + 90;
     commander_panel_state = 0;
+    if (OPTIONS.animcommander == 0 || OPTIONS.animcommander == 1)
+        commander_interference = signal_rating();
 }
 
 void set_hover_text(const char *text, int is_key) {

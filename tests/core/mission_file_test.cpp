@@ -454,3 +454,23 @@ TEST(MissionLoading, StartUpLoadTransformsCampaignMissionsOnly) {
     EXPECT_EQ(mission_at(0, 0).rotation + mission_at(0, 0).mirror_x + mission_at(0, 0).mirror_y, 0);
     campaign_count = 0;
 }
+
+TEST(MissionFile, DebugCommentsAreSkippedByTheReader) {
+    TempGameFolder folder;
+    folder.write("missions/0/keep", "");
+    ProgramModeScope editor(PROGRAM_MODE_EDITOR);
+    build_sample_mission(0, 0);
+    std::string plain = saved_bytes(0, 0);
+    debug_mode = 1;
+    std::string commented = saved_bytes(0, 0);
+    debug_mode = 0;
+    EXPECT_EQ(commented.rfind("15\n//Map array\n", 0), 0u);
+    EXPECT_NE(commented.find("\n//Hub network - manually placed hubs\n"), std::string::npos);
+    EXPECT_NE(commented.find("\n//Mission values\n"), std::string::npos);
+    ASSERT_EQ(load_mission_file("missions/0/0.map", 0, 0), 1);
+    folder.write("missions/0/plain.map", plain);
+    // Both files read back the same mission.
+    std::string from_commented = saved_bytes(0, 0);
+    ASSERT_EQ(load_mission_file("missions/0/plain.map", 0, 0), 1);
+    EXPECT_EQ(saved_bytes(0, 0), from_commented);
+}

@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
+#include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tests/support/test_support.h"
 
@@ -284,6 +285,15 @@ TEST_F(RosterFixture, AwardsAnnouncedAndLimited) {
     EXPECT_EQ(commander_message_text, "Sgt. Kessler is stripped of every honour");
     give_award(5, 2);
     EXPECT_EQ(s.awards[2], 0);
+
+    // With presentation on but no window there is nobody to click the award away.
+    create_soldier(0, 6, 1);
+    presentation_enabled = 1;
+    ai_turn = 1;
+    give_award(6, 9);
+    ai_turn = 0;
+    presentation_enabled = 0;
+    EXPECT_EQ(soldier(0, 6).awards[9], 1);
     autofire_playing = 0;
     commander_panel_state = -1;
 }

@@ -7,6 +7,7 @@
 #include "tactics/action_table.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/enemy_phase.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
@@ -396,6 +397,69 @@ TEST(Board, RecoverLoopsFollowTheLooseObjects) {
     fixture_item(ITEM_FLAME, 15, 13);
     update_item_loop_sounds();
     EXPECT_EQ(sound_volumes[67], 215);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Board, ObjectLoopsOfOperateAndDestroyMissionsListenToTheirMarkers) {
+    TempGameFolder folder;
+    struct {
+        int type;
+        int marker_state;
+        int expected_volume;
+    } cases[] = {{OBJECTIVE_OPERATE_ITEMS, MARKER_DONE, 235},
+                 {OBJECTIVE_OPERATE_ITEMS, MARKER_OPEN, 0},
+                 {OBJECTIVE_DESTROY_ITEMS, MARKER_OPEN, 235},
+                 {OBJECTIVE_PROTECT_ITEMS, MARKER_DONE, 0}};
+    for (const auto &c : cases) {
+        start_room();
+        fixture_mission().objective_type = c.type;
+        fixture_item(6, 16, 15);
+        fixture_mission().objective_markers[fixture_marker(16, 15)].state = c.marker_state;
+        fixture_item(3, 14, 15); // a computer without a marker stays silent
+        update_item_loop_sounds();
+        EXPECT_EQ(sound_volumes[79], c.expected_volume) << c.type << " " << c.marker_state;
+        EXPECT_EQ(sound_volumes[43], 0);
+    }
+}
+
+TEST(Board, AmbienceWaitsForItsIntervalOfTicks) {
+    TempGameFolder folder;
+    start_room();
+    tick_counter = 100;
+    ambience_mark = 0;
+    play_ingame_ambience(200);
+    EXPECT_EQ(ambience_mark, 0) << "too soon";
+    int played = 0;
+    for (int i = 0; i < 40; i++) {
+        for (int slot = 116; slot <= 126; slot++)
+            sound_volumes[slot] = -1;
+        tick_counter = ambience_mark + 201;
+        play_ingame_ambience(200);
+        EXPECT_EQ(ambience_mark, tick_counter);
+        for (int slot = 116; slot <= 126; slot++)
+            if (sound_volumes[slot] != -1) {
+                played++;
+                EXPECT_TRUE(sound_volumes[slot] == 64 || sound_volumes[slot] == 128);
+            }
+    }
+    EXPECT_GT(played, 20) << "three times in four";
+    EXPECT_LT(played, 40);
+}
+
+TEST(Board, AnEnemyAboutToStepThereIsFound) {
+    TempGameFolder folder;
+    start_room();
+    int a = fixture_enemy(12, 12), b = fixture_enemy(14, 12);
+    enemies[a].steps[0][0] = 1;
+    enemies[b].steps[0][0] = -1;
+    EXPECT_EQ(find_enemy_moving_to(-1, 13, 12), -1) << "nobody acts in this sub-step";
+    enemy_action_flags[b] = 1;
+    EXPECT_EQ(find_enemy_moving_to(-1, 13, 12), b);
+    EXPECT_EQ(find_enemy_moving_to(b, 13, 12), -1);
+    enemy_action_flags[b] = 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/text.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
@@ -13,6 +14,76 @@
 
 MISSION &fixture_mission() {
     return mission_at(0, 0);
+}
+
+// The texts the mission screen asks for; each reads as its own key, so tests see which came.
+static const char *const fixture_text_keys[] = {"COMMANDER_ENTRYPOINT",
+                                                "COMMANDER_FOREVER_FLAMES",
+                                                "COMMANDER_LURKING",
+                                                "COMMANDER_NOMOREENEMIES",
+                                                "COMMANDER_O_DESTROY_1",
+                                                "COMMANDER_O_DESTROY_2",
+                                                "COMMANDER_O_DESTROY_3",
+                                                "COMMANDER_O_ESCAPE_0",
+                                                "COMMANDER_O_ESCAPE_1",
+                                                "COMMANDER_O_ESCAPE_2",
+                                                "COMMANDER_O_ESCAPE_3",
+                                                "COMMANDER_O_FLAME",
+                                                "COMMANDER_O_OPERATE_1",
+                                                "COMMANDER_O_OPERATE_2",
+                                                "COMMANDER_O_OPERATE_3",
+                                                "COMMANDER_O_PATRIARCH",
+                                                "COMMANDER_O_PROTECTAREA_1",
+                                                "COMMANDER_O_PROTECTAREA_2",
+                                                "COMMANDER_O_PROTECTOBJECT_1",
+                                                "COMMANDER_O_PROTECTOBJECT_2",
+                                                "COMMANDER_O_PROTECTOBJECT_3",
+                                                "COMMANDER_O_PROTECTOBJECT_4",
+                                                "COMMANDER_O_RECOVER_EXIT",
+                                                "COMMANDER_O_RECOVER_EXIT2",
+                                                "COMMANDER_O_RECOVER_EXIT3",
+                                                "COMMANDER_O_SEAL",
+                                                "COMMANDER_O_SECURE_1",
+                                                "COMMANDER_O_SECURE_2",
+                                                "COMMANDER_O_SECURE_3",
+                                                "COMMANDER_O_SURVIVE_1",
+                                                "COMMANDER_O_SURVIVE_2",
+                                                "COMMANDER_O_SURVIVE_3",
+                                                "COMMANDER_O_SURVIVE_4",
+                                                "COMMANDER_O_TERMINATE_1",
+                                                "COMMANDER_O_TERMINATE_2",
+                                                "COMMANDER_O_TERMINATE_3",
+                                                "COMMANDER_O_TERMINATE_ALL",
+                                                "COMMANDER_ROUNDLIMIT_1",
+                                                "COMMANDER_ROUNDLIMIT_2",
+                                                "COMMANDER_ROUNDLIMIT_3",
+                                                "COMMANDER_ROUNDLIMIT_4",
+                                                "COMMANDER_ROUNDLIMIT_5",
+                                                "COMMANDER_ROUNDLIMIT_6",
+                                                "IG_MINIMIZE_MAP",
+                                                "IG_POPUP_MISSIONACC",
+                                                "IG_POPUP_MISSIONFAIL",
+                                                "MAP_OBJ_0",
+                                                "MAP_OBJ_1",
+                                                "MAP_OBJ_4",
+                                                "MAP_OBJ_5",
+                                                "MAP_OBJ_6",
+                                                "MAP_OBJ_7",
+                                                "POPUP_GHOSTRECORD",
+                                                "POPUP_GHOSTREPLAY",
+                                                "SGT",
+                                                "BUTTON_ENDMISSION",
+                                                "BUTTON_NO",
+                                                "BUTTON_YES"};
+
+static void load_fixture_texts() {
+    unload_language();
+    int i = 0;
+    for (const char *key : fixture_text_keys) {
+        text_table[i].key = key;
+        text_table[i].text[0] = key;
+        i++;
+    }
 }
 
 static void clear_soldiers() {
@@ -64,6 +135,7 @@ void start_fixture(unsigned seed) {
     mission_outcome = -1;
     resumed_game = 0;
     turn_time_ms = 0;
+    load_fixture_texts();
     clear_message_log();
 }
 

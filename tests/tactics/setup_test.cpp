@@ -151,7 +151,8 @@ TEST(RoundStart, TheFirstRoundGivesPointsAndRollsCommandPoints) {
     EXPECT_EQ(squad_command_points, first_roll(99, 6) + 1);
     EXPECT_EQ(squad_command_points_max, squad_command_points);
     EXPECT_EQ(turn_time_ms, 0) << "the timer is off";
-    EXPECT_EQ(log_text[0], std::nullopt) << "the first round logs no header";
+    EXPECT_EQ(log_text[0], "\"COMMANDER_O_FLAME\"") << "setup's objective";
+    EXPECT_EQ(log_text[1], std::nullopt) << "the first round logs no header";
 }
 
 TEST(RoundStart, ASergeantsRankRaisesTheRoll) {
@@ -233,11 +234,27 @@ std::vector<int> rounds_with_commander_lines(int rounds) {
 
 TEST(RoundStart, RoundLimitRemindersComeInTheLastRoundsAndEveryFive) {
     TempGameFolder folder;
+    struct {
+        int type;
+        const char *last_line;
+    } cases[] = {{OBJECTIVE_ESCAPE, "\"COMMANDER_ROUNDLIMIT_3\""},
+                 {OBJECTIVE_PROTECT_AREAS, "\"COMMANDER_ROUNDLIMIT_6\""},
+                 {OBJECTIVE_SURVIVE, "\"COMMANDER_O_SURVIVE_3\""}};
+    for (const auto &c : cases) {
+        start_deployment_room(1);
+        fixture_entry_point(29, 20, FACING_WEST); // keeps the commander from other news
+        fixture_mission().objective_type = c.type;
+        fixture_mission().round_limit = 10;
+        setup_mission();
+        EXPECT_EQ(rounds_with_commander_lines(10), (std::vector<int>{6, 8, 9, 10})) << c.type;
+        EXPECT_EQ(log_text[0], c.last_line);
+    }
+    // A kill-all mission without a limit has nothing new to say after its first round.
     start_deployment_room(1);
-    fixture_mission().objective_type = OBJECTIVE_ESCAPE;
-    fixture_mission().round_limit = 10;
+    fixture_entry_point(29, 20, FACING_WEST);
+    fixture_mission().objective_type = OBJECTIVE_KILL_ALIENS;
     setup_mission();
-    EXPECT_EQ(rounds_with_commander_lines(10), (std::vector<int>{6, 8, 9, 10}));
+    EXPECT_TRUE(rounds_with_commander_lines(4).empty());
 }
 
 TEST(RoundStart, NoMoreEnemiesIsSaidOnceAfterTheLastEntryPointCloses) {
@@ -271,8 +288,9 @@ TEST(RoundStart, AResumedRoundKeepsItsSavedPoints) {
     EXPECT_EQ(current_soldier(0).ap, 1);
     EXPECT_NE(find_item_at(12, 12, 0), -1) << "nothing burns down on resuming";
     EXPECT_EQ(resumed_game, 0);
-    EXPECT_EQ(log_text[0], "===== Resuming round 5 (CP LEFT: 3) =====");
-    EXPECT_EQ(log_text[1], " ");
+    EXPECT_EQ(log_text[0], "\"COMMANDER_O_FLAME\"") << "the objective again";
+    EXPECT_EQ(log_text[1], "===== Resuming round 5 (CP LEFT: 3) =====");
+    EXPECT_EQ(log_text[2], " ");
 }
 
 TEST(RoundStart, LaterRoundsLogTheirHeader) {
