@@ -103,6 +103,8 @@ static bool enemy_blocks(int x, int y, int enemy_rule) {
 }
 
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
+    if (mover >= SQUAD_SIZE)
+        return 0;
     if (mover >= 0) {
         const SOLDIER &soldier = current_soldier(mover);
         cell_in_front(soldier.x, soldier.y, soldier.facing, x, y);
@@ -303,8 +305,7 @@ void destroy_item(int item_or_x, int y) {
     add_log_message("Item was destroyed", LOG_KIND_NORMAL);
     int x = item.x, y_cell = item.y;
     int volume = get_sound_volume_at(x, y_cell, 0);
-    if (item.type == 8)
-        add_floor_decal(4, x, y_cell, -1);
+    bool leaves_debris = item.type == 8;
     if (item.type == 3) {
         item.frame = 3;
         play_sound(69, volume, 0, 1000);
@@ -327,6 +328,9 @@ void destroy_item(int item_or_x, int y) {
             }
         }
     add_soot_mark(x, y_cell);
+    // The debris is laid after the soot, which would otherwise wipe it off the cell at once.
+    if (leaves_debris)
+        add_floor_decal(4, x, y_cell, -1);
 }
 
 void complete_objective_marker(int m) {

@@ -79,9 +79,8 @@ bool write_name_files(const std::string &folder);
 // Every campaign's campaign.dat, briefings, closing texts, story and epilogue with pictures.
 bool write_campaign_files(const std::string &folder);
 
-// Every mission of the plan as missions/<folder>/<mission>.map, written with the game's own map
-// writer into the current folder (the game folder).
-bool write_mission_maps();
+// The sound effects, ambience and music under snd/ as WAV files.
+bool write_sound_files(const std::string &folder);
 
 // The lines of the language file (comments, key and text lines, the closing ".").
 std::vector<std::string> language_file_lines();

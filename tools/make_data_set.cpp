@@ -6,27 +6,13 @@
 
 #include "core/platform.h"
 #include "tools/content.h"
-#if __has_include("tools/graphics.h")
 #include "tools/graphics.h"
-#define HAVE_GRAPHICS_DATA_SET 1
-#endif
+#include "tools/maps.h"
 
 // The folders the game looks in, made up front so that every writer finds its place.
 static const char *const data_set_folders[] = {
     "data", "gfx", "tileset", "snd", "squads/0", "squads/1/data", "missions/0", "missions/29",
 };
-
-// The map writer works in the game folder, as the game and its editor do.
-static bool write_maps_in(const std::string &folder) {
-    std::error_code error;
-    std::filesystem::path previous = std::filesystem::current_path(error);
-    std::filesystem::current_path(folder, error);
-    if (error)
-        return false;
-    bool written = write_mission_maps();
-    std::filesystem::current_path(previous, error);
-    return written && !error;
-}
 
 static bool make_folder_tree(const std::string &folder) {
     for (const char *relative : data_set_folders) {
@@ -51,13 +37,12 @@ int main(int argc, char **argv) {
     };
     const STEP steps[] = {
         {"folders", make_folder_tree(folder)},
-#ifdef HAVE_GRAPHICS_DATA_SET
         {"graphics", write_graphics_data_set(folder.c_str())},
-#endif
         {"language texts", write_language_files(folder)},
         {"soldier names and chapters", write_name_files(folder)},
         {"campaign texts", write_campaign_files(folder)},
-        {"mission maps", write_maps_in(folder)},
+        {"mission maps", write_mission_maps(folder.c_str())},
+        {"sounds", write_sound_files(folder)},
     };
     for (const STEP &step : steps) {
         if (!step.done) {

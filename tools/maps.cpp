@@ -1,571 +1,560 @@
-// The missions of the plan, drawn as deck plans of 7 x 7 blocks and written with the game's own
-// map writer.
+// The twelve mission maps of the default data set. Each is a piece of a derelict ship drawn in
+// code: the squad's boarding point, rooms and corridors toward the objective, and the passages at
+// the hull's far side where the aliens come aboard.
+#include "tools/maps.h"
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "core/mission_file.h"
 #include "core/records.h"
-#include "tactics/waypoints.h"
 #include "tools/content.h"
+#include "tools/map_builder.h"
 
 namespace {
 
-// Floor tile pictures of the default tileset: six full room floors, then the corridor pieces.
-// Corridor pieces run east to west through the tile's middle row; the half piece covers the
-// middle and the east arm only, and a quarter turn clockwise points it south.
-constexpr int TILE_CORRIDOR = 6;
-constexpr int TILE_CORRIDOR_HALF = 7;
+// Object kinds as the maps use them.
+constexpr int ITEM_BLACK_BOX = 1; // carried to the drop zone
+constexpr int ITEM_CONSOLE = 3;   // a computer to operate
+constexpr int ITEM_CRYO_POD = 6;  // a sleeper to keep safe
+constexpr int ITEM_DEBRIS = 8;    // clutter that a blast clears
 
-// A deck plan is a grid of blocks, each 7 x 7 cells and one floor tile. The grid starts at
-// cell 1, so the outermost cells stay void.
-constexpr int BLOCK = 7;
-constexpr int GRID_ORIGIN = 1;
-constexpr int GRID_BLOCKS = 14;
-
-// Block kinds in a plan: '.' void; 'A' to 'F' a room floor (tile 0 to 5; neighbouring room
-// blocks form one room); '+' a corridor, 'v' an air vent and 't' a tunnel, each running from
-// the block's centre to every neighbouring block that is not void.
-bool is_room_block(char c) {
-    return c >= 'A' && c <= 'F';
-}
-bool is_corridor_block(char c) {
-    return c == '+' || c == 'v' || c == 't';
+// A passage from a room's wall out to a dead end at the hull's edge, with an entry point there.
+void entry_passage(int x0, int y0, int x1, int y1, int first_round) {
+    carve_corridor(x0, y0, x1, y1, 1);
+    add_entry_point(x1, y1, first_round, 0);
 }
 
-// Sides of a block, as facings: north, east, south, west.
-constexpr int SIDE_DX[4] = {0, 1, 0, -1};
-constexpr int SIDE_DY[4] = {-1, 0, 1, 0};
+// How hard the aliens press: reinforcement blips per enemy phase before and from a round on, and
+// how many aliens a blip may hold.
+void enemy_flow(int rate_before, int change_round, int rate_after, int blip_min, int blip_max) {
+    MISSION &mission = map_mission();
+    mission.spawn_rate_before = rate_before;
+    mission.spawn_change_round = change_round;
+    mission.spawn_rate_after = rate_after;
+    mission.blip_size_min = blip_min;
+    mission.blip_size_max = blip_max;
+}
 
-// A cell given by its block and its place inside it (0..6).
-struct SPOT {
-    int bx, by, dx, dy;
-    int x() const { return GRID_ORIGIN + bx * BLOCK + dx; }
-    int y() const { return GRID_ORIGIN + by * BLOCK + dy; }
+// ---- Campaign: the hulk -----------------------------------------------------------------------
+
+// Foothold: the boarding torpedo has broken into the forward cargo bay; the squad clears the
+// decks around it.
+void build_foothold() {
+    carve_room(4, 40, 10, 14, DECK_HAZARD, STEP_DECK); // the torpedo's breach
+    deploy_squad(12, 44, FACING_EAST, 3, KIT_STANDARD);
+    carve_corridor(14, 46, 25, 46, 1);
+    add_door(15, 46, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(26, 38, 14, 16, DECK_WORN, STEP_DECK); // junction hall
+    carve_corridor(31, 20, 31, 37, 3);
+    carve_room(24, 8, 18, 12, DECK_MACHINERY, STEP_HOLLOW); // pump room
+    carve_corridor(36, 54, 36, 68, 1);
+    add_door(36, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(28, 69, 16, 12, DECK_GRATING, STEP_GRATING); // filter deck
+    carve_corridor(40, 44, 60, 44, 3);
+    carve_room(61, 36, 16, 18, DECK_CHECKER, STEP_DECK); // mess hall
+    carve_corridor(42, 13, 70, 13, 1);
+    add_door(43, 13, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(71, 6, 12, 12, DECK_WORN, STEP_DECK); // crew quarters
+    carve_corridor(44, 75, 60, 75, 1);
+    add_door(58, 75, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(61, 66, 14, 16, DECK_PLAIN, STEP_DECK); // cargo hold
+    carve_vent(68, 54, 68, 65);
+
+    entry_passage(77, 45, 97, 45, 1);
+    entry_passage(76, 5, 76, 1, 2);
+    entry_passage(35, 81, 35, 97, 3);
+    entry_passage(75, 72, 97, 72, 1);
+    add_lurking_blip(30, 12, 1);
+    add_lurking_blip(70, 44, 1);
+    add_lurking_blip(66, 74, 1);
+    add_lurking_blip(35, 74, 1);
+    for (int i = 0; i < 3; i++)
+        add_item(ITEM_DEBRIS, 63 + 4 * i, 79, i);
+    enemy_flow(0, 3, 1, 1, 3);
+}
+
+// Dead Current: the relay consoles in the two generator rooms bring the power back to the doors.
+void build_dead_current() {
+    carve_room(40, 82, 20, 10, DECK_PLAIN, STEP_DECK); // dock
+    deploy_squad(47, 85, FACING_NORTH, 4, KIT_STANDARD);
+    carve_corridor(48, 22, 48, 81, 3); // the spine
+    carve_room(40, 50, 20, 12, DECK_WORN, STEP_DECK);
+    carve_room(8, 44, 16, 18, DECK_MACHINERY, STEP_HOLLOW); // west generator
+    carve_corridor(24, 55, 39, 55, 1);
+    add_door(25, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(76, 44, 16, 18, DECK_MACHINERY, STEP_HOLLOW); // east generator
+    carve_corridor(60, 55, 75, 55, 1);
+    add_door(74, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(34, 8, 32, 14, DECK_HAZARD, STEP_HOLLOW);    // reactor hall
+    carve_room(10, 72, 14, 12, DECK_GRATING, STEP_GRATING); // stores
+    carve_corridor(24, 83, 39, 83, 1);
+    add_door(38, 83, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_vent(66, 15, 90, 15);
+
+    const int consoles[2][2] = {{8, 50}, {91, 52}};
+    const int facings[2] = {FACING_WEST, FACING_EAST};
+    for (int i = 0; i < 2; i++) {
+        add_item(ITEM_CONSOLE, consoles[i][0], consoles[i][1], facings[i]);
+        add_marker(consoles[i][0], consoles[i][1]);
+    }
+    entry_passage(7, 48, 1, 48, 1);
+    entry_passage(92, 50, 98, 50, 2);
+    entry_passage(40, 7, 40, 1, 1);
+    entry_passage(60, 7, 60, 1, 3);
+    entry_passage(9, 78, 1, 78, 4);
+    add_entry_point(90, 15, 2, 0);
+    add_lurking_blip(15, 52, 1);
+    add_lurking_blip(84, 52, 1);
+    add_lurking_blip(40, 14, 1);
+    add_lurking_blip(60, 14, 1);
+    enemy_flow(1, 6, 2, 1, 4);
+}
+
+// Bulkhead Run: the squad holds the control room and must close the three bulkheads that lead out
+// to the overrun habitat sections before the aliens pour through. The cargo deck to the south is
+// still clear.
+void build_bulkhead_run() {
+    carve_room(40, 40, 20, 20, DECK_HAZARD, STEP_DECK); // control room
+    deploy_squad(46, 47, FACING_NORTH, 8, KIT_STANDARD);
+    carve_room(36, 12, 28, 13, DECK_WORN, STEP_DECK);        // north section
+    carve_room(36, 75, 28, 13, DECK_GRATING, STEP_GRATING);  // cargo deck
+    carve_room(12, 36, 13, 28, DECK_MACHINERY, STEP_HOLLOW); // west section
+    carve_room(75, 36, 13, 28, DECK_CHECKER, STEP_DECK);     // east section
+    carve_corridor(49, 25, 49, 39, 1);
+    carve_corridor(50, 60, 50, 74, 1);
+    add_door(50, 62, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_corridor(25, 49, 39, 49, 1);
+    carve_corridor(60, 50, 74, 50, 1);
+    const int bulkheads[3][2] = {{49, 37}, {37, 49}, {62, 50}};
+    for (const auto &cell : bulkheads) {
+        add_door(cell[0], cell[1], DOOR_KIND_BULKHEAD, DOOR_OPEN);
+        add_marker(cell[0], cell[1]);
+    }
+    // The outer ring lets the aliens move between the sections.
+    carve_corridor(18, 18, 35, 18, 1);
+    carve_corridor(18, 19, 18, 35, 1);
+    carve_corridor(64, 18, 81, 18, 1);
+    carve_corridor(81, 19, 81, 35, 1);
+    add_door(26, 18, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    add_door(81, 26, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    for (int i = 0; i < 4; i++)
+        add_item(ITEM_DEBRIS, 40 + 6 * i, 84, i);
+
+    entry_passage(44, 11, 44, 1, 1);
+    entry_passage(56, 11, 56, 1, 2);
+    entry_passage(11, 42, 1, 42, 2);
+    entry_passage(11, 58, 1, 58, 1);
+    entry_passage(88, 42, 98, 42, 1);
+    entry_passage(88, 58, 98, 58, 3);
+    add_lurking_blip(50, 18, 1);
+    add_lurking_blip(18, 50, 2);
+    add_lurking_blip(80, 50, 2);
+    enemy_flow(1, 4, 2, 1, 4);
+}
+
+// The Black Box: the flight recorder lies on the bridge at the bow; the squad carries it back to
+// the drop zone in the shuttle bay.
+void build_black_box() {
+    carve_room(38, 80, 24, 12, DECK_HAZARD, STEP_DECK); // shuttle bay
+    deploy_squad(44, 84, FACING_NORTH, 4, KIT_STANDARD);
+    for (int x = 55; x <= 56; x++)
+        for (int y = 84; y <= 85; y++)
+            add_marker(x, y);
+    carve_corridor(49, 60, 49, 79, 2);
+    carve_room(30, 48, 40, 12, DECK_WORN, STEP_DECK); // crew deck
+    carve_corridor(18, 53, 29, 53, 1);
+    add_door(19, 53, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(6, 46, 12, 14, DECK_CHECKER, STEP_DECK); // medical bay
+    carve_corridor(48, 30, 48, 47, 3);
+    carve_room(36, 20, 28, 10, DECK_PLAIN, STEP_DECK); // antechamber
+    carve_corridor(49, 12, 49, 19, 1);
+    add_door(49, 18, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(34, 2, 32, 10, DECK_MACHINERY, STEP_HOLLOW); // bridge
+    add_item(ITEM_BLACK_BOX, 50, 7, 0);
+    carve_room(6, 18, 16, 14, DECK_GRATING, STEP_GRATING); // quarters
+    carve_corridor(22, 24, 35, 24, 1);
+    add_door(34, 24, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_corridor(12, 32, 12, 45, 1);
+    add_door(12, 44, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_vent(70, 54, 97, 54);
+
+    entry_passage(33, 6, 1, 6, 1);
+    entry_passage(66, 6, 98, 6, 1);
+    entry_passage(64, 25, 98, 25, 2);
+    entry_passage(5, 25, 1, 25, 3);
+    add_entry_point(97, 54, 2, 0);
+    add_lurking_blip(40, 5, 1);
+    add_lurking_blip(60, 9, 1);
+    add_lurking_blip(40, 25, 1);
+    add_lurking_blip(12, 24, 1);
+    add_lurking_blip(10, 55, 1);
+    enemy_flow(1, 5, 1, 1, 5);
+}
+
+// Hold the Spine: the squad holds the junction at the middle of the ship's spine until help comes.
+void build_hold_the_spine() {
+    carve_corridor(20, 48, 79, 48, 3); // the spine
+    carve_room(42, 42, 16, 14, DECK_HAZARD, STEP_DECK);
+    deploy_squad(44, 46, FACING_NORTH, 10, KIT_STANDARD);
+    // Three sections of the spine where the charges go: the junction and one to either side.
+    for (int section : {33, 49, 65})
+        for (int x = section; x <= section + 2; x++)
+            for (int y = 48; y <= 50; y++)
+                add_marker(x, y);
+    carve_room(6, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(80, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(49, 20, 49, 41, 1);
+    add_door(49, 40, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(38, 8, 24, 12, DECK_WORN, STEP_DECK);
+    carve_corridor(50, 56, 50, 79, 1);
+    add_door(50, 57, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(38, 80, 24, 12, DECK_GRATING, STEP_GRATING);
+    carve_room(24, 24, 12, 12, DECK_CHECKER, STEP_DECK);
+    carve_corridor(29, 36, 29, 47, 1);
+    add_door(29, 37, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(64, 62, 12, 12, DECK_PLAIN, STEP_DECK);
+    carve_corridor(70, 51, 70, 61, 1);
+    add_door(70, 60, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_vent(12, 12, 37, 12);
+    carve_vent(12, 13, 12, 39);
+
+    entry_passage(5, 44, 1, 44, 1);
+    entry_passage(94, 52, 98, 52, 1);
+    entry_passage(44, 7, 44, 1, 2);
+    entry_passage(56, 7, 56, 1, 3);
+    entry_passage(44, 92, 44, 98, 2);
+    entry_passage(56, 92, 56, 98, 4);
+    add_lurking_blip(50, 12, 1);
+    add_lurking_blip(50, 86, 1);
+    add_lurking_blip(12, 50, 1);
+    add_lurking_blip(86, 46, 1);
+    enemy_flow(1, 4, 2, 1, 4);
+}
+
+// Heart of the Hive: the brood's leader waits in the hive chamber at the stern; tunnels dug
+// through the hull bring its brood in from every side.
+void build_heart_of_the_hive() {
+    carve_room(4, 80, 16, 14, DECK_PLAIN, STEP_DECK);
+    deploy_squad(14, 84, FACING_EAST, 4, KIT_STANDARD);
+    carve_corridor(20, 86, 39, 86, 1);
+    add_door(21, 86, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(40, 76, 18, 18, DECK_WORN, STEP_DECK); // ruined hall
+    carve_corridor(47, 56, 47, 75, 3);
+    carve_room(38, 44, 24, 12, DECK_GRATING, STEP_GRATING);
+    carve_corridor(50, 32, 50, 43, 1);
+    add_door(50, 42, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(42, 20, 18, 12, DECK_WORN, STEP_SLIME); // nest antechamber
+    carve_room(70, 10, 24, 22, DECK_WORN, STEP_SLIME); // hive chamber
+    carve_corridor(60, 25, 69, 25, 1);
+    add_door(68, 25, DOOR_KIND_NORMAL, DOOR_OPEN);
+    carve_corridor(62, 49, 73, 49, 2);
+    carve_room(74, 44, 16, 14, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(80, 32, 80, 43, 3);
+    add_marker(86, 16); // where the leader waits
+    carve_tunnel(94, 20, 98, 20);
+    add_entry_point(98, 20, 1, 0);
+    carve_tunnel(58, 85, 80, 85);
+    carve_tunnel(80, 58, 80, 84);
+    carve_tunnel(70, 86, 70, 98);
+    add_entry_point(70, 98, 2, 0);
+
+    entry_passage(80, 9, 80, 1, 1);
+    entry_passage(50, 19, 50, 1, 3);
+    add_lurking_blip(76, 14, 1);
+    add_lurking_blip(90, 28, 1);
+    add_lurking_blip(50, 24, 1);
+    add_lurking_blip(80, 50, 1);
+    add_lurking_blip(42, 50, 1);
+    enemy_flow(1, 5, 2, 1, 5);
+    MISSION &mission = map_mission();
+    mission.allow_hybrid_blips = 1;
+    mission.ambient_light = 60;
+}
+
+// ---- Single missions --------------------------------------------------------------------------
+
+// Cleansing Fire: egg clusters grow in the freighter's ore holds; the incinerators burn them out.
+void build_cleansing_fire() {
+    carve_room(40, 84, 20, 10, DECK_PLAIN, STEP_DECK);
+    deploy_squad(46, 86, FACING_NORTH, 6, KIT_BURNERS);
+    carve_corridor(49, 70, 49, 83, 1);
+    add_door(49, 82, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(30, 56, 40, 14, DECK_GRATING, STEP_GRATING); // ore hold
+    carve_corridor(14, 62, 29, 62, 1);
+    carve_room(2, 44, 12, 20, DECK_GRATING, STEP_SLIME); // brood chamber
+    carve_corridor(48, 40, 48, 55, 3);
+    carve_room(36, 24, 28, 16, DECK_WORN, STEP_SLIME); // upper hold
+    carve_corridor(64, 30, 79, 30, 1);
+    add_door(78, 30, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(80, 20, 14, 20, DECK_MACHINERY, STEP_HOLLOW); // pump room
+    carve_vent(86, 40, 86, 60);
+    carve_vent(70, 60, 85, 60);
+    const int nests[8][2] = {{34, 60}, {35, 60}, {64, 66}, {65, 66},
+                             {6, 48},  {6, 49},  {58, 28}, {59, 28}};
+    for (const auto &cell : nests)
+        add_marker(cell[0], cell[1]);
+
+    entry_passage(44, 23, 44, 1, 1);
+    entry_passage(94, 30, 98, 30, 2);
+    entry_passage(1, 52, 1, 52, 1);
+    add_lurking_blip(38, 62, 1);
+    add_lurking_blip(8, 56, 1);
+    add_lurking_blip(56, 32, 1);
+    add_lurking_blip(88, 26, 1);
+    enemy_flow(1, 6, 1, 1, 4);
+    map_mission().flamer_reload = 1;
+}
+
+// Lifeboat: the station is overrun; three soldiers must reach the lifeboat dock at its far end.
+void build_lifeboat() {
+    carve_room(6, 6, 16, 12, DECK_PLAIN, STEP_DECK);
+    deploy_squad(16, 9, FACING_EAST, 4, KIT_STANDARD);
+    carve_corridor(22, 12, 39, 12, 1);
+    carve_room(40, 4, 20, 16, DECK_WORN, STEP_DECK);
+    carve_corridor(48, 20, 48, 39, 3);
+    carve_room(38, 40, 24, 16, DECK_CHECKER, STEP_DECK);
+    carve_corridor(62, 47, 75, 47, 1);
+    add_door(63, 47, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(76, 40, 16, 16, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(83, 56, 83, 71, 1);
+    add_door(83, 57, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    carve_room(72, 72, 22, 16, DECK_HAZARD, STEP_DECK); // lifeboat bay
+    for (int x = 84; x <= 86; x++)
+        for (int y = 80; y <= 81; y++)
+            add_marker(x, y);
+    carve_corridor(45, 56, 45, 79, 1);
+    add_door(45, 78, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(30, 80, 24, 12, DECK_GRATING, STEP_GRATING);
+    carve_corridor(54, 84, 71, 84, 1);
+    carve_vent(14, 48, 37, 48);
+    carve_vent(14, 18, 14, 47);
+
+    entry_passage(55, 3, 55, 1, 1);
+    entry_passage(92, 44, 98, 44, 2);
+    entry_passage(40, 92, 40, 98, 3);
+    entry_passage(94, 76, 98, 76, 5);
+    add_lurking_blip(50, 10, 1);
+    add_lurking_blip(56, 50, 1);
+    add_lurking_blip(84, 46, 1);
+    add_lurking_blip(40, 86, 1);
+    enemy_flow(1, 6, 2, 1, 4);
+}
+
+// Cold Storage: four sleepers lie in the cryo vault; nothing may break their pods.
+void build_cold_storage() {
+    carve_room(36, 36, 28, 20, DECK_CHECKER, STEP_DECK); // cryo vault
+    deploy_squad(48, 50, FACING_NORTH, 4, KIT_STANDARD);
+    const int pods[4][2] = {{44, 42}, {55, 42}, {44, 47}, {55, 47}};
+    for (const auto &cell : pods) {
+        add_item(ITEM_CRYO_POD, cell[0], cell[1], FACING_NORTH);
+        add_marker(cell[0], cell[1]);
+    }
+    carve_corridor(49, 20, 49, 35, 1);
+    add_door(49, 34, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(38, 8, 24, 12, DECK_WORN, STEP_DECK);
+    carve_corridor(50, 56, 50, 71, 1);
+    add_door(50, 57, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(38, 72, 24, 12, DECK_GRATING, STEP_GRATING);
+    carve_corridor(16, 44, 35, 44, 3);
+    carve_room(4, 36, 12, 20, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(64, 45, 83, 45, 2);
+    carve_room(84, 36, 12, 20, DECK_MACHINERY, STEP_HOLLOW);
+    carve_vent(62, 12, 88, 12);
+    carve_vent(88, 13, 88, 35);
+
+    entry_passage(44, 7, 44, 1, 1);
+    entry_passage(56, 7, 56, 1, 2);
+    entry_passage(44, 84, 44, 98, 1);
+    entry_passage(3, 40, 1, 40, 2);
+    entry_passage(96, 52, 98, 52, 1);
+    add_lurking_blip(50, 14, 1);
+    add_lurking_blip(50, 78, 1);
+    add_lurking_blip(10, 46, 1);
+    add_lurking_blip(90, 46, 1);
+    enemy_flow(1, 3, 2, 1, 4);
+}
+
+// Scuttle: the fuel cell controls in the three engine rooms must be wrecked so that the gunship
+// cannot be taken intact. Shots and blows break them; fire does not.
+void build_scuttle() {
+    carve_room(4, 78, 14, 16, DECK_PLAIN, STEP_DECK);
+    deploy_squad(8, 84, FACING_NORTH, 4, KIT_STANDARD);
+    carve_corridor(10, 60, 10, 77, 1);
+    add_door(10, 76, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(4, 44, 18, 16, DECK_WORN, STEP_DECK);
+    carve_corridor(22, 52, 41, 52, 1);
+    carve_room(42, 42, 20, 20, DECK_MACHINERY, STEP_HOLLOW); // engine room one
+    carve_corridor(9, 24, 9, 43, 3);
+    carve_room(4, 10, 20, 14, DECK_CHECKER, STEP_DECK);
+    carve_corridor(24, 16, 53, 16, 1);
+    add_door(25, 16, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(54, 6, 20, 16, DECK_MACHINERY, STEP_HOLLOW); // engine room two
+    carve_corridor(58, 22, 58, 41, 1);
+    add_door(58, 23, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_corridor(62, 52, 77, 52, 1);
+    add_door(76, 52, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(78, 40, 16, 24, DECK_HAZARD, STEP_HOLLOW); // engine room three
+    const int cells[3][2] = {{51, 51}, {66, 12}, {88, 50}};
+    for (const auto &cell : cells) {
+        add_item(ITEM_CONSOLE, cell[0], cell[1], FACING_NORTH);
+        add_marker(cell[0], cell[1]);
+    }
+    carve_tunnel(94, 58, 98, 58);
+    add_entry_point(98, 58, 3, 0);
+
+    entry_passage(64, 5, 64, 1, 1);
+    entry_passage(94, 46, 98, 46, 2);
+    entry_passage(84, 64, 84, 98, 1);
+    entry_passage(52, 62, 52, 98, 4);
+    add_lurking_blip(48, 46, 1);
+    add_lurking_blip(60, 10, 1);
+    add_lurking_blip(86, 58, 1);
+    add_lurking_blip(14, 16, 1);
+    enemy_flow(1, 5, 1, 1, 5);
+}
+
+// Last Stand: the squad is cut off in the command room and holds it until the shuttle returns.
+void build_last_stand() {
+    carve_room(42, 42, 16, 16, DECK_HAZARD, STEP_DECK); // command room
+    deploy_squad(46, 50, FACING_NORTH, 6, KIT_STANDARD);
+    carve_corridor(49, 26, 49, 41, 1);
+    add_door(49, 41, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(36, 14, 28, 12, DECK_WORN, STEP_DECK);
+    carve_corridor(26, 49, 41, 49, 1);
+    add_door(41, 49, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(12, 36, 14, 28, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(58, 50, 73, 50, 1);
+    add_door(58, 50, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(74, 36, 14, 28, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(48, 58, 48, 73, 3);
+    carve_room(36, 74, 28, 12, DECK_GRATING, STEP_GRATING);
+    carve_corridor(18, 20, 35, 20, 1);
+    carve_corridor(18, 21, 18, 35, 1);
+    carve_corridor(64, 20, 81, 20, 1);
+    carve_corridor(81, 21, 81, 35, 1);
+    carve_corridor(18, 64, 18, 80, 1);
+    carve_corridor(19, 80, 35, 80, 1);
+    carve_corridor(81, 64, 81, 80, 1);
+    carve_corridor(64, 80, 80, 80, 1);
+    carve_tunnel(64, 84, 98, 84);
+    add_entry_point(98, 84, 3, 0);
+
+    entry_passage(44, 13, 44, 1, 1);
+    entry_passage(56, 13, 56, 1, 1);
+    entry_passage(44, 86, 44, 98, 2);
+    entry_passage(56, 86, 56, 98, 2);
+    entry_passage(11, 42, 1, 42, 1);
+    entry_passage(11, 58, 1, 58, 3);
+    entry_passage(88, 42, 98, 42, 1);
+    entry_passage(88, 58, 98, 58, 3);
+    add_lurking_blip(50, 20, 1);
+    add_lurking_blip(18, 50, 1);
+    add_lurking_blip(80, 50, 1);
+    add_lurking_blip(50, 80, 2);
+    enemy_flow(2, 4, 3, 1, 5);
+}
+
+// Beachhead: the squad takes the hangar at the bow and holds its four landing marks for the
+// boarding party that follows.
+void build_beachhead() {
+    carve_room(6, 76, 18, 16, DECK_PLAIN, STEP_DECK);
+    deploy_squad(12, 82, FACING_NORTH, 4, KIT_STANDARD);
+    carve_corridor(14, 60, 14, 75, 1);
+    add_door(14, 74, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(4, 46, 22, 14, DECK_WORN, STEP_DECK);
+    carve_corridor(26, 51, 45, 51, 3);
+    carve_room(46, 42, 18, 22, DECK_CHECKER, STEP_DECK);
+    carve_corridor(54, 30, 54, 41, 2);
+    carve_room(44, 18, 22, 12, DECK_GRATING, STEP_GRATING);
+    carve_corridor(66, 23, 71, 23, 1);
+    add_door(67, 23, DOOR_KIND_SECURITY, DOOR_CLOSED);
+    carve_room(72, 8, 22, 24, DECK_HAZARD, STEP_DECK); // hangar
+    const int marks[4][2] = {{78, 16}, {86, 16}, {78, 24}, {86, 24}};
+    for (const auto &cell : marks)
+        add_marker(cell[0], cell[1]);
+    carve_corridor(64, 52, 81, 52, 1);
+    add_door(65, 52, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(82, 44, 12, 16, DECK_MACHINERY, STEP_HOLLOW);
+    carve_corridor(88, 32, 88, 43, 1);
+
+    entry_passage(80, 7, 80, 1, 1);
+    entry_passage(88, 7, 88, 1, 2);
+    entry_passage(94, 20, 98, 20, 1);
+    entry_passage(94, 52, 98, 52, 2);
+    entry_passage(50, 17, 50, 1, 3);
+    entry_passage(3, 50, 1, 50, 4);
+    add_lurking_blip(84, 20, 1);
+    add_lurking_blip(56, 22, 1);
+    add_lurking_blip(88, 50, 1);
+    add_lurking_blip(54, 56, 1);
+    enemy_flow(1, 5, 2, 1, 4);
+}
+
+// Which map serves which planned mission, and the objective it was drawn for.
+struct MAP_DESIGN {
+    int folder, mission, objective_type;
+    void (*build)();
 };
-SPOT centre(int bx, int by) {
-    return {bx, by, 3, 3};
-}
 
-// A door at the end of a corridor block's arm toward `side`, where the corridor meets its
-// neighbour.
-struct DOOR_SPEC {
-    int bx, by, side, kind, state;
-    bool is_marker; // a seal-doors mission marks it
-    SPOT spot() const { return {bx, by, 3 + 3 * SIDE_DX[side], 3 + 3 * SIDE_DY[side]}; }
+const MAP_DESIGN map_designs[] = {
+    {0, 0, OBJECTIVE_KILL_ALIENS, build_foothold},
+    {0, 1, OBJECTIVE_OPERATE_ITEMS, build_dead_current},
+    {0, 2, OBJECTIVE_SEAL_DOORS, build_bulkhead_run},
+    {0, 3, OBJECTIVE_RECOVER, build_black_box},
+    {0, 4, OBJECTIVE_PROTECT_AREAS, build_hold_the_spine},
+    {0, 5, OBJECTIVE_KILL_LEADER, build_heart_of_the_hive},
+    {SINGLE_MISSIONS_FOLDER, 0, OBJECTIVE_FLAME, build_cleansing_fire},
+    {SINGLE_MISSIONS_FOLDER, 1, OBJECTIVE_ESCAPE, build_lifeboat},
+    {SINGLE_MISSIONS_FOLDER, 2, OBJECTIVE_PROTECT_ITEMS, build_cold_storage},
+    {SINGLE_MISSIONS_FOLDER, 3, OBJECTIVE_DESTROY_ITEMS, build_scuttle},
+    {SINGLE_MISSIONS_FOLDER, 4, OBJECTIVE_SURVIVE, build_last_stand},
+    {SINGLE_MISSIONS_FOLDER, 5, OBJECTIVE_SECURE, build_beachhead},
 };
 
-struct ENTRY_SPEC {
-    SPOT at;
-    int facing; // the way the enemy comes in
-    int first_round, last_round;
-};
-
-struct LURKER_SPEC {
-    SPOT at;
-    int first_round;
-};
-
-struct ITEM_SPEC {
-    int type;
-    SPOT at;
-    bool is_marker; // the objective marker of this item lies on its cell
-};
-
-struct MAP_SPEC {
-    int folder, mission;
-    std::vector<const char *> rows;
-    SPOT deployment; // block of the squad's room; the ten points fill two rows of it
-    int deployment_facing;
-    std::vector<DOOR_SPEC> doors;
-    std::vector<ENTRY_SPEC> entries;
-    std::vector<LURKER_SPEC> lurkers;
-    std::vector<SPOT> markers; // besides the door and item markers; the leader's cell first
-    std::vector<ITEM_SPEC> items;
-    int spawn_rate_before, spawn_change_round, spawn_rate_after;
-    int blip_size_min, blip_size_max;
-    int flamer_reload;
-};
-
-// Item kinds as the board treats them.
-constexpr int ITEM_RECORDER = 1; // an object to recover
-constexpr int ITEM_CONSOLE = 3;  // a computer: operated, destroyed or protected
-constexpr int ITEM_CRYO_POD = 6;
-
-constexpr int NORTH = 0, EAST = 1, SOUTH = 2, WEST = 3;
-
-// The squad's kit on the ten deployment points: sergeants in slots 0 and 5 with sabres, one
-// incinerator and one rotary cannon in Alpha, talons and a hammer with its bulwark in Bravo.
-struct LOADOUT {
-    int weapon, defence;
-};
-constexpr LOADOUT default_loadout[10] = {
-    {0, 1}, {1, 0}, {0, 0}, {2, 0}, {0, 0}, {0, 1}, {0, 0}, {3, -1}, {4, 3}, {0, 0},
-};
-
-const std::vector<MAP_SPEC> &map_specs() {
-    static const std::vector<MAP_SPEC> specs = {
-        // Foothold: a cargo bay with side holds; vents and a tunnel feed it.
-        {0,
-         0,
-         {"..v..v..", "..+..+..", "AAAA+BB.", "AAAA..B.", "AAAA.++.", "..+..t..", ".CC..t..",
-          "........"},
-         {0, 3, 0, 0},
-         EAST,
-         {{4, 2, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 5, SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 1, SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(2, 0), SOUTH, 1, 0}, {centre(5, 0), SOUTH, 2, 0}, {centre(5, 6), NORTH, 3, 0}},
-         {{{6, 2, 3, 3}, 1}, {{1, 6, 3, 3}, 1}, {{6, 3, 3, 5}, 2}},
-         {},
-         {},
-         1,
-         8,
-         0,
-         1,
-         3,
-         0},
-        // Dead Current: two relay rooms off a junction, the squad's room to the south.
-        {0,
-         1,
-         {"....v...", "EE..+.EE", "EE++++EE", "...+....", ".AAA..t.", ".AAA++t.", "........"},
-         {1, 4, 0, 0},
-         EAST,
-         {{2, 2, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {5, 2, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {3, 3, SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(4, 0), SOUTH, 1, 0}, {centre(6, 4), SOUTH, 2, 0}},
-         {{{0, 2, 4, 4}, 1}, {{6, 1, 3, 3}, 1}},
-         {},
-         {{ITEM_CONSOLE, {0, 1, 1, 1}, true}, {ITEM_CONSOLE, {7, 2, 5, 5}, true}},
-         1,
-         10,
-         1,
-         1,
-         3,
-         0},
-        // Bulkhead Run: a hub room with three bulkheads to close, tunnels behind each.
-        {0,
-         2,
-         {"...t....", "t..+...t", "+..+...+", "+++BB+++", "...BB...", "...++...", "...AA...",
-          "...AA..."},
-         {3, 6, 0, 0},
-         NORTH,
-         {{2, 3, EAST, DOOR_KIND_BULKHEAD, DOOR_OPEN, true},
-          {5, 3, WEST, DOOR_KIND_BULKHEAD, DOOR_OPEN, true},
-          {3, 2, SOUTH, DOOR_KIND_BULKHEAD, DOOR_OPEN, true}},
-         {{centre(0, 1), SOUTH, 2, 0}, {centre(3, 0), SOUTH, 2, 0}, {centre(7, 1), SOUTH, 3, 0}},
-         {{{4, 3, 4, 2}, 1}},
-         {},
-         {},
-         2,
-         12,
-         1,
-         1,
-         3,
-         0},
-        // The Black Box: the bridge to the north, the squad's room and a store to the south.
-        {0,
-         3,
-         {"..CCC...", "..CCC...", "...+....", "v.+++.v.", "+++.+++.", "..+...+.", "..AA..BB",
-          "..AA..BB"},
-         {2, 6, 0, 0},
-         NORTH,
-         {{3, 2, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 5, SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {6, 5, SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(0, 3), SOUTH, 1, 0}, {centre(6, 3), SOUTH, 2, 0}},
-         {{{2, 1, 3, 3}, 1}, {{6, 6, 3, 3}, 1}},
-         {{3, 7, 2, 2}, {3, 7, 3, 2}, {3, 7, 2, 3}, {3, 7, 3, 3}},
-         {{ITEM_RECORDER, {3, 0, 3, 3}, false}},
-         1,
-         10,
-         1,
-         1,
-         3,
-         0},
-        // Hold the Spine: a long hall to keep clear, fed from both ends and a tunnel.
-        {0,
-         4,
-         {"v......v", "+......+", "+CCCCCC+", "...+..t.", "..AAA.t."},
-         {3, 4, 0, 0},
-         NORTH,
-         {{0, 2, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {7, 2, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(0, 0), SOUTH, 1, 0}, {centre(7, 0), SOUTH, 1, 0}, {centre(6, 4), NORTH, 3, 0}},
-         {},
-         {{2, 2, 3, 3}, {3, 2, 3, 1}, {4, 2, 3, 5}, {5, 2, 3, 3}},
-         {},
-         2,
-         11,
-         2,
-         1,
-         3,
-         0},
-        // Heart of the Hive: the nest to the north, reached by a winding junction.
-        {0,
-         5,
-         {"...BBB..", "...BBB..", "t...+..t", "+..+++.+", "++++.+++", "...+....", "..AAA..."},
-         {3, 6, 0, 0},
-         NORTH,
-         {{4, 2, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(0, 2), SOUTH, 1, 0}, {centre(7, 2), SOUTH, 2, 0}},
-         {{{3, 1, 3, 3}, 1}, {{5, 1, 3, 3}, 1}},
-         {{4, 0, 3, 3}},
-         {},
-         1,
-         8,
-         1,
-         1,
-         4,
-         0},
-        // Cleansing Fire: egg clusters in two holds.
-        {SINGLE_MISSIONS_FOLDER,
-         0,
-         {"..CC.....", "..CC+t...", "...+.....", "..AA+EE..", "..AA..E.."},
-         {2, 3, 0, 0},
-         NORTH,
-         {{3, 2, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {4, 3, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(5, 1), WEST, 1, 0}},
-         {{{3, 0, 3, 3}, 1}, {{6, 3, 3, 3}, 1}},
-         {{2, 0, 3, 3},
-          {2, 0, 4, 3},
-          {2, 0, 3, 4},
-          {3, 1, 2, 2},
-          {3, 1, 3, 2},
-          {6, 4, 3, 3},
-          {6, 4, 4, 3}},
-         {},
-         1,
-         8,
-         0,
-         1,
-         3,
-         1},
-        // Lifeboat: a long corridor from the squad's room to the dock.
-        {SINGLE_MISSIONS_FOLDER,
-         1,
-         {"...v......", "AA++++++BB", "AA...+..BB", ".....+....", "....CCC...", "......t..."},
-         {0, 1, 0, 0},
-         EAST,
-         {{2, 1, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(3, 0), SOUTH, 1, 0}, {centre(6, 5), NORTH, 1, 0}},
-         {{{5, 4, 3, 3}, 1}, {{8, 2, 3, 3}, 3}},
-         {{9, 2, 2, 2}, {9, 2, 3, 2}, {9, 2, 2, 3}, {9, 2, 3, 3}},
-         {},
-         1,
-         16,
-         1,
-         1,
-         3,
-         0},
-        // Cold Storage: the cryo hall between two vents.
-        {SINGLE_MISSIONS_FOLDER,
-         2,
-         {"v.....v", "+.....+", "++FFF++", "..FFF..", "...+...", "..AAA.."},
-         {3, 5, 0, 0},
-         NORTH,
-         {{1, 2, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {5, 2, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(0, 0), SOUTH, 1, 0}, {centre(6, 0), SOUTH, 2, 0}},
-         {},
-         {},
-         {{ITEM_CRYO_POD, {3, 2, 2, 3}, true},
-          {ITEM_CRYO_POD, {3, 2, 4, 3}, true},
-          {ITEM_CRYO_POD, {3, 3, 2, 3}, true},
-          {ITEM_CRYO_POD, {3, 3, 4, 3}, true}},
-         1,
-         5,
-         2,
-         1,
-         3,
-         0},
-        // Scuttle: fuel cells in the engine room.
-        {SINGLE_MISSIONS_FOLDER,
-         3,
-         {"..EE..", "..EE+v", "...+..", "t++AA.", "...AA."},
-         {4, 4, 0, 0},
-         NORTH,
-         {{3, 2, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 3, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(5, 1), WEST, 1, 0}, {centre(0, 3), EAST, 2, 0}},
-         {{{2, 0, 5, 5}, 1}, {{3, 1, 5, 5}, 1}},
-         {},
-         {{ITEM_CONSOLE, {2, 0, 3, 3}, true},
-          {ITEM_CONSOLE, {3, 1, 3, 3}, true},
-          {ITEM_CONSOLE, {2, 1, 2, 2}, true}},
-         1,
-         8,
-         0,
-         1,
-         3,
-         0},
-        // Last Stand: one room with four ways in.
-        {SINGLE_MISSIONS_FOLDER,
-         4,
-         {"t....t", "+....+", "++AA++", "..AA..", "..++..", "..vv.."},
-         {2, 2, 0, 0},
-         SOUTH,
-         {{1, 2, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {4, 2, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 4, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {3, 4, NORTH, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(0, 0), SOUTH, 1, 0}, {centre(5, 0), SOUTH, 1, 0}, {centre(2, 5), NORTH, 2, 0}},
-         {},
-         {},
-         {},
-         2,
-         4,
-         3,
-         1,
-         3,
-         0},
-        // Beachhead: three landing rooms around the squad's hold.
-        {SINGLE_MISSIONS_FOLDER,
-         5,
-         {"BB+++CC", "BB.+.CC", ".v.+..t", "DD+AA..", "DD.AA.."},
-         {4, 3, 0, 0},
-         NORTH,
-         {{2, 0, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {4, 0, EAST, DOOR_KIND_NORMAL, DOOR_CLOSED, false},
-          {2, 3, WEST, DOOR_KIND_NORMAL, DOOR_CLOSED, false}},
-         {{centre(1, 2), SOUTH, 1, 0}, {centre(6, 2), NORTH, 2, 0}},
-         {{{0, 1, 3, 3}, 1}, {{6, 1, 3, 3}, 1}, {{1, 4, 3, 3}, 2}},
-         {{0, 0, 3, 3}, {6, 0, 3, 3}, {0, 4, 3, 3}, {3, 4, 3, 3}},
-         {},
-         1,
-         10,
-         1,
-         1,
-         3,
-         0},
-    };
-    return specs;
-}
-
-char block_at(const MAP_SPEC &spec, int bx, int by) {
-    if (by < 0 || by >= int(spec.rows.size()) || bx < 0)
-        return '.';
-    const char *row = spec.rows[by];
-    return bx < int(std::char_traits<char>::length(row)) ? row[bx] : '.';
-}
-
-int block_logic(char c) {
-    if (c == 'v')
-        return LOGIC_AIR_VENT;
-    if (c == 't')
-        return LOGIC_TUNNEL;
-    return LOGIC_NORMAL;
-}
-
-void add_floor_tile(MISSION &mission, int tile, int bx, int by, int rotation) {
-    FLOOR_TILE &entry = mission.floor_tiles[mission.n_floor_tiles++];
-    // The file holds a tile's centre cell.
-    entry = {tile, GRID_ORIGIN + bx * BLOCK + 3, GRID_ORIGIN + by * BLOCK + 3, rotation};
-}
-
-// Floors and their tiles: a room block fills its 7 x 7 cells, a corridor block its centre and
-// an arm toward each neighbour that is not void.
-void lay_blocks(const MAP_SPEC &spec, MISSION &mission) {
-    for (int by = 0; by < GRID_BLOCKS; by++) {
-        for (int bx = 0; bx < GRID_BLOCKS; bx++) {
-            char c = block_at(spec, bx, by);
-            SPOT corner = {bx, by, 0, 0};
-            if (is_room_block(c)) {
-                for (int dy = 0; dy < BLOCK; dy++)
-                    for (int dx = 0; dx < BLOCK; dx++)
-                        set_logic_cell(mission, corner.x() + dx, corner.y() + dy, LOGIC_NORMAL);
-                add_floor_tile(mission, c - 'A', bx, by, 0);
-                continue;
-            }
-            if (!is_corridor_block(c))
-                continue;
-            bool arm[4];
-            for (int side = 0; side < 4; side++)
-                arm[side] = block_at(spec, bx + SIDE_DX[side], by + SIDE_DY[side]) != '.';
-            SPOT middle = centre(bx, by);
-            set_logic_cell(mission, middle.x(), middle.y(), block_logic(c));
-            for (int side = 0; side < 4; side++)
-                for (int step = 1; arm[side] && step <= 3; step++)
-                    set_logic_cell(mission, middle.x() + SIDE_DX[side] * step,
-                                   middle.y() + SIDE_DY[side] * step, block_logic(c));
-            if (c == 't')
-                continue; // tunnels are bare rock
-            if (arm[EAST] && arm[WEST] && !arm[NORTH] && !arm[SOUTH]) {
-                add_floor_tile(mission, TILE_CORRIDOR, bx, by, 0);
-            } else if (arm[NORTH] && arm[SOUTH] && !arm[EAST] && !arm[WEST]) {
-                add_floor_tile(mission, TILE_CORRIDOR, bx, by, 1);
-            } else {
-                // Half pieces point east unturned; each quarter turn clockwise: south, west,
-                // north.
-                const int rotation_of_side[4] = {3, 0, 1, 2};
-                for (int side = 0; side < 4; side++)
-                    if (arm[side])
-                        add_floor_tile(mission, TILE_CORRIDOR_HALF, bx, by, rotation_of_side[side]);
-            }
-        }
-    }
-}
-
-void add_marker(MISSION &mission, int x, int y) {
-    mission.objective_markers[mission.n_objective_markers++] = {x, y, MARKER_OPEN};
-}
-
-void place_things(const MAP_SPEC &spec, MISSION &mission) {
-    for (int slot = 0; slot < 10; slot++) {
-        // Alpha on the block's second row, Bravo on its fifth.
-        SPOT at = {spec.deployment.bx, spec.deployment.by, 1 + slot % 5, slot < 5 ? 2 : 4};
-        mission.marine_spawns[slot] = {at.x(),
-                                       at.y(),
-                                       spec.deployment_facing,
-                                       default_loadout[slot].weapon,
-                                       default_loadout[slot].defence,
-                                       0};
-    }
-    mission.n_marine_spawns = 10;
-    for (const ENTRY_SPEC &entry : spec.entries) {
-        ENEMY_SPAWN &spawn = mission.enemy_spawns[mission.n_enemy_spawns++];
-        spawn.x = entry.at.x();
-        spawn.y = entry.at.y();
-        spawn.direction = entry.facing;
-        spawn.is_entry_point = 1;
-        spawn.first_round = entry.first_round;
-        spawn.last_round = entry.last_round;
-        spawn.show_gradient = 1;
-    }
-    for (const LURKER_SPEC &lurker : spec.lurkers) {
-        ENEMY_SPAWN &spawn = mission.enemy_spawns[mission.n_enemy_spawns++];
-        spawn.x = lurker.at.x();
-        spawn.y = lurker.at.y();
-        spawn.direction = SPAWN_LURKING;
-        spawn.is_entry_point = 0;
-        spawn.first_round = lurker.first_round;
-        spawn.last_round = 0;
-        spawn.show_gradient = 1;
-    }
-    for (const SPOT &marker : spec.markers)
-        add_marker(mission, marker.x(), marker.y());
-    for (const DOOR_SPEC &door : spec.doors) {
-        SPOT at = door.spot();
-        int orientation =
-            door.side == EAST || door.side == WEST ? DOOR_EAST_WEST : DOOR_NORTH_SOUTH;
-        mission.doors[mission.n_doors++] = {door.kind, at.x(), at.y(), orientation, door.state};
-        if (door.is_marker)
-            add_marker(mission, at.x(), at.y());
-    }
-    for (const ITEM_SPEC &item : spec.items) {
-        ITEM &entry = mission.items[mission.n_items++];
-        entry.type = item.type;
-        entry.x = item.at.x();
-        entry.y = item.at.y();
-        entry.frame = 0;
-        entry.facing = 0;
-        if (item.is_marker)
-            add_marker(mission, item.at.x(), item.at.y());
-    }
-}
-
-bool is_open_cell(const MISSION &mission, int x, int y) {
-    int logic = get_logic_cell(mission, x, y);
-    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
-}
-
-// The waypoints the enemy walks between: corridor corners, side entrances and dead ends, tunnel
-// mouths, entry points, and the cells beside every tunnel hub.
-bool is_hub_cell(const MISSION &mission, int x, int y) {
-    auto open = [&](int dx, int dy) { return is_open_cell(mission, x + dx, y + dy); };
-    bool n = open(0, -1), e = open(1, 0), s = open(0, 1), w = open(-1, 0);
-    bool ne = open(1, -1), se = open(1, 1), sw = open(-1, 1), nw = open(-1, -1);
-    if ((n && !nw && !ne && (w || e)) || (e && !ne && !se && (n || s)) ||
-        (s && !sw && !se && (w || e)) || (w && !nw && !sw && (n || s)))
-        return true;
-    if (int(n) + int(e) + int(s) + int(w) == 1)
-        return true;
-    if (get_logic_cell(mission, x, y) == LOGIC_TUNNEL) {
-        const int beside[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        for (const auto &d : beside) {
-            int logic = get_logic_cell(mission, x + d[0], y + d[1]);
-            if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT)
-                return true;
-        }
-    }
-    return false;
-}
-
-bool has_active_hub(int x, int y) {
-    for (int h = 0; h < hub_count; h++)
-        if (hubs[h].x == x && hubs[h].y == y && hubs[h].active == 1)
-            return true;
-    return false;
-}
-
-void build_hub_network(const MISSION &mission) {
-    for (int x = 1; x <= 98; x++)
-        for (int y = 1; y <= 98; y++)
-            if (is_open_cell(mission, x, y) && is_hub_cell(mission, x, y))
-                add_hub(x, y, HUB_PLAIN);
-    for (int i = 0; i < mission.n_enemy_spawns; i++) {
-        const ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
-        if (spawn.direction != SPAWN_LURKING && !has_active_hub(spawn.x, spawn.y))
-            add_hub(spawn.x, spawn.y, HUB_PLAIN);
-    }
-    int tunnel_hubs = hub_count;
-    for (int h = 0; h < tunnel_hubs; h++) {
-        if (hubs[h].type != HUB_TUNNEL)
-            continue;
-        const int beside[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-        for (const auto &d : beside) {
-            int x = hubs[h].x + d[0], y = hubs[h].y + d[1];
-            int logic = get_logic_cell(mission, x, y);
-            if ((logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT) && !has_active_hub(x, y))
-                add_hub(x, y, HUB_PLAIN);
-        }
-    }
-    static_hub_count = hub_count;
-}
-
-const MISSION_PLAN *find_plan(int folder, int mission) {
-    for (const MISSION_PLAN &plan : mission_plan)
-        if (plan.folder == folder && plan.mission == mission)
-            return &plan;
+const MAP_DESIGN *find_design(const MISSION_PLAN &plan) {
+    for (const MAP_DESIGN &design : map_designs)
+        if (design.folder == plan.folder && design.mission == plan.mission &&
+            design.objective_type == plan.objective_type)
+            return &design;
     return nullptr;
 }
 
-bool write_map(const MAP_SPEC &spec) {
-    const MISSION_PLAN *plan = find_plan(spec.folder, spec.mission);
-    if (!plan)
+bool write_map(const MISSION_PLAN &plan) {
+    const MAP_DESIGN *design = find_design(plan);
+    if (!design) {
+        fprintf(stderr, "make_data_set: no map drawn for mission %i/%i\n", plan.folder,
+                plan.mission);
         return false;
-    reset_mission(spec.folder, spec.mission);
-    current_campaign = spec.folder;
-    current_mission = spec.mission;
-    MISSION &mission = mission_at(spec.folder, spec.mission);
-    mission.n_floor_tiles = mission.n_marine_spawns = mission.n_enemy_spawns = 0;
-    mission.n_doors = mission.n_objective_markers = mission.n_items = mission.n_roof_props = 0;
-    lay_blocks(spec, mission);
-    place_things(spec, mission);
-    mission.objective_type = plan->objective_type;
-    mission.objective_value = plan->objective_value;
-    mission.round_limit = plan->round_limit;
-    mission.spawn_rate_before = spec.spawn_rate_before;
-    mission.spawn_change_round = spec.spawn_change_round;
-    mission.spawn_rate_after = spec.spawn_rate_after;
-    mission.blip_size_min = spec.blip_size_min;
-    mission.blip_size_max = spec.blip_size_max;
-    mission.flamer_reload = spec.flamer_reload;
-    mission.armoury = 2;
-    build_hub_network(mission);
-    int written = save_mission_file(spec.folder, spec.mission, 0);
+    }
+    begin_map(plan.folder, plan.mission);
+    design->build();
+    MISSION &mission = map_mission();
+    mission.objective_type = plan.objective_type;
+    mission.objective_value = plan.objective_value;
+    mission.round_limit = plan.round_limit;
+    mission.armoury = 2; // the squad may always choose its kit
+    finish_map();
+    std::error_code error;
+    std::filesystem::create_directories("missions/" + std::to_string(plan.folder), error);
+    bool written = !error && save_mission_file(plan.folder, plan.mission, 0) == 1;
     current_campaign = current_mission = -1;
-    return written == 1;
+    return written;
 }
 
 } // namespace
 
-bool write_mission_maps() {
-    if (int(map_specs().size()) != mission_plan_count)
+bool write_mission_maps(const char *game_folder) {
+    // The map writer works in the game's own relative paths.
+    std::error_code error;
+    std::filesystem::path previous = std::filesystem::current_path(error);
+    std::filesystem::current_path(game_folder, error);
+    if (error)
         return false;
-    for (const MAP_SPEC &spec : map_specs())
-        if (!write_map(spec))
-            return false;
-    return true;
+    bool written = true;
+    for (const MISSION_PLAN &plan : mission_plan)
+        written = write_map(plan) && written;
+    std::filesystem::current_path(previous, error);
+    return written && !error;
 }

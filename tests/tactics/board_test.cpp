@@ -274,8 +274,12 @@ TEST(Board, ItemsAreCarriedDroppedAndDestroyed) {
     EXPECT_EQ(fixture_mission().items[crate].type, -1);
     EXPECT_EQ(find_item_at(14, 12, 0), -1);
     destroy_item(14, 12); // nothing left there
+    int barrel = fixture_item(8, 16, 12);
+    destroy_item(barrel, -1);
+    EXPECT_EQ(fixture_mission().items[barrel].type, -1);
+    EXPECT_EQ(get_decal_type_at(16, 12), 4) << "its debris stays beside the soot";
     destroy_item(-1, -1);
-    EXPECT_EQ(log_lines_saying("Item was destroyed"), 4);
+    EXPECT_EQ(log_lines_saying("Item was destroyed"), 5);
 }
 
 TEST(Board, DestroyingAnObjectCompletesItsMarkerInADestroyMission) {
