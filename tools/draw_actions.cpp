@@ -20,38 +20,39 @@ int group_colour(ICON_GROUP group, bool lit) {
     return lit ? mix_colour(c, rgb(255, 255, 255), 110) : c;
 }
 
-// An arrow from the centre region pointing at `degrees` (0 north, clockwise).
-void arrow(BITMAP *big, float degrees, int colour) {
+// An arrow through (cx, cy) pointing at `degrees` (0 north, clockwise), `size` 1 for a full icon.
+void arrow(BITMAP *big, float degrees, int colour, float cx = C, float cy = C, float size = 1) {
     float a = degrees * PI / 180;
     float dx = std::sin(a), dy = -std::cos(a);
     float px = -dy, py = dx;
-    float tail = 26, head = 30, neck = 4;
-    thick_line(big, C - dx * tail, C - dy * tail, C + dx * neck, C + dy * neck, 12, colour);
-    float tip_x = C + dx * head, tip_y = C + dy * head;
-    float base_x = C + dx * (neck - 6), base_y = C + dy * (neck - 6);
+    float tail = 26 * size, head = 30 * size, neck = 4 * size;
+    thick_line(big, cx - dx * tail, cy - dy * tail, cx + dx * neck, cy + dy * neck, 12 * size,
+               colour);
+    float tip_x = cx + dx * head, tip_y = cy + dy * head;
+    float base_x = cx + dx * (neck - 6 * size), base_y = cy + dy * (neck - 6 * size);
     int points[6] = {static_cast<int>(tip_x),
                      static_cast<int>(tip_y),
-                     static_cast<int>(base_x + px * 22),
-                     static_cast<int>(base_y + py * 22),
-                     static_cast<int>(base_x - px * 22),
-                     static_cast<int>(base_y - py * 22)};
+                     static_cast<int>(base_x + px * 22 * size),
+                     static_cast<int>(base_y + py * 22 * size),
+                     static_cast<int>(base_x - px * 22 * size),
+                     static_cast<int>(base_y - py * 22 * size)};
     polygon(big, 3, points, colour);
 }
 
 // A quarter-circle arrow turning from north towards east (clockwise) or west.
 void turn_arrow(BITMAP *big, bool clockwise, int colour) {
-    float r = 22;
-    float cx = clockwise ? C - 10 : C + 10, cy = C + 12;
-    for (int k = 0; k <= 20; k++) {
-        float t = (clockwise ? -90.0f + k * 4.0f : -90.0f - k * 4.0f) * PI / 180;
+    const float r = 28;
+    float side = clockwise ? 1.0f : -1.0f;
+    float cx = C - side * 16, cy = C + 16;
+    for (int k = 0; k <= 30; k++) {
+        float t = (-90.0f + side * k * 2.6f) * PI / 180;
         circlefill(big, static_cast<int>(cx + std::cos(t) * r),
                    static_cast<int>(cy + std::sin(t) * r), 6, colour);
     }
-    float end = (clockwise ? -10.0f : -170.0f) * PI / 180;
-    float ex = cx + std::cos(end) * r, ey = cy + std::sin(end) * r;
-    int points[6] = {static_cast<int>(ex - 16), static_cast<int>(ey - 2),
-                     static_cast<int>(ex + 16), static_cast<int>(ey - 2),
-                     static_cast<int>(ex),      static_cast<int>(ey + 18)};
+    float ex = cx + side * r, ey = cy - 4;
+    int points[6] = {static_cast<int>(ex - 15), static_cast<int>(ey - 4),
+                     static_cast<int>(ex + 15), static_cast<int>(ey - 4),
+                     static_cast<int>(ex),      static_cast<int>(ey + 20)};
     polygon(big, 3, points, colour);
 }
 
@@ -117,15 +118,16 @@ void draw_icon_symbol(BITMAP *big, int icon, bool lit) {
     case 8:
     case 9: {
         int c = group_colour(GROUP_USE, lit);
-        crate(big, C, C + 16, c);
-        arrow(big, icon == 8 ? 0 : 180, c);
+        crate(big, C, C + 20, c);
+        arrow(big, icon == 8 ? 0 : 180, mix_colour(c, rgb(255, 255, 255), 90), C, C - 14, 0.6f);
         break;
     }
     case 10:
     case 11:
         door_halves(big, icon == 10 ? 10 : 0, group_colour(GROUP_USE, lit));
         if (icon == 10) {
-            arrow(big, 270, group_colour(GROUP_USE, true));
+            arrow(big, 270, group_colour(GROUP_USE, true), C - 18, C, 0.45f);
+            arrow(big, 90, group_colour(GROUP_USE, true), C + 18, C, 0.45f);
         }
         break;
     case 12:

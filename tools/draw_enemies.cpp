@@ -18,9 +18,9 @@ struct ALIEN_LOOK {
 };
 
 const ALIEN_LOOK alien_looks[3] = {
-    {rgb(112, 88, 136), rgb(150, 120, 150), rgb(190, 180, 170), 1.0f, false},
-    {rgb(78, 110, 118), rgb(112, 146, 140), rgb(196, 190, 170), 1.0f, true},
-    {rgb(146, 82, 60), rgb(176, 120, 84), rgb(220, 206, 170), 1.12f, true},
+    {rgb(112, 88, 136), rgb(150, 120, 150), rgb(190, 180, 170), 1.06f, false},
+    {rgb(78, 110, 118), rgb(112, 146, 140), rgb(196, 190, 170), 1.06f, true},
+    {rgb(146, 82, 60), rgb(176, 120, 84), rgb(220, 206, 170), 1.16f, true},
 };
 
 // A claw: a limb from the shoulder to the wrist, and three curved talons from the wrist.
@@ -60,7 +60,7 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     }
     // Lower arms, tucked.
     for (int side : {-1, 1})
-        thick_line(b, X(44 + side * 11), Y(46), X(44 + side * 22), Y(38 - swing * side * 0.5f),
+        thick_line(b, X(44 + side * 11), Y(46), X(44 + side * 26), Y(40 - swing * side * 0.5f),
                    4 * k, dark);
     // Carapace: three segments.
     if (outline_only >= 0) {
@@ -79,7 +79,7 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     }
     // Great claws reaching forward.
     for (int side : {-1, 1})
-        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 20), Y(16 + swing * side), 6 * k, dark,
+        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 26), Y(14 + swing * side), 6 * k, dark,
                  claw);
     // The long skull, pointing ahead.
     if (outline_only >= 0) {

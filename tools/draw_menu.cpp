@@ -82,17 +82,37 @@ void draw_menu_doors(BITMAP *sheet, ART_RANDOM &random) {
         rectfill(sheet, mid - 14, y + 20, mid - 11, y + 39, steel(58));
         rectfill(sheet, mid + 10, y, mid + 13, y + 19, steel(58));
     }
+    // The lock plate over the seam: a bevelled ring of bolts around an iris.
+    const int cy = h / 2;
+    circlefill(sheet, mid, cy, 78, steel(30));
+    for (int r = 76; r >= 56; r--)
+        circle(sheet, mid, cy, r, steel(70 + (76 - r) * 3));
+    circlefill(sheet, mid, cy, 55, steel(44));
+    for (int k = 0; k < 12; k++) {
+        float a = k * 3.14159265f / 6;
+        rivet(sheet, mid + static_cast<int>(std::cos(a) * 66),
+              cy + static_cast<int>(std::sin(a) * 66), 120);
+    }
+    for (int k = 0; k < 8; k++) {
+        float a = k * 3.14159265f / 4 + 0.2f;
+        quad(sheet, mid, cy, mid + std::cos(a) * 54, cy + std::sin(a) * 54,
+             mid + std::cos(a + 0.7f) * 54, cy + std::sin(a + 0.7f) * 54, mid, cy,
+             steel(k % 2 ? 62 : 74));
+        thick_line(sheet, mid, cy, mid + std::cos(a) * 54, cy + std::sin(a) * 54, 2, steel(34));
+    }
+    circlefill(sheet, mid, cy, 14, steel(96));
+    circlefill(sheet, mid - 3, cy - 3, 6, steel(130));
     vline(sheet, mid - 1, 0, h - 1, rgb(8, 8, 10));
     vline(sheet, mid, 0, h - 1, rgb(8, 8, 10));
     // Warning lamps and a stencilled number on each half.
     for (int half = 0; half < 2; half++) {
-        int lx = half == 0 ? mid - 48 : mid + 47;
+        int lx = half == 0 ? mid - 100 : mid + 99;
         circlefill(sheet, lx, 240, 7, rgb(60, 20, 14));
         circlefill(sheet, lx, 240, 5, rgb(176, 52, 30));
         circlefill(sheet, lx - 2, 238, 2, rgb(250, 170, 120));
     }
-    draw_lettering(sheet, "D-07", 60, 236, 2, steel(135), steel(95), steel(36));
-    draw_lettering(sheet, "SEALED", mid + 60, 236, 2, steel(135), steel(95), steel(36));
+    draw_lettering(sheet, "D-07", 50, 236, 2, steel(135), steel(95), steel(36));
+    draw_lettering(sheet, "SEALED", mid + 120, 236, 2, steel(135), steel(95), steel(36));
     add_noise(sheet, 0, 0, w - 1, h - 1, 2, random);
 }
 
@@ -205,9 +225,9 @@ void draw_menu_tile(BITMAP *sheet, ART_RANDOM &random) {
 void draw_title_image(BITMAP *sheet) {
     const SHEET_CELL &c = TITLE_IMAGE_CELL;
     BITMAP *t = new_canvas(c.w, c.h, MAGENTA);
-    const int scale = 3;
+    const int scale = 4;
     int w = lettering_width(GAME_TITLE, scale);
-    draw_lettering(t, GAME_TITLE, (c.w - w) / 2, 4, scale, rgb(236, 226, 196), rgb(150, 110, 50),
+    draw_lettering(t, GAME_TITLE, (c.w - w) / 2, 1, scale, rgb(236, 226, 196), rgb(150, 110, 50),
                    rgb(22, 18, 14));
     place_cell(sheet, t, c);
     destroy_bitmap(t);

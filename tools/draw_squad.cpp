@@ -10,15 +10,15 @@
 #include "tools/draw_kit.h"
 
 const SQUAD_COLOURS squad_colours[2] = {
-    // Chapter 0: gunmetal armour, amber trim, red lenses.
-    {rgb(104, 110, 124),
+    // Chapter 0: cobalt armour, amber trim, red lenses.
+    {rgb(70, 96, 164),
      rgb(196, 150, 62),
      rgb(226, 84, 52),
      rgb(214, 168, 72),
      {rgb(255, 242, 206), rgb(204, 124, 36), rgb(214, 178, 112), rgb(56, 40, 22),
       rgb(112, 108, 104), rgb(24, 24, 30)}},
     // Chapter 1: sea-green armour, silver trim, cyan lenses.
-    {rgb(72, 122, 106),
+    {rgb(62, 138, 100),
      rgb(196, 200, 212),
      rgb(96, 206, 240),
      rgb(214, 222, 232),
@@ -134,7 +134,8 @@ void pauldron(BITMAP *b, float cx, float cy, const SQUAD_COLOURS &c) {
                 c.trim);
 }
 
-SQUAD_CELL draw_badge_base(const SQUAD_COLOURS &c) {
+// The badge's base figure on a badge canvas (four times the size).
+BITMAP *badge_base_canvas(const SQUAD_COLOURS &c) {
     BITMAP *b = new_badge_canvas();
     int armour = c.armour, dark = scale_colour(c.armour, 55), under = rgb(46, 46, 52);
     // Backpack behind the shoulders.
@@ -168,6 +169,11 @@ SQUAD_CELL draw_badge_base(const SQUAD_COLOURS &c) {
     rectfill(b, BX(23.5f), BY(16), BX(29.5f), BY(20), dark);
     for (int k = 0; k < 3; k++)
         hline(b, BX(24), BY(17 + k), BX(29), scale_colour(armour, 90));
+    return b;
+}
+
+SQUAD_CELL draw_badge_base(const SQUAD_COLOURS &c) {
+    BITMAP *b = badge_base_canvas(c);
     BITMAP *small = shrink_canvas(b, S);
     destroy_bitmap(b);
     BITMAP *base = new_canvas(BADGE_BASE_WIDTH, BADGE_BASE_HEIGHT, MAGENTA);
@@ -539,33 +545,54 @@ BITMAP *finish_unit(BITMAP *big, int outline) {
     return small;
 }
 
-// The body: boots (stride -1, 0, 1), backpack, torso and the two great pauldrons.
+// The body: boots (stride -1, 0, 1), backpack, torso, the two great pauldrons and both forearms
+// reaching forward to the hands (the weapon's grip on the right, the kit on the left). With
+// `flat` not -1 everything is drawn in that one colour (the shadow).
+constexpr float RIGHT_HAND_X = 66, LEFT_HAND_X = 22, HAND_Y = 22;
+
 void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
-    int armour = flat >= 0 ? flat : c.armour;
-    int dark = flat >= 0 ? flat : scale_colour(c.armour, 60);
-    int trim = flat >= 0 ? flat : c.trim;
-    float step = stride * 9.0f;
-    ellipsefill(b, 36, static_cast<int>(54 - step), 6, 9, dark);
-    ellipsefill(b, 52, static_cast<int>(54 + step), 6, 9, dark);
-    // Backpack with two vents behind.
-    rectfill(b, 30, 50, 58, 70, dark);
+    auto tone = [flat](int colour) { return flat >= 0 ? flat : colour; };
+    int armour = c.armour, dark = scale_colour(c.armour, 58), trim = c.trim;
+    float step = stride * 14.0f;
+    // Boots: hidden under the body when standing, one ahead and one behind in a stride.
+    ellipsefill(b, 34, static_cast<int>(50 - step), 7, 10, tone(scale_colour(armour, 45)));
+    ellipsefill(b, 54, static_cast<int>(50 + step), 7, 10, tone(scale_colour(armour, 45)));
+    // Backpack with two exhausts.
+    rectfill(b, 27, 54, 61, 78, tone(dark));
     if (flat < 0) {
-        rectfill(b, 32, 52, 56, 68, scale_colour(c.armour, 75));
-        circlefill(b, 37, 66, 4, rgb(40, 40, 44));
-        circlefill(b, 51, 66, 4, rgb(40, 40, 44));
+        bevel_box(b, 29, 56, 59, 76, scale_colour(armour, 78), 3);
+        circlefill(b, 36, 72, 4, rgb(38, 38, 42));
+        circlefill(b, 52, 72, 4, rgb(38, 38, 42));
     }
+    // Forearms.
+    thick_line(b, 62, 40, RIGHT_HAND_X, HAND_Y + 4, 11, tone(dark));
+    thick_line(b, 26, 40, LEFT_HAND_X, HAND_Y + 4, 11, tone(dark));
+    if (flat < 0) {
+        thick_line(b, 62, 40, RIGHT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
+        thick_line(b, 26, 40, LEFT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
+        shaded_ellipse(b, RIGHT_HAND_X, HAND_Y, 6, 6, scale_colour(armour, 80));
+        shaded_ellipse(b, LEFT_HAND_X, HAND_Y, 6, 6, scale_colour(armour, 80));
+    } else {
+        circlefill(b, RIGHT_HAND_X, HAND_Y, 6, flat);
+        circlefill(b, LEFT_HAND_X, HAND_Y, 6, flat);
+    }
+    // Torso.
     if (flat >= 0)
-        ellipsefill(b, 44, 46, 18, 14, armour);
-    else
-        shaded_ellipse(b, 44, 46, 18, 14, armour);
+        ellipsefill(b, 44, 48, 21, 16, flat);
+    else {
+        shaded_ellipse(b, 44, 48, 21, 16, armour);
+        thick_line(b, 44, 38, 44, 60, 2, scale_colour(armour, 60));
+    }
+    // Pauldrons with their trim.
     for (int side : {-1, 1}) {
-        float x = 44 + side * 18;
-        ellipsefill(b, static_cast<int>(x), 44, 12, 13, flat >= 0 ? flat : scale_colour(trim, 70));
+        float x = 44 + side * 21;
+        ellipsefill(b, static_cast<int>(x), 46, 15, 15, tone(scale_colour(trim, 60)));
         if (flat >= 0)
             continue;
-        shaded_ellipse(b, x, 44, 10, 11, armour);
-        ellipse(b, static_cast<int>(x), 44, 10, 11, trim);
-        ellipse(b, static_cast<int>(x), 44, 9, 10, trim);
+        shaded_ellipse(b, x, 46, 13, 13, armour);
+        for (int k = 0; k < 3; k++)
+            circle(b, static_cast<int>(x), 46, 13 - k, k == 1 ? trim : scale_colour(trim, 80));
+        circlefill(b, static_cast<int>(x + side * 2), 44, 3, mix_colour(armour, c.emblem, 160));
     }
 }
 
@@ -578,9 +605,10 @@ BITMAP *draw_unit_body(int stride, const SQUAD_COLOURS &c) {
 BITMAP *draw_unit_shadow_cell(const SQUAD_COLOURS &c) {
     BITMAP *shape = new_canvas(U, U, MAGENTA);
     unit_body(shape, 0, c, rgb(10, 10, 14));
-    circlefill(shape, 44, 36, 9, rgb(10, 10, 14));
+    circlefill(shape, 44, 40, 12, rgb(10, 10, 14));
+    rectfill(shape, 62, 4, 72, 40, rgb(10, 10, 14)); // the gun most soldiers carry
     BITMAP *b = new_canvas(U, U, MAGENTA);
-    masked_blit(shape, b, 0, 0, 5, 7, U, U);
+    masked_blit(shape, b, 0, 0, 6, 8, U, U);
     destroy_bitmap(shape);
     return finish_unit(b, -1);
 }
@@ -588,53 +616,60 @@ BITMAP *draw_unit_shadow_cell(const SQUAD_COLOURS &c) {
 BITMAP *draw_unit_head(bool sergeant, const SQUAD_COLOURS &c) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
     if (sergeant) {
-        // A bare head seen from above: hair, ears and the nose ahead.
-        circlefill(b, 44, 38, 10, rgb(196, 150, 112));
-        ellipsefill(b, 44, 40, 9, 8, rgb(90, 64, 40));
-        circlefill(b, 34, 38, 2, rgb(196, 150, 112));
-        circlefill(b, 54, 38, 2, rgb(196, 150, 112));
-        circlefill(b, 44, 29, 2, rgb(196, 150, 112));
-        thick_line(b, 44, 48, 44, 52, 3, c.trim);
+        // A bare head seen from above: cropped hair, ears, the brow and nose ahead.
+        circlefill(b, 44, 40, 12, rgb(196, 150, 112));
+        ellipsefill(b, 44, 43, 11, 9, rgb(92, 66, 42));
+        circlefill(b, 32, 40, 3, rgb(196, 150, 112));
+        circlefill(b, 56, 40, 3, rgb(196, 150, 112));
+        ellipsefill(b, 44, 29, 3, 3, rgb(206, 160, 120));
+        ellipsefill(b, 44, 52, 9, 4, scale_colour(c.armour, 70)); // collar
     } else {
-        shaded_ellipse(b, 44, 38, 10, 11, c.armour);
+        shaded_ellipse(b, 44, 41, 12, 13, mix_colour(c.armour, rgb(255, 255, 255), 70));
         // Visor lenses at the front edge, a crest running back.
-        rectfill(b, 37, 28, 51, 32, scale_colour(c.armour, 50));
-        circlefill(b, 40, 30, 2, c.visor);
-        circlefill(b, 48, 30, 2, c.visor);
-        thick_line(b, 44, 34, 44, 48, 3, c.trim);
+        quad(b, 35, 30, 53, 30, 51, 36, 37, 36, scale_colour(c.armour, 45));
+        circlefill(b, 39, 32, 2, c.visor);
+        circlefill(b, 49, 32, 2, c.visor);
+        thick_line(b, 44, 38, 44, 53, 4, c.trim);
     }
     return finish_unit(b, rgb(12, 12, 16));
 }
 
-// Weapons held on the right side, muzzles at the front edge; kits on the left.
+// Weapons in the right hand, muzzles at the front edge; kits in the left hand.
 BITMAP *draw_unit_weapon(int weapon) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
-    int gun = rgb(76, 78, 86), metal = rgb(150, 154, 164);
+    int gun = rgb(78, 80, 88), metal = rgb(156, 160, 170), light = rgb(190, 194, 204);
+    const float x = RIGHT_HAND_X, y = HAND_Y;
     switch (weapon) {
-    case 0:
-        rectfill(b, 66, 10, 76, 50, gun);
-        rectfill(b, 69, 2, 73, 12, metal);
-        rectfill(b, 64, 30, 70, 40, rgb(150, 120, 50));
+    case 0: // bolter: a boxy rifle, magazine on the side
+        bevel_box(b, x - 6, y - 16, x + 6, y + 20, gun, 2);
+        rectfill(b, x - 2, y - 22, x + 2, y - 16, metal);
+        rectfill(b, x + 6, y - 2, x + 11, y + 8, rgb(150, 120, 50));
+        vline(b, x, y - 14, y + 16, light);
         break;
-    case 1:
-        rectfill(b, 67, 8, 75, 50, gun);
-        rectfill(b, 68, 0, 74, 10, metal);
-        shaded_ellipse(b, 71, 44, 8, 8, rgb(160, 84, 44));
+    case 1: // flamer: a nozzle ahead, the fuel tank by the hand
+        bevel_box(b, x - 5, y - 18, x + 5, y + 16, gun, 2);
+        rectfill(b, x - 3, y - 24, x + 3, y - 18, metal);
+        circlefill(b, x, y - 24, 3, rgb(240, 150, 60));
+        shaded_ellipse(b, x + 9, y + 6, 7, 9, rgb(168, 86, 44));
         break;
-    case 2:
-        rectfill(b, 62, 10, 80, 54, gun);
-        for (int k = 0; k < 3; k++)
-            rectfill(b, 64 + k * 5, 0, 67 + k * 5, 12, metal);
-        rectfill(b, 54, 38, 64, 56, rgb(150, 120, 50));
+    case 2: // cannon: a heavy rotary gun with its ammunition drum
+        bevel_box(b, x - 9, y - 12, x + 9, y + 24, gun, 2);
+        for (int k = -1; k <= 1; k++)
+            rectfill(b, x + k * 5 - 2, y - 22, x + k * 5 + 2, y - 12, metal);
+        rectfill(b, x - 9, y - 14, x + 9, y - 11, light);
+        shaded_ellipse(b, x - 14, y + 18, 8, 8, rgb(150, 120, 50));
         break;
-    case 3:
-        for (int x : {20, 68})
+    case 3: // claws on both hands
+        for (float hx : {LEFT_HAND_X, RIGHT_HAND_X}) {
+            shaded_ellipse(b, hx, y, 8, 8, rgb(110, 106, 100));
             for (int k = -1; k <= 1; k++)
-                thick_line(b, x, 30, x + k * 5, 10, 3, metal);
+                thick_line(b, hx + k * 5, y - 4, hx + k * 7, y - 20, 3, light);
+        }
         break;
-    case 4:
-        thick_line(b, 68, 50, 68, 14, 4, rgb(100, 80, 56));
-        bevel_box(b, 58, 4, 78, 16, metal, 2);
+    case 4: // hammer: a long haft and a heavy head ahead
+        thick_line(b, x, y + 18, x, y - 12, 5, rgb(110, 86, 60));
+        bevel_box(b, x - 12, y - 22, x + 12, y - 10, metal, 3);
+        rectfill(b, x - 4, y - 19, x + 4, y - 13, rgb(90, 140, 220));
         break;
     }
     return finish_unit(b, rgb(12, 12, 16));
@@ -642,22 +677,27 @@ BITMAP *draw_unit_weapon(int weapon) {
 
 BITMAP *draw_unit_kit(int kit, const SQUAD_COLOURS &c) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
-    int metal = rgb(160, 164, 176);
+    int metal = rgb(170, 174, 186);
+    const float x = LEFT_HAND_X, y = HAND_Y;
     switch (kit) {
-    case 0:
-        shaded_ellipse(b, 22, 30, 8, 9, scale_colour(c.armour, 95));
+    case 0: // power glove: a heavy fist
+        shaded_ellipse(b, x, y - 2, 10, 11, scale_colour(c.armour, 100));
+        for (int k = 0; k < 3; k++)
+            hline(b, x - 7, y - 8 + k * 5, x + 7, c.trim);
         break;
-    case 1:
-        thick_line(b, 22, 40, 22, 2, 4, metal);
-        thick_line(b, 16, 36, 28, 36, 3, c.trim);
+    case 1: // power sword, blade ahead
+        thick_line(b, x, y + 2, x, y - 22, 5, metal);
+        thick_line(b, x, y, x, y - 20, 2, rgb(170, 210, 250));
+        thick_line(b, x - 7, y - 1, x + 7, y - 1, 4, c.trim);
         break;
-    case 2:
-        shaded_ellipse(b, 22, 28, 8, 10, rgb(120, 110, 100));
-        for (int y = 18; y < 38; y += 4)
-            circlefill(b, 14, y, 2, metal);
+    case 2: // chain fist: a toothed gauntlet
+        shaded_ellipse(b, x, y - 3, 10, 12, rgb(122, 112, 102));
+        for (int k = 0; k < 6; k++)
+            circlefill(b, x - 9 + (k % 2) * 2, y - 12 + k * 4, 2, metal);
         break;
-    case 3:
-        bevel_box(b, 8, 14, 34, 24, scale_colour(c.armour, 110), 3);
+    case 3: // storm shield across the left front
+        bevel_box(b, x - 16, y - 14, x + 10, y - 4, scale_colour(c.armour, 112), 3);
+        circlefill(b, x - 3, y - 9, 3, c.emblem);
         break;
     }
     return finish_unit(b, rgb(12, 12, 16));
@@ -715,28 +755,34 @@ BITMAP *draw_death_cell(int k, const SQUAD_COLOURS &c) {
 // ---- the chapter's large pictures
 // ----------------------------------------------------------------
 
-BITMAP *draw_chapter_portrait(const SQUAD_COLOURS &c, int chapter) {
+// The chapter's picture in the choosers: a soldier of the chapter before its emblem.
+BITMAP *draw_chapter_portrait(const SQUAD_COLOURS &c) {
     const int n = CHAPTER_PORTRAIT_SIZE;
     BITMAP *big = new_canvas(n * S, n * S, 0);
     for (int y = 0; y < n * S; y++)
         hline(
             big, 0, y, n * S - 1,
-            mix_colour(scale_colour(c.ui[3], 120), scale_colour(c.ui[5], 100), y * 256 / (n * S)));
-    // Rays behind the emblem.
+            mix_colour(scale_colour(c.ui[3], 130), scale_colour(c.ui[5], 100), y * 256 / (n * S)));
     for (int k = 0; k < 16; k++) {
         float a = k * PI / 8;
-        thick_line(big, n * S / 2, n * S / 2, n * S / 2 + std::cos(a) * n * S,
-                   n * S / 2 + std::sin(a) * n * S, 10, scale_colour(c.ui[3], 150));
+        thick_line(big, n * S / 2, n * S / 3, n * S / 2 + std::cos(a) * n * S,
+                   n * S / 3 + std::sin(a) * n * S, 10, scale_colour(c.ui[3], 160));
     }
-    draw_squad_emblem(big, 20, 30, n * S - 40, n * S - 70, c);
+    SQUAD_COLOURS faint = c;
+    faint.emblem = mix_colour(c.emblem, c.ui[3], 150);
+    draw_squad_emblem(big, 10, 0, n * S - 20, n * S * 2 / 3, faint);
     BITMAP *portrait = shrink_canvas(big, S);
     destroy_bitmap(big);
+    // The soldier at twice the badge's size, from the waist up.
+    BITMAP *figure_big = badge_base_canvas(c);
+    BITMAP *figure = shrink_canvas(figure_big, S / 2);
+    destroy_bitmap(figure_big);
+    outline_sprite(figure, rgb(10, 10, 14));
+    int fx = (n - figure->w) / 2, fy = n - 2 * (BADGE_BASE_HEIGHT - 8) - 2 * BADGE_MARGIN_Y + 6;
+    masked_blit(figure, portrait, 0, 0, fx, fy, figure->w, figure->h);
+    destroy_bitmap(figure);
     rect(portrait, 0, 0, n - 1, n - 1, c.trim);
     rect(portrait, 1, 1, n - 2, n - 2, scale_colour(c.trim, 50));
-    char label[16];
-    snprintf(label, sizeof label, "%c", chapter == 0 ? 'I' : 'V');
-    int w = lettering_width(label, 2);
-    draw_lettering(portrait, label, (n - w) / 2, n - 22, 2, c.ui[0], c.ui[2], rgb(10, 10, 12));
     return portrait;
 }
 
@@ -748,6 +794,10 @@ BITMAP *draw_scanner_logo(const SQUAD_COLOURS &c) {
     draw_squad_emblem(big, 30, 30, n * S - 60, n * S - 60, dim);
     BITMAP *logo = shrink_canvas(big, S);
     destroy_bitmap(big);
+    // Kept dim: the scanner's picture is drawn over it.
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++)
+            putpixel(logo, x, y, scale_colour(getpixel(logo, x, y), 60));
     return logo;
 }
 
@@ -845,7 +895,7 @@ const int BULLET_HOLE_PLACES[22][2] = {{20, 22}, {30, 24}, {24, 30}, {34, 34}, {
 bool write_chapter_sheet(int chapter) {
     const SQUAD_COLOURS &c = squad_colours[chapter];
     bool female_faces = chapter == 1;
-    SQUAD_CELL portrait = fixed_cell(draw_chapter_portrait(c, chapter));
+    SQUAD_CELL portrait = fixed_cell(draw_chapter_portrait(c));
     SQUAD_CELL logo = fixed_cell(draw_scanner_logo(c));
     SQUAD_CELL commander = fixed_cell(draw_commander(c));
     SQUAD_CELL pads[4];

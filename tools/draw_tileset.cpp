@@ -79,7 +79,7 @@ void hazard_band(BITMAP *b, int x1, int y1, int x2, int y2) {
 }
 
 void checker_plate(BITMAP *b, int x1, int y1, int x2, int y2, ART_RANDOM &random) {
-    plate(b, x1, y1, x2, y2, 118, random, true);
+    plate(b, x1, y1, x2, y2, 96, random, true);
     for (int y = y1 + 4; y < y2 - 2; y += 6)
         for (int x = x1 + 4 + (y / 6 % 2) * 3; x < x2 - 2; x += 6) {
             putpixel(b, x, y, deck(160));
@@ -90,7 +90,7 @@ void checker_plate(BITMAP *b, int x1, int y1, int x2, int y2, ART_RANDOM &random
 // A corridor strip along cell row `row`, from column c1 to c2, `rows` rows high: plates with kick
 // rails along both walls.
 void corridor(BITMAP *b, int row, int rows, int c1, int c2, ART_RANDOM &random) {
-    cell_plates(b, c1, row, c2, row + rows - 1, 104, 6, random);
+    cell_plates(b, c1, row, c2, row + rows - 1, 90, 6, random);
     int top = row * CELL, bottom = (row + rows) * CELL - 1;
     int left = c1 * CELL, right = (c2 + 1) * CELL - 1;
     for (int k = 0; k < 3; k++) {
@@ -110,19 +110,19 @@ BITMAP *draw_floor_tile(int id) {
     BITMAP *b = new_canvas(T, T, MAGENTA);
     switch (id) {
     case TILE_PLATES_PLAIN:
-        cell_plates(b, 0, 0, 6, 6, 108, 5, random);
+        cell_plates(b, 0, 0, 6, 6, 88, 5, random);
         break;
     case TILE_PLATES_WORN:
-        cell_plates(b, 0, 0, 6, 6, 100, 9, random);
+        cell_plates(b, 0, 0, 6, 6, 82, 8, random);
         scuffs(b, 40, random);
         break;
     case TILE_PLATES_GRATING:
-        cell_plates(b, 0, 0, 6, 6, 104, 5, random);
+        cell_plates(b, 0, 0, 6, 6, 86, 5, random);
         for (int k = 0; k < 7; k += 2)
             grating(b, k * CELL + 2, 2 * CELL + 2, k * CELL + CELL - 3, 5 * CELL - 3);
         break;
     case TILE_PLATES_HAZARD:
-        cell_plates(b, 0, 0, 6, 6, 106, 5, random);
+        cell_plates(b, 0, 0, 6, 6, 86, 5, random);
         hazard_band(b, 2 * CELL, 2 * CELL, 5 * CELL - 1, 5 * CELL - 1);
         plate(b, 2 * CELL + 6, 2 * CELL + 6, 5 * CELL - 7, 5 * CELL - 7, 96, random, true);
         break;
@@ -131,7 +131,7 @@ BITMAP *draw_floor_tile(int id) {
             for (int x = 0; x < 7; x += 2) {
                 int x2 = std::min(T - 1, (x + 2) * CELL - 1),
                     y2 = std::min(T - 1, (y + 2) * CELL - 1);
-                plate(b, x * CELL, y * CELL, x2, y2, 100 + art_range(random, -6, 6), random, true);
+                plate(b, x * CELL, y * CELL, x2, y2, 84 + art_range(random, -6, 6), random, true);
             }
         for (int k = 0; k < 3; k++) {
             int x = art_range(random, 0, 5) * CELL + 4, y = art_range(random, 0, 5) * CELL + 4;

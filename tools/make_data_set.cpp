@@ -6,11 +6,8 @@
 
 #include "core/platform.h"
 #include "tools/content.h"
-#include "tools/maps.h"
-#if __has_include("tools/graphics.h")
 #include "tools/graphics.h"
-#define HAVE_GRAPHICS_DATA_SET 1
-#endif
+#include "tools/maps.h"
 
 // The folders the game looks in, made up front so that every writer finds its place.
 static const char *const data_set_folders[] = {
@@ -40,13 +37,12 @@ int main(int argc, char **argv) {
     };
     const STEP steps[] = {
         {"folders", make_folder_tree(folder)},
-#ifdef HAVE_GRAPHICS_DATA_SET
         {"graphics", write_graphics_data_set(folder.c_str())},
-#endif
         {"language texts", write_language_files(folder)},
         {"soldier names and chapters", write_name_files(folder)},
         {"campaign texts", write_campaign_files(folder)},
         {"mission maps", write_mission_maps(folder.c_str())},
+        {"sounds", write_sound_files(folder)},
     };
     for (const STEP &step : steps) {
         if (!step.done) {

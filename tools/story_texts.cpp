@@ -4,10 +4,7 @@
 #include <vector>
 
 #include "tools/content.h"
-#if __has_include("tools/graphics.h")
 #include "tools/graphics.h"
-#define HAVE_STORY_PICTURES 1
-#endif
 
 // The story viewer shows 34 lines a page, centred in a panel 500 pixels wide; lines are wrapped
 // short enough for the medium font.
@@ -21,8 +18,13 @@ struct STORY_TEXT {
     std::vector<int> themes;
 };
 
-// Themes as the picture drawer numbers them (derelict, corridor, alien, squad, planet).
-enum { DERELICT = 0, CORRIDOR = 1, ALIEN = 2, SQUAD = 3, PLANET = 4 };
+enum {
+    DERELICT = STORY_THEME_DERELICT,
+    CORRIDOR = STORY_THEME_CORRIDOR,
+    ALIEN = STORY_THEME_ALIEN,
+    SQUAD = STORY_THEME_SQUAD,
+    PLANET = STORY_THEME_PLANET,
+};
 
 static const STORY_TEXT campaign_story = {
     {{
@@ -263,16 +265,11 @@ static bool write_story(const std::string &folder, const std::string &name, cons
         lines.push_back(first_line);
     if (!lay_out_story(text, lines) || !write_text_file(folder + "/" + name + ".txt", lines))
         return false;
-#ifdef HAVE_STORY_PICTURES
     for (size_t p = 0; p < text.themes.size(); p++) {
         std::string path = folder + "/" + picture_base + "_" + std::to_string(p) + ".bmp";
         if (!draw_story_picture(path.c_str(), text.themes[p], seed * 8 + int(p)))
             return false;
     }
-#else
-    (void)picture_base;
-    (void)seed;
-#endif
     return true;
 }
 

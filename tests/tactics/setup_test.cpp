@@ -305,3 +305,32 @@ TEST(RoundStart, LaterRoundsLogTheirHeader) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Setup, AResumedMissionQueuesNoObjectiveAndLightsNoCryo) {
+    TempGameFolder folder;
+    start_deployment_room(1);
+    fixture_item(6, 25, 25);
+    resumed_game = 1;
+    setup_mission();
+    EXPECT_EQ(commander_panel_state, -1);
+    EXPECT_EQ(kills_announced, -1);
+    EXPECT_EQ(fixture_mission().lights[0].state, -1) << "the saved game brings its lights";
+    EXPECT_EQ(resumed_game, 1) << "cleared by the round start";
+    start_round();
+    EXPECT_EQ(resumed_game, 0);
+}
+
+TEST(Setup, ANewMissionQueuesItsObjective) {
+    TempGameFolder folder;
+    start_deployment_room(1);
+    fixture_mission().objective_type = OBJECTIVE_SEAL_DOORS;
+    setup_mission();
+    EXPECT_EQ(commander_panel_state, 0);
+    EXPECT_EQ(commander_message_text, "COMMANDER_O_SEAL");
+    EXPECT_EQ(kills_announced, 0);
+    EXPECT_EQ(commander_interference, 5) << "the squad stands on its deployment point";
+}
+
+} // namespace
