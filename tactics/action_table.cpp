@@ -203,16 +203,17 @@ bool arrow_held() {
     return key[KEY_UP] || key[KEY_DOWN] || key[KEY_LEFT] || key[KEY_RIGHT];
 }
 
-// The move chosen by the arrow keys held, -1 none.
+// The move chosen by the arrow keys held, -1 none. A diagonal needs its two keys without the
+// opposite side's, so UP with both LEFT and RIGHT chooses nothing.
 int arrow_choice() {
     bool up = key[KEY_UP], down = key[KEY_DOWN], left = key[KEY_LEFT], right = key[KEY_RIGHT];
-    if (down && right)
+    if (down && right && !left)
         return ACTION_MOVE_BACK_RIGHT;
-    if (down && left)
+    if (down && left && !right)
         return ACTION_MOVE_BACK_LEFT;
-    if (up && right)
+    if (up && right && !left)
         return ACTION_MOVE_FORWARD_RIGHT;
-    if (up && left)
+    if (up && left && !right)
         return ACTION_MOVE_FORWARD_LEFT;
     if (up && !left && !right)
         return ACTION_MOVE_FORWARD;

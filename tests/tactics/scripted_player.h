@@ -24,3 +24,18 @@ int add_fixture_item(int type, int x, int y, int blocks);
 int add_fixture_marker(int x, int y);
 // A revealed alien (amount BLIP_REVEALED) or a blip of `amount`.
 int add_fixture_enemy(int x, int y, int facing, int amount);
+
+// ---- The scripted player ------------------------------------------------------------------------
+
+// Plays the player phase as a simple-minded player would, one action a frame: the selected
+// soldier shoots an enemy he sees in his cone, leaves through an exit he stands on in an escape
+// mission, opens a closed door in front of him, or steps (and turns) toward the nearest
+// objective marker; a soldier who can do none of it is done for the round, and when every
+// soldier is done the phase ends. Hooked in as the mission loop's scripted_player.
+int scripted_player_frame();
+
+// What the scripted player did, one line an action, for comparing runs.
+extern std::vector<std::string> scripted_player_trace;
+
+// Clears the scripted player's memory of the round (its done soldiers and its trace).
+void reset_scripted_player();
