@@ -307,39 +307,45 @@ void build_cleansing_fire() {
     map_mission().flamer_reload = 1;
 }
 
-// Lifeboat: the station is overrun; three soldiers must reach the lifeboat dock at its far end.
+// Lifeboat: the station is overrun; three soldiers must reach the lifeboat dock at its far end
+// before the boat leaves. The way is short, but every section around it is full of aliens.
 void build_lifeboat() {
-    carve_room(6, 6, 16, 12, DECK_PLAIN, STEP_DECK);
-    deploy_squad(16, 9, FACING_EAST, 4, KIT_STANDARD);
-    carve_corridor(22, 12, 39, 12, 1);
-    carve_room(40, 4, 20, 16, DECK_WORN, STEP_DECK);
-    carve_corridor(48, 20, 48, 39, 3);
-    carve_room(38, 40, 24, 16, DECK_CHECKER, STEP_DECK);
-    carve_corridor(62, 47, 75, 47, 1);
-    add_door(63, 47, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(76, 40, 16, 16, DECK_MACHINERY, STEP_HOLLOW);
-    carve_corridor(83, 56, 83, 71, 1);
-    add_door(83, 57, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
-    carve_room(72, 72, 22, 16, DECK_HAZARD, STEP_DECK); // lifeboat bay
-    for (int x = 84; x <= 86; x++)
-        for (int y = 80; y <= 81; y++)
+    carve_room(28, 42, 10, 12, DECK_PLAIN, STEP_DECK); // survey lab
+    deploy_squad(35, 46, FACING_EAST, 4, KIT_STANDARD);
+    carve_corridor(38, 48, 41, 48, 1);
+    add_door(39, 48, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(42, 40, 14, 16, DECK_CHECKER, STEP_DECK); // concourse
+    carve_corridor(56, 47, 59, 47, 1);
+    add_door(58, 47, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    carve_room(60, 38, 16, 20, DECK_HAZARD, STEP_DECK); // lifeboat dock
+    for (int x = 68; x <= 70; x++)
+        for (int y = 47; y <= 48; y++)
             add_marker(x, y);
-    carve_corridor(45, 56, 45, 79, 1);
-    add_door(45, 78, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(30, 80, 24, 12, DECK_GRATING, STEP_GRATING);
-    carve_corridor(54, 84, 71, 84, 1);
-    carve_vent(14, 48, 37, 48);
-    carve_vent(14, 18, 14, 47);
+    carve_room(40, 14, 20, 14, DECK_WORN, STEP_DECK); // crew quarters
+    carve_corridor(48, 28, 48, 39, 1);
+    add_door(48, 38, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(40, 70, 20, 14, DECK_GRATING, STEP_GRATING); // hydroponics
+    carve_corridor(49, 56, 49, 69, 1);
+    add_door(49, 57, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_room(8, 66, 14, 14, DECK_MACHINERY, STEP_HOLLOW); // plant room
+    carve_corridor(22, 76, 39, 76, 1);
+    add_door(30, 76, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    carve_vent(60, 20, 70, 20);
+    carve_vent(70, 21, 70, 37);
+    for (int i = 0; i < 3; i++)
+        add_item(ITEM_DEBRIS, 44 + 6 * i, 80, i);
 
-    entry_passage(55, 3, 55, 1, 1);
-    entry_passage(92, 44, 98, 44, 2);
-    entry_passage(40, 92, 40, 98, 3);
-    entry_passage(94, 76, 98, 76, 5);
-    add_lurking_blip(50, 10, 1);
-    add_lurking_blip(56, 50, 1);
-    add_lurking_blip(84, 46, 1);
-    add_lurking_blip(40, 86, 1);
-    enemy_flow(1, 6, 2, 1, 4);
+    entry_passage(45, 13, 45, 1, 1);
+    entry_passage(55, 13, 55, 1, 2);
+    entry_passage(50, 84, 50, 98, 2);
+    entry_passage(76, 52, 98, 52, 4);
+    entry_passage(27, 50, 1, 50, 3);
+    entry_passage(14, 80, 14, 98, 1);
+    add_lurking_blip(50, 20, 1);
+    add_lurking_blip(50, 76, 1);
+    add_lurking_blip(53, 44, 1);
+    add_lurking_blip(14, 72, 1);
+    enemy_flow(1, 5, 2, 1, 4);
 }
 
 // Cold Storage: four sleepers lie in the cryo vault; nothing may break their pods.

@@ -51,24 +51,41 @@ bool blocks_soldiers(const ITEM &item) {
     return item.type >= 3 && item.type <= 6;
 }
 
-// The cells the squad can walk to from deployment point 0: deck cells, through every door,
-// around the objects that stand in the way.
-std::vector<char> reachable_by_squad(const MISSION &mission) {
-    std::vector<char> reached(MAP_CELLS, 0);
-    std::vector<std::pair<int, int>> todo = {
-        {mission.marine_spawns[0].x, mission.marine_spawns[0].y}};
-    while (!todo.empty()) {
-        auto [x, y] = todo.back();
-        todo.pop_back();
-        if (!is_deck(mission, x, y) || reached[x * MAP_SIZE + y])
-            continue;
-        int item = item_at(mission, x, y);
-        if (item != -1 && blocks_soldiers(mission.items[item]))
-            continue;
-        reached[x * MAP_SIZE + y] = 1;
-        for (int f = 0; f < 4; f++)
-            todo.push_back({x + step_dx[f], y + step_dy[f]});
+bool squad_may_stand(const MISSION &mission, int x, int y) {
+    int item = item_at(mission, x, y);
+    return is_deck(mission, x, y) && (item == -1 || !blocks_soldiers(mission.items[item]));
+}
+
+// Steps a soldier needs from the nearest of `starts` to every cell: over deck cells, through
+// every door, around the objects that stand in the way; -1 where he cannot go.
+std::vector<int> walking_steps(const MISSION &mission,
+                               const std::vector<std::pair<int, int>> &starts) {
+    std::vector<int> steps(MAP_CELLS, -1);
+    std::vector<std::pair<int, int>> wave;
+    for (auto [x, y] : starts)
+        if (squad_may_stand(mission, x, y) && steps[x * MAP_SIZE + y] == -1) {
+            steps[x * MAP_SIZE + y] = 0;
+            wave.push_back({x, y});
+        }
+    for (size_t i = 0; i < wave.size(); i++) {
+        auto [x, y] = wave[i];
+        for (int f = 0; f < 4; f++) {
+            int nx = x + step_dx[f], ny = y + step_dy[f];
+            if (!squad_may_stand(mission, nx, ny) || steps[nx * MAP_SIZE + ny] != -1)
+                continue;
+            steps[nx * MAP_SIZE + ny] = steps[x * MAP_SIZE + y] + 1;
+            wave.push_back({nx, ny});
+        }
     }
+    return steps;
+}
+
+std::vector<char> reachable_by_squad(const MISSION &mission) {
+    std::vector<int> steps =
+        walking_steps(mission, {{mission.marine_spawns[0].x, mission.marine_spawns[0].y}});
+    std::vector<char> reached(MAP_CELLS, 0);
+    for (int i = 0; i < MAP_CELLS; i++)
+        reached[i] = steps[i] != -1;
     return reached;
 }
 
@@ -246,13 +263,30 @@ TEST_F(MissionMaps, TheSquadCanWalkToEveryObjectiveAndEveryDeckCell) {
                 << "item " << i;
         // No pocket of deck is cut off: an object to recover may be scattered anywhere near.
         for (int x = 0; x < MAP_SIZE; x++)
-            for (int y = 0; y < MAP_SIZE; y++) {
-                int item = item_at(mission, x, y);
-                if (is_deck(mission, x, y) &&
-                    (item == -1 || !blocks_soldiers(mission.items[item]))) {
+            for (int y = 0; y < MAP_SIZE; y++)
+                if (squad_may_stand(mission, x, y)) {
                     EXPECT_TRUE(reached[x * MAP_SIZE + y]) << "cell " << x << "," << y;
                 }
-            }
+    }
+}
+
+TEST_F(MissionMaps, EveryoneCanReachTheExitsBeforeTheBoatLeaves) {
+    for (const MISSION_PLAN &plan : mission_plan) {
+        if (plan.objective_type != OBJECTIVE_ESCAPE)
+            continue;
+        SCOPED_TRACE(plan.name);
+        const MISSION &mission = load(plan);
+        std::vector<std::pair<int, int>> exits;
+        for (int i = 0; i < mission.n_objective_markers; i++)
+            exits.push_back({mission.objective_markers[i].x, mission.objective_markers[i].y});
+        std::vector<int> steps = walking_steps(mission, exits);
+        // Four action points a round, less what turning and opening doors cost on the way.
+        for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+            const MARINE_SPAWN &spawn = mission.marine_spawns[slot];
+            int to_exit = steps[spawn.x * MAP_SIZE + spawn.y];
+            EXPECT_NE(to_exit, -1) << "slot " << slot;
+            EXPECT_LE(to_exit, 3 * mission.round_limit) << "slot " << slot;
+        }
     }
 }
 
