@@ -297,13 +297,17 @@ BITMAP *draw_muzzle_flash(int frame) {
 
 } // namespace
 
-BITMAP *draw_alien_sprite(int kind, int pose) {
+BITMAP *draw_alien_drawing(int kind, int pose) {
     BITMAP *big = new_canvas(BIG, BIG, MAGENTA);
     if (kind == 3)
         draw_hybrid_body(big, pose, -1);
     else
         draw_alien_body(big, alien_looks[kind], pose, -1);
-    return shrink_and_outline(big, rgb(14, 10, 16));
+    return big;
+}
+
+BITMAP *draw_alien_sprite(int kind, int pose) {
+    return shrink_and_outline(draw_alien_drawing(kind, pose), rgb(14, 10, 16));
 }
 
 bool write_enemy_sheet() {

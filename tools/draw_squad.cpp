@@ -797,7 +797,7 @@ BITMAP *draw_scanner_logo(const SQUAD_COLOURS &c) {
     // Kept dim: the scanner's picture is drawn over it.
     for (int y = 0; y < n; y++)
         for (int x = 0; x < n; x++)
-            putpixel(logo, x, y, scale_colour(getpixel(logo, x, y), 60));
+            putpixel(logo, x, y, scale_colour(getpixel(logo, x, y), 45));
     return logo;
 }
 
