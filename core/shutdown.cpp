@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "core/catalogue.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
@@ -18,7 +19,7 @@ void shutdown_game() {
     // Later: the chapter sprites, the tileset, the fonts and every other picture are freed here.
     save_options();
     unload_language();
-    // Later: the soldier names are freed here.
+    free_name_strings();
     if (has_display_system())
         rest(500);
 }

@@ -70,3 +70,8 @@ int find_door_in_front(int start);
 // (door actions with `door_offer_index` set). A visit returning 1 ends the walk with 1.
 typedef int (*ACTION_VISITOR)(int code, void *context);
 int offer_soldier_actions(ACTION_VISITOR visit, void *context);
+
+// A click with an explicit target: walks the offer as a frame does and carries out `code`
+// when it is offered and possible (door actions only for the front door `door_index`; an aimed
+// attack at aim_x, aim_y). Returns what the execution returns, 0 when it did not run.
+int perform_offered_action(int code, int door_index, int aim_x, int aim_y);

@@ -7,6 +7,9 @@ constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon cover
 
 extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
 extern int new_cells_explored;        // this pass explored a cell for the first time
+// 1 (the default): a ray over ground without obstacles is known to arrive without walking it.
+// The grids are the same either way; tests compare the two.
+extern int los_box_shortcut;
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it.
 void update_squad_los();

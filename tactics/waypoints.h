@@ -39,3 +39,8 @@ extern MANUAL_HUB manual_hubs[MAX_HUBS];
 
 // Empties the network and the hand-placed waypoints before a map is read.
 void reset_waypoint_tables();
+
+// Appends a hub of `type` on the cell: -1 when the cell is off the map, 0 when the table is
+// full, else 1. Older hubs on the same cell are deactivated; a plain hub on a tunnel cell of the
+// mission in play becomes a tunnel hub.
+int add_hub(int x, int y, int type);

@@ -5,12 +5,18 @@
 #include <allegro.h>
 #include <ctime>
 
+#include "core/catalogue.h"
 #include "core/files.h"
 #include "core/message_log.h"
+#include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/progress.h"
 #include "core/records.h"
+#include "core/saved_game.h"
+#include "core/stats.h"
 #include "core/text.h"
+#include "render/front_end_graphics.h"
 #include "ui/command_line.h"
 
 int resumed_game = 0;
@@ -48,8 +54,12 @@ void load_startup_options() {
 static void load_shared_data() {
     unload_language();
     load_language(0);
-    // Later: load_menu_graphics(0), load_fonts().
-    // Later: load_campaign_list(), load_all_missions(1) with its loading popup.
+    // The chapter scan belongs to the menu graphics; the editor has no use for chapters.
+    if (program_mode != PROGRAM_MODE_EDITOR)
+        scan_chapters();
+    // Later: the rest of load_menu_graphics(0), load_fonts().
+    load_campaign_list();
+    load_all_missions(1);
 }
 
 // Set when the progress names no chapter: the chapter chooser then opens before the menu.
@@ -59,8 +69,10 @@ static int choose_chapter_first = 0;
 static void load_game_data() {
     // The options are written at once, so that a missing file is created with the values in use.
     save_options();
-    // Later: load_logos(); count_chapter_names() with its fatal message on fewer than 10 names;
-    // load_progress(), which sets current_chapter.
+    // Later: load_logos().
+    if (const char *problem = check_chapter_names())
+        fatal_message(problem);
+    load_progress();
     if (current_chapter != -1) {
         // The chapter's own texts, menu graphics and fonts replace the shared ones.
         load_language(0);
@@ -69,6 +81,15 @@ static void load_game_data() {
     } else {
         choose_chapter_first = 1;
     }
+}
+
+// A valid saved mission is resumed; without one, soldiers still marked as deployed are lost.
+static void look_for_mission_in_progress() {
+    resumed_game = load_game_in_progress();
+    if (resumed_game == 0)
+        discard_unfinished_mission();
+    else if (resumed_game == 2)
+        resumed_game = 0;
 }
 
 void run_startup() {
@@ -83,7 +104,15 @@ void run_startup() {
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();
     // Later: init_sound(), load_menu_sounds().
-    // Later: the editor or the portrait viewer runs here and the program then shuts down; the
-    // game goes on with its in-game graphics, the mission in progress, the intro, the menu doors,
-    // the chapter chooser, the chapter sprites and the statistics.
+    // Later: the editor or the portrait viewer runs here and the program then shuts down.
+    if (program_mode != PROGRAM_MODE_GAME)
+        return;
+    // Later: load_ingame_graphics(0).
+    unload_story_text();
+    look_for_mission_in_progress();
+    // Later: the intro or the menu music, the closed menu doors, the chapter chooser when no
+    // chapter is in play, and load_chapter_sprites(0).
+    load_stats();
+    stat_program_starts++;
+    save_stats();
 }

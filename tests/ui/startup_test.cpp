@@ -2,6 +2,7 @@
 // without a display in folders with and without the data set.
 #include "ui/startup.h"
 
+#include <allegro.h>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,7 +14,16 @@
 
 namespace {
 
-// Every file the start-up check asks for, empty.
+// A roster list of `count` names.
+std::string names(int count) {
+    std::string list;
+    for (int n = 0; n < count; n++)
+        list += "Name " + std::to_string(n) + "\n";
+    return list;
+}
+
+// Every file the start-up check asks for, empty but for what start-up reads before it would
+// open a window: ten names and one chapter's sprite sheet.
 void write_required_files(const TempGameFolder &folder) {
     const char *const required[] = {
         "data/language.txt",    "data/names.txt",        "squads/layout.dat",
@@ -26,6 +36,11 @@ void write_required_files(const TempGameFolder &folder) {
     };
     for (const char *path : required)
         folder.write(path, "");
+    folder.write("data/names.txt", names(10));
+    BITMAP *sheet = create_bitmap_ex(32, 130, 130);
+    clear_to_color(sheet, makecol32(40, 40, 40));
+    save_bitmap("squads/0/sprites.bmp", sheet, nullptr);
+    destroy_bitmap(sheet);
 }
 
 void start_with(std::vector<const char *> args) {
@@ -116,4 +131,22 @@ TEST(StartupProgram, WithTheDataItStartsAndWritesTheOptionsBack) {
     std::string options = folder.read("data/options.dat");
     const std::string start = "// *** RESOLUTIONS ***\n// ERROR\n800\n// ERROR\n800\n";
     EXPECT_EQ(options.substr(0, start.size()), start);
+}
+
+TEST(StartupProgram, AChapterWithTooFewNamesEndsTheGame) {
+    TempGameFolder folder;
+    write_required_files(folder);
+    folder.write("data/names.txt", names(9));
+    std::string output;
+    EXPECT_EQ(run_game_binary(folder.path, "", output), 0);
+    EXPECT_EQ(output, "Less than 10 soldier names a names.txt file.\n");
+}
+
+TEST(StartupProgram, AChapterSheetThatDoesNotLoadLeavesNoChapter) {
+    TempGameFolder folder;
+    write_required_files(folder);
+    folder.write("squads/0/sprites.bmp", "");
+    std::string output;
+    EXPECT_EQ(run_game_binary(folder.path, "", output), 0);
+    EXPECT_EQ(output, "No chapters found in the Chapters directory.\n");
 }

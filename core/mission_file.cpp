@@ -1,0 +1,663 @@
+// Mission maps: the value-file format in all its versions, the start-up load and the transform.
+#include "core/mission_file.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "core/files.h"
+#include "core/options.h"
+#include "core/platform.h"
+#include "core/records.h"
+#include "render/frame.h"
+#include "render/window.h"
+#include "tactics/waypoints.h"
+#include "ui/command_line.h"
+#include "ui/hud.h"
+
+namespace {
+
+constexpr int MAX_TILE_ID = 999;
+constexpr int MAX_ITEM_TYPE = 8;
+constexpr int ITEM_TURNING = 8;      // the only item kind whose facing follows the map's turns
+constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
+constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
+constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 cells stay on the map
+constexpr int TILE_CENTRE_SHIFT = 3; // stored centre cell to top-left cell
+constexpr int VERSION_13_EXTRA_VALUES = 32;
+
+// A setting in file order, with the version that brought it and the value older files imply.
+struct MAP_SETTING {
+    int MISSION::*field;
+    int since_version;
+    int older_value;
+};
+
+const MAP_SETTING map_settings[MISSION_SETTING_COUNT] = {
+    {&MISSION::spawn_rate_before, 0, 0},   {&MISSION::spawn_change_round, 0, 1},
+    {&MISSION::spawn_rate_after, 0, 0},    {&MISSION::scanner_mode, 0, 0},
+    {&MISSION::round_limit, 0, 0},         {&MISSION::blip_size_min, 0, 0},
+    {&MISSION::blip_size_max, 0, 6},       {&MISSION::unlimited_flames, 2, 0},
+    {&MISSION::fog_distance, 2, 40},       {&MISSION::halo_radius, 2, 200},
+    {&MISSION::ambient_light, 2, 65},      {&MISSION::armoury, 3, 0},
+    {&MISSION::flamer_reload, 6, 0},       {&MISSION::allow_alien_blips, 10, 1},
+    {&MISSION::allow_hybrid_blips, 10, 0}, {&MISSION::default_ambient_sounds, 14, 0},
+};
+
+bool in_range(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+int or_fallback(int value, int low, int high, int fallback) {
+    return in_range(value, low, high) ? value : fallback;
+}
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+struct MAP_READER {
+    FILE *file;
+    int version;
+    int next() { return read_value(file, 0); }
+    void next_values(int *values, int n) {
+        for (int i = 0; i < n; i++)
+            values[i] = next();
+    }
+    // A count of records: a negative one is none. The caller stops at the end of the file, so a
+    // huge count in a cut-off file costs nothing.
+    int count() {
+        int n = next();
+        return n < 0 ? 0 : n;
+    }
+    bool ended() const { return feof(file) != 0; }
+};
+
+void read_map_grid(MAP_READER &in, MISSION &mission) {
+    for (int x = 0; x < MAP_SIZE; x++) {
+        int value = in.next();
+        if (value == MAP_VOID_COLUMN)
+            continue;
+        for (int y = 0; y < MAP_SIZE; y++) {
+            if (y > 0)
+                value = in.next();
+            set_logic_cell(mission, x, y,
+                           or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+        }
+    }
+}
+
+void read_sound_material(MAP_READER &in, MISSION &mission) {
+    for (int x = 0; x < MAP_SIZE; x++) {
+        int value = in.next();
+        if (value == MAP_VOID_COLUMN)
+            continue;
+        for (int y = 0; y < MAP_SIZE; y++) {
+            if (y > 0)
+                value = in.next();
+            mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
+        }
+    }
+}
+
+void read_lights(MAP_READER &in, MISSION &mission) {
+    // Fields the file does not hold start at 0 at every load, so a mission read again after
+    // play has the same steady lights as at its first load.
+    for (LIGHT &light : mission.lights) {
+        light.timer = 0;
+        light.flame_flicker = 0;
+        light.permanent = 0;
+    }
+    if (in.version < 8)
+        return;
+    int n = in.count();
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int v[9];
+        in.next_values(v, 9);
+        if (i >= MAX_LIGHTS || in.ended())
+            continue;
+        LIGHT &light = mission.lights[i];
+        light.extra_a = v[0];
+        light.colour = v[1];
+        light.x = v[2];
+        light.y = v[3];
+        light.extra_b = v[4];
+        light.dx = v[5];
+        light.dy = v[6];
+        light.radius = v[7];
+        light.flicker_mode = v[8];
+        light.state = LIGHT_ON;
+    }
+}
+
+void read_hubs(MAP_READER &in) {
+    // Maps before version 5 carry no network; the mission setup builds it from the map.
+    if (in.version < 5)
+        return;
+    int n = in.count();
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int x = in.next();
+        int y = in.next();
+        if (!in.ended() && add_hub(x, y, HUB_PLAIN) == 1)
+            static_hub_count++;
+    }
+    n = in.count();
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int x = in.next();
+        int y = in.next();
+        if (i >= MAX_HUBS || in.ended())
+            continue;
+        bool on_map = is_on_map(x, y);
+        manual_hubs[i].x = on_map ? x : -1;
+        manual_hubs[i].y = on_map ? y : -1;
+    }
+}
+
+void read_roof_props(MAP_READER &in, MISSION &mission) {
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int v[4];
+        in.next_values(v, 4);
+        if (kept == MAX_ROOF_PROPS || in.ended() || !in_range(v[0], 0, ROOF_PROP_KINDS - 1))
+            continue;
+        mission.roof_props[kept++] = ROOF_PROP{v[0], v[1], v[2], v[3]};
+    }
+    mission.n_roof_props = kept;
+}
+
+void read_floor_tiles(MAP_READER &in, MISSION &mission) {
+    // The file keeps a tile's centre cell, which the editor works with; the game draws from the
+    // top-left cell.
+    int shift = program_mode == PROGRAM_MODE_GAME ? TILE_CENTRE_SHIFT : 0;
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int v[4]; // id, rotation, x, y
+        in.next_values(v, 4);
+        if (kept == MAX_FLOOR_TILES || in.ended() || !in_range(v[0], 0, MAX_TILE_ID))
+            continue;
+        mission.floor_tiles[kept++] = FLOOR_TILE{v[0], v[2] - shift, v[3] - shift, v[1]};
+    }
+    mission.n_floor_tiles = kept;
+}
+
+void read_marine_spawns(MAP_READER &in, MISSION &mission) {
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int x = in.next(), y = in.next(), facing = in.next(), weapon = in.next();
+        int defence;
+        if (in.version >= 4)
+            defence = in.next();
+        else if (weapon == WEAPON_CLAWS)
+            defence = DEFENCE_NONE;
+        else
+            defence = is_sergeant_slot(kept) ? DEFENCE_PS : DEFENCE_PG;
+        in.next(); // the start item is always chosen again in the armoury
+        if (kept == MAX_MARINE_SPAWNS || in.ended() || !is_on_map(x, y))
+            continue;
+        MARINE_SPAWN &spawn = mission.marine_spawns[kept++];
+        spawn.x = x;
+        spawn.y = y;
+        spawn.facing = or_fallback(facing, FACING_NORTH, FACING_WEST, FACING_NORTH);
+        spawn.weapon = or_fallback(weapon, 0, WEAPON_COUNT - 1, WEAPON_BOLTER);
+        spawn.defence = or_fallback(defence, DEFENCE_NONE, DEFENCE_COUNT - 1, DEFENCE_NONE);
+        spawn.start_item = 0;
+    }
+    mission.n_marine_spawns = kept;
+}
+
+// Before version 12 the rounds were counted from 0, with -1 for "from the start" and "never ends".
+void convert_old_rounds(int &first, int &last) {
+    first = first == -1 ? 1 : first + 1;
+    last = last == -1 ? 0 : last + 1;
+}
+
+void read_enemy_spawns(MAP_READER &in, MISSION &mission) {
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int x = in.next(), y = in.next(), direction = in.next();
+        int first = in.next(), last = in.next();
+        int gradient = in.version >= 11 ? in.next() : 1;
+        if (kept == MAX_ENEMY_SPAWNS || in.ended() || !is_on_map(x, y))
+            continue;
+        if (in.version < 12)
+            convert_old_rounds(first, last);
+        if (direction != SPAWN_LURKING)
+            direction = or_fallback(direction, FACING_NORTH, FACING_WEST, FACING_NORTH);
+        ENEMY_SPAWN &spawn = mission.enemy_spawns[kept++];
+        spawn.x = x;
+        spawn.y = y;
+        spawn.direction = direction;
+        spawn.is_entry_point = direction != SPAWN_LURKING;
+        spawn.first_round = first;
+        spawn.last_round = last;
+        spawn.show_gradient = gradient;
+        spawn.pending_blips = 0;
+    }
+    mission.n_enemy_spawns = kept;
+}
+
+void read_doors(MAP_READER &in, MISSION &mission) {
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int v[5]; // kind, x, y, state, orientation
+        in.next_values(v, 5);
+        if (kept == MAX_DOORS || in.ended() ||
+            !in_range(v[0], DOOR_KIND_NORMAL, DOOR_KIND_SECURITY) || !is_on_map(v[1], v[2]))
+            continue;
+        DOOR &door = mission.doors[kept++];
+        door.kind = v[0];
+        door.x = v[1];
+        door.y = v[2];
+        door.state = or_fallback(v[3], DOOR_CLOSED, DOOR_STATE_LAST, DOOR_CLOSED);
+        door.orientation = or_fallback(v[4], DOOR_EAST_WEST, DOOR_NORTH_SOUTH, DOOR_EAST_WEST);
+    }
+    mission.n_doors = kept;
+}
+
+void read_objective(MAP_READER &in, MISSION &mission) {
+    mission.objective_type = or_fallback(in.next(), 0, OBJECTIVE_TYPE_COUNT - 1, OBJECTIVE_FLAME);
+    mission.objective_value = in.next();
+    // An escape mission that names no number means the whole squad must get out.
+    if (mission.objective_type == OBJECTIVE_ESCAPE && mission.objective_value == 0)
+        mission.objective_value = mission.n_marine_spawns;
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int x = in.next(), y = in.next();
+        if (kept == MAX_OBJECTIVE_MARKERS || in.ended() || !is_on_map(x, y))
+            continue;
+        mission.objective_markers[kept++] = OBJECTIVE_MARKER{x, y, MARKER_OPEN};
+    }
+    mission.n_objective_markers = kept;
+}
+
+void read_items(MAP_READER &in, MISSION &mission) {
+    int n = in.count();
+    int kept = 0;
+    for (int i = 0; i < n && !in.ended(); i++) {
+        int type = in.next(), x = in.next(), y = in.next();
+        int frame = 0, facing = 0;
+        if (in.version >= 9) {
+            frame = in.next();
+            facing = in.next();
+        }
+        if (kept == MAX_ITEMS || in.ended() || !in_range(type, ITEM_FLAME, MAX_ITEM_TYPE) ||
+            !is_on_map(x, y))
+            continue;
+        ITEM &item = mission.items[kept++];
+        item.type = type;
+        item.x = x;
+        item.y = y;
+        item.frame = frame;
+        item.facing = facing;
+    }
+    mission.n_items = kept;
+}
+
+void read_settings(MAP_READER &in, MISSION &mission) {
+    for (const MAP_SETTING &setting : map_settings)
+        mission.*setting.field =
+            in.version >= setting.since_version ? in.next() : setting.older_value;
+    if (mission.spawn_change_round < 1)
+        mission.spawn_change_round = 1;
+    mission.blip_size_min = or_fallback(mission.blip_size_min, 0, BLIP_SIZE_LAST, 0);
+    mission.blip_size_max = or_fallback(mission.blip_size_max, 0, BLIP_SIZE_LAST, BLIP_SIZE_LAST);
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+struct MAP_WRITER {
+    FILE *file;
+    void value(int v) { write_value(file, v, 0); }
+    // Section headings help whoever reads a map by hand; every reader skips them.
+    void comment(const char *text) {
+        if (debug_mode)
+            write_value(file, 1337, 0, text);
+    }
+};
+
+template <typename T, size_t N, typename Used> int count_used(const T (&records)[N], Used used) {
+    int n = 0;
+    for (const T &record : records)
+        n += used(record) ? 1 : 0;
+    return n;
+}
+
+void write_grid(MAP_WRITER &out, const MISSION &mission, bool material) {
+    for (int x = 0; x < MAP_SIZE; x++) {
+        bool empty = true;
+        for (int y = 0; y < MAP_SIZE && empty; y++)
+            empty = material ? mission.sound_material[x * MAP_SIZE + y] == 0
+                             : get_logic_cell(mission, x, y) == LOGIC_VOID;
+        if (empty) {
+            out.value(MAP_VOID_COLUMN);
+            continue;
+        }
+        for (int y = 0; y < MAP_SIZE; y++)
+            out.value(material ? mission.sound_material[x * MAP_SIZE + y]
+                               : get_logic_cell(mission, x, y) + 1);
+    }
+}
+
+// Writes the count of the records in use and then their values, in table order, so that the
+// gaps of the table close up; returns the count.
+template <typename T, size_t N, typename Used, typename Values>
+int write_records(MAP_WRITER &out, const T (&records)[N], Used used, Values values) {
+    int n = count_used(records, used);
+    out.value(n);
+    for (const T &record : records)
+        if (used(record))
+            for (int v : values(record))
+                out.value(v);
+    return n;
+}
+
+// Hubs off the map are free slots; the count written is the map's static network.
+int write_hubs(MAP_WRITER &out) {
+    int written = write_records(
+        out, hubs, [](const HUB &h) { return is_on_map(h.x, h.y); },
+        [](const HUB &h) {
+            return std::array<int, 2>{h.x, h.y};
+        });
+    out.comment("//Hub network - manually placed hubs");
+    write_records(
+        out, manual_hubs, [](const MANUAL_HUB &h) { return is_on_map(h.x, h.y); },
+        [](const MANUAL_HUB &h) {
+            return std::array<int, 2>{h.x, h.y};
+        });
+    return written;
+}
+
+void write_placed_records(MAP_WRITER &out, const MISSION &mission) {
+    out.comment("//Roof props");
+    write_records(
+        out, mission.roof_props, [](const ROOF_PROP &p) { return p.prop_id != -1; },
+        [](const ROOF_PROP &p) {
+            return std::array<int, 4>{p.prop_id, p.x, p.y, p.rotation};
+        });
+    out.comment("//Floor");
+    write_records(
+        out, mission.floor_tiles, [](const FLOOR_TILE &t) { return t.tile_id != -1; },
+        [](const FLOOR_TILE &t) {
+            return std::array<int, 4>{t.tile_id, t.rotation, t.x, t.y};
+        });
+    out.comment("//Marine spawn points");
+    write_records(
+        out, mission.marine_spawns, [](const MARINE_SPAWN &s) { return s.x != -1; },
+        [](const MARINE_SPAWN &s) {
+            return std::array<int, 6>{s.x, s.y, s.facing, s.weapon, s.defence, s.start_item};
+        });
+    out.comment("//Enemy entry points");
+    enemy_spawn_count = write_records(
+        out, mission.enemy_spawns, [](const ENEMY_SPAWN &s) { return s.x != -1; },
+        [](const ENEMY_SPAWN &s) {
+            return std::array<int, 6>{s.x,           s.y,          s.direction,
+                                      s.first_round, s.last_round, s.show_gradient};
+        });
+    out.comment("//Doors");
+    door_count = write_records(
+        out, mission.doors, [](const DOOR &d) { return d.kind != -1; },
+        [](const DOOR &d) {
+            return std::array<int, 5>{d.kind, d.x, d.y, d.state, d.orientation};
+        });
+    out.comment("//Objectives");
+    out.value(mission.objective_type);
+    out.value(mission.objective_value);
+    objective_marker_count = write_records(
+        out, mission.objective_markers, [](const OBJECTIVE_MARKER &o) { return o.x != -1; },
+        [](const OBJECTIVE_MARKER &o) {
+            return std::array<int, 2>{o.x, o.y};
+        });
+    out.comment("//Items");
+    item_count = write_records(
+        out, mission.items, [](const ITEM &i) { return i.type != -1; },
+        [](const ITEM &i) {
+            return std::array<int, 5>{i.type, i.x, i.y, i.frame, i.facing};
+        });
+}
+
+void write_mission(MAP_WRITER &out, const MISSION &mission) {
+    out.value(MAP_FILE_VERSION);
+    out.comment("//Map array");
+    write_grid(out, mission, false);
+    out.comment("//Sound material array");
+    write_grid(out, mission, true);
+    out.comment("//Lights");
+    out.value(0); // lights are placed by the game, never stored with the map
+    out.comment("//Hub network - hubs");
+    static_hub_count = write_hubs(out);
+    write_placed_records(out, mission);
+    out.comment("//Mission values");
+    for (const MAP_SETTING &setting : map_settings)
+        out.value(mission.*setting.field);
+}
+
+// ---- Transform ----------------------------------------------------------------------------------
+
+constexpr int LAST_CELL = MAP_SIZE - 1;
+
+// Moves every cell of both grids to where `move` sends it.
+template <typename Move> void move_grids(MISSION &mission, Move move) {
+    std::vector<int> logic(mission.logic, mission.logic + LOGIC_CELLS);
+    std::vector<int> material(mission.sound_material, mission.sound_material + MAP_CELLS);
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int nx = x, ny = y;
+            move(nx, ny);
+            mission.logic[nx * LOGIC_STRIDE + ny] = logic[x * LOGIC_STRIDE + y];
+            mission.sound_material[nx * MAP_SIZE + ny] = material[x * MAP_SIZE + y];
+        }
+}
+
+int clamped_count(int n, int size) {
+    return n < 0 ? 0 : (n > size ? size : n);
+}
+
+// Applies `move` to the position of everything placed on the map and `tile_move` to the floor
+// tiles, whose position is their top-left cell; `turn` then adjusts the directions.
+template <typename Move, typename TileMove>
+void move_placed(MISSION &mission, Move move, TileMove tile_move) {
+    for (LIGHT &light : mission.lights)
+        if (light.state != -1)
+            move(light.x, light.y);
+    for (HUB &hub : hubs)
+        if (hub.x != -1)
+            move(hub.x, hub.y);
+    for (MANUAL_HUB &hub : manual_hubs)
+        if (hub.x != -1)
+            move(hub.x, hub.y);
+    for (int i = 0; i < clamped_count(mission.n_roof_props, MAX_ROOF_PROPS); i++)
+        move(mission.roof_props[i].x, mission.roof_props[i].y);
+    for (int i = 0; i < clamped_count(mission.n_floor_tiles, MAX_FLOOR_TILES); i++)
+        tile_move(mission.floor_tiles[i].x, mission.floor_tiles[i].y);
+    for (int i = 0; i < clamped_count(mission.n_marine_spawns, MAX_MARINE_SPAWNS); i++)
+        move(mission.marine_spawns[i].x, mission.marine_spawns[i].y);
+    for (int i = 0; i < clamped_count(mission.n_enemy_spawns, MAX_ENEMY_SPAWNS); i++)
+        move(mission.enemy_spawns[i].x, mission.enemy_spawns[i].y);
+    for (int i = 0; i < clamped_count(mission.n_doors, MAX_DOORS); i++)
+        move(mission.doors[i].x, mission.doors[i].y);
+    for (int i = 0; i < clamped_count(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS); i++)
+        move(mission.objective_markers[i].x, mission.objective_markers[i].y);
+    for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++)
+        move(mission.items[i].x, mission.items[i].y);
+}
+
+int swap_pair(int value, int a, int b) {
+    return value == a ? b : (value == b ? a : value);
+}
+
+void turn_quarter(MISSION &mission) {
+    auto turn = [](int &x, int &y) {
+        int old_x = x;
+        x = LAST_CELL - y;
+        y = old_x;
+    };
+    auto turn_tile = [](int &x, int &y) {
+        int old_x = x;
+        x = TILE_LAST_CELL - y;
+        y = old_x;
+    };
+    move_grids(mission, turn);
+    move_placed(mission, turn, turn_tile);
+    for (int i = 0; i < clamped_count(mission.n_roof_props, MAX_ROOF_PROPS); i++)
+        mission.roof_props[i].rotation = (mission.roof_props[i].rotation + 1) % 4;
+    for (int i = 0; i < clamped_count(mission.n_floor_tiles, MAX_FLOOR_TILES); i++)
+        mission.floor_tiles[i].rotation = (mission.floor_tiles[i].rotation + 1) % 4;
+    for (int i = 0; i < clamped_count(mission.n_marine_spawns, MAX_MARINE_SPAWNS); i++)
+        mission.marine_spawns[i].facing = (mission.marine_spawns[i].facing + 1) % 4;
+    for (int i = 0; i < clamped_count(mission.n_enemy_spawns, MAX_ENEMY_SPAWNS); i++) {
+        int &direction = mission.enemy_spawns[i].direction;
+        if (direction != SPAWN_LURKING)
+            direction = (direction + 1) % 4;
+    }
+    for (int i = 0; i < clamped_count(mission.n_doors, MAX_DOORS); i++)
+        mission.doors[i].orientation = (mission.doors[i].orientation + 1) % 2;
+    for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
+        ITEM &item = mission.items[i];
+        if (item.type == ITEM_TURNING)
+            item.facing = item.facing + 1 > 3 ? 0 : item.facing + 1;
+    }
+}
+
+// Mirrors x (axis 0) or y (axis 1). Facings across the axis swap; an item's facing counts from
+// a different side, so its pair is the other one.
+void mirror(MISSION &mission, int axis) {
+    auto flip = [axis](int &x, int &y) { (axis == 0 ? x : y) = LAST_CELL - (axis == 0 ? x : y); };
+    auto flip_tile = [axis](int &x, int &y) {
+        (axis == 0 ? x : y) = TILE_LAST_CELL - (axis == 0 ? x : y);
+    };
+    move_grids(mission, flip);
+    move_placed(mission, flip, flip_tile);
+    int a = axis == 0 ? FACING_EAST : FACING_NORTH;
+    int b = axis == 0 ? FACING_WEST : FACING_SOUTH;
+    for (int i = 0; i < clamped_count(mission.n_marine_spawns, MAX_MARINE_SPAWNS); i++)
+        mission.marine_spawns[i].facing = swap_pair(mission.marine_spawns[i].facing, a, b);
+    for (int i = 0; i < clamped_count(mission.n_enemy_spawns, MAX_ENEMY_SPAWNS); i++)
+        mission.enemy_spawns[i].direction = swap_pair(mission.enemy_spawns[i].direction, a, b);
+    int item_a = axis == 0 ? 0 : 1;
+    for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
+        ITEM &item = mission.items[i];
+        if (item.type == ITEM_TURNING)
+            item.facing = swap_pair(item.facing, item_a, item_a + 2);
+    }
+}
+
+// Every mission slot of every campaign: the start-up load's progress bar counts against it.
+constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
+constexpr int LOADING_BAR_Y = 450;
+
+void show_loading_progress(int show_progress, int percent) {
+    if (!show_progress || !presentation_enabled)
+        return;
+    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
+    present_frame();
+}
+
+void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
+    if (campaign.random_mirror == 1)
+        mission.mirror_x = game_rand() % 2;
+    if (campaign.random_rotation == 1)
+        mission.rotation = game_rand() % 4;
+    if (campaign.random_mirror == 1)
+        mission.mirror_y = game_rand() % 2;
+}
+
+} // namespace
+
+std::string make_mission_map_path(int c, int m) {
+    return make_path("map", "missions", make_int_string(c).c_str(), make_int_string(m).c_str());
+}
+
+int load_mission_file(const char *path, int c, int m) {
+    FILE *file = fopen(path, "r");
+    if (!file)
+        return 0;
+    reset_mission(c, m);
+    MISSION &mission = mission_at(c, m);
+    MAP_READER in{file, 0};
+    in.version = in.next();
+    mission.file_version = in.version;
+    if (in.version == 13)
+        for (int i = 0; i < VERSION_13_EXTRA_VALUES; i++)
+            in.next();
+    read_map_grid(in, mission);
+    if (in.version >= 7)
+        read_sound_material(in, mission);
+    read_lights(in, mission);
+    read_hubs(in);
+    read_roof_props(in, mission);
+    read_floor_tiles(in, mission);
+    read_marine_spawns(in, mission);
+    read_enemy_spawns(in, mission);
+    read_doors(in, mission);
+    read_objective(in, mission);
+    read_items(in, mission);
+    read_settings(in, mission);
+    in.next();
+    fclose(file);
+    return 1;
+}
+
+int save_mission_file(int c, int m, int backup) {
+    std::string c_text = make_int_string(c), m_text = make_int_string(m);
+    std::string map_path = make_path("map", "missions", c_text.c_str(), m_text.c_str());
+    std::string bak_path = make_path("bak", "missions", c_text.c_str(), m_text.c_str());
+    SAVE_FILE save;
+    if (!begin_save(save, backup ? bak_path.c_str() : map_path.c_str()))
+        return 0;
+    MAP_WRITER out{save.file};
+    write_mission(out, mission_at(c, m));
+    if (!finish_save(save))
+        return 0;
+    // The backup goes only once the new map is safely in place.
+    if (!backup)
+        remove(bak_path.c_str());
+    return 1;
+}
+
+void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) {
+    MISSION &mission = mission_at(c, m);
+    for (int i = 0; i < ((rotations % 4) + 4) % 4; i++)
+        turn_quarter(mission);
+    if (mirror_x == 1)
+        mirror(mission, 0);
+    else if (mirror_y == 1)
+        mirror(mission, 1);
+}
+
+void load_all_missions(int show_progress) {
+    int loaded = 0;
+    for (int c = 0; c < campaign_count; c++) {
+        CAMPAIGN &campaign = campaigns[c];
+        for (int m = 0; m < campaign.mission_count; m++) {
+            if (!load_mission_file(make_mission_map_path(c, m).c_str(), c, m))
+                break;
+            MISSION &mission = campaign.missions[m];
+            mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+            if (OPTIONS.rotation == 0) {
+                randomize_transform(campaign, mission);
+                transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+            }
+            show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
+        }
+    }
+    CAMPAIGN &singles = campaigns[SINGLE_MISSIONS_CAMPAIGN];
+    for (int m = 0; m < singles.mission_count; m++) {
+        if (!load_mission_file(make_mission_map_path(SINGLE_MISSIONS_CAMPAIGN, m).c_str(),
+                               SINGLE_MISSIONS_CAMPAIGN, m))
+            break;
+        MISSION &mission = singles.missions[m];
+        mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+        show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
+    }
+    show_loading_progress(show_progress, 100);
+}
+
+void reload_mission(int c, int m) {
+    if (!load_mission_file(make_mission_map_path(c, m).c_str(), c, m))
+        return;
+    const MISSION &mission = mission_at(c, m);
+    transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+}

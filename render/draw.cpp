@@ -1,0 +1,4 @@
+// Drawing helpers. Nothing is drawn yet.
+#include "render/draw.h"
+
+void draw_menu_doors(int) {}

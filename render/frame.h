@@ -1,0 +1,5 @@
+// Frame composition from the numbered layers of the map view, and the end of every frame.
+#pragma once
+
+void render_layers(int first, int last, int animating); // draws layers first..last
+void present_frame();                                   // scales the back buffer to the window

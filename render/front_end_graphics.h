@@ -1,0 +1,9 @@
+// Front-end graphics: the chapter scan that finds the squads and cuts their chooser portraits.
+#pragma once
+
+constexpr int CHAPTER_PORTRAIT_SIZE = 120;
+constexpr const char *NO_CHAPTERS_MESSAGE = "No chapters found in the Chapters directory.";
+
+// Counts the squad folders squads/0 upwards to the first without a sprite sheet, cutting each
+// chapter's portrait from its sheet at the place its layout file gives. Returns chapter_count.
+int scan_chapters();

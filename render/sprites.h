@@ -1,0 +1,4 @@
+// The chapter's sprite sheets.
+#pragma once
+
+void load_chapter_sprites(int mode);

@@ -1,0 +1,22 @@
+// Radar blips. None is placed or revealed yet: a mission starts without enemies.
+#include "tactics/blips.h"
+
+#include "tactics/board.h"
+#include "tactics/pathfinder.h"
+
+#include <cstring>
+
+int empty_blip_reported = 0;
+
+void setup_mission_enemies() {
+    memset(noise_map, 0, sizeof noise_map);
+    for (int i = 0; i < ENEMY_MAX; i++)
+        remove_enemy(i, 0);
+    enemy_last_index = -1;
+}
+
+int reveal_seen_blips(int) {
+    return 0;
+}
+
+void fill_seen_empty_blips() {}

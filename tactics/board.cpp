@@ -1,0 +1,675 @@
+// Board queries and the operations on the map's objects of the running mission.
+#include "tactics/board.h"
+
+#include <algorithm>
+
+#include "core/message_log.h"
+#include "core/platform.h"
+#include "core/roster.h"
+#include "core/sound.h"
+#include "render/animations.h"
+#include "tactics/action_table.h"
+#include "tactics/enemies.h"
+#include "tactics/enemy_phase.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tactics/orders.h"
+#include "tactics/pathfinder.h"
+
+FLOOR_DECAL floor_decals[FLOOR_DECAL_COUNT];
+int floor_decal_next = 0, floor_decal_count = 0;
+SOOT_MARK soot_marks[SOOT_MARK_COUNT];
+int door_animating[MAX_DOORS];
+int placement_block_grid[MAP_CELLS];
+
+// Sound slots of the map's objects.
+constexpr int SOUND_FLAME_LOOP = 67;
+constexpr int SOUND_DOOR_OPEN = 20;
+
+static MISSION &mission() {
+    return current_mission_record();
+}
+
+static void mark_placement_block(int x, int y) {
+    if (is_on_map(x, y))
+        placement_block_grid[x * MAP_SIZE + y] = 1;
+}
+
+static bool is_seal_mission() {
+    return mission().objective_type == OBJECTIVE_SEAL_DOORS;
+}
+
+int cell_logic(int x, int y) {
+    return get_logic_cell(mission(), x, y);
+}
+
+void cell_in_front(int x, int y, int facing, int &fx, int &fy) {
+    static const int front_dx[4] = {0, 1, 0, -1}, front_dy[4] = {-1, 0, 1, 0};
+    fx = x + front_dx[facing & 3];
+    fy = y + front_dy[facing & 3];
+}
+
+// ---- Queries ------------------------------------------------------------------------------------
+
+static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (soldier.status != SOLDIER_ON_MAP || soldier.x != x || soldier.y != y)
+            continue;
+        if (soldier_rule == 1) {
+            if (mover < 0 || !move_group_flags[s])
+                return true;
+        } else if (s != selected_soldier)
+            return true;
+    }
+    return false;
+}
+
+static bool door_blocks(int x, int y) {
+    for (int d = 0; d < MAX_DOORS; d++) {
+        const DOOR &door = mission().doors[d];
+        if (door.x == x && door.y == y && (door.state == DOOR_CLOSED || door_animating[d]))
+            return true;
+    }
+    return false;
+}
+
+static bool item_blocks(int x, int y, int mover) {
+    for (const ITEM &item : mission().items) {
+        if (item.type == -1 || item.x != x || item.y != y || item.blocks != 1)
+            continue;
+        if (item.type == ITEM_FLAME) {
+            if (ai_turn == 0 && acting_soldier_in_flames)
+                continue;
+            if (ai_turn != 0 && mover < 0 && -1 - mover < ENEMY_MAX &&
+                enemies[-1 - mover].in_flames)
+                continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+static bool enemy_blocks(int x, int y, int enemy_rule) {
+    if (enemy_rule != 0 && enemy_rule != 1)
+        return false;
+    for (const ENEMY &enemy : enemies) {
+        if (enemy.x != x || enemy.y != y)
+            continue;
+        if (enemy_rule == 0 || enemy.amount == BLIP_REVEALED || enemy.amount == 6)
+            return true;
+    }
+    return false;
+}
+
+int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
+    if (mover >= SQUAD_SIZE)
+        return 0;
+    if (mover >= 0) {
+        const SOLDIER &soldier = current_soldier(mover);
+        cell_in_front(soldier.x, soldier.y, soldier.facing, x, y);
+    }
+    int logic = cell_logic(x, y);
+    if (logic == LOGIC_VOID || logic == LOGIC_NO_FLOOR || (logic == LOGIC_TUNNEL && ai_turn == 0))
+        return 0;
+    if (soldier_blocks(x, y, soldier_rule, mover) || door_blocks(x, y) ||
+        item_blocks(x, y, mover) || enemy_blocks(x, y, enemy_rule))
+        return 0;
+    return 1;
+}
+
+int is_tunnel_cell(int x, int y) {
+    return cell_logic(x, y) == LOGIC_TUNNEL ? 1 : 0;
+}
+
+int find_soldier_at(int x, int y, int except) {
+    if (current_chapter < 0)
+        return -1;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (s != except && soldier.status == SOLDIER_ON_MAP && soldier.x == x && soldier.y == y)
+            return s;
+    }
+    return -1;
+}
+
+int find_enemy_at(int x, int y) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int e = 0; e < ENEMY_MAX; e++)
+        if (enemies[e].x == x && enemies[e].y == y)
+            return e;
+    return -1;
+}
+
+int find_enemy_moving_to(int e, int x, int y) {
+    for (int i = 0; i < ENEMY_MAX; i++) {
+        const ENEMY &enemy = enemies[i];
+        if (i != e && enemy_action_flags[i] > 0 && enemy.x != -1 &&
+            enemy.x + enemy.steps[0][0] == x && enemy.y + enemy.steps[0][1] == y)
+            return i;
+    }
+    return -1;
+}
+
+int find_door_at(int x, int y, int closed_only) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
+        const DOOR &door = mission().doors[d];
+        if (door.x == x && door.y == y && (!closed_only || door.state == DOOR_CLOSED))
+            return d;
+    }
+    return -1;
+}
+
+int find_item_at(int x, int y, int want_type) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int i = 0; i < MAX_ITEMS; i++) {
+        const ITEM &item = mission().items[i];
+        if (item.type != -1 && item.x == x && item.y == y)
+            return want_type ? item.type : i;
+    }
+    return -1;
+}
+
+int find_marker_at(int x, int y) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int m = 0; m < objective_marker_count && m < MAX_OBJECTIVE_MARKERS; m++) {
+        const OBJECTIVE_MARKER &marker = mission().objective_markers[m];
+        if (marker.x == x && marker.y == y)
+            return m;
+    }
+    return -1;
+}
+
+int find_tunnel_opening_at(int x, int y, int revealed_only) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; t++) {
+        const TUNNEL_OPENING &opening = mission().opened_tunnels[t];
+        if (opening.x == x && opening.y == y && (!revealed_only || opening.revealed))
+            return t;
+    }
+    return -1;
+}
+
+static bool spawn_window_holds(const ENEMY_SPAWN &spawn, int round) {
+    return spawn.first_round <= round && (spawn.last_round == 0 || round <= spawn.last_round);
+}
+
+int find_entry_point_at(int x, int y, int active_only) {
+    if (!is_on_map(x, y))
+        return -1;
+    for (int i = 0; i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; i++) {
+        const ENEMY_SPAWN &spawn = mission().enemy_spawns[i];
+        if (spawn.x == x && spawn.y == y &&
+            (!active_only || spawn_window_holds(spawn, round_number)))
+            return i;
+    }
+    return -1;
+}
+
+int find_entry_point_of_enemy(int e) {
+    if (e < 0 || e >= ENEMY_MAX || enemies[e].x == -1)
+        return -1;
+    for (int i = 0; i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; i++) {
+        const ENEMY_SPAWN &spawn = mission().enemy_spawns[i];
+        if (spawn.is_entry_point == 1 && spawn.x == enemies[e].x && spawn.y == enemies[e].y)
+            return i;
+    }
+    return -1;
+}
+
+int get_decal_type_at(int x, int y) {
+    for (const FLOOR_DECAL &decal : floor_decals)
+        if (decal.type != -1 && decal.x == x && decal.y == y)
+            return decal.type;
+    return -1;
+}
+
+int get_sound_volume_at(int x, int y, int mode) {
+    int distance;
+    if (mode == 0 && selected_soldier == -1)
+        distance = 12; // nobody to hear it: as far as the flood reaches
+    else
+        distance = get_walk_distance_to_soldier(x, y, mode == 0 ? selected_soldier : -1, 0, 0);
+    int volume = 255 - 20 * distance;
+    volume = std::max(volume, get_squad_visibility(x, y, 0, -1, 0) ? 30 : 20);
+    return mode == 1 ? volume / 2 : volume;
+}
+
+// ---- Items and markers --------------------------------------------------------------------------
+
+void add_item(int type, int x, int y, int timer, int param) {
+    for (ITEM &item : mission().items) {
+        if (item.type != -1)
+            continue;
+        item.type = type;
+        item.x = x;
+        item.y = y;
+        item.timer = timer;
+        item.param = param;
+        item.frame = game_rand() % 4;
+        item.facing = game_rand() % 4;
+        item.blocks = 0;
+        item.carrier = -1;
+        item.picked_up = 0;
+        if (type == ITEM_FLAME) {
+            item.animated = 1;
+            item.blocks = 1;
+        }
+        item_count++;
+        return;
+    }
+}
+
+void pick_up_item(int soldier, int item) {
+    if (item < 0 || item >= item_count || item >= MAX_ITEMS || soldier < 0 || soldier >= SQUAD_SIZE)
+        return;
+    mission().items[item].carrier = soldier;
+    current_soldier(soldier).carried_item = item;
+    mission().items[item].picked_up = 1;
+    update_item_loop_sounds();
+}
+
+void drop_item(int soldier) {
+    if (soldier < 0 || soldier >= SQUAD_SIZE)
+        return;
+    SOLDIER &carrier = current_soldier(soldier);
+    if (carrier.carried_item < 0 || carrier.carried_item >= MAX_ITEMS)
+        return;
+    mission().items[carrier.carried_item].carrier = -1;
+    carrier.carried_item = -1;
+    update_item_loop_sounds();
+}
+
+static int find_item_slot_at(int x, int y) {
+    for (int i = 0; i < MAX_ITEMS; i++) {
+        const ITEM &item = mission().items[i];
+        if (item.type != -1 && item.x == x && item.y == y)
+            return i;
+    }
+    return -1;
+}
+
+void destroy_item(int item_or_x, int y) {
+    int index = y == -1 ? item_or_x : find_item_slot_at(item_or_x, y);
+    if (index < 0 || index >= MAX_ITEMS)
+        return;
+    ITEM &item = mission().items[index];
+    if (item.type == -1 || (item.type == 6 && item.frame == 3))
+        return;
+    add_log_message("Item was destroyed", LOG_KIND_NORMAL);
+    int x = item.x, y_cell = item.y;
+    int volume = get_sound_volume_at(x, y_cell, 0);
+    bool leaves_debris = item.type == 8;
+    if (item.type == 3) {
+        item.frame = 3;
+        play_sound(69, volume, 0, 1000);
+    } else if (item.type == 6) {
+        item.frame = 3;
+        play_sound(82, volume, 0, 1000);
+        remove_light(x, y_cell, 1);
+    } else {
+        if (item.type == 4)
+            play_sound(46, volume, 0, 1000);
+        item.type = -1;
+    }
+    int type = mission().objective_type;
+    if (type == OBJECTIVE_DESTROY_ITEMS || type == OBJECTIVE_PROTECT_ITEMS)
+        for (int m = 0; m < objective_marker_count && m < MAX_OBJECTIVE_MARKERS; m++) {
+            const OBJECTIVE_MARKER &marker = mission().objective_markers[m];
+            if (marker.x == x && marker.y == y_cell && marker.state == MARKER_OPEN) {
+                complete_objective_marker(m);
+                break;
+            }
+        }
+    add_soot_mark(x, y_cell);
+    // The debris is laid after the soot, which would otherwise wipe it off the cell at once.
+    if (leaves_debris)
+        add_floor_decal(4, x, y_cell, -1);
+}
+
+void complete_objective_marker(int m) {
+    if (m < 0 || m >= MAX_OBJECTIVE_MARKERS)
+        return;
+    add_log_message("An objective was completed", LOG_KIND_GREEN);
+    mission().objective_markers[m].state = MARKER_DONE;
+}
+
+// ---- Doors --------------------------------------------------------------------------------------
+
+static void clear_door_animating() {
+    for (int d = 0; d < door_count && d < MAX_DOORS; d++)
+        door_animating[d] = 0;
+}
+
+static void erase_decals_at(int x, int y) {
+    for (FLOOR_DECAL &decal : floor_decals)
+        if (decal.x == x && decal.y == y)
+            decal.type = -1;
+}
+
+void open_doors(int door, int animate_flagged) {
+    if (door >= MAX_DOORS)
+        return;
+    if (door != -1) {
+        clear_door_animating();
+        door_animating[door] = 1;
+    }
+    for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
+        if (!door_animating[d])
+            continue;
+        DOOR &opened = mission().doors[d];
+        opened.state = DOOR_OPEN;
+        play_sound(SOUND_DOOR_OPEN, get_sound_volume_at(opened.x, opened.y, -1), 0, 1000);
+    }
+    for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
+        if (!door_animating[d])
+            continue;
+        const DOOR &opened = mission().doors[d];
+        int marker = is_seal_mission() ? find_marker_at(opened.x, opened.y) : -1;
+        if (marker != -1)
+            mission().objective_markers[marker].state = MARKER_OPEN;
+        mark_placement_block(opened.x, opened.y);
+    }
+    animate_doors(animate_flagged ? -1 : door, 1);
+    update_squad_los();
+    clear_door_animating();
+}
+
+void close_door(int door) {
+    if (door < 0 || door >= MAX_DOORS)
+        return;
+    clear_door_animating();
+    door_animating[door] = 1;
+    DOOR &closed = mission().doors[door];
+    closed.state = DOOR_CLOSED;
+    int marker = is_seal_mission() ? find_marker_at(closed.x, closed.y) : -1;
+    if (marker != -1)
+        complete_objective_marker(marker);
+    if (closed.kind == DOOR_KIND_BULKHEAD) {
+        play_sound(19, 255, 0, 1000);
+        animate_door(door);
+        play_sound(128, 255, 0, 1000);
+    } else {
+        play_sound(closed.kind == DOOR_KIND_SECURITY ? 18 : SOUND_DOOR_OPEN, 255, 0, 1000);
+        animate_doors(door, 0);
+    }
+    erase_decals_at(closed.x, closed.y);
+    update_squad_los();
+    clear_door_animating();
+}
+
+void destroy_door(int door, int by_soldier) {
+    if (door < 0 || door >= MAX_DOORS)
+        return;
+    DOOR &wreck = mission().doors[door];
+    add_log_message("Door was destroyed", LOG_KIND_NORMAL);
+    wreck.state = game_rand() % 3 + 2;
+    play_sound(21, by_soldier ? get_sound_volume_at(wreck.x, wreck.y, 0) : 255, 0, 1000);
+    int mark = add_soot_mark(wreck.x, wreck.y);
+    if (mark != -1)
+        soot_marks[mark].age = SOOT_PERMANENT;
+    if (is_seal_mission() && find_marker_at(wreck.x, wreck.y) != -1)
+        mission_outcome = 0;
+    mark_placement_block(wreck.x, wreck.y);
+}
+
+// ---- Decals, soot and tunnel openings -----------------------------------------------------------
+
+static bool revealed_opening_on_normal_cell(int x, int y) {
+    return cell_logic(x, y) == LOGIC_NORMAL && find_tunnel_opening_at(x, y, 1) != -1;
+}
+
+static int decal_variant(int &type) {
+    switch (type) {
+    case 0: {
+        int variant = game_rand() % 9;
+        if (variant != 8)
+            return variant;
+        if (game_rand() % 2)
+            return game_rand() % 8;
+        type = 2; // one blood pool in eighteen becomes a spray
+        return 0;
+    }
+    case 1:
+        return game_rand() % 8;
+    case 2:
+        return game_rand() % 3 + 1;
+    case 3:
+        return game_rand() % 3;
+    case 4:
+        return game_rand() % 4;
+    default:
+        return 0;
+    }
+}
+
+void add_floor_decal(int type, int x, int y, int rotation) {
+    int logic = cell_logic(x, y);
+    if (logic != LOGIC_NORMAL && logic != LOGIC_AIR_VENT)
+        return;
+    if (logic == LOGIC_AIR_VENT && type != 0 && type != 4)
+        return;
+    if (revealed_opening_on_normal_cell(x, y))
+        return;
+    FLOOR_DECAL &decal = floor_decals[floor_decal_next];
+    decal.x = x;
+    decal.y = y;
+    decal.rotation = rotation == -1 ? game_rand() % 4 : rotation;
+    decal.variant = decal_variant(type);
+    decal.type = type;
+    floor_decal_next = (floor_decal_next + 1) % FLOOR_DECAL_COUNT;
+    floor_decal_count = std::min(floor_decal_count + 1, FLOOR_DECAL_COUNT);
+}
+
+static void free_soot_mark(SOOT_MARK &mark) {
+    mark = {-1, -1, -1, SOOT_FREE};
+}
+
+int add_soot_mark(int x, int y) {
+    if (!is_on_map(x, y) || cell_logic(x, y) == LOGIC_AIR_VENT ||
+        find_tunnel_opening_at(x, y, 1) != -1)
+        return -1;
+    erase_decals_at(x, y);
+    for (SOOT_MARK &mark : soot_marks)
+        if (mark.age != SOOT_FREE && mark.x == x && mark.y == y)
+            free_soot_mark(mark);
+    for (int i = 0; i < SOOT_MARK_COUNT; i++) {
+        if (soot_marks[i].age != SOOT_FREE)
+            continue;
+        soot_marks[i] = {x, y, game_rand() % 4, 0};
+        return i;
+    }
+    return -1;
+}
+
+static void reveal_opening(int t) {
+    TUNNEL_OPENING &opening = mission().opened_tunnels[t];
+    erase_decals_at(opening.x, opening.y);
+    for (SOOT_MARK &mark : soot_marks)
+        if (mark.age >= 0 && mark.x == opening.x && mark.y == opening.y)
+            free_soot_mark(mark);
+    opening.revealed = 1;
+    floor_layer_dirty = 1;
+}
+
+void add_tunnel_opening(int x, int y) {
+    if (!is_on_map(x, y))
+        return;
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; t++) {
+        TUNNEL_OPENING &opening = mission().opened_tunnels[t];
+        if (opening.variant != -1) {
+            if (opening.x == x && opening.y == y)
+                return;
+            continue;
+        }
+        opening.variant = game_rand() % 4;
+        opening.x = x;
+        opening.y = y;
+        opening.rotation = game_rand() % 4;
+        opening.revealed = 0;
+        int logic = cell_logic(x, y);
+        if (logic == LOGIC_NORMAL)
+            reveal_tunnel_openings(t);
+        else if (logic == LOGIC_AIR_VENT)
+            reveal_opening(t);
+        return;
+    }
+}
+
+int reveal_tunnel_openings(int opening) {
+    if (opening >= MAX_TUNNEL_OPENINGS)
+        return 0;
+    if (opening >= 0) {
+        const TUNNEL_OPENING &one = mission().opened_tunnels[opening];
+        if (one.variant == -1 || !get_squad_visibility(one.x, one.y, 0, -1, 0))
+            return 0;
+        reveal_opening(opening);
+        return 1;
+    }
+    int revealed = 0;
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; t++) {
+        const TUNNEL_OPENING &entry = mission().opened_tunnels[t];
+        if (entry.variant == -1)
+            break;
+        if (!entry.revealed && get_squad_visibility(entry.x, entry.y, 0, -1, 0)) {
+            reveal_opening(t);
+            revealed = 1;
+        }
+    }
+    return revealed;
+}
+
+// ---- Lights and enemies -------------------------------------------------------------------------
+
+void add_light(int x, int y, int dx, int dy, int timer, int colour, int extra_a, int radius,
+               int extra_b, int flicker, int permanent, int flicker_mode) {
+    for (LIGHT &light : mission().lights) {
+        if (light.state != -1)
+            continue;
+        light.state = LIGHT_ON;
+        light.x = x;
+        light.y = y;
+        light.dx = dx;
+        light.dy = dy;
+        light.timer = timer;
+        light.colour = colour;
+        light.extra_a = extra_a;
+        light.radius = radius;
+        light.extra_b = extra_b;
+        light.flame_flicker = flicker == 1 ? 1 : 0;
+        light.permanent = permanent;
+        light.flicker_mode = flicker_mode;
+        return;
+    }
+}
+
+int remove_light(int x_or_index, int y, int force) {
+    int index = -1;
+    if (y == -1)
+        index = x_or_index >= 0 && x_or_index < MAX_LIGHTS ? x_or_index : -1;
+    else
+        for (int i = 0; i < MAX_LIGHTS && index == -1; i++)
+            if (mission().lights[i].state != -1 && mission().lights[i].x == x_or_index &&
+                mission().lights[i].y == y)
+                index = i;
+    if (index == -1)
+        return 0;
+    LIGHT &light = mission().lights[index];
+    if (!force && light.permanent)
+        return 0;
+    light.state = light.x = light.y = -1;
+    return 1;
+}
+
+void remove_enemy(int e, int mark_cell) {
+    if (e < 0 || e >= ENEMY_MAX)
+        return;
+    ENEMY &enemy = enemies[e];
+    if (mark_cell == 1)
+        mark_placement_block(enemy.x, enemy.y);
+    enemy.x = enemy.y = enemy.ap = enemy.id = -1;
+    enemy.in_flames = 0;
+    enemy.target_id = enemy.target_hub = enemy.target_x = enemy.target_y = -1;
+    enemy.previous_target_hub = -1;
+    if (e == enemy_last_index)
+        while (enemy_last_index >= 0 && enemies[enemy_last_index].x == -1)
+            enemy_last_index--;
+}
+
+// ---- Sounds of the map's objects ----------------------------------------------------------------
+
+static int loudest_flame_volume() {
+    int loudest = -1;
+    for (const ITEM &item : mission().items)
+        if (item.type == ITEM_FLAME)
+            loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
+    return loudest;
+}
+
+// The item counts for its loop when a marker on its cell is in the state that mission listens for.
+static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
+    if ((item.type != 3 && item.type != 6) || item.frame == 3)
+        return false;
+    int marker = find_marker_at(item.x, item.y);
+    return marker != -1 && mission().objective_markers[marker].state == wanted_marker_state;
+}
+
+void update_item_loop_sounds() {
+    int flame_volume = loudest_flame_volume();
+    if (flame_volume >= 0) {
+        stop_sound(SOUND_FLAME_LOOP);
+        play_sound(SOUND_FLAME_LOOP, flame_volume, 1, 1000);
+    }
+    int type = mission().objective_type;
+    if (type == OBJECTIVE_RECOVER) {
+        static const int types[3] = {1, 2, 7}, slots[3] = {75, 126, 127};
+        for (int k = 0; k < 3; k++) {
+            int loudest = 0;
+            for (const ITEM &item : mission().items)
+                if (item.type == types[k] && item.carrier == -1)
+                    loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
+            adjust_sound(slots[k], loudest, 1);
+        }
+    }
+    if (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
+        type == OBJECTIVE_PROTECT_ITEMS) {
+        int wanted = type == OBJECTIVE_OPERATE_ITEMS ? MARKER_DONE : MARKER_OPEN;
+        int computer = 0, cryo = 0;
+        for (const ITEM &item : mission().items) {
+            if (!objective_item_sounds(item, wanted))
+                continue;
+            int &loudest = item.type == 3 ? computer : cryo;
+            loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
+        }
+        adjust_sound(43, computer, 1);
+        adjust_sound(79, cryo, 1);
+    }
+}
+
+void stop_flame_loop_sound() {
+    stop_sound(SOUND_FLAME_LOOP);
+}
+
+void play_ingame_ambience(int interval) {
+    if (ambience_mark + interval >= tick_counter)
+        return;
+    if (game_rand() % 4 != 0) {
+        int slot = -1;
+        if (mission().objective_type == OBJECTIVE_KILL_LEADER) {
+            if (game_rand() % 2 == 0 && mission().objective_markers[0].state < 0)
+                slot = 132 + std::min(pick_random(5), 4);
+        } else
+            slot = 116 + std::min(pick_random(10), 9);
+        if (slot != -1) {
+            int volume = (game_rand() % 2 + 1) * 64;
+            play_sound(slot, volume, 0, 1000);
+        }
+    }
+    ambience_mark = tick_counter;
+}

@@ -1,0 +1,72 @@
+// The board of a running mission: what may enter a cell, who and what stands there, how loud a
+// sound made there is, and the operations on doors, items, markers, decals, soot, tunnel
+// openings, lights and enemy records. All of it works in the current mission's record.
+#pragma once
+
+#include "core/records.h"
+
+constexpr int FLOOR_DECAL_COUNT = 100;
+constexpr int SOOT_MARK_COUNT = 100;
+constexpr int SOOT_FREE = -1;
+constexpr int SOOT_PERMANENT = -2;
+
+struct FLOOR_DECAL {
+    int type; // -1 erased; 0..4 the row of decal pictures
+    int x, y;
+    int rotation; // quarter turns
+    int variant;  // 0..7 within the row
+};
+
+struct SOOT_MARK {
+    int x, y;
+    int rotation;
+    int age; // -1 free, -2 permanent, else rounds since it was made
+};
+
+extern FLOOR_DECAL floor_decals[FLOOR_DECAL_COUNT]; // a ring: the oldest is overwritten
+extern int floor_decal_next, floor_decal_count;
+extern SOOT_MARK soot_marks[SOOT_MARK_COUNT];
+extern int door_animating[MAX_DOORS];       // doors taking part in the current open or close
+extern int placement_block_grid[MAP_CELLS]; // x * 100 + y: no blip aliens put here
+
+// Logic of a cell of the mission in play; every cell off the map reads as void.
+int cell_logic(int x, int y);
+// The cell in front of (x, y) for a facing (0 north, 1 east, 2 south, 3 west). It may lie off
+// the map; every query treats such a cell as void and empty.
+void cell_in_front(int x, int y, int facing, int &fx, int &fy);
+
+// Queries (x, y are cells; cells off the map hold nothing and cannot be entered).
+int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover);
+int is_tunnel_cell(int x, int y);
+int find_soldier_at(int x, int y, int except);
+int find_enemy_at(int x, int y);
+int find_enemy_moving_to(int e, int x, int y);
+int find_door_at(int x, int y, int closed_only);
+int find_item_at(int x, int y, int want_type); // index, or its type when want_type != 0
+int find_marker_at(int x, int y);
+int find_tunnel_opening_at(int x, int y, int revealed_only);
+int find_entry_point_at(int x, int y, int active_only);
+int find_entry_point_of_enemy(int e);
+int get_decal_type_at(int x, int y);
+int get_sound_volume_at(int x, int y, int mode); // 0..255
+
+// Operations.
+void add_item(int type, int x, int y, int timer, int param);
+void pick_up_item(int soldier, int item);
+void drop_item(int soldier);
+void destroy_item(int item_or_x, int y); // y -1: the first argument is an item index
+void complete_objective_marker(int m);
+void open_doors(int door, int animate_flagged); // door -1 opens the doors already flagged
+void close_door(int door);
+void destroy_door(int door, int by_soldier);
+void add_floor_decal(int type, int x, int y, int rotation); // rotation -1: random
+int add_soot_mark(int x, int y);                            // the mark's index, or -1
+void add_tunnel_opening(int x, int y);
+int reveal_tunnel_openings(int opening); // -1 all; for one, 1 when it was revealed
+void add_light(int x, int y, int dx, int dy, int timer, int colour, int extra_a, int radius,
+               int extra_b, int flicker, int permanent, int flicker_mode);
+int remove_light(int x_or_index, int y, int force); // y -1: x is the light's index
+void remove_enemy(int e, int mark_cell);
+void update_item_loop_sounds();
+void stop_flame_loop_sound();
+void play_ingame_ambience(int interval);

@@ -1,0 +1,12 @@
+// Mission setup and the start of every round.
+#pragma once
+
+extern int no_more_enemies_announced; // the commander said no more enemies will come
+
+// Turns the freshly reloaded mission record into a playable board: deployment, items, markers,
+// enemies and, for a resumed mission, the saved state laid over it.
+void setup_mission();
+// Ages timed objects, refills points, rolls command points, logs the round and starts its timer.
+void start_round();
+// The soldier slot deployed on deployment point i (the fire teams may have swapped places).
+int swap_fireteam_index(int i);

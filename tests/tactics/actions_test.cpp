@@ -1,0 +1,247 @@
+// Carrying out actions: payment, moves alone and in a group, undo, and the special actions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/records.h"
+#include "core/sound.h"
+#include "core/stats.h"
+#include "tactics/action_table.h"
+#include "tactics/actions.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tactics/orders.h"
+#include "tests/tactics/scripted_player.h"
+
+namespace {
+
+// A corridor 3 cells wide running north, with soldier 0 selected at its south end.
+SOLDIER &corridor_soldier(int weapon = WEAPON_BOLTER) {
+    reset_fixture();
+    std::vector<std::string> rows(20, "#...#");
+    load_fixture_map(rows);
+    place_fixture_soldier(0, 2, 18, FACING_NORTH, weapon);
+    select_soldier(0, 0, 0);
+    update_squad_los();
+    return current_soldier(0);
+}
+
+TEST(Actions, PointsArePaidActionPointsFirst) {
+    SOLDIER &soldier = corridor_soldier();
+    soldier.ap = 2;
+    squad_command_points = 3;
+    sound_volumes[16] = 0;
+    ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_4, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.y, 14);
+    EXPECT_EQ(soldier.ap, 0);
+    EXPECT_EQ(squad_command_points, 1);
+    EXPECT_EQ(sound_volumes[16], 255); // he ran out of action points on the way
+    EXPECT_EQ(soldier.free_shot_after_move, 1);
+}
+
+TEST(Actions, PaymentTable) {
+    struct Case {
+        int ap, cp, points;
+        int ap_after, cp_after;
+    } cases[] = {
+        {4, 0, 1, 3, 0}, {1, 2, 2, 0, 1}, {0, 3, 2, 0, 1}, {2, 2, 4, 0, 0}, {3, 1, 0, 3, 1},
+    };
+    for (const Case &c : cases) {
+        corridor_soldier();
+        current_soldier(0).ap = c.ap;
+        squad_command_points = c.cp;
+        pay_action_points(0, c.points);
+        EXPECT_EQ(current_soldier(0).ap, c.ap_after);
+        EXPECT_EQ(squad_command_points, c.cp_after);
+    }
+}
+
+TEST(Actions, UndoOfALoneMove) {
+    SOLDIER &soldier = corridor_soldier();
+    soldier.ap = 2;
+    squad_command_points = 2;
+    ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.y, 15);
+    EXPECT_EQ(undo_record.active, 1);
+    EXPECT_EQ(undo_record.action, ACTION_MOVE_FORWARD_3);
+    undo_last_action();
+    EXPECT_EQ(soldier.x, 2);
+    EXPECT_EQ(soldier.y, 18);
+    EXPECT_EQ(soldier.ap, 2);
+    EXPECT_EQ(squad_command_points, 2);
+    EXPECT_EQ(soldier.free_shot_after_move, 0);
+    EXPECT_EQ(undo_record.active, 0);
+    EXPECT_GE(soldier.vision[2 * MAP_SIZE + 17], VISION_SEEN); // his sight is his again
+
+    // A second undo has nothing left.
+    sound_volumes[14] = 0;
+    undo_last_action();
+    EXPECT_EQ(sound_volumes[14], 255);
+}
+
+TEST(Actions, UndoOfTurnsDoorsAndItems) {
+    SOLDIER &soldier = corridor_soldier();
+    perform_offered_action(ACTION_TURN_RIGHT, 0, -1, -1);
+    EXPECT_EQ(soldier.facing, FACING_EAST);
+    undo_last_action();
+    EXPECT_EQ(soldier.facing, FACING_NORTH);
+    EXPECT_EQ(soldier.ap, 4);
+
+    int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    ASSERT_EQ(perform_offered_action(ACTION_OPEN_DOOR, 0, -1, -1), 1);
+    EXPECT_EQ(current_mission_record().doors[door].state, DOOR_OPEN);
+    undo_last_action();
+    EXPECT_EQ(current_mission_record().doors[door].state, DOOR_CLOSED);
+
+    int item = add_fixture_item(1, 2, 18, 0);
+    ASSERT_EQ(perform_offered_action(ACTION_PICK_UP, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.carried_item, item);
+    ASSERT_EQ(perform_offered_action(ACTION_DROP, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.carried_item, -1);
+    undo_last_action(); // picks the first item on his cell up again
+    EXPECT_EQ(soldier.carried_item, item);
+}
+
+TEST(Actions, AMoveGroupStepsTogether) {
+    reset_fixture();
+    load_fixture_map(std::vector<std::string>(20, "#.....#"));
+    place_fixture_soldier(0, 2, 18, FACING_NORTH, WEAPON_BOLTER);
+    place_fixture_soldier(1, 3, 18, FACING_NORTH, WEAPON_BOLTER);
+    place_fixture_soldier(2, 4, 18, FACING_NORTH, WEAPON_BOLTER);
+    current_soldier(2).ap = 1;
+    select_soldier(0, 0, 0);
+    toggle_move_group_member(1, 0);
+    toggle_move_group_member(2, 0);
+    ASSERT_EQ(move_group_count, 3);
+    add_fixture_item(4, 3, 15, 1); // a crate in front of soldier 1 after two steps
+    update_squad_los();
+    ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1), 1);
+    EXPECT_EQ(current_soldier(0).y, 15);
+    EXPECT_EQ(current_soldier(0).ap, 1);
+    // Soldier 2 had one point: he took one step and stayed.
+    EXPECT_EQ(current_soldier(2).y, 17);
+    EXPECT_EQ(current_soldier(2).ap, 0);
+    // Soldier 1 paid two steps and stopped before the crate.
+    EXPECT_EQ(current_soldier(1).y, 16);
+    EXPECT_EQ(current_soldier(1).ap, 2);
+    EXPECT_EQ(move_group_count, 1);
+    EXPECT_EQ(undo_record.active, 0); // a group's move cannot be undone
+}
+
+TEST(Actions, ATurnGivesAFreeShot) {
+    SOLDIER &soldier = corridor_soldier();
+    int alien = add_fixture_enemy(2, 10, FACING_SOUTH, BLIP_REVEALED);
+    update_squad_los();
+    perform_offered_action(ACTION_TURN_RIGHT, 0, -1, -1);
+    perform_offered_action(ACTION_TURN_LEFT, 0, -1, -1);
+    EXPECT_EQ(soldier.ap, 2);
+    EXPECT_EQ(soldier.free_shot_after_move, 1);
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 2, 10), 1);
+    EXPECT_EQ(soldier.ap, 2);
+    EXPECT_EQ(soldier.free_shot_after_move, 0);
+    (void)alien;
+}
+
+TEST(Actions, ReloadingACannon) {
+    SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
+    soldier.ammo = 3;
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_RELOAD, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.ammo, 10);
+    EXPECT_EQ(soldier.ap, 0);
+    EXPECT_EQ(soldier.reload_available, 0);
+    EXPECT_EQ(perform_offered_action(ACTION_RELOAD, 0, -1, -1), 0);
+}
+
+TEST(Actions, LeavingTheMap) {
+    SOLDIER &soldier = corridor_soldier();
+    current_mission_record().objective_type = OBJECTIVE_ESCAPE;
+    current_mission_record().objective_value = 2;
+    add_fixture_marker(2, 18);
+    place_fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
+    soldier.ap = 0;
+    squad_command_points = 2;
+    ASSERT_EQ(perform_offered_action(ACTION_ESCAPE, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.status, SOLDIER_ESCAPED);
+    EXPECT_EQ(squad_command_points, 1); // he had no action points left
+    EXPECT_EQ(current_mission_record().objective_value, 1);
+    EXPECT_EQ(alive_soldiers, 1);
+    EXPECT_EQ(selected_soldier, 1);
+    EXPECT_EQ(current_soldier(1).ap, 4); // the next one pays nothing
+    EXPECT_EQ(mission_outcome, -1);
+
+    // The last one out accomplishes the mission.
+    current_soldier(1).x = 2;
+    ASSERT_EQ(perform_offered_action(ACTION_ESCAPE, 0, -1, -1), 1);
+    EXPECT_EQ(mission_outcome, 1);
+    EXPECT_EQ(end_turn_state, 2);
+    EXPECT_EQ(squad_command_points, 1);
+}
+
+TEST(Actions, AFlamerGoesBackToMoving) {
+    SOLDIER &soldier = corridor_soldier(WEAPON_FLAMER);
+    soldier.ammo = 3;
+    soldier.reload_available = 1;
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_RELOAD, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.ammo, 6);
+    EXPECT_EQ(fire_mode, 0);
+}
+
+TEST(Actions, OverwatchOnAndOff) {
+    SOLDIER &soldier = corridor_soldier();
+    soldier.ap = 1;
+    squad_command_points = 1;
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_OVERWATCH, 0, -1, -1), 1);
+    EXPECT_GT(soldier.overwatch, 0);
+    EXPECT_EQ(soldier.ap, 0);
+    EXPECT_EQ(squad_command_points, 0);
+    EXPECT_EQ(fire_mode, 0);
+    EXPECT_EQ(end_turn_state, 1); // nobody off overwatch has points left
+    ASSERT_EQ(perform_offered_action(ACTION_OVERWATCH, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.overwatch, 0);
+    EXPECT_EQ(soldier.ap, 1);
+    EXPECT_EQ(squad_command_points, 1);
+}
+
+TEST(Actions, ClearingAJam) {
+    SOLDIER &soldier = corridor_soldier();
+    soldier.jammed = 1;
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_CLEAR_JAM, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.jammed, 0);
+    EXPECT_EQ(soldier.ap, 3);
+}
+
+TEST(Actions, SelfDestructionWithAHammer) {
+    SOLDIER &soldier = corridor_soldier(WEAPON_HAMMER);
+    int alien = add_fixture_enemy(2, 17, FACING_SOUTH, BLIP_REVEALED);
+    place_fixture_soldier(1, 1, 10, FACING_NORTH, WEAPON_BOLTER);
+    fire_mode = 1;
+    const int before = stat_self_destructions_hammer;
+    EXPECT_EQ(perform_offered_action(ACTION_SELF_DESTRUCT, 0, -1, -1), 0);
+    EXPECT_EQ(stat_self_destructions_hammer, before + 1);
+    EXPECT_EQ(soldier.status, SOLDIER_DEAD);
+    EXPECT_EQ(enemies[alien].x, -1);
+    EXPECT_EQ(selected_soldier, 1);
+    EXPECT_EQ(fire_mode, 0);
+}
+
+TEST(Actions, NoMoveLeavesTheMap) {
+    // A soldier at the map's edge is offered no move over it, and no aimed attack reaches past it.
+    reset_fixture();
+    load_fixture_map({"...", "...", "..."});
+    place_fixture_soldier(0, 1, 0, FACING_NORTH, WEAPON_BOLTER);
+    select_soldier(0, 0, 0);
+    update_squad_los();
+    for (int code : {ACTION_MOVE_FORWARD, ACTION_MOVE_FORWARD_LEFT, ACTION_MOVE_FORWARD_RIGHT})
+        EXPECT_EQ(perform_offered_action(code, 0, -1, -1), 0) << code;
+    fire_mode = 1;
+    EXPECT_EQ(perform_offered_action(ACTION_ATTACK, 0, 1, -1), 0);
+    EXPECT_EQ(current_soldier(0).y, 0);
+}
+
+} // namespace

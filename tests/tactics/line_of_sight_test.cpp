@@ -1,0 +1,304 @@
+// The squad's line of sight on small maps: walls, corners, doors, enemies and the view cone.
+#include <gtest/gtest.h>
+
+#include "core/platform.h"
+#include "core/records.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tactics/orders.h"
+#include "tests/tactics/scripted_player.h"
+
+namespace {
+
+int vision_at(int slot, int x, int y) {
+    return current_soldier(slot).vision[x * MAP_SIZE + y];
+}
+
+// An open hall of 100 by 100 floor cells.
+void load_open_hall() {
+    std::vector<std::string> rows(MAP_SIZE, std::string(MAP_SIZE, '.'));
+    load_fixture_map(rows);
+}
+
+TEST(LineOfSight, DeadEndCorridorShowsOnlyHisOwnCell) {
+    reset_fixture();
+    load_fixture_map({
+        "#####",
+        "##.##",
+        "##.##",
+        "##.##",
+        "#####",
+    });
+    place_fixture_soldier(0, 2, 3, FACING_SOUTH, WEAPON_BOLTER);
+    update_squad_los();
+    EXPECT_EQ(vision_at(0, 2, 3), VISION_SEEN);
+    EXPECT_EQ(vision_at(0, 2, 4), VISION_BLOCKED); // the end wall
+    EXPECT_EQ(vision_at(0, 1, 3), VISION_BLOCKED);
+    EXPECT_EQ(vision_at(0, 2, 2), VISION_UNSEEN); // behind him
+    EXPECT_EQ(vision_at(0, 2, 1), VISION_UNSEEN);
+    EXPECT_EQ(explored_cells[2 * MAP_SIZE + 3], 1);
+    EXPECT_EQ(explored_cells[2 * MAP_SIZE + 2], 0);
+}
+
+TEST(LineOfSight, DiagonalBetweenTwoBlockersIsNotSeen) {
+    // The soldier at (2, 2) faces north; (1, 1) is diagonal to him, and its two neighbours that
+    // he shares with it are blocked in each case.
+    struct Case {
+        const char *what;
+        void (*block)();
+    } cases[] = {
+        {"walls",
+         [] {
+             set_logic_cell(current_mission_record(), 1, 2, LOGIC_VOID);
+             set_logic_cell(current_mission_record(), 2, 1, LOGIC_VOID);
+         }},
+        {"closed doors",
+         [] {
+             add_fixture_door(1, 2, DOOR_EAST_WEST, DOOR_KIND_NORMAL, DOOR_CLOSED);
+             add_fixture_door(2, 1, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+         }},
+        {"soldiers",
+         [] {
+             place_fixture_soldier(1, 1, 2, FACING_SOUTH, WEAPON_BOLTER);
+             place_fixture_soldier(2, 2, 1, FACING_SOUTH, WEAPON_BOLTER);
+         }},
+        {"unseen enemies",
+         [] {
+             add_fixture_enemy(1, 2, 0, BLIP_REVEALED);
+             add_fixture_enemy(2, 1, 0, 3);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_fixture();
+        load_fixture_map({".....", ".....", ".....", ".....", "....."});
+        place_fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+        c.block();
+        update_squad_los();
+        EXPECT_EQ(vision_at(0, 1, 1), VISION_UNSEEN);
+        EXPECT_NE(vision_at(0, 3, 1), VISION_UNSEEN); // the other side is open
+    }
+}
+
+TEST(LineOfSight, SlantedRayDoesNotPassBetweenCornerTouchingWalls) {
+    reset_fixture();
+    load_fixture_map({
+        "........",
+        "........",
+        "........",
+        "........",
+        "........",
+        ".....#..",
+        "....#...",
+        "........",
+    });
+    place_fixture_soldier(0, 5, 6, FACING_NORTH, WEAPON_CLAWS);
+    // (4, 5) lies diagonally between the walls at (5, 5) and (4, 6); what lies beyond it along
+    // that diagonal stays hidden.
+    update_squad_los();
+    EXPECT_EQ(vision_at(0, 4, 5), VISION_UNSEEN);
+    EXPECT_EQ(vision_at(0, 3, 4), VISION_UNSEEN);
+    EXPECT_NE(vision_at(0, 6, 5), VISION_UNSEEN);
+}
+
+TEST(LineOfSight, ClosedDoorStopsTheCorridorButIsSeenItself) {
+    reset_fixture();
+    load_fixture_map({
+        "###.###",
+        "###.###",
+        "###D###",
+        "###.###",
+        "###.###",
+        "###.###",
+    });
+    place_fixture_soldier(0, 3, 5, FACING_NORTH, WEAPON_BOLTER);
+    update_squad_los();
+    EXPECT_GE(vision_at(0, 3, 3), VISION_SEEN);
+    EXPECT_GE(vision_at(0, 3, 2), VISION_SEEN); // the door's own cell
+    EXPECT_EQ(vision_at(0, 3, 1), VISION_UNSEEN);
+    EXPECT_EQ(vision_at(0, 3, 0), VISION_UNSEEN);
+
+    current_mission_record().doors[0].state = DOOR_OPEN;
+    update_squad_los();
+    EXPECT_GE(vision_at(0, 3, 0), VISION_SEEN);
+}
+
+TEST(LineOfSight, EnemiesBlockOnceSeen) {
+    reset_fixture();
+    load_fixture_map({"........", "........", "........", "........", "........", "........"});
+    place_fixture_soldier(0, 4, 4, FACING_NORTH, WEAPON_CLAWS);
+    add_fixture_enemy(4, 2, 0, 2);
+    add_fixture_enemy(4, 5, 0, BLIP_REVEALED); // behind him, unseen
+    update_squad_los();
+    // The blip is seen from its ring on, and then stands in the way of the rings beyond.
+    EXPECT_GE(vision_at(0, 4, 2), VISION_SEEN);
+    EXPECT_EQ(vision_at(0, 4, 1), VISION_UNSEEN);
+    EXPECT_EQ(vision_at(0, 4, 0), VISION_UNSEEN);
+    // An enemy nobody sees lets sight through, except where enemies count as blockers.
+    EXPECT_EQ(get_cell_sight_state(0, 4, 5, 0), -1);
+    EXPECT_EQ(get_cell_sight_state(0, 4, 5, 1), 0);
+    EXPECT_EQ(get_cell_sight_state(0, 4, 2, 0), 0);
+    EXPECT_EQ(get_cell_sight_state(0, 3, 3, 0), 1);
+}
+
+TEST(LineOfSight, BolterConeGradesNearAndFar) {
+    reset_fixture();
+    load_open_hall();
+    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    update_squad_los();
+    EXPECT_EQ(vision_at(0, 11, 50), VISION_OVERWATCH);
+    EXPECT_EQ(vision_at(0, 22, 62), VISION_OVERWATCH); // 12 columns ahead, cone edge
+    EXPECT_EQ(vision_at(0, 23, 50), VISION_IN_CONE);
+    EXPECT_EQ(vision_at(0, 99, 50), VISION_IN_CONE);
+    EXPECT_EQ(vision_at(0, 12, 53), VISION_SEEN); // outside the cone
+    EXPECT_EQ(vision_at(0, 10, 0), VISION_SEEN);  // his own column is in the half plane
+    EXPECT_EQ(vision_at(0, 9, 50), VISION_UNSEEN);
+}
+
+TEST(LineOfSight, ConeByWeapon) {
+    struct Case {
+        int weapon, ammo;
+        int near_ahead, far_ahead; // 1 and 20 columns ahead
+        int second_row;            // two columns ahead
+    } cases[] = {
+        {WEAPON_BOLTER, AMMO_UNLIMITED, VISION_OVERWATCH, VISION_IN_CONE, VISION_OVERWATCH},
+        {WEAPON_CANNON, 10, VISION_OVERWATCH, VISION_IN_CONE, VISION_OVERWATCH},
+        {WEAPON_CANNON, 0, VISION_OVERWATCH, VISION_SEEN, VISION_SEEN},
+        {WEAPON_FLAMER, 6, VISION_IN_CONE, VISION_SEEN, VISION_IN_CONE},
+        {WEAPON_FLAMER, 0, VISION_IN_CONE, VISION_SEEN, VISION_SEEN},
+        {WEAPON_CLAWS, 0, VISION_IN_CONE, VISION_SEEN, VISION_SEEN},
+        {WEAPON_HAMMER, 0, VISION_IN_CONE, VISION_SEEN, VISION_SEEN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " ammo " << c.ammo);
+        reset_fixture();
+        load_open_hall();
+        place_fixture_soldier(0, 10, 50, FACING_EAST, c.weapon);
+        current_soldier(0).ammo = c.ammo;
+        update_squad_los();
+        EXPECT_EQ(vision_at(0, 11, 50), c.near_ahead);
+        EXPECT_EQ(vision_at(0, 11, 49), c.near_ahead);
+        EXPECT_EQ(vision_at(0, 12, 50), c.second_row);
+        EXPECT_EQ(vision_at(0, 30, 50), c.far_ahead);
+    }
+}
+
+TEST(LineOfSight, FlamerDoesNotAimAtClosedDoors) {
+    reset_fixture();
+    load_open_hall();
+    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_FLAMER);
+    add_fixture_door(14, 50, DOOR_EAST_WEST, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    update_squad_los();
+    EXPECT_EQ(vision_at(0, 14, 50), VISION_SEEN);
+    EXPECT_EQ(vision_at(0, 13, 50), VISION_IN_CONE);
+}
+
+TEST(LineOfSight, WakesTheLeaderAndDiscoversEntryPoints) {
+    reset_fixture();
+    load_open_hall();
+    MISSION &mission = current_mission_record();
+    mission.objective_type = OBJECTIVE_KILL_LEADER;
+    int leader = add_fixture_enemy(40, 50, 0, BLIP_REVEALED);
+    ASSERT_EQ(leader, 0);
+    enemies[0].kind = ENEMY_KIND_LEADER;
+    enemies[0].active = 0;
+    mission.n_enemy_spawns = 2;
+    mission.enemy_spawns[0].x = 60;
+    mission.enemy_spawns[0].y = 56;
+    mission.enemy_spawns[1].x = 2; // behind him
+    mission.enemy_spawns[1].y = 50;
+    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    update_squad_los();
+    EXPECT_EQ(enemies[0].active, 1);
+    EXPECT_EQ(mission.enemy_spawns[0].discovered, 1);
+    EXPECT_EQ(mission.enemy_spawns[1].discovered, 0);
+}
+
+TEST(LineOfSight, NewGroundInTheFogOfWarCannotBeUndone) {
+    for (int fog : {0, 1}) {
+        SCOPED_TRACE(fog);
+        reset_fixture();
+        load_fixture_map({".....", ".....", "....."});
+        current_mission_record().scanner_mode = fog;
+        place_fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+        set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
+        update_squad_los();
+        EXPECT_EQ(undo_record.active, fog ? 0 : 1);
+        EXPECT_EQ(new_cells_explored, 0);
+        // Nothing new the second time: the record stays.
+        set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
+        update_squad_los();
+        EXPECT_EQ(undo_record.active, 1);
+    }
+}
+
+TEST(LineOfSight, SquadVisibilityModes) {
+    reset_fixture();
+    load_open_hall();
+    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    place_fixture_soldier(1, 10, 60, FACING_WEST, WEAPON_BOLTER);
+    update_squad_los();
+    EXPECT_EQ(get_squad_visibility(15, 50, 0, -1, 0), 1);
+    EXPECT_EQ(get_squad_visibility(15, 50, 1, -1, 0), VISION_OVERWATCH);
+    EXPECT_EQ(get_squad_visibility(15, 50, 1, -1, 1), VISION_IN_CONE); // nobody on overwatch
+    current_soldier(0).overwatch = 3;
+    EXPECT_EQ(get_squad_visibility(15, 50, 1, -1, 1), VISION_OVERWATCH);
+    EXPECT_EQ(get_squad_visibility(15, 50, 1, 1, 0), 0);  // soldier 1 faces away
+    EXPECT_EQ(get_squad_visibility(-1, 50, 1, -1, 0), 0); // off the map
+    EXPECT_EQ(get_squad_visibility(5, 100, 0, -1, 0), 0);
+    current_soldier(0).status = SOLDIER_DEAD;
+    EXPECT_EQ(get_squad_visibility(15, 50, 0, -1, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The shortcut over empty ground must give exactly the grids of walking every ray.
+TEST(LineOfSight, ShortcutGivesTheSameGridsAsWalkingEveryRay) {
+    // Dense boards walk the rays; sparse ones take the steps near their few obstacles.
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        game_srand(seed);
+        reset_fixture();
+        const bool dense = seed % 2 == 1;
+        const int size = dense ? 40 : 100, one_in = dense ? 40 : 2000;
+        std::vector<std::string> rows(size, std::string(size, '.'));
+        for (std::string &row : rows)
+            for (char &c : row) {
+                int roll = game_rand() % one_in;
+                c = roll == 0 ? '#' : roll == 1 ? 't' : roll == 2 ? 'D' : roll == 3 ? 'O' : '.';
+            }
+        load_fixture_map(rows);
+        for (int k = 0; k < 6; ++k)
+            add_fixture_item(4, game_rand() % size, game_rand() % size, game_rand() % 2);
+        for (int k = 0; k < 5; ++k)
+            add_fixture_enemy(game_rand() % size, game_rand() % size, 0, k % 2 ? BLIP_REVEALED : 2);
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            int x = game_rand() % size, y = game_rand() % size;
+            set_logic_cell(current_mission_record(), x, y, LOGIC_NORMAL);
+            place_fixture_soldier(slot, x, y, slot % 4, slot % 5);
+        }
+        // A pass reads the grids of the previous one (enemies that later soldiers saw), so both
+        // start from the same grids.
+        update_squad_los();
+        static int before[SQUAD_SIZE][MAP_CELLS], walked[SQUAD_SIZE][MAP_CELLS];
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+        los_box_shortcut = 0;
+        update_squad_los();
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            std::copy_n(current_soldier(slot).vision, MAP_CELLS, walked[slot]);
+            std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+        }
+        los_box_shortcut = 1;
+        update_squad_los();
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            EXPECT_TRUE(
+                std::equal(walked[slot], walked[slot] + MAP_CELLS, current_soldier(slot).vision))
+                << "soldier " << slot;
+    }
+}
+
+} // namespace

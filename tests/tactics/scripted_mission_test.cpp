@@ -1,0 +1,109 @@
+// Whole missions played headless by the scripted player: the regression run of the tactical
+// game. The same seed must give the same game, action for action and line for line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/message_log.h"
+#include "core/records.h"
+#include "core/text.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tests/support/test_support.h"
+#include "tests/tactics/fixtures.h"
+#include "tests/tactics/scripted_player.h"
+#include "ui/briefing.h"
+
+namespace {
+
+// Two halls joined by two doors; the squad deploys in the south hall, the exits lie in the
+// north hall's corners, and three aliens stand between.
+const std::vector<std::string> deck = {
+    "################################", "#XXXX..........................#",
+    "#..............................#", "#..............................#",
+    "#..............................#", "#######D##############D#########",
+    "#..............................#", "#..............................#",
+    "#..............................#", "#..............................#",
+    "#..............................#", "#..............................#",
+    "################################",
+};
+
+struct MISSION_RESULT {
+    int outcome, rounds, escaped, dead, enemies_left, kills;
+    std::vector<std::string> log, trace;
+};
+
+MISSION_RESULT play_scripted_mission(unsigned seed) {
+    TempGameFolder folder;
+    // The game's own texts, so that the log reads as the player's would.
+    std::FILE *language = std::fopen(GAME_FOLDER "/data/language.txt", "rb");
+    std::string texts;
+    for (int c; language && (c = std::fgetc(language)) != EOF;)
+        texts += char(c);
+    if (language)
+        std::fclose(language);
+    folder.write("data/language.txt", texts);
+    reset_fixture();
+    start_fixture(seed);
+    load_language(0);
+    load_fixture_map(deck);
+    for (int x : {4, 8, 23, 27})
+        fixture_deployment(x, 10, FACING_NORTH);
+    armoury_loadout[1] = {WEAPON_CANNON, DEFENCE_CF};
+    MISSION &mission = fixture_mission();
+    mission.objective_type = OBJECTIVE_ESCAPE;
+    mission.objective_value = 3;
+    mission.round_limit = 12;
+    start_mission();
+    add_fixture_enemy(7, 2, FACING_SOUTH, BLIP_REVEALED);
+    add_fixture_enemy(20, 3, FACING_SOUTH, BLIP_REVEALED);
+    add_fixture_enemy(12, 8, FACING_NORTH, BLIP_REVEALED);
+    update_squad_los();
+    reset_scripted_player();
+    scripted_player = scripted_player_frame;
+    while (mission_outcome == -1 && round_number < 12)
+        play_round();
+    end_mission();
+    scripted_player = nullptr;
+
+    MISSION_RESULT result{mission_outcome, round_number, 0, 0, 0, enemies_killed, {}, {}};
+    for (int s = 0; s < SQUAD_SIZE; ++s) {
+        result.escaped += current_soldier(s).status == SOLDIER_ESCAPED;
+        result.dead += current_soldier(s).status == SOLDIER_DEAD;
+    }
+    for (const ENEMY &enemy : enemies)
+        result.enemies_left += enemy.x != -1;
+    for (const auto &line : log_text)
+        if (line)
+            result.log.push_back(*line);
+    result.trace = scripted_player_trace;
+    unload_language();
+    return result;
+}
+
+TEST(ScriptedMission, TheSquadFightsItsWayOut) {
+    MISSION_RESULT result = play_scripted_mission(11);
+    EXPECT_EQ(result.outcome, 1);
+    EXPECT_GE(result.escaped, 3);
+    EXPECT_EQ(result.enemies_left, 0) << "every alien stood in the way and was shot";
+    EXPECT_EQ(result.kills, 3);
+    EXPECT_LE(result.rounds, 12);
+    // Both doors were opened on the way.
+    EXPECT_EQ(fixture_mission().doors[0].state, DOOR_OPEN);
+    EXPECT_EQ(fixture_mission().doors[1].state, DOOR_OPEN);
+}
+
+TEST(ScriptedMission, TheSameSeedPlaysTheSameGame) {
+    MISSION_RESULT first = play_scripted_mission(5);
+    MISSION_RESULT second = play_scripted_mission(5);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.log, second.log);
+    EXPECT_EQ(first.outcome, second.outcome);
+    EXPECT_EQ(first.rounds, second.rounds);
+    EXPECT_FALSE(first.trace.empty());
+}
+
+} // namespace

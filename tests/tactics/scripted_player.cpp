@@ -1,0 +1,320 @@
+// Fixture maps for the tactical tests and the scripted player.
+#include "tests/tactics/scripted_player.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/options.h"
+#include "core/records.h"
+#include "render/map_view.h"
+#include "tactics/action_table.h"
+#include "tactics/actions.h"
+#include "tactics/board.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tactics/orders.h"
+#include "tests/tactics/fixtures.h"
+
+void reset_fixture() {
+    start_fixture(1);
+    std::memset(explored_cells, 0, sizeof explored_cells);
+    round_number = 1;
+    end_turn_state = 0;
+    fire_mode = 0;
+    alive_soldiers = 0;
+    squad_command_points = 0;
+    input_latch = 0;
+    view_x = view_y = 0;
+    OPTIONS.framerate = 1;
+    OPTIONS.arrowmove = 0;
+    OPTIONS.actionbar = 2;
+    OPTIONS.expert_ap = 0;
+    OPTIONS.movement_animations = 3;
+    reset_move_group(-1);
+    clear_undo_record();
+    hovered_action = -1;
+    action_hover_frames = hold_progress = 0;
+    door_assault_target = -1;
+    out_of_points_announced = 0;
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        SOLDIER &soldier = current_soldier(slot);
+        soldier.jammed = soldier.free_shot_after_move = soldier.sustained_fire = 0;
+        soldier.ammo = 0;
+        soldier.reload_available = 0;
+    }
+}
+
+void load_fixture_map(const std::vector<std::string> &rows) {
+    MISSION &mission = fixture_mission();
+    for (int y = 0; y < int(rows.size()) && y < MAP_SIZE; ++y) {
+        const std::string &row = rows[y];
+        for (int x = 0; x < int(row.size()) && x < MAP_SIZE; ++x) {
+            char c = row[x];
+            int logic = c == '#'   ? LOGIC_VOID
+                        : c == 'v' ? LOGIC_AIR_VENT
+                        : c == 'n' ? LOGIC_NO_FLOOR
+                        : c == 't' ? LOGIC_TUNNEL
+                                   : LOGIC_NORMAL;
+            set_logic_cell(mission, x, y, logic);
+            explored_cells[x * MAP_SIZE + y] = logic == LOGIC_VOID ? -1 : 0;
+        }
+    }
+    for (int y = 0; y < int(rows.size()); ++y)
+        for (int x = 0; x < int(rows[y].size()); ++x) {
+            char c = rows[y][x];
+            bool across_north_south = get_logic_cell(mission, x - 1, y) == LOGIC_VOID &&
+                                      get_logic_cell(mission, x + 1, y) == LOGIC_VOID;
+            int orientation = across_north_south ? DOOR_NORTH_SOUTH : DOOR_EAST_WEST;
+            if (c == 'D')
+                add_fixture_door(x, y, orientation, DOOR_KIND_NORMAL, DOOR_CLOSED);
+            else if (c == 'B')
+                add_fixture_door(x, y, orientation, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+            else if (c == 'O')
+                add_fixture_door(x, y, orientation, DOOR_KIND_NORMAL, DOOR_OPEN);
+            else if (c == 'X')
+                add_fixture_marker(x, y);
+        }
+}
+
+void place_fixture_soldier(int slot, int x, int y, int facing, int weapon) {
+    SOLDIER &soldier = current_soldier(slot);
+    soldier.status = SOLDIER_ON_MAP;
+    soldier.in_mission = 1;
+    soldier.x = x;
+    soldier.y = y;
+    soldier.facing = facing;
+    soldier.weapon = weapon;
+    soldier.defence = weapon == WEAPON_HAMMER ? DEFENCE_SS : DEFENCE_NONE;
+    soldier.ap = 4;
+    soldier.ammo = weapon == WEAPON_BOLTER   ? AMMO_UNLIMITED
+                   : weapon == WEAPON_FLAMER ? 6
+                   : weapon == WEAPON_CANNON ? 10
+                                             : 0;
+    soldier.reload_available = weapon == WEAPON_CANNON ? 1 : 0;
+    soldier.carried_item = -1;
+    soldier.last_target_x = soldier.last_target_y = -1;
+    soldier.show_los = soldier.show_lof = soldier.show_ow_range = 0;
+    alive_soldiers = 0;
+    for (int s = 0; s < SQUAD_SIZE; ++s)
+        alive_soldiers += current_soldier(s).status == SOLDIER_ON_MAP;
+}
+
+int add_fixture_door(int x, int y, int orientation, int kind, int state) {
+    MISSION &mission = fixture_mission();
+    int d = door_count++;
+    mission.doors[d] = DOOR{kind, x, y, orientation, state};
+    mission.n_doors = door_count;
+    return d;
+}
+
+int add_fixture_item(int type, int x, int y, int blocks) {
+    MISSION &mission = fixture_mission();
+    int i = item_count++;
+    ITEM &item = mission.items[i];
+    item = ITEM{};
+    item.type = type;
+    item.x = x;
+    item.y = y;
+    item.blocks = blocks;
+    item.carrier = -1;
+    mission.n_items = item_count;
+    return i;
+}
+
+int add_fixture_marker(int x, int y) {
+    MISSION &mission = fixture_mission();
+    int m = objective_marker_count++;
+    mission.objective_markers[m] = OBJECTIVE_MARKER{x, y, MARKER_OPEN};
+    mission.n_objective_markers = objective_marker_count;
+    return m;
+}
+
+int add_fixture_enemy(int x, int y, int facing, int amount) {
+    for (int e = 0; e < ENEMY_MAX; ++e) {
+        ENEMY &enemy = enemies[e];
+        if (enemy.x != -1)
+            continue;
+        enemy.id = e;
+        enemy.x = x;
+        enemy.y = y;
+        enemy.facing = facing;
+        enemy.amount = amount;
+        enemy.active = 1;
+        enemy.kind = 0;
+        if (e > enemy_last_index)
+            enemy_last_index = e;
+        return e;
+    }
+    return -1;
+}
+
+// ---- The scripted player ------------------------------------------------------------------------
+
+std::vector<std::string> scripted_player_trace;
+
+namespace {
+
+int done_round = -1;             // the round the done flags below belong to
+int done_this_round[SQUAD_SIZE]; // soldiers the script has given up on this round
+int goal_distance[MAP_CELLS];    // steps to the nearest objective marker, -1 unreachable
+
+bool walkable(int x, int y) {
+    return is_on_map(x, y) && cell_logic(x, y) == LOGIC_NORMAL;
+}
+
+// Walking steps (four ways, doors counted as open) from every cell to the nearest marker.
+void measure_goal_distances() {
+    std::vector<int> queue;
+    for (int &d : goal_distance)
+        d = -1;
+    const MISSION &mission = current_mission_record();
+    for (int m = 0; m < objective_marker_count; ++m) {
+        const OBJECTIVE_MARKER &marker = mission.objective_markers[m];
+        if (walkable(marker.x, marker.y) && marker.state == MARKER_OPEN) {
+            goal_distance[marker.x * MAP_SIZE + marker.y] = 0;
+            queue.push_back(marker.x * MAP_SIZE + marker.y);
+        }
+    }
+    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        int x = queue[head] / MAP_SIZE, y = queue[head] % MAP_SIZE;
+        for (int k = 0; k < 4; ++k) {
+            int nx = x + dx[k], ny = y + dy[k];
+            if (!walkable(nx, ny) || goal_distance[nx * MAP_SIZE + ny] != -1)
+                continue;
+            goal_distance[nx * MAP_SIZE + ny] = goal_distance[queue[head]] + 1;
+            queue.push_back(nx * MAP_SIZE + ny);
+        }
+    }
+}
+
+int distance_at(int x, int y) {
+    return is_on_map(x, y) ? goal_distance[x * MAP_SIZE + y] : -1;
+}
+
+void note(int slot, int code, int x, int y) {
+    char line[96];
+    std::snprintf(line, sizeof line, "round %d soldier %d did %d at %d,%d", round_number, slot,
+                  code, x, y);
+    scripted_player_trace.push_back(line);
+}
+
+int act(int code, int door_index = 0, int aim_x = -1, int aim_y = -1) {
+    const int slot = selected_soldier;
+    const int x = current_soldier(slot).x, y = current_soldier(slot).y;
+    int done = perform_offered_action(code, door_index, aim_x, aim_y);
+    if (done)
+        note(slot, code, x, y);
+    return done;
+}
+
+// An enemy he sees inside his cone, -1 none.
+int enemy_in_cone(const SOLDIER &soldier) {
+    for (int e = 0; e <= enemy_last_index && e < ENEMY_MAX; ++e) {
+        const ENEMY &enemy = enemies[e];
+        if (is_on_map(enemy.x, enemy.y) &&
+            soldier.vision[enemy.x * MAP_SIZE + enemy.y] >= VISION_IN_CONE)
+            return e;
+    }
+    return -1;
+}
+
+int try_shooting(const SOLDIER &soldier) {
+    int e = enemy_in_cone(soldier);
+    if (e == -1)
+        return 0;
+    fire_mode = 1;
+    int done = act(ACTION_ATTACK, 0, enemies[e].x, enemies[e].y);
+    if (fire_mode != 0)
+        fire_mode = 0;
+    return done;
+}
+
+int try_door() {
+    int first = find_door_in_front(0);
+    int second = first == -1 ? -1 : find_door_in_front(first + 1);
+    const int doors[2] = {first, second};
+    for (int index = 0; index < 2; ++index)
+        if (doors[index] != -1 &&
+            current_mission_record().doors[doors[index]].state == DOOR_CLOSED &&
+            act(ACTION_OPEN_DOOR, index))
+            return 1;
+    return 0;
+}
+
+// A step toward the goal, or a turn toward the side that leads there.
+int try_walking(const SOLDIER &soldier) {
+    int here = distance_at(soldier.x, soldier.y);
+    if (here <= 0)
+        return 0;
+    static const int fx[4] = {0, 1, 0, -1}, fy[4] = {-1, 0, 1, 0};
+    const int f = soldier.facing & 3, r = (f + 1) & 3, l = (f + 3) & 3;
+    int ahead = distance_at(soldier.x + fx[f], soldier.y + fy[f]);
+    if (ahead != -1 && ahead < here) {
+        int far = distance_at(soldier.x + 2 * fx[f], soldier.y + 2 * fy[f]);
+        if (far != -1 && far < ahead && act(ACTION_MOVE_FORWARD_2))
+            return 1;
+        if (act(ACTION_MOVE_FORWARD))
+            return 1;
+    }
+    int right = distance_at(soldier.x + fx[r], soldier.y + fy[r]);
+    int left = distance_at(soldier.x + fx[l], soldier.y + fy[l]);
+    int diagonal_right = distance_at(soldier.x + fx[f] + fx[r], soldier.y + fy[f] + fy[r]);
+    int diagonal_left = distance_at(soldier.x + fx[f] + fx[l], soldier.y + fy[f] + fy[l]);
+    if (diagonal_right != -1 && diagonal_right < here - 1 && act(ACTION_MOVE_FORWARD_RIGHT))
+        return 1;
+    if (diagonal_left != -1 && diagonal_left < here - 1 && act(ACTION_MOVE_FORWARD_LEFT))
+        return 1;
+    if (right != -1 && right < here && act(ACTION_TURN_RIGHT))
+        return 1;
+    if (left != -1 && left < here && act(ACTION_TURN_LEFT))
+        return 1;
+    // The way ahead is taken; turning round lets him try another way next time.
+    if (ahead == -1 || ahead >= here)
+        return act(ACTION_TURN_RIGHT);
+    return 0;
+}
+
+bool can_still_act(int slot) {
+    const SOLDIER &soldier = current_soldier(slot);
+    return soldier.status == SOLDIER_ON_MAP && soldier.overwatch == 0 && soldier.ap > 0 &&
+           !done_this_round[slot];
+}
+
+} // namespace
+
+void reset_scripted_player() {
+    done_round = -1;
+    scripted_player_trace.clear();
+}
+
+int scripted_player_frame() {
+    if (done_round != round_number) {
+        done_round = round_number;
+        for (int &flag : done_this_round)
+            flag = 0;
+    }
+    if (selected_soldier == -1 || !can_still_act(selected_soldier)) {
+        int next = -1;
+        for (int slot = 0; slot < SQUAD_SIZE && next == -1; ++slot)
+            if (can_still_act(slot))
+                next = slot;
+        if (next == -1) {
+            scripted_player_trace.push_back("round " + std::to_string(round_number) + " ends");
+            end_turn_state = 2;
+            return 0;
+        }
+        select_soldier(next, 0, 0);
+    }
+    measure_goal_distances();
+    const SOLDIER &soldier = current_soldier(selected_soldier);
+    fire_mode = 0;
+    const bool escaping = current_mission_record().objective_type == OBJECTIVE_ESCAPE &&
+                          find_marker_at(soldier.x, soldier.y) != -1;
+    if (try_shooting(soldier) || (escaping && act(ACTION_ESCAPE)) || try_door() ||
+        try_walking(soldier))
+        return 1;
+    done_this_round[selected_soldier] = 1;
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The graphics half of the default data set: every sheet, font, tile and picture the game reads,
+// drawn from code (same bytes on every run).
+#pragma once
+
+// Writes every graphics file under `game_folder` (folders are made as needed): gfx/, tileset/,
+// squads/layout.dat and the sprite sheets of chapters 0 and 1. The game library must be started
+// (start_headless_library). Returns false when a file could not be written.
+bool write_graphics_data_set(const char *game_folder);
+
+// Story pictures shown on the story pages above and behind the text (the text starts 4 pixels
+// below the picture's top): dark, so that the text stays legible over them.
+constexpr int STORY_PICTURE_WIDTH = 460;
+constexpr int STORY_PICTURE_HEIGHT = 320;
+
+// Themes of story pictures.
+enum STORY_THEME {
+    STORY_THEME_DERELICT = 0, // the wreck adrift among stars
+    STORY_THEME_CORRIDOR = 1, // a dark corridor with lights
+    STORY_THEME_ALIEN = 2,    // an alien in the dark
+    STORY_THEME_SQUAD = 3,    // soldiers boarding
+    STORY_THEME_PLANET = 4,   // a planet and a ship
+    STORY_THEME_COUNT = 5
+};
+
+// Draws a story picture of `theme` (any value; taken modulo STORY_THEME_COUNT) with its details
+// varied by `seed`, and writes it as a 24-bit BMP at `path` (folders made as needed).
+bool draw_story_picture(const char *path, int theme, int seed);
+
+// The default tileset, for map makers. Every tile covers 7 x 7 cells; where a tile has no floor
+// it is transparent, so pieces can overlap. Unrotated corridor pieces run east to west through
+// the middle row (row 3); turn them with the tile rotation for other directions.
+enum FLOOR_TILE_ID {
+    TILE_PLATES_PLAIN = 0,     // full room floor, plain deck plates
+    TILE_PLATES_WORN = 1,      // full room floor, scuffed plates
+    TILE_PLATES_GRATING = 2,   // full room floor, grating panels
+    TILE_PLATES_HAZARD = 3,    // full room floor, hazard-striped centre
+    TILE_PLATES_MACHINERY = 4, // full room floor, plates with service hatches
+    TILE_PLATES_CHECKER = 5,   // full room floor, checker plates
+    TILE_CORRIDOR = 6,         // 1-cell corridor along row 3, all seven columns
+    TILE_CORRIDOR_HALF = 7,    // 1-cell corridor along row 3, columns 3..6 (centre to east)
+    TILE_HALL = 8,             // 3-cell corridor along rows 2..4, all seven columns
+    TILE_HALL_HALF = 9,        // 3-cell corridor along rows 2..4, columns 2..6
+    FLOOR_TILE_COUNT = 10
+};

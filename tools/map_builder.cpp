@@ -1,0 +1,409 @@
+// Carving rooms and corridors into a mission map, placing what stands on it, and laying floor
+// tiles that show floor exactly where the cells can be walked.
+#include "tools/map_builder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "tactics/waypoints.h"
+
+namespace {
+
+const int facing_dx[4] = {0, 1, 0, -1};
+const int facing_dy[4] = {-1, 0, 1, 0};
+
+int build_campaign = 0;
+int build_mission = 0;
+// The deck picture each carved cell asks for; -1 for corridors, which take the plain deck where
+// a whole tile of floor fits.
+int deck_grid[MAP_SIZE][MAP_SIZE];
+
+// A broken map is a fault of the generator itself: say where and stop, so it is never shipped.
+void map_fault(const char *what, int x, int y) {
+    fprintf(stderr, "make_data_set: mission %i/%i: %s at (%i, %i)\n", build_campaign, build_mission,
+            what, x, y);
+    abort();
+}
+
+int logic_at(int x, int y) {
+    return get_logic_cell(map_mission(), x, y);
+}
+
+bool enemy_walkable(int value) {
+    return value == LOGIC_NORMAL || value == LOGIC_AIR_VENT || value == LOGIC_TUNNEL;
+}
+
+void carve_run(int x0, int y0, int x1, int y1, int width, int value, int material) {
+    if (x0 != x1 && y0 != y1)
+        map_fault("a run that is not straight", x0, y0);
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    bool across_x = y0 == y1 && x0 != x1; // an east-west run widens toward larger y
+    MISSION &mission = map_mission();
+    for (int x = x0; x <= x1 + (across_x ? 0 : width - 1); x++)
+        for (int y = y0; y <= y1 + (across_x ? width - 1 : 0); y++) {
+            if (!is_on_map(x, y))
+                map_fault("a run off the map", x, y);
+            set_logic_cell(mission, x, y, value);
+            mission.sound_material[x * MAP_SIZE + y] = material;
+            deck_grid[x][y] = -1;
+        }
+}
+
+// ---- Floor tiles -----------------------------------------------------------------------------
+
+bool needs_floor(int value) {
+    return value == LOGIC_NORMAL || value == LOGIC_AIR_VENT;
+}
+
+// Counts of floor cells, so that "is this rectangle all floor" costs four look-ups.
+struct FLOOR_SUMS {
+    int sum[MAP_SIZE + 1][MAP_SIZE + 1];
+    void build() {
+        for (int x = 0; x <= MAP_SIZE; x++)
+            for (int y = 0; y <= MAP_SIZE; y++) {
+                if (x == 0 || y == 0) {
+                    sum[x][y] = 0;
+                    continue;
+                }
+                int floor = needs_floor(logic_at(x - 1, y - 1)) ? 1 : 0;
+                sum[x][y] = floor + sum[x - 1][y] + sum[x][y - 1] - sum[x - 1][y - 1];
+            }
+    }
+    bool all_floor(const CELL_RECT &r) const {
+        int cells = (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+        return sum[r.x1 + 1][r.y1 + 1] - sum[r.x0][r.y1 + 1] - sum[r.x1 + 1][r.y0] +
+                   sum[r.x0][r.y0] ==
+               cells;
+    }
+};
+
+struct TILE_CHOICE {
+    int layer;
+    FLOOR_TILE tile;
+    CELL_RECT cells;
+};
+
+int deck_picture(const CELL_RECT &r) {
+    int deck = deck_grid[r.x0 + 3][r.y0 + 3];
+    return deck < 0 ? TILE_PLATES_PLAIN : deck;
+}
+
+// The piece that covers (x, y) and the most cells still bare, or false when none fits.
+bool best_piece(const FLOOR_SUMS &sums, bool covered[MAP_SIZE][MAP_SIZE], int x, int y,
+                TILE_CHOICE &best) {
+    int best_gain = 0;
+    for (const TILE_SHAPE &shape : tile_shapes) {
+        int turns = shape.tile_id == TILE_DECK ? 1 : 4;
+        for (int rotation = 0; rotation < turns; rotation++)
+            for (int left = x - 6; left <= x; left++)
+                for (int top = y - 6; top <= y; top++) {
+                    if (left < 0 || top < 0 || left > MAP_SIZE - FLOOR_TILE_CELLS ||
+                        top > MAP_SIZE - FLOOR_TILE_CELLS)
+                        continue;
+                    CELL_RECT r = shape_cells(shape, rotation, left, top);
+                    if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1 || !sums.all_floor(r))
+                        continue;
+                    int gain = 0;
+                    for (int cx = r.x0; cx <= r.x1; cx++)
+                        for (int cy = r.y0; cy <= r.y1; cy++)
+                            gain += covered[cx][cy] ? 0 : 1;
+                    if (gain <= best_gain)
+                        continue;
+                    best_gain = gain;
+                    int id = shape.tile_id == TILE_DECK ? deck_picture(r) : shape.tile_id;
+                    // Decks are turned from tile to tile so that a large room does not repeat.
+                    int turn = shape.tile_id == TILE_DECK ? (left / 7 + top / 7) % 4 : rotation;
+                    best = {tile_layer(shape.tile_id), {id, left + 3, top + 3, turn}, r};
+                }
+    }
+    return best_gain > 0;
+}
+
+void mark_covered(const CELL_RECT &r, bool covered[MAP_SIZE][MAP_SIZE]) {
+    for (int cx = r.x0; cx <= r.x1; cx++)
+        for (int cy = r.y0; cy <= r.y1; cy++)
+            covered[cx][cy] = true;
+}
+
+void lay_floor_tiles() {
+    static FLOOR_SUMS sums;
+    static bool covered[MAP_SIZE][MAP_SIZE];
+    sums.build();
+    for (auto &column : covered)
+        std::fill(std::begin(column), std::end(column), false);
+    std::vector<TILE_CHOICE> choices;
+    for (int y = 0; y < MAP_SIZE; y++)
+        for (int x = 0; x < MAP_SIZE; x++) {
+            if (!needs_floor(logic_at(x, y)) || covered[x][y])
+                continue;
+            TILE_CHOICE choice;
+            if (!best_piece(sums, covered, x, y, choice))
+                map_fault("floor that no tile fits", x, y);
+            mark_covered(choice.cells, covered);
+            choices.push_back(choice);
+        }
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const TILE_CHOICE &a, const TILE_CHOICE &b) { return a.layer < b.layer; });
+    if (choices.size() > size_t(MAX_FLOOR_TILES))
+        map_fault("more floor tiles than a map holds", 0, 0);
+    MISSION &mission = map_mission();
+    for (size_t i = 0; i < choices.size(); i++)
+        mission.floor_tiles[i] = choices[i].tile;
+}
+
+// ---- Roof props ------------------------------------------------------------------------------
+
+constexpr int CORRIDOR_PROP_FIRST = 4; // the props that hang across a corridor
+constexpr int CORRIDOR_PROP_KINDS = 5;
+constexpr int PROP_SPACING = 9;
+
+bool is_normal(int x, int y) {
+    return logic_at(x, y) == LOGIC_NORMAL;
+}
+
+// 1 for a straight north-south corridor cell, 0 for east-west, -1 for anything else.
+int corridor_direction(int x, int y) {
+    if (!is_normal(x, y))
+        return -1;
+    int normal = 0;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++)
+            normal += (dx || dy) && is_normal(x + dx, y + dy) ? 1 : 0;
+    if (normal != 2)
+        return -1;
+    if (is_normal(x, y - 1) && is_normal(x, y + 1))
+        return 1;
+    if (is_normal(x - 1, y) && is_normal(x + 1, y))
+        return 0;
+    return -1;
+}
+
+bool has_door(int x, int y) {
+    for (const DOOR &door : map_mission().doors)
+        if (door.kind != -1 && door.x == x && door.y == y)
+            return true;
+    return false;
+}
+
+void hang_roof_props() {
+    MISSION &mission = map_mission();
+    int n = 0;
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int direction = corridor_direction(x, y);
+            if (direction < 0 || (x + y) % PROP_SPACING != 0 || has_door(x, y))
+                continue;
+            if (n == MAX_ROOF_PROPS)
+                return;
+            int id = CORRIDOR_PROP_FIRST + (x + 2 * y) % CORRIDOR_PROP_KINDS;
+            mission.roof_props[n++] = ROOF_PROP{id, x, y, direction};
+        }
+}
+
+// ---- Waypoints -------------------------------------------------------------------------------
+
+// The static part of the enemy's waypoint network, as the mission editor builds it before every
+// save: corridor corners, side entrances and dead ends, tunnel mouths, entry points, and the
+// cells beside every tunnel hub. The game reads these hubs from the map and links them itself.
+bool is_open_cell(int x, int y) {
+    int logic = logic_at(x, y);
+    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
+}
+
+bool is_hub_cell(int x, int y) {
+    auto open = [&](int dx, int dy) { return is_open_cell(x + dx, y + dy); };
+    bool n = open(0, -1), e = open(1, 0), s = open(0, 1), w = open(-1, 0);
+    bool ne = open(1, -1), se = open(1, 1), sw = open(-1, 1), nw = open(-1, -1);
+    if ((n && !nw && !ne && (w || e)) || (e && !ne && !se && (n || s)) ||
+        (s && !sw && !se && (w || e)) || (w && !nw && !sw && (n || s)))
+        return true;
+    if (int(n) + int(e) + int(s) + int(w) == 1)
+        return true;
+    if (logic_at(x, y) == LOGIC_TUNNEL)
+        for (int f = 0; f < 4; f++)
+            if (needs_floor(logic_at(x + facing_dx[f], y + facing_dy[f])))
+                return true;
+    return false;
+}
+
+bool has_active_hub(int x, int y) {
+    for (int h = 0; h < hub_count; h++)
+        if (hubs[h].x == x && hubs[h].y == y && hubs[h].active == 1)
+            return true;
+    return false;
+}
+
+void build_static_network() {
+    reset_waypoint_tables();
+    for (int x = 1; x < MAP_SIZE - 1; x++)
+        for (int y = 1; y < MAP_SIZE - 1; y++)
+            if (is_open_cell(x, y) && is_hub_cell(x, y))
+                add_hub(x, y, HUB_PLAIN);
+    for (const ENEMY_SPAWN &spawn : map_mission().enemy_spawns)
+        if (spawn.x != -1 && spawn.direction != SPAWN_LURKING && !has_active_hub(spawn.x, spawn.y))
+            add_hub(spawn.x, spawn.y, HUB_PLAIN);
+    int tunnel_hubs = hub_count;
+    for (int h = 0; h < tunnel_hubs; h++) {
+        if (hubs[h].type != HUB_TUNNEL)
+            continue;
+        for (int f = 0; f < 4; f++) {
+            int x = hubs[h].x + facing_dx[f], y = hubs[h].y + facing_dy[f];
+            if (needs_floor(logic_at(x, y)) && !has_active_hub(x, y))
+                add_hub(x, y, HUB_PLAIN);
+        }
+    }
+    static_hub_count = hub_count;
+}
+
+template <typename T, size_t N> T &free_record(T (&records)[N], bool (*is_free)(const T &)) {
+    for (T &record : records)
+        if (is_free(record))
+            return record;
+    map_fault("a full table", 0, 0);
+    return records[0];
+}
+
+// Weapon and close-combat kit of each squad slot.
+struct SLOT_KIT {
+    int weapon, defence;
+};
+const SLOT_KIT standard_kit[SQUAD_SIZE] = {
+    {WEAPON_BOLTER, DEFENCE_PS}, {WEAPON_BOLTER, DEFENCE_PG}, {WEAPON_FLAMER, DEFENCE_PG},
+    {WEAPON_BOLTER, DEFENCE_PG}, {WEAPON_CANNON, DEFENCE_PG}, {WEAPON_BOLTER, DEFENCE_PS},
+    {WEAPON_HAMMER, DEFENCE_SS}, {WEAPON_FLAMER, DEFENCE_PG}, {WEAPON_BOLTER, DEFENCE_PG},
+    {WEAPON_CANNON, DEFENCE_PG},
+};
+const int burner_slots[] = {1, 8};
+
+} // namespace
+
+MISSION &map_mission() {
+    return mission_at(build_campaign, build_mission);
+}
+
+void begin_map(int c, int m) {
+    build_campaign = c;
+    build_mission = m;
+    // Hubs on tunnel cells know themselves by the mission in play.
+    current_campaign = c;
+    current_mission = m;
+    reset_mission(c, m);
+    for (auto &column : deck_grid)
+        std::fill(std::begin(column), std::end(column), -1);
+}
+
+void carve_room(int x, int y, int w, int h, DECK_STYLE deck, FOOTSTEP_MATERIAL material) {
+    carve_run(x, y, x + w - 1, y, h, LOGIC_NORMAL, material);
+    for (int cx = x; cx < x + w; cx++)
+        for (int cy = y; cy < y + h; cy++)
+            deck_grid[cx][cy] = deck;
+}
+
+void carve_corridor(int x0, int y0, int x1, int y1, int width) {
+    carve_run(x0, y0, x1, y1, width, LOGIC_NORMAL, STEP_DECK);
+}
+
+void carve_vent(int x0, int y0, int x1, int y1) {
+    carve_run(x0, y0, x1, y1, 1, LOGIC_AIR_VENT, STEP_GRATING);
+}
+
+void carve_tunnel(int x0, int y0, int x1, int y1) {
+    carve_run(x0, y0, x1, y1, 1, LOGIC_TUNNEL, STEP_SLIME);
+}
+
+int add_door(int x, int y, int kind, int state) {
+    MISSION &mission = map_mission();
+    bool north_south = logic_at(x, y - 1) != LOGIC_VOID && logic_at(x, y + 1) != LOGIC_VOID;
+    bool east_west = logic_at(x - 1, y) != LOGIC_VOID && logic_at(x + 1, y) != LOGIC_VOID;
+    if (logic_at(x, y) != LOGIC_NORMAL || north_south == east_west)
+        map_fault("a door that does not close a corridor", x, y);
+    DOOR &door = free_record(
+        mission.doors, +[](const DOOR &d) { return d.kind == -1; });
+    door = DOOR{kind, x, y, north_south ? DOOR_NORTH_SOUTH : DOOR_EAST_WEST, state};
+    return int(&door - mission.doors);
+}
+
+void deploy_squad(int x, int y, int facing, int spacing, SQUAD_KIT kit) {
+    MISSION &mission = map_mission();
+    int right = (facing + 1) % 4;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        int rank = slot % TEAM_SIZE, file = slot / TEAM_SIZE;
+        int sx = x - rank * facing_dx[facing] + file * spacing * facing_dx[right];
+        int sy = y - rank * facing_dy[facing] + file * spacing * facing_dy[right];
+        if (logic_at(sx, sy) != LOGIC_NORMAL)
+            map_fault("a deployment point off the deck", sx, sy);
+        SLOT_KIT gear = standard_kit[slot];
+        if (kit == KIT_BURNERS &&
+            std::count(std::begin(burner_slots), std::end(burner_slots), slot))
+            gear = {WEAPON_FLAMER, DEFENCE_PG};
+        mission.marine_spawns[slot] = MARINE_SPAWN{sx, sy, facing, gear.weapon, gear.defence, 0};
+    }
+}
+
+int add_entry_point(int x, int y, int first_round, int last_round) {
+    MISSION &mission = map_mission();
+    int side = open_side_of(mission, x, y);
+    if (!enemy_walkable(logic_at(x, y)) || side == SPAWN_LURKING)
+        map_fault("an entry point that is no dead end", x, y);
+    ENEMY_SPAWN &spawn = free_record(
+        mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
+    spawn.x = x;
+    spawn.y = y;
+    spawn.direction = side;
+    spawn.is_entry_point = 1;
+    spawn.show_gradient = 1;
+    spawn.first_round = first_round;
+    spawn.last_round = last_round;
+    return int(&spawn - mission.enemy_spawns);
+}
+
+int add_lurking_blip(int x, int y, int first_round) {
+    MISSION &mission = map_mission();
+    if (!enemy_walkable(logic_at(x, y)))
+        map_fault("a blip in the hull", x, y);
+    ENEMY_SPAWN &spawn = free_record(
+        mission.enemy_spawns, +[](const ENEMY_SPAWN &s) { return s.x == -1; });
+    spawn.x = x;
+    spawn.y = y;
+    spawn.direction = SPAWN_LURKING;
+    spawn.is_entry_point = 0;
+    spawn.show_gradient = 1;
+    spawn.first_round = first_round;
+    spawn.last_round = 0;
+    return int(&spawn - mission.enemy_spawns);
+}
+
+int add_marker(int x, int y) {
+    MISSION &mission = map_mission();
+    if (!is_on_map(x, y))
+        map_fault("a marker off the map", x, y);
+    OBJECTIVE_MARKER &marker = free_record(
+        mission.objective_markers, +[](const OBJECTIVE_MARKER &o) { return o.x == -1; });
+    marker = OBJECTIVE_MARKER{x, y, MARKER_OPEN};
+    return int(&marker - mission.objective_markers);
+}
+
+int add_item(int type, int x, int y, int facing) {
+    MISSION &mission = map_mission();
+    if (logic_at(x, y) != LOGIC_NORMAL)
+        map_fault("an item off the deck", x, y);
+    ITEM &item = free_record(
+        mission.items, +[](const ITEM &i) { return i.type == -1; });
+    item.type = type;
+    item.x = x;
+    item.y = y;
+    item.frame = 0;
+    item.facing = facing;
+    return int(&item - mission.items);
+}
+
+void finish_map() {
+    lay_floor_tiles();
+    hang_roof_props();
+    build_static_network();
+}

@@ -1,0 +1,4 @@
+// The in-game options, opened with ESC during a mission.
+#pragma once
+
+void run_ingame_options();

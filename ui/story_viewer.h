@@ -1,0 +1,4 @@
+// The story viewer: the pages of a briefing, story or epilogue text.
+#pragma once
+
+void run_story_viewer(int lines);
