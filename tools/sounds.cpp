@@ -1,18 +1,19 @@
 // The sounds of the default data set: one recipe per kind of sound, a table naming every file the
 // game loads with the recipe that makes it, the music composer, and the voice-over spoken by
 // espeak-ng and dressed as helmet radio.
-// Generation runs in every build, debug ones included; the per-sample loops need the optimiser.
-#pragma GCC optimize("O2")
 #include "tools/sounds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -1338,31 +1339,53 @@ static std::string voice_script() {
     return script + "</speak>";
 }
 
-// Runs espeak-ng for every voice set side by side; true when each finished well.
-static bool speak_voice_sets(const std::string &program, const std::string &scratch) {
-    std::string script = voice_script();
+// The voice-over in the making: espeak-ng runs for every voice set side by side while the
+// effects and the music are made, and the recordings are dressed once it is done.
+struct VOICE_RUN {
+    std::string scratch; // the recordings' folder, "" when no voice-over is made
     std::vector<pid_t> running;
-    bool ok = true;
+    bool started = false;
+};
+
+static std::string recording_path(const VOICE_RUN &run, int chapter, int set) {
+    return run.scratch + "/" + std::to_string(chapter) + "_" + std::to_string(set) + ".wav";
+}
+
+static VOICE_RUN start_voice_over(const std::string &program) {
+    VOICE_RUN run;
+    char scratch_template[] = "/tmp/voice_lines_XXXXXX";
+    if (program.empty() || !mkdtemp(scratch_template))
+        return run;
+    run.scratch = scratch_template;
+    run.started = true;
+    std::string script = voice_script();
     for (int c = 0; c < VOICED_CHAPTERS; c++)
         for (int s = 0; s < VOICE_SETS_PER_CHAPTER; s++) {
             const VOICE_SET &set = voice_sets[c][s];
-            std::string out = scratch + "/" + std::to_string(c) + "_" + std::to_string(s) + ".wav";
+            std::string out = recording_path(run, c, s);
             const char *argv[] = {"espeak-ng", "-m",        "-v",           set.voice,
                                   "-s",        set.speed,   "-p",           set.pitch,
                                   "-w",        out.c_str(), script.c_str(), nullptr};
             pid_t pid;
             if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, (char *const *)argv,
                             environ) != 0) {
-                ok = false;
+                run.started = false;
                 continue;
             }
-            running.push_back(pid);
+            run.running.push_back(pid);
         }
-    for (pid_t pid : running) {
+    return run;
+}
+
+// Waits for every espeak-ng run; true when each finished well.
+static bool wait_for_speech(VOICE_RUN &run) {
+    bool ok = run.started;
+    for (pid_t pid : run.running) {
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             ok = false;
     }
+    run.running.clear();
     return ok;
 }
 
@@ -1448,44 +1471,88 @@ static bool write_voice_set(const std::string &folder, const std::string &record
     return ok;
 }
 
-static bool write_voice_over(const std::string &folder, const std::string &program) {
-    char scratch_template[] = "/tmp/voice_lines_XXXXXX";
-    if (!mkdtemp(scratch_template))
-        return false;
-    std::string scratch = scratch_template;
-    bool ok = speak_voice_sets(program, scratch);
-    for (int c = 0; ok && c < VOICED_CHAPTERS; c++)
-        for (int s = 0; ok && s < VOICE_SETS_PER_CHAPTER; s++)
-            ok = write_voice_set(
-                folder, scratch + "/" + std::to_string(c) + "_" + std::to_string(s) + ".wav", c, s);
+static bool write_voices_files(const std::string &folder) {
     // Every soldier gets one of the sets, spoken at one of three pitches.
     const std::vector<std::string> voices_file = {"VOICES", std::to_string(VOICE_SETS_PER_CHAPTER),
                                                   "VARIABLE FREQUENCY", "."};
-    for (int c = 0; ok && c < VOICED_CHAPTERS; c++)
+    bool ok = true;
+    for (int c = 0; c < VOICED_CHAPTERS; c++)
         ok = write_text_lines(folder + "/squads/" + std::to_string(c) + "/vo/voices.txt",
-                              voices_file);
-    std::error_code error;
-    std::filesystem::remove_all(scratch, error);
+                              voices_file) &&
+             ok;
     return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The files are independent of each other, so they are made side by side.
+
+using SOUND_JOB = std::function<bool()>;
+
+static bool run_jobs(const std::vector<SOUND_JOB> &jobs) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&] {
+        for (size_t j; (j = next++) < jobs.size();)
+            if (!jobs[j]())
+                ok = false;
+    };
+    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < count; w++)
+        workers.emplace_back(worker);
+    worker();
+    for (std::thread &t : workers)
+        t.join();
+    return ok;
+}
+
+static void add_effect_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
+    for (const SOUND_FILE &file : sound_files)
+        for (int i = 0; i < file.count; i++)
+            jobs.push_back([&folder, &file, i] { return write_effect(folder, file, i); });
+}
+
+static void add_music_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
+    for (const MUSIC_PLAN &plan : music_plans)
+        jobs.push_back([&folder, &plan] {
+            WAVE music = compose_music(plan);
+            normalise(music, 0.6f);
+            return save_ogg(folder + "/snd/" + plan.name + ".ogg", music, 0.2f);
+        });
+}
+
+// All or nothing: a voice-over missing some lines would differ from run to run with whatever
+// failed, so on any failure the voice folders are left out entirely.
+static void finish_voice_over(VOICE_RUN &run, const std::string &folder) {
+    if (run.scratch.empty())
+        return;
+    bool ok = wait_for_speech(run);
+    if (ok) {
+        std::vector<SOUND_JOB> jobs;
+        for (int c = 0; c < VOICED_CHAPTERS; c++)
+            for (int s = 0; s < VOICE_SETS_PER_CHAPTER; s++)
+                jobs.push_back([&run, &folder, c, s] {
+                    return write_voice_set(folder, recording_path(run, c, s), c, s);
+                });
+        ok = run_jobs(jobs) && write_voices_files(folder);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(run.scratch, error);
+    if (!ok) {
+        fprintf(stderr, "make_data_set: espeak-ng failed; the voice-over is left out\n");
+        remove_voice_folders(folder);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 
 bool write_sound_data_set(const char *game_folder) {
     std::string folder = game_folder;
-    bool ok = true;
-    for (const SOUND_FILE &file : sound_files)
-        for (int i = 0; i < file.count; i++)
-            ok = write_effect(folder, file, i) && ok;
-    for (const MUSIC_PLAN &plan : music_plans) {
-        WAVE music = compose_music(plan);
-        normalise(music, 0.6f);
-        ok = save_ogg(folder + "/snd/" + plan.name + ".ogg", music, 0.2f) && ok;
-    }
-    std::string speech = find_speech_program();
-    if (!speech.empty() && !write_voice_over(folder, speech)) {
-        fprintf(stderr, "make_data_set: espeak-ng failed; the voice-over is left out\n");
-        remove_voice_folders(folder);
-    }
+    VOICE_RUN voices = start_voice_over(find_speech_program());
+    std::vector<SOUND_JOB> jobs;
+    add_effect_jobs(jobs, folder);
+    add_music_jobs(jobs, folder);
+    bool ok = run_jobs(jobs);
+    finish_voice_over(voices, folder);
     return ok;
 }

@@ -1,7 +1,5 @@
 // The generator's synthesiser: oscillators, noise, envelopes, filters, mixing and the WAV and
 // Ogg Vorbis writers.
-// Generation runs in every build, debug ones included; the per-sample loops need the optimiser.
-#pragma GCC optimize("O2")
 #include "tools/synth.h"
 
 #include <algorithm>
@@ -63,20 +61,23 @@ struct WAVE_TABLES {
     float warm[TABLE_SIZE + 1];
 };
 
-static const WAVE_TABLES &wave_tables() {
-    static WAVE_TABLES tables;
-    static bool made = false;
-    if (!made) {
-        for (int i = 0; i <= TABLE_SIZE; i++) {
-            double p = (double)i / TABLE_SIZE;
-            tables.sine[i] = (float)std::sin(TWO_PI * p);
-            double warm = 0;
-            for (int h = 1; h <= 10; h++)
-                warm += std::sin(TWO_PI * h * p) / h;
-            tables.warm[i] = (float)(warm * 0.55);
-        }
-        made = true;
+static WAVE_TABLES make_wave_tables() {
+    WAVE_TABLES tables;
+    for (int i = 0; i <= TABLE_SIZE; i++) {
+        double p = (double)i / TABLE_SIZE;
+        tables.sine[i] = (float)std::sin(TWO_PI * p);
+        double warm = 0;
+        for (int h = 1; h <= 10; h++)
+            warm += std::sin(TWO_PI * h * p) / h;
+        tables.warm[i] = (float)(warm * 0.55);
     }
+    return tables;
+}
+
+// Made on first use; the sounds are made on several threads, which a function's static
+// initialisation keeps safe.
+static const WAVE_TABLES &wave_tables() {
+    static const WAVE_TABLES tables = make_wave_tables();
     return tables;
 }
 
@@ -462,11 +463,18 @@ std::vector<int16_t> wave_to_pcm(const WAVE &wave) {
     return pcm;
 }
 
-static void make_parent_folders(const std::string &path) {
-    std::error_code error;
+// Opens a file for writing, making its folders first. Files are written from several threads
+// at once, and two may make the same folder: a lost race is simply tried again.
+static FILE *open_for_writing(const std::string &path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent, error);
+    for (int attempt = 0; attempt < 2; attempt++) {
+        std::error_code error;
+        if (!parent.empty())
+            std::filesystem::create_directories(parent, error);
+        if (FILE *file = fopen(path.c_str(), "wb"))
+            return file;
+    }
+    return nullptr;
 }
 
 static void put_u32(unsigned char *p, uint32_t v) {
@@ -499,8 +507,7 @@ bool save_wav(const std::string &path, const WAVE &wave) {
     bytes.resize(44 + data_bytes);
     for (size_t i = 0; i < pcm.size(); i++)
         put_u16(&bytes[44 + 2 * i], (uint16_t)pcm[i]);
-    make_parent_folders(path);
-    FILE *file = fopen(path.c_str(), "wb");
+    FILE *file = open_for_writing(path);
     if (!file)
         return false;
     bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -537,8 +544,7 @@ static bool drain_encoder(FILE *file, vorbis_dsp_state &dsp, vorbis_block &block
 }
 
 bool save_ogg(const std::string &path, const WAVE &wave, float quality) {
-    make_parent_folders(path);
-    FILE *file = fopen(path.c_str(), "wb");
+    FILE *file = open_for_writing(path);
     if (!file)
         return false;
     vorbis_info info;
