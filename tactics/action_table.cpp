@@ -312,8 +312,8 @@ void refresh_item_underfoot() {
 
 // The cell under the mouse.
 void mouse_cell(int &x, int &y) {
-    x = view_x + (mouse_x - 30) / 20;
-    y = view_y + (mouse_y - 8) / 20;
+    x = view_x + (get_game_mouse_x() - 30) / 20;
+    y = view_y + (get_game_mouse_y() - 8) / 20;
 }
 
 struct FRAME_OFFER {
@@ -502,8 +502,8 @@ int try_soldier_action(int code, int vx, int vy) {
         if (std::abs(dx) <= 4 && std::abs(dy) <= 4)
             action_reach_mask[(dx + 4) * 9 + (dy + 4)] = 1;
     }
-    bool mouse_on_icon =
-        mouse_x >= px + 4 && mouse_x <= px + 16 && mouse_y >= py + 4 && mouse_y <= py + 16;
+    const int mx = get_game_mouse_x(), my = get_game_mouse_y();
+    bool mouse_on_icon = mx >= px + 4 && mx <= px + 16 && my >= py + 4 && my <= py + 16;
     bool hit =
         (action_click_enabled == 1 && mouse_on_icon) || (OPTIONS.arrowmove == 1 && arrow_held());
     keyboard_action = -1;

@@ -281,15 +281,19 @@ BITMAP *draw_blip(int k) {
     return shrink_and_outline(big, -1);
 }
 
+// The hybrid's flash: the game lays the picture so that the gun's muzzle is its row 5.
 BITMAP *draw_muzzle_flash(int frame) {
     const int w = MUZZLE_FLASH_WIDTH * S, h = MUZZLE_FLASH_HEIGHT * S;
     BITMAP *big = new_canvas(w, h, MAGENTA);
-    int length = frame == 0 ? h - 4 : h * 2 / 3;
-    int points[6] = {w / 2, h - length, 2, h - 2, w - 2, h - 2};
-    polygon(big, 3, points, rgb(240, 140, 40));
-    int inner[6] = {w / 2, h - length + 12, 8, h - 4, w - 8, h - 4};
-    polygon(big, 3, inner, rgb(255, 230, 120));
-    ellipsefill(big, w / 2, h - 6, w / 2 - 6, 6, rgb(255, 250, 210));
+    (void)h;
+    int base_y = 5 * S + S / 2;
+    float reach = frame == 0 ? 22.0f : 14.0f;
+    for (int s = 0; s < 5; s++) {
+        float a = -PI / 2 + (s - 2) * 0.35f;
+        thick_line(big, w / 2, base_y, w / 2 + std::cos(a) * reach * 0.5f,
+                   base_y + std::sin(a) * reach, 4, rgb(240, 140, 40));
+    }
+    circlefill(big, w / 2, base_y, static_cast<int>(reach * 0.3f), rgb(255, 240, 190));
     BITMAP *small = shrink_canvas(big, S);
     destroy_bitmap(big);
     return small;
@@ -297,13 +301,17 @@ BITMAP *draw_muzzle_flash(int frame) {
 
 } // namespace
 
-BITMAP *draw_alien_sprite(int kind, int pose) {
+BITMAP *draw_alien_drawing(int kind, int pose) {
     BITMAP *big = new_canvas(BIG, BIG, MAGENTA);
     if (kind == 3)
         draw_hybrid_body(big, pose, -1);
     else
         draw_alien_body(big, alien_looks[kind], pose, -1);
-    return shrink_and_outline(big, rgb(14, 10, 16));
+    return big;
+}
+
+BITMAP *draw_alien_sprite(int kind, int pose) {
+    return shrink_and_outline(draw_alien_drawing(kind, pose), rgb(14, 10, 16));
 }
 
 bool write_enemy_sheet() {

@@ -277,3 +277,36 @@ int draw_lettering(BITMAP *bmp, const char *text, int x, int y, int scale, int t
     }
     return lettering_width(text, scale);
 }
+
+BITMAP *smooth_enlarge(BITMAP *bmp, int factor) {
+    BITMAP *out = new_canvas(bmp->w * factor, bmp->h * factor, MAGENTA);
+    auto at = [bmp](int x, int y) {
+        return getpixel(bmp, std::clamp(x, 0, bmp->w - 1), std::clamp(y, 0, bmp->h - 1));
+    };
+    for (int y = 0; y < out->h; y++)
+        for (int x = 0; x < out->w; x++) {
+            float fx = (x + 0.5f) / factor - 0.5f, fy = (y + 0.5f) / factor - 0.5f;
+            int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            float tx = fx - x0, ty = fy - y0;
+            int nearest = at(static_cast<int>(std::lround(fx)), static_cast<int>(std::lround(fy)));
+            if (nearest == MAGENTA)
+                continue;
+            float r = 0, g = 0, b = 0, weight = 0;
+            for (int j = 0; j < 2; j++)
+                for (int i = 0; i < 2; i++) {
+                    int c = at(x0 + i, y0 + j);
+                    if (c == MAGENTA)
+                        continue;
+                    float w = (i ? tx : 1 - tx) * (j ? ty : 1 - ty);
+                    r += red_of(c) * w;
+                    g += green_of(c) * w;
+                    b += blue_of(c) * w;
+                    weight += w;
+                }
+            if (weight > 0)
+                putpixel(out, x, y,
+                         rgb(static_cast<int>(r / weight), static_cast<int>(g / weight),
+                             static_cast<int>(b / weight)));
+        }
+    return out;
+}

@@ -95,7 +95,12 @@ struct SQUAD_COLOURS {
 extern const SQUAD_COLOURS squad_colours[2];
 // The chapter emblem (a winged chevron on a shield) centred in a w x h area of `bmp`.
 void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLOURS &colours);
-// A top-down alien of `kind` (0, 1 aliens, 2 the leader, 3 the hybrid) in walking pose 0..2.
+// A top-down alien of `kind` (0, 1 aliens, 2 the leader, 3 the hybrid) in walking pose 0..2:
+// the 22 x 22 sprite, or the four times larger drawing it is shrunk from.
 BITMAP *draw_alien_sprite(int kind, int pose);
+BITMAP *draw_alien_drawing(int kind, int pose);
+// Enlarges a magenta-backed picture `factor` times with smooth (bilinear) colours; magenta stays
+// where the nearest source pixel is magenta.
+BITMAP *smooth_enlarge(BITMAP *bmp, int factor);
 // A flame frame 0..3 (22 x 22).
 BITMAP *draw_flame_sprite(int frame);

@@ -344,8 +344,10 @@ void draw_badge_kit(BITMAP *b, int kit, const SQUAD_COLOURS &c) {
 
 // The carried objective in the left hand.
 void draw_badge_item(BITMAP *b) {
-    bevel_box(b, BX(5), BY(46), BX(19), BY(58), rgb(120, 124, 136), 2 * S);
-    circlefill(b, BX(16), BY(49), 1.2f * S, rgb(120, 230, 140));
+    // Held by its handle: the hand drawn over it grips the top.
+    rectfill(b, BX(9), BY(51), BX(15), BY(54), rgb(70, 74, 84));
+    bevel_box(b, BX(3), BY(54), BX(18), BY(63), rgb(120, 124, 136), 2 * S);
+    circlefill(b, BX(6), BY(57), 1.0f * S, rgb(120, 230, 140));
 }
 
 // Rank marks on the pauldrons: chevrons for ranks 1 to 3, a star for 4, a laurel for 5.
@@ -502,29 +504,31 @@ BITMAP *draw_award_icon(int k) {
 // ---- muzzle flashes
 // ------------------------------------------------------------------------------
 
-// Two frames for each of bolter, flamer and cannon. The flash leaves the muzzle near the bottom
-// of its 9 x 17 picture and points up (ahead of the soldier).
+// Two frames for each of bolter, flamer and cannon, pointing up (ahead of the soldier). The game
+// lays the picture so that the muzzle, at the soldier's front edge, is its row 5 for the bolter
+// and row 9 for the flamer and cannon; the flash bursts there and reaches forward.
 BITMAP *draw_soldier_flash(int k) {
     int weapon = k / 2, frame = k % 2;
     const int w = MUZZLE_FLASH_WIDTH * S, h = MUZZLE_FLASH_HEIGHT * S;
     BITMAP *big = new_canvas(w, h, MAGENTA);
-    int base_y = h - 20;
+    int base_y = (weapon == 0 ? 5 : 9) * S + S / 2;
     if (weapon == 1) {
-        // The flamer's jet: long and orange.
-        int length = frame == 0 ? h - 2 : h - 20;
-        int points[6] = {w / 2, base_y - length + 20, 4, base_y + 8, w - 4, base_y + 8};
+        // The flamer's jet: long and orange, from the nozzle to the picture's top.
+        int tip = frame == 0 ? 0 : 12;
+        int points[6] = {w / 2, tip, 3, base_y + 6, w - 3, base_y + 6};
         polygon(big, 3, points, rgb(230, 100, 30));
-        int inner[6] = {w / 2, base_y - length + 34, 10, base_y + 6, w - 10, base_y + 6};
+        int inner[6] = {w / 2, tip + 10, 10, base_y + 4, w - 10, base_y + 4};
         polygon(big, 3, inner, rgb(255, 200, 90));
+        circlefill(big, w / 2, base_y + 2, 6, rgb(255, 240, 180));
     } else {
         int spikes = weapon == 2 ? 7 : 5;
-        float reach = (weapon == 2 ? 20.0f : 15.0f) * (frame == 0 ? 1.0f : 0.7f);
+        float reach = (weapon == 2 ? 34.0f : 20.0f) * (frame == 0 ? 1.0f : 0.65f);
         for (int s = 0; s < spikes; s++) {
-            float a = -PI / 2 + (s - spikes / 2) * 0.35f;
-            thick_line(big, w / 2, base_y, w / 2 + std::cos(a) * reach,
-                       base_y + std::sin(a) * reach * 1.6f, 4, rgb(250, 190, 70));
+            float a = -PI / 2 + (s - spikes / 2) * 0.33f;
+            thick_line(big, w / 2, base_y, w / 2 + std::cos(a) * reach * 0.5f,
+                       base_y + std::sin(a) * reach, 4, rgb(250, 190, 70));
         }
-        circlefill(big, w / 2, base_y, static_cast<int>(reach * 0.45f), rgb(255, 246, 200));
+        circlefill(big, w / 2, base_y, static_cast<int>(reach * 0.3f), rgb(255, 246, 200));
     }
     BITMAP *small = shrink_canvas(big, S);
     destroy_bitmap(big);
@@ -548,7 +552,9 @@ BITMAP *finish_unit(BITMAP *big, int outline) {
 // The body: boots (stride -1, 0, 1), backpack, torso, the two great pauldrons and both forearms
 // reaching forward to the hands (the weapon's grip on the right, the kit on the left). With
 // `flat` not -1 everything is drawn in that one colour (the shadow).
-constexpr float RIGHT_HAND_X = 66, LEFT_HAND_X = 22, HAND_Y = 22;
+constexpr float RIGHT_HAND_X = 72, LEFT_HAND_X = 20, HAND_Y = 22;
+// The muzzle of every gun: where the game lays its muzzle flash.
+constexpr float MUZZLE_X = 74, CANNON_MUZZLE_X = 78;
 
 void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
     auto tone = [flat](int colour) { return flat >= 0 ? flat : colour; };
@@ -565,11 +571,11 @@ void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
         circlefill(b, 52, 72, 4, rgb(38, 38, 42));
     }
     // Forearms.
-    thick_line(b, 62, 40, RIGHT_HAND_X, HAND_Y + 4, 11, tone(dark));
-    thick_line(b, 26, 40, LEFT_HAND_X, HAND_Y + 4, 11, tone(dark));
+    thick_line(b, 64, 40, RIGHT_HAND_X, HAND_Y + 4, 11, tone(dark));
+    thick_line(b, 24, 40, LEFT_HAND_X, HAND_Y + 4, 11, tone(dark));
     if (flat < 0) {
-        thick_line(b, 62, 40, RIGHT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
-        thick_line(b, 26, 40, LEFT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
+        thick_line(b, 64, 40, RIGHT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
+        thick_line(b, 24, 40, LEFT_HAND_X, HAND_Y + 4, 5, scale_colour(armour, 85));
         shaded_ellipse(b, RIGHT_HAND_X, HAND_Y, 6, 6, scale_colour(armour, 80));
         shaded_ellipse(b, LEFT_HAND_X, HAND_Y, 6, 6, scale_colour(armour, 80));
     } else {
@@ -606,7 +612,7 @@ BITMAP *draw_unit_shadow_cell(const SQUAD_COLOURS &c) {
     BITMAP *shape = new_canvas(U, U, MAGENTA);
     unit_body(shape, 0, c, rgb(10, 10, 14));
     circlefill(shape, 44, 40, 12, rgb(10, 10, 14));
-    rectfill(shape, 62, 4, 72, 40, rgb(10, 10, 14)); // the gun most soldiers carry
+    rectfill(shape, 68, 4, 79, 40, rgb(10, 10, 14)); // the gun most soldiers carry
     BITMAP *b = new_canvas(U, U, MAGENTA);
     masked_blit(shape, b, 0, 0, 6, 8, U, U);
     destroy_bitmap(shape);
@@ -638,27 +644,29 @@ BITMAP *draw_unit_head(bool sergeant, const SQUAD_COLOURS &c) {
 BITMAP *draw_unit_weapon(int weapon) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
     int gun = rgb(78, 80, 88), metal = rgb(156, 160, 170), light = rgb(190, 194, 204);
-    const float x = RIGHT_HAND_X, y = HAND_Y;
+    const float x = MUZZLE_X, y = HAND_Y;
     switch (weapon) {
     case 0: // bolter: a boxy rifle, magazine on the side
-        bevel_box(b, x - 6, y - 16, x + 6, y + 20, gun, 2);
-        rectfill(b, x - 2, y - 22, x + 2, y - 16, metal);
-        rectfill(b, x + 6, y - 2, x + 11, y + 8, rgb(150, 120, 50));
+        bevel_box(b, x - 6, y - 16, x + 5, y + 20, gun, 2);
+        rectfill(b, x - 2, y - 22, x + 1, y - 16, metal);
+        rectfill(b, x - 12, y - 2, x - 6, y + 8, rgb(150, 120, 50));
         vline(b, x, y - 14, y + 16, light);
         break;
     case 1: // flamer: a nozzle ahead, the fuel tank by the hand
-        bevel_box(b, x - 5, y - 18, x + 5, y + 16, gun, 2);
-        rectfill(b, x - 3, y - 24, x + 3, y - 18, metal);
-        circlefill(b, x, y - 24, 3, rgb(240, 150, 60));
-        shaded_ellipse(b, x + 9, y + 6, 7, 9, rgb(168, 86, 44));
+        bevel_box(b, x - 5, y - 18, x + 4, y + 16, gun, 2);
+        rectfill(b, x - 3, y - 22, x + 2, y - 18, metal);
+        circlefill(b, x, y - 22, 3, rgb(240, 150, 60));
+        shaded_ellipse(b, x - 12, y + 8, 7, 9, rgb(168, 86, 44));
         break;
-    case 2: // cannon: a heavy rotary gun with its ammunition drum
-        bevel_box(b, x - 9, y - 12, x + 9, y + 24, gun, 2);
+    case 2: { // cannon: a heavy rotary gun with its ammunition drum
+        const float cx = CANNON_MUZZLE_X - 5;
+        bevel_box(b, cx - 9, y - 12, cx + 9, y + 24, gun, 2);
         for (int k = -1; k <= 1; k++)
-            rectfill(b, x + k * 5 - 2, y - 22, x + k * 5 + 2, y - 12, metal);
-        rectfill(b, x - 9, y - 14, x + 9, y - 11, light);
-        shaded_ellipse(b, x - 14, y + 18, 8, 8, rgb(150, 120, 50));
+            rectfill(b, cx + 5 + k * 5 - 2, y - 22, cx + 5 + k * 5 + 1, y - 12, metal);
+        rectfill(b, cx - 9, y - 14, cx + 9, y - 11, light);
+        shaded_ellipse(b, cx - 16, y + 18, 8, 8, rgb(150, 120, 50));
         break;
+    }
     case 3: // claws on both hands
         for (float hx : {LEFT_HAND_X, RIGHT_HAND_X}) {
             shaded_ellipse(b, hx, y, 8, 8, rgb(110, 106, 100));
@@ -667,9 +675,9 @@ BITMAP *draw_unit_weapon(int weapon) {
         }
         break;
     case 4: // hammer: a long haft and a heavy head ahead
-        thick_line(b, x, y + 18, x, y - 12, 5, rgb(110, 86, 60));
-        bevel_box(b, x - 12, y - 22, x + 12, y - 10, metal, 3);
-        rectfill(b, x - 4, y - 19, x + 4, y - 13, rgb(90, 140, 220));
+        thick_line(b, RIGHT_HAND_X, y + 18, RIGHT_HAND_X, y - 12, 5, rgb(110, 86, 60));
+        bevel_box(b, RIGHT_HAND_X - 12, y - 22, RIGHT_HAND_X + 10, y - 10, metal, 3);
+        rectfill(b, RIGHT_HAND_X - 4, y - 19, RIGHT_HAND_X + 3, y - 13, rgb(90, 140, 220));
         break;
     }
     return finish_unit(b, rgb(12, 12, 16));
@@ -797,7 +805,7 @@ BITMAP *draw_scanner_logo(const SQUAD_COLOURS &c) {
     // Kept dim: the scanner's picture is drawn over it.
     for (int y = 0; y < n; y++)
         for (int x = 0; x < n; x++)
-            putpixel(logo, x, y, scale_colour(getpixel(logo, x, y), 60));
+            putpixel(logo, x, y, scale_colour(getpixel(logo, x, y), 45));
     return logo;
 }
 

@@ -100,11 +100,10 @@ void scene_corridor(BITMAP *b, ART_RANDOM &random) {
 void scene_alien(BITMAP *b, ART_RANDOM &random) {
     sky(b, rgb(4, 6, 8), rgb(16, 10, 16));
     // The alien, huge and close, in the dark: its sprite scaled up and darkened.
-    BITMAP *alien = draw_alien_sprite(art_range(random, 0, 2), 0);
-    int size = 300;
-    BITMAP *big = new_canvas(size, size, MAGENTA);
-    stretch_blit(alien, big, 0, 0, alien->w, alien->h, 0, 0, size, size);
-    destroy_bitmap(alien);
+    BITMAP *drawing = draw_alien_drawing(art_range(random, 0, 2), art_range(random, 0, 2));
+    BITMAP *big = smooth_enlarge(drawing, 3);
+    destroy_bitmap(drawing);
+    int size = big->w;
     int ox = W / 2 - size / 2 + art_range(random, -60, 60), oy = H / 2 - size / 2 + 20;
     for (int y = 0; y < size; y++)
         for (int x = 0; x < size; x++) {
@@ -152,13 +151,9 @@ void scene_planet(BITMAP *b, ART_RANDOM &random) {
     const int tones[3] = {rgb(60, 40, 30), rgb(30, 50, 70), rgb(50, 60, 40)};
     for (int k = 0; k < 10; k++)
         circlefill(b, px - k * 4, py - k * 4, r - k * 6, scale_colour(tones[hue], 40 + k * 6));
-    // The atmosphere's rim.
-    for (int a = 180; a <= 360; a++) {
-        float t = a * PI / 180;
-        circlefill(b, static_cast<int>(px + std::cos(t) * r),
-                   static_cast<int>(py + std::sin(t) * r), 2,
-                   mix_colour(tones[hue], rgb(140, 160, 200), 120));
-    }
+    // The atmosphere's rim, brightest at its edge.
+    for (int k = 0; k < 4; k++)
+        circle(b, px, py, r + k, mix_colour(tones[hue], rgb(140, 160, 200), 160 - k * 35));
     derelict_hull(b, random, W * 0.55f, H * 0.3f, 0.55f);
 }
 

@@ -177,9 +177,9 @@ struct DOOR_LOOK {
     int thickness; // leaf width in pixels
 };
 const DOOR_LOOK door_looks[DOOR_KIND_COUNT] = {
-    {rgb(112, 120, 134), rgb(150, 158, 170), 8}, // normal
-    {rgb(120, 112, 96), rgb(170, 140, 60), 12},  // bulkhead: heavy, hazard-marked
-    {rgb(118, 108, 120), rgb(170, 70, 60), 10},  // security: red locking strips
+    {rgb(112, 120, 134), rgb(150, 158, 170), 10}, // normal
+    {rgb(120, 112, 96), rgb(170, 140, 60), 14},   // bulkhead: heavy, hazard-marked
+    {rgb(118, 108, 120), rgb(170, 70, 60), 12},   // security: red locking strips
 };
 
 // The closed leaf: a slab running north to south across the corridor, split at row 17.

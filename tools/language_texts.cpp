@@ -142,12 +142,13 @@ const LANGUAGE_TEXT language_texts[] = {
     {"ARMOURY_POPUP2", "THIS JOB NEEDS AN INCINERATOR", nullptr},
     {"ARMOURY_POPUP3", "SOMEONE MUST KEEP A HAND FREE TO CARRY", nullptr},
 
-    // Weapon and kit names: short codes on the squad panel, full names elsewhere.
-    {"IG_W_BOLTER", "RP", nullptr},
-    {"IG_W_FLAMER", "IN", nullptr},
-    {"IG_W_CANNON", "RC", nullptr},
-    {"IG_W_CLAWS", "ST", nullptr},
-    {"IG_W_HAMMER", "BH", nullptr},
+    // Weapon and kit names: one letter on the squad panel, where the ammunition follows at once,
+    // full names elsewhere.
+    {"IG_W_BOLTER", "R", nullptr},
+    {"IG_W_FLAMER", "I", nullptr},
+    {"IG_W_CANNON", "C", nullptr},
+    {"IG_W_CLAWS", "T", nullptr},
+    {"IG_W_HAMMER", "H", nullptr},
     {"MOUSE_MINFO_SB", "Repeater", nullptr},
     {"MOUSE_MINFO_HF", "Incinerator", nullptr},
     {"MOUSE_MINFO_AC", "Rotary cannon", nullptr},
@@ -159,7 +160,7 @@ const LANGUAGE_TEXT language_texts[] = {
     {"MOUSE_MINFO_SS", "Bulwark", nullptr},
 
     // The mission screen: squad panel, badges, map, round controls.
-    {"SGT", "Sgt. ", nullptr},
+    {"SGT", "Sgt ", nullptr},
     {"IG_APOINTS", "A", nullptr},
     {"IG_CPOINTS", "C", nullptr},
     {"IG_OVERWATCH2", "OVERWATCH", nullptr},
@@ -299,7 +300,7 @@ const LANGUAGE_TEXT language_texts[] = {
     {"DEBRIEF_NEXTMISSION", "NEXT MISSION", nullptr},
     {"DEBRIEF_TOGGLESTATS", "SHOW RECORDS", nullptr},
     {"DEBRIEF_TOGGLEAWARDS", "SHOW AWARDS", nullptr},
-    {"DEBRIEF_KILLS", "Kills", nullptr},
+    {"DEBRIEF_KILLS", "Kill", nullptr},
     {"DEBRIEF_MELEES", "Melee", nullptr},
     {"DEBRIEF_ACTIVITY", "Acts", nullptr},
     {"DEBRIEF_MISSIONS", "Ops", nullptr},

@@ -4,35 +4,33 @@
 
 #include "tools/content.h"
 
-// The shared list: surnames, as the first chapter's soldiers go by them.
+// The shared list: surnames, as the first chapter's soldiers go by them; short enough for the
+// squad panel, where a sergeant's title and the name share one narrow line.
 static const char *const shared_names[] = {
-    "Aldane",   "Brakken", "Corvell", "Dastrow", "Ebberly", "Farrand",  "Garrow",   "Hallorin",
-    "Iveson",   "Jarnek",  "Kestrin", "Lowther", "Marrick", "Nordane",  "Ostrell",  "Pellan",
-    "Quarrie",  "Redmane", "Sallow",  "Tarrant", "Ulvik",   "Varro",    "Wendle",   "Yarrow",
-    "Zelko",    "Ambrin",  "Brodric", "Calder",  "Dunmore", "Everholt", "Falke",    "Greave",
-    "Holloway", "Ironsby", "Jessop",  "Krall",   "Lockard", "Morrow",   "Nastrel",  "Orme",
-    "Prideau",  "Quillon", "Rooker",  "Stahlen", "Thorne",  "Vantor",   "Weirmark", "Yoskov",
+    "Aldane",  "Brakken", "Corvell", "Dastrow", "Ebberly", "Farrand", "Garrow",  "Hallor",
+    "Iveson",  "Jarnek",  "Kestrin", "Lowther", "Marrick", "Nordane", "Ostrell", "Pellan",
+    "Quarrie", "Redmane", "Sallow",  "Tarrant", "Ulvik",   "Varro",   "Wendle",  "Yarrow",
+    "Zelko",   "Ambrin",  "Brodric", "Calder",  "Dunmore", "Evert",   "Falke",   "Greave",
+    "Holm",    "Ironsby", "Jessop",  "Krall",   "Lockard", "Morrow",  "Nastrel", "Orme",
+    "Prideau", "Quillon", "Rooker",  "Stahlen", "Thorne",  "Vantor",  "Weir",    "Yoskov",
 };
 
 // The second chapter takes women into its ranks: the game draws men from the first half of its
-// list and women from the second, so both halves are the same length.
+// list and women from the second, so both halves are the same length. Its soldiers go by their
+// given names.
 static const char *const cohort_men[] = {
-    "Teodor Maresh", "Anselm Kuyt",    "Davor Lenk",   "Emil Saragh",   "Fenn Aubrecht",
-    "Gregor Tull",   "Hale Okonedo",   "Ivo Barsk",    "Jonas Vidmar",  "Kasimir Dree",
-    "Lothar Penn",   "Marek Oyelaran", "Niall Serrow", "Oskar Haldane", "Pavo Rendt",
-    "Ruben Castell", "Silas Avenhor",  "Tobin Kreel",  "Ulric Mabe",    "Viktor Sand",
+    "Teodor", "Anselm", "Davor", "Emil",  "Fenn", "Gregor", "Hale",  "Ivo",   "Jonas", "Kasimir",
+    "Lothar", "Marek",  "Niall", "Oskar", "Pavo", "Ruben",  "Silas", "Tobin", "Ulric", "Viktor",
 };
 static const char *const cohort_women[] = {
-    "Anja Korlov",   "Brigid Stenn",  "Celeste Marr",  "Dagny Holm",   "Edda Farraway",
-    "Freya Tolland", "Greta Amsel",   "Hilde Vorhees", "Ines Caddock", "Juno Pellar",
-    "Katya Brell",   "Liesl Orban",   "Mira Quenby",   "Nadia Fjell",  "Oona Ravel",
-    "Petra Slade",   "Runa Ashcombe", "Sabine Drax",   "Tamsin Kolt",  "Vesna Hartigan",
+    "Anja",  "Brigid", "Celeste", "Dagny", "Edda", "Freya", "Greta", "Hilde",  "Ines",   "Juno",
+    "Katya", "Liesl",  "Mira",    "Nadia", "Oona", "Petra", "Runa",  "Sabine", "Tamsin", "Vesna",
 };
 
 // A few of the second chapter's own words, laid over the shared texts.
 static const LANGUAGE_TEXT cohort_texts[] = {
     {"COMMANDER_TITLE", "EMBER COMMAND", nullptr},
-    {"SGT", "Ldr. ", nullptr},
+    {"SGT", "Ldr ", nullptr},
     {"IG_SHOULDER_SERGEANT", "LDR", nullptr},
     {"IG_POPUP_MISSIONACC", "THE EMBER HOLDS", nullptr},
     {"IG_POPUP_MISSIONFAIL", "THE EMBER IS SNUFFED", nullptr},

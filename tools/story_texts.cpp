@@ -183,12 +183,13 @@ static const MISSION_TEXTS mission_texts[] = {
     {DERELICT,
      {"The gunship Varn's Oath fell to the swarm with her magazines full. She must not be "
       "taken intact.",
-      "Her fuel cells are marked on your plan. Break them, and the ship dies with the swarm "
-      "aboard.",
+      "Her three reactor control consoles are marked on your plan, one in each engine room. "
+      "Wreck them, and the reactor takes the ship and the swarm with it.",
       "OBJECTIVE: destroy every marked object.",
-      "Repeater rounds and cannon fire will break them. Fire will not."},
+      "Repeater rounds, cannon fire and close assault will break them. Fire will not."},
      DERELICT,
-     {"The fuel cells are breached. Varn's Oath goes up behind the boarding torpedo."}},
+     {"The consoles are wrecked and the reactor is running wild. Varn's Oath goes up behind "
+      "the boarding torpedo."}},
 
     // Last Stand
     {SQUAD,

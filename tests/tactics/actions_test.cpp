@@ -8,11 +8,13 @@
 #include "core/stats.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
+#include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
+#include "ui/credits.h"
 
 namespace {
 
@@ -228,6 +230,66 @@ TEST(Actions, SelfDestructionWithAHammer) {
     EXPECT_EQ(enemies[alien].x, -1);
     EXPECT_EQ(selected_soldier, 1);
     EXPECT_EQ(fire_mode, 0);
+}
+
+// Sets cheat_dice for the length of a test: every soldier's first die is a 6.
+struct LoadedDice {
+    LoadedDice() { cheat_dice = 1; }
+    ~LoadedDice() { cheat_dice = 0; }
+};
+
+TEST(Actions, ABolterHitKillsTheAlien) {
+    LoadedDice dice;
+    SOLDIER &soldier = corridor_soldier();
+    int alien = add_fixture_enemy(2, 12, FACING_SOUTH, BLIP_REVEALED);
+    update_squad_los();
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 2, 12), 1);
+    EXPECT_EQ(enemies[alien].x, -1);
+    EXPECT_EQ(enemies_killed, 1);
+    EXPECT_EQ(soldier.mission_kills, 1);
+    EXPECT_EQ(soldier.ap, 3);
+    EXPECT_GE(soldier.vision[2 * MAP_SIZE + 11], VISION_SEEN); // the view past it is open
+}
+
+TEST(Actions, CloseAssaultOnABulkheadAlwaysBreaksIt) {
+    SOLDIER &soldier = corridor_soldier();
+    soldier.defence = DEFENCE_CF;
+    int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    update_squad_los();
+    fire_mode = 2;
+    ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, -1, -1), 1);
+    EXPECT_GE(current_mission_record().doors[door].state, DOOR_DESTROYED);
+    EXPECT_EQ(soldier.ap, 2);
+    EXPECT_EQ(door_assault_target, -1);
+}
+
+TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {
+    reset_fixture();
+    load_fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+    place_fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+    add_fixture_door(7, 4, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    select_soldier(0, 0, 0);
+    update_squad_los();
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 6, 5), 1);
+    EXPECT_EQ(current_soldier(0).ammo, 5);
+    EXPECT_EQ(current_soldier(0).ap, 2);
+    EXPECT_EQ(fire_mode, 0);
+    // The box reaches from the target away from him: columns 5..7, rows 3..5.
+    EXPECT_EQ(find_item_at(6, 5, 1), ITEM_FLAME);
+    EXPECT_EQ(find_item_at(5, 3, 1), ITEM_FLAME);
+    EXPECT_EQ(find_item_at(6, 6, 1), -1);
+    EXPECT_EQ(find_item_at(7, 4, 1), -1); // the door stops the flames
+    EXPECT_EQ(current_mission_record().doors[0].state, DOOR_CLOSED);
+}
+
+TEST(Actions, ASweepWithoutTargetsCostsNothing) {
+    SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
+    fire_mode = 1;
+    ASSERT_EQ(perform_offered_action(ACTION_SWEEP_FIRE, 0, -1, -1), 1);
+    EXPECT_EQ(soldier.ap, 4);
+    EXPECT_EQ(soldier.ammo, 10);
 }
 
 TEST(Actions, NoMoveLeavesTheMap) {

@@ -24,6 +24,7 @@ void reset_fixture() {
     fire_mode = 0;
     alive_soldiers = 0;
     squad_command_points = 0;
+    enemies_killed = 0;
     input_latch = 0;
     view_x = view_y = 0;
     OPTIONS.framerate = 1;
@@ -42,6 +43,7 @@ void reset_fixture() {
         soldier.jammed = soldier.free_shot_after_move = soldier.sustained_fire = 0;
         soldier.ammo = 0;
         soldier.reload_available = 0;
+        soldier.mission_kills = soldier.kills_round = soldier.kill_streak = 0;
     }
 }
 

@@ -200,6 +200,41 @@ TEST_F(DataSet, KeysDrawnAtRandomHaveTwoWordings) {
     unload_language();
 }
 
+TEST_F(DataSet, TextsFitWhereTheScreensDrawThem) {
+    FONT *small = load_font(at("gfx/font_small.pcx").c_str(), nullptr, nullptr);
+    FONT *medium = load_font(at("gfx/font_medium.pcx").c_str(), nullptr, nullptr);
+    FONT *large = load_font(at("gfx/font_large.pcx").c_str(), nullptr, nullptr);
+    ASSERT_TRUE(small && medium && large);
+    struct ROOM {
+        const char *key;
+        FONT *font;
+        int width;
+    };
+    // The squad panel gives its labels 9 pixels before the pips; popup titles sit in a box 40
+    // pixels wider than they are; briefing lines are centred in a frame on the 640-pixel screen.
+    const ROOM rooms[] = {
+        {"IG_APOINTS", small, 9},       {"IG_CPOINTS", small, 9},
+        {"IG_W_BOLTER", small, 9},      {"IG_W_FLAMER", small, 9},
+        {"IG_W_CANNON", small, 9},      {"IG_W_CLAWS", small, 9},
+        {"IG_W_HAMMER", small, 9},      {"ARMOURY_POPUP", large, 600},
+        {"ARMOURY_POPUP3", large, 600}, {"POPUP_STOPCAMPAIGN", large, 600},
+        {"BRIEF_GSSPAWN", medium, 600}, {"COMMANDER_FOREVER_FLAMES", medium, 600},
+    };
+    current_chapter = -1;
+    load_language(0);
+    for (const ROOM &room : rooms)
+        for (int variant = 0; variant < 2; variant++)
+            EXPECT_LE(text_length(room.font, get_text(room.key, variant)), room.width) << room.key;
+    // Story pages are a panel 500 pixels wide.
+    for (const fs::path &story : {at("missions/0/story.txt"), at("missions/0/epilogue.txt")})
+        for (const std::string &line : list_before_end(story))
+            EXPECT_LE(text_length(medium, line.c_str()), 480) << line;
+    unload_language();
+    destroy_font(small);
+    destroy_font(medium);
+    destroy_font(large);
+}
+
 TEST_F(DataSet, SecondChapterRewordsAFewTextsOnly) {
     std::vector<std::pair<std::string, std::string>> overlay =
         language_pairs(at("squads/1/data/language.txt"));
@@ -315,7 +350,7 @@ TEST_F(DataSet, TheGameReadsBothChapters) {
     EXPECT_EQ(chapter_names[1], "Ember Cohort");
     EXPECT_EQ(chapter_allow_females[0], 0);
     EXPECT_EQ(chapter_allow_females[1], 1);
-    EXPECT_EQ(read_soldier_name(1, soldier_name_counts[1] - 1), "Vesna Hartigan");
+    EXPECT_EQ(read_soldier_name(1, soldier_name_counts[1] - 1), "Vesna");
     free_name_strings();
     chapter_count = 0;
 }
