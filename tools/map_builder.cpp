@@ -161,6 +161,8 @@ void lay_floor_tiles() {
 constexpr int CORRIDOR_PROP_FIRST = 4; // the props that hang across a corridor
 constexpr int CORRIDOR_PROP_KINDS = 5;
 constexpr int PROP_SPACING = 9;
+constexpr int PROP_AIR_DUCT = 8;
+constexpr int PROP_VENT_FAN = 11;
 
 bool is_normal(int x, int y) {
     return logic_at(x, y) == LOGIC_NORMAL;
@@ -190,16 +192,35 @@ bool has_door(int x, int y) {
     return false;
 }
 
+// Air vents are roofed over with ducting, a fan where a vent opens into a room or corridor, so
+// that the squad sees a duct it cannot enter and the aliens crawl unseen beneath it.
+bool is_vent(int x, int y) {
+    return logic_at(x, y) == LOGIC_AIR_VENT;
+}
+
+ROOF_PROP vent_cover(int x, int y) {
+    // A prop unturned spans a corridor that runs east to west; turned once, it runs along one.
+    int rotation = is_vent(x - 1, y) || is_vent(x + 1, y) ? 1 : 0;
+    bool mouth = false;
+    for (int f = 0; f < 4; f++)
+        mouth = mouth || is_normal(x + facing_dx[f], y + facing_dy[f]);
+    return ROOF_PROP{mouth ? PROP_VENT_FAN : PROP_AIR_DUCT, x, y, rotation};
+}
+
 void hang_roof_props() {
     MISSION &mission = map_mission();
     int n = 0;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
+            if (n == MAX_ROOF_PROPS)
+                map_fault("more roof props than a map holds", x, y);
+            if (is_vent(x, y)) {
+                mission.roof_props[n++] = vent_cover(x, y);
+                continue;
+            }
             int direction = corridor_direction(x, y);
             if (direction < 0 || (x + y) % PROP_SPACING != 0 || has_door(x, y))
                 continue;
-            if (n == MAX_ROOF_PROPS)
-                return;
             int id = CORRIDOR_PROP_FIRST + (x + 2 * y) % CORRIDOR_PROP_KINDS;
             mission.roof_props[n++] = ROOF_PROP{id, x, y, direction};
         }

@@ -290,7 +290,7 @@ TEST_F(MissionMaps, EveryoneCanReachTheExitsBeforeTheBoatLeaves) {
     }
 }
 
-TEST_F(MissionMaps, FloorTilesShowFloorExactlyWhereTheDeckIsAndDoorsCloseCorridors) {
+TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorridors) {
     // The game's reader moves each tile to its top-left cell.
     ASSERT_EQ(program_mode, PROGRAM_MODE_GAME);
     for (const MISSION_PLAN &plan : mission_plan) {
@@ -311,11 +311,19 @@ TEST_F(MissionMaps, FloorTilesShowFloorExactlyWhereTheDeckIsAndDoorsCloseCorrido
                     covered[x * MAP_SIZE + y] = 1;
                 }
         }
+        // The squad sees a duct over every air vent, not a corridor it cannot enter.
+        std::vector<char> roofed(MAP_CELLS, 0);
+        for (int i = 0; i < mission.n_roof_props; i++)
+            if (is_on_map(mission.roof_props[i].x, mission.roof_props[i].y))
+                roofed[mission.roof_props[i].x * MAP_SIZE + mission.roof_props[i].y] = 1;
         for (int x = 0; x < MAP_SIZE; x++)
             for (int y = 0; y < MAP_SIZE; y++) {
                 int logic = get_logic_cell(mission, x, y);
                 if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT) {
                     EXPECT_TRUE(covered[x * MAP_SIZE + y]) << "bare floor at " << x << "," << y;
+                }
+                if (logic == LOGIC_AIR_VENT) {
+                    EXPECT_TRUE(roofed[x * MAP_SIZE + y]) << "open vent at " << x << "," << y;
                 }
             }
         for (int i = 0; i < mission.n_doors; i++) {
