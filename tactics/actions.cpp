@@ -130,8 +130,7 @@ void clean_front_door(int &entry) {
         entry = -1;
 }
 
-bool check_diagonal_move(const SOLDIER &soldier, int code, int x, int y) {
-    (void)code;
+bool check_diagonal_move(const SOLDIER &soldier, int x, int y) {
     if (!is_free(x, y))
         return false;
     // He cannot squeeze between two blocked corners.
@@ -478,7 +477,7 @@ int check_soldier_action(int code, int aim_x, int aim_y, ACTION_PLACE *place) {
     case ACTION_MOVE_FORWARD_LEFT:
     case ACTION_MOVE_BACK_RIGHT:
     case ACTION_MOVE_BACK_LEFT:
-        return check_diagonal_move(soldier, code, x, y);
+        return check_diagonal_move(soldier, x, y);
     case ACTION_MOVE_BACK:
         if (!is_free(x, y))
             return 0;

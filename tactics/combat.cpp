@@ -536,6 +536,80 @@ int attack_cell(int slot, int x, int y) {
     return result;
 }
 
+// A closed door stops flamer fire; an explosion breaks it, a bulkhead only on a 5 or more.
+static bool door_stops_flames(int x, int y) {
+    int door = find_door_at(x, y, 1);
+    if (door == -1)
+        return false;
+    bool bulkhead = mission().doors[door].kind == DOOR_KIND_BULKHEAD;
+    if (!explosion_blast || (bulkhead && roll_soldier_attack(selected_soldier, 0, -1) < 5))
+        return true;
+    destroy_door(door, 1);
+    return false;
+}
+
+// The cell catches fire: lights, decals and crates go, a flame is left burning.
+static void set_cell_alight(int x, int y) {
+    remove_light(x, y, 0);
+    add_soot_mark(x, y);
+    for (FLOOR_DECAL &decal : floor_decals)
+        if (decal.x == x && decal.y == y)
+            decal.type = -1;
+    bool guarded =
+        mission().objective_type == OBJECTIVE_OPERATE_ITEMS && find_marker_at(x, y) != -1;
+    int item = find_item_at(x, y, 0);
+    if (!guarded && item != -1) {
+        const ITEM &record = mission().items[item];
+        if (record.type == 8 || record.type == 4 ||
+            (explosion_blast && (record.type == 3 || record.type == 6) && record.frame != 3))
+            destroy_item(item, -1);
+    }
+    bool hammer =
+        is_slot(selected_soldier) && current_soldier(selected_soldier).weapon == WEAPON_HAMMER;
+    if (hammer || find_item_at(x, y, 1) == ITEM_FLAME)
+        return;
+    add_item(ITEM_FLAME, x, y, 1, 0);
+    placement_block_grid[x * MAP_SIZE + y] = 1;
+    add_light(x, y, 0, 0, 1, FLAME_LIGHT_COLOUR, 2, 40, 0, 1, 1, 0);
+    if (mission().objective_type == OBJECTIVE_FLAME) {
+        int marker = find_marker_at(x, y);
+        if (marker != -1 && mission().objective_markers[marker].state == MARKER_OPEN)
+            complete_objective_marker(marker);
+    }
+}
+
+// Whoever stands in the burning cell, squad mate or enemy.
+static void burn_figures(int x, int y, int reselect) {
+    int mate = find_soldier_at(x, y, -1);
+    if (mate != -1) {
+        if (!explosion_blast && roll_soldier_attack(selected_soldier, 0, -1) < 3) {
+            current_soldier(mate).in_flames = 1;
+            give_award(mate, 9);
+        } else {
+            kill_soldier(mate, 1, 0, reselect, 1);
+        }
+        if (!explosion_blast)
+            give_award(selected_soldier, AWARD_SQUAD_MATE);
+        stat_friendly_kills += 1;
+        save_stats();
+    }
+    int e = find_enemy_at(x, y);
+    if (e == -1)
+        return;
+    if (!explosion_blast && roll_soldier_attack(selected_soldier, 0, -1) < 2 &&
+        !mission().unlimited_flames) {
+        flames_survived = 1;
+        enemies[e].in_flames = 1;
+        return;
+    }
+    if (is_slot(selected_soldier))
+        raise_kill_counter(current_soldier(selected_soldier).weapon);
+    if (enemies[e].kind == ENEMY_KIND_LEADER && !mission().unlimited_flames)
+        wound_enemy(selected_soldier, e, 0);
+    else
+        kill_enemy(selected_soldier, e, 2, 1);
+}
+
 void burn_area(int origin_x, int origin_y, int x, int y, int min_x, int min_y, int max_x, int max_y,
                int reselect) {
     if (x == origin_x && y == origin_y)
@@ -545,78 +619,13 @@ void burn_area(int origin_x, int origin_y, int x, int y, int min_x, int min_y, i
         return;
     burned_cells[x * MAP_SIZE + y] = 1;
     const int logic = cell_logic(x, y);
-    bool stopped = false;
+    // Cells without floor or in a tunnel carry the flood but suffer nothing.
     if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT) {
-        int door = find_door_at(x, y, 1);
-        if (door != -1) {
-            bool bulkhead = mission().doors[door].kind == DOOR_KIND_BULKHEAD;
-            if (!explosion_blast ||
-                (bulkhead && roll_soldier_attack(selected_soldier, 0, -1) < 5)) {
-                stopped = true;
-            } else {
-                destroy_door(door, 1);
-            }
-        }
-        if (!stopped) {
-            remove_light(x, y, 0);
-            add_soot_mark(x, y);
-            for (FLOOR_DECAL &decal : floor_decals)
-                if (decal.x == x && decal.y == y)
-                    decal.type = -1;
-            bool guarded =
-                mission().objective_type == OBJECTIVE_OPERATE_ITEMS && find_marker_at(x, y) != -1;
-            int item = find_item_at(x, y, 0);
-            if (!guarded && item != -1) {
-                const ITEM &record = mission().items[item];
-                if (record.type == 8 || record.type == 4 ||
-                    (explosion_blast && (record.type == 3 || record.type == 6) &&
-                     record.frame != 3))
-                    destroy_item(item, -1);
-            }
-            bool hammer = is_slot(selected_soldier) &&
-                          current_soldier(selected_soldier).weapon == WEAPON_HAMMER;
-            if (!hammer && find_item_at(x, y, 1) != ITEM_FLAME) {
-                add_item(ITEM_FLAME, x, y, 1, 0);
-                placement_block_grid[x * MAP_SIZE + y] = 1;
-                add_light(x, y, 0, 0, 1, FLAME_LIGHT_COLOUR, 2, 40, 0, 1, 1, 0);
-                if (mission().objective_type == OBJECTIVE_FLAME) {
-                    int marker = find_marker_at(x, y);
-                    if (marker != -1 && mission().objective_markers[marker].state == MARKER_OPEN)
-                        complete_objective_marker(marker);
-                }
-            }
-            int mate = find_soldier_at(x, y, -1);
-            if (mate != -1) {
-                if (!explosion_blast && roll_soldier_attack(selected_soldier, 0, -1) < 3) {
-                    current_soldier(mate).in_flames = 1;
-                    give_award(mate, 9);
-                } else {
-                    kill_soldier(mate, 1, 0, reselect, 1);
-                }
-                if (!explosion_blast)
-                    give_award(selected_soldier, AWARD_SQUAD_MATE);
-                stat_friendly_kills += 1;
-                save_stats();
-            }
-            int e = find_enemy_at(x, y);
-            if (e != -1) {
-                if (!explosion_blast && roll_soldier_attack(selected_soldier, 0, -1) < 2 &&
-                    !mission().unlimited_flames) {
-                    flames_survived = 1;
-                    enemies[e].in_flames = 1;
-                } else {
-                    if (is_slot(selected_soldier))
-                        raise_kill_counter(current_soldier(selected_soldier).weapon);
-                    if (enemies[e].kind == ENEMY_KIND_LEADER && !mission().unlimited_flames)
-                        wound_enemy(selected_soldier, e, 0);
-                    else
-                        kill_enemy(selected_soldier, e, 2, 1);
-                }
-            }
-        }
+        if (door_stops_flames(x, y))
+            return;
+        set_cell_alight(x, y);
+        burn_figures(x, y, reselect);
     }
-    if (stopped)
-        return;
     for (int nx = x - 1; nx <= x + 1; ++nx)
         for (int ny = y - 1; ny <= y + 1; ++ny)
             if (nx >= min_x && nx <= max_x && ny >= min_y && ny <= max_y && is_on_map(nx, ny) &&

@@ -19,10 +19,10 @@ int los_box_shortcut = 1;
 
 namespace {
 
-// What stands on each cell while a pass runs, so that a ray's samples need no walk over the
-// door, item, soldier and enemy tables. Nothing of it moves during a pass.
 constexpr int MAX_LISTED_OBSTACLES = 64;
 
+// What stands on each cell while a pass runs, so that a ray's samples need no walk over the
+// door, item, soldier and enemy tables. Nothing of it moves during a pass.
 struct SIGHT_INDEX {
     uint8_t blocks[MAP_CELLS];    // a closed door, or a first item that blocks
     uint8_t enemy[MAP_CELLS];     // an enemy record, blip or revealed
@@ -31,7 +31,6 @@ struct SIGHT_INDEX {
     // For the soldier being traced: cells that block him whatever the squad sees (his grid's 0,
     // a closed door, a blocking item, another soldier), and a count table of those and of the
     // enemies, by which a ray over empty ground is known to arrive without walking it.
-    int soldier;
     const int *vision;
     uint8_t wall[MAP_CELLS];
     int obstacles[(MAP_SIZE + 1) * (MAP_SIZE + 1)]; // sums over the cells (< x, < y)
@@ -84,7 +83,6 @@ void build_sight_index() {
 // Fills the soldier's part of the index from his freshly reset grid.
 void index_soldier(int soldier) {
     SIGHT_INDEX &index = sight_index;
-    index.soldier = soldier;
     index.vision = current_soldier(soldier).vision;
     const unsigned others = ~(1u << soldier);
     for (int cell = 0; cell < MAP_CELLS; ++cell)

@@ -7,13 +7,14 @@ constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon cover
 
 extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
 extern int new_cells_explored;        // this pass explored a cell for the first time
-// 1 (the default): a ray over ground without obstacles is known to arrive without walking it.
+// 1 (the default): a ray is decided by the steps near its obstacles rather than by every step.
 // The grids are the same either way; tests compare the two.
 extern int los_box_shortcut;
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it.
 void update_squad_los();
 
+// For callers outside a pass (each call indexes the board afresh).
 // Whether sight passes the cell for that soldier: 0 it blocks; 1 it lets sight through and is
 // already seen by him; -1 it lets sight through and is not seen yet.
 int get_cell_sight_state(int soldier, int x, int y, int enemies_block);

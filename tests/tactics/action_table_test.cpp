@@ -227,13 +227,12 @@ TEST(ActionTable, ItemsUnderfootAndTheExit) {
 TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
     fire_mode = 1;
-    int alien = add_fixture_enemy(6, 1, 0, BLIP_REVEALED);
+    add_fixture_enemy(6, 1, 0, BLIP_REVEALED);
     update_squad_los();
     EXPECT_EQ(possible(6, 1), (std::vector<int>{14, 16}));
     EXPECT_EQ(possible(6, 2), (std::vector<int>{16}));  // nothing there
     EXPECT_EQ(possible(-3, 2), (std::vector<int>{16})); // off the map
     EXPECT_EQ(possible(0, 5), (std::vector<int>{16}));  // outside the cone
-    (void)alien;
 
     // Claws strike the cell in front; with nothing there the mode goes back to moving.
     soldier.weapon = WEAPON_CLAWS;

@@ -133,7 +133,7 @@ TEST(Actions, AMoveGroupStepsTogether) {
 
 TEST(Actions, ATurnGivesAFreeShot) {
     SOLDIER &soldier = corridor_soldier();
-    int alien = add_fixture_enemy(2, 10, FACING_SOUTH, BLIP_REVEALED);
+    add_fixture_enemy(2, 10, FACING_SOUTH, BLIP_REVEALED);
     update_squad_los();
     perform_offered_action(ACTION_TURN_RIGHT, 0, -1, -1);
     perform_offered_action(ACTION_TURN_LEFT, 0, -1, -1);
@@ -143,7 +143,6 @@ TEST(Actions, ATurnGivesAFreeShot) {
     ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 2, 10), 1);
     EXPECT_EQ(soldier.ap, 2);
     EXPECT_EQ(soldier.free_shot_after_move, 0);
-    (void)alien;
 }
 
 TEST(Actions, ReloadingACannon) {
