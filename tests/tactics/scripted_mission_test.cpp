@@ -31,12 +31,14 @@ const std::vector<std::string> deck = {
     "################################",
 };
 
-struct MISSION_RESULT {
-    int outcome, rounds, escaped, dead, enemies_left, kills;
-    std::vector<std::string> log, trace;
-};
+void place_aliens() {
+    add_fixture_enemy(7, 2, FACING_SOUTH, BLIP_REVEALED);
+    add_fixture_enemy(20, 3, FACING_SOUTH, BLIP_REVEALED);
+    add_fixture_enemy(12, 8, FACING_NORTH, BLIP_REVEALED);
+}
 
-MISSION_RESULT play_scripted_mission(unsigned seed) {
+// The deck with four soldiers (one with the cannon) who must get three of them out.
+SCRIPTED_MISSION_RESULT play_deck_mission(unsigned seed) {
     TempGameFolder folder;
     // The game's own texts, so that the log reads as the player's would.
     std::FILE *language = std::fopen(GAME_FOLDER "/data/language.txt", "rb");
@@ -57,35 +59,13 @@ MISSION_RESULT play_scripted_mission(unsigned seed) {
     mission.objective_type = OBJECTIVE_ESCAPE;
     mission.objective_value = 3;
     mission.round_limit = 12;
-    start_mission();
-    add_fixture_enemy(7, 2, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(20, 3, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(12, 8, FACING_NORTH, BLIP_REVEALED);
-    update_squad_los();
-    reset_scripted_player();
-    scripted_player = scripted_player_frame;
-    while (mission_outcome == -1 && round_number < 12)
-        play_round();
-    end_mission();
-    scripted_player = nullptr;
-
-    MISSION_RESULT result{mission_outcome, round_number, 0, 0, 0, enemies_killed, {}, {}};
-    for (int s = 0; s < SQUAD_SIZE; ++s) {
-        result.escaped += current_soldier(s).status == SOLDIER_ESCAPED;
-        result.dead += current_soldier(s).status == SOLDIER_DEAD;
-    }
-    for (const ENEMY &enemy : enemies)
-        result.enemies_left += enemy.x != -1;
-    for (const auto &line : log_text)
-        if (line)
-            result.log.push_back(*line);
-    result.trace = scripted_player_trace;
+    SCRIPTED_MISSION_RESULT result = play_scripted_mission(12, place_aliens);
     unload_language();
     return result;
 }
 
 TEST(ScriptedMission, TheSquadFightsItsWayOut) {
-    MISSION_RESULT result = play_scripted_mission(11);
+    SCRIPTED_MISSION_RESULT result = play_deck_mission(11);
     EXPECT_EQ(result.outcome, 1);
     EXPECT_GE(result.escaped, 3);
     EXPECT_EQ(result.enemies_left, 0) << "every alien stood in the way and was shot";
@@ -97,13 +77,25 @@ TEST(ScriptedMission, TheSquadFightsItsWayOut) {
 }
 
 TEST(ScriptedMission, TheSameSeedPlaysTheSameGame) {
-    MISSION_RESULT first = play_scripted_mission(5);
-    MISSION_RESULT second = play_scripted_mission(5);
+    SCRIPTED_MISSION_RESULT first = play_deck_mission(5);
+    SCRIPTED_MISSION_RESULT second = play_deck_mission(5);
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.log, second.log);
     EXPECT_EQ(first.outcome, second.outcome);
     EXPECT_EQ(first.rounds, second.rounds);
     EXPECT_FALSE(first.trace.empty());
+    // The dice are what the seed decides.
+    SCRIPTED_MISSION_RESULT other = play_deck_mission(6);
+    EXPECT_NE(first.log, other.log);
+}
+
+TEST(ScriptedMission, EverySeedGetsTheSquadOut) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        SCRIPTED_MISSION_RESULT result = play_deck_mission(seed);
+        EXPECT_EQ(result.outcome, 1);
+        EXPECT_EQ(result.dead, 0);
+    }
 }
 
 } // namespace

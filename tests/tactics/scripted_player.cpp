@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_log.h"
 #include "core/options.h"
 #include "core/records.h"
 #include "render/map_view.h"
@@ -319,4 +320,30 @@ int scripted_player_frame() {
         return 1;
     done_this_round[selected_soldier] = 1;
     return 0;
+}
+
+SCRIPTED_MISSION_RESULT play_scripted_mission(int max_rounds, void (*after_setup)()) {
+    start_mission();
+    if (after_setup)
+        after_setup();
+    update_squad_los();
+    reset_scripted_player();
+    scripted_player = scripted_player_frame;
+    while (mission_outcome == -1 && round_number < max_rounds)
+        play_round();
+    end_mission();
+    scripted_player = nullptr;
+
+    SCRIPTED_MISSION_RESULT result{mission_outcome, round_number, 0, 0, 0, enemies_killed, {}, {}};
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        result.escaped += current_soldier(slot).status == SOLDIER_ESCAPED;
+        result.dead += current_soldier(slot).status == SOLDIER_DEAD;
+    }
+    for (const ENEMY &enemy : enemies)
+        result.enemies_left += enemy.x != -1;
+    for (const auto &line : log_text)
+        if (line)
+            result.log.push_back(*line);
+    result.trace = scripted_player_trace;
+    return result;
 }

@@ -39,3 +39,15 @@ extern std::vector<std::string> scripted_player_trace;
 
 // Clears the scripted player's memory of the round (its done soldiers and its trace).
 void reset_scripted_player();
+
+// What a scripted mission came to.
+struct SCRIPTED_MISSION_RESULT {
+    int outcome, rounds, escaped, dead, enemies_left, kills;
+    std::vector<std::string> log;   // the message log, newest line first
+    std::vector<std::string> trace; // the scripted player's actions
+};
+
+// Plays the mission of campaign 0, mission 0 (built by the caller) from its setup to its end,
+// or to `max_rounds`, with the scripted player. `after_setup`, when given, runs once the
+// mission is set up, to put enemies on the board.
+SCRIPTED_MISSION_RESULT play_scripted_mission(int max_rounds, void (*after_setup)());
