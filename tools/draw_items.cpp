@@ -132,8 +132,6 @@ void fuel_drum(BITMAP *b, int frame) {
     circlefill(b, 44, 44, 4, rgb(40, 36, 30));
 }
 
-} // namespace
-
 // Flames lick outwards from a bright core; each frame moves the tongues.
 BITMAP *draw_flame_sprite(int frame) {
     BITMAP *big = new_canvas(BIG, BIG, MAGENTA);
@@ -158,6 +156,8 @@ BITMAP *draw_flame_sprite(int frame) {
     }
     return finish(big, -1);
 }
+
+} // namespace
 
 bool write_item_sheet() {
     BITMAP *sheet = new_sheet(ITEMS_SHEET_WIDTH, ITEMS_SHEET_HEIGHT);

@@ -102,5 +102,3 @@ BITMAP *draw_alien_drawing(int kind, int pose);
 // Enlarges a magenta-backed picture `factor` times with smooth (bilinear) colours; magenta stays
 // where the nearest source pixel is magenta.
 BITMAP *smooth_enlarge(BITMAP *bmp, int factor);
-// A flame frame 0..3 (22 x 22).
-BITMAP *draw_flame_sprite(int frame);

@@ -3,7 +3,6 @@
 // flashes, and the top-down soldier on the map with his weapons, kits and death pictures.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -809,36 +808,59 @@ BITMAP *draw_scanner_logo(const SQUAD_COLOURS &c) {
     return logo;
 }
 
-// The commander: an older officer with a headset and a cap, lit by his console.
+// The commander: an older officer in a peaked cap with a headset, lit by his console from below
+// left.
 BITMAP *draw_commander(const SQUAD_COLOURS &c) {
     const int n = COMMANDER_PORTRAIT_SIZE;
-    BITMAP *big = new_canvas(n * S, n * S, rgb(20, 24, 30));
-    float cx = n * S / 2.0f;
-    for (int y = 0; y < n * S; y += 6)
-        hline(big, 0, y, n * S - 1, rgb(26, 30, 38));
-    // Shoulders and collar.
-    ellipsefill(big, cx, n * S, 110, 60, scale_colour(c.armour, 80));
-    ellipsefill(big, cx, n * S - 10, 40, 30, scale_colour(c.trim, 60));
-    // Head.
-    shaded_ellipse(big, cx, 118, 50, 62, rgb(200, 160, 130));
-    // Cap.
-    ellipsefill(big, cx, 70, 60, 24, scale_colour(c.armour, 70));
-    rectfill(big, cx - 56, 70, cx + 56, 84, scale_colour(c.armour, 55));
-    draw_squad_emblem(big, static_cast<int>(cx - 16), 48, 32, 28, c);
-    // Eyes, brows, moustache.
+    BITMAP *big = new_canvas(n * S, n * S, rgb(18, 22, 28));
+    const float cx = n * S / 2.0f + 4;
+    // A bridge screen glowing behind him.
+    for (int y = 0; y < n * S; y++)
+        hline(big, 0, y, n * S - 1,
+              mix_colour(rgb(16, 24, 30), rgb(30, 40, 50), y * 256 / (n * S)));
+    for (int y = 8; y < n * S; y += 6)
+        hline(big, 0, y, 60, rgb(30, 60, 56));
+    // Shoulders, collar and rank tabs.
+    ellipsefill(big, cx, n * S + 20, 120, 70, scale_colour(c.armour, 70));
+    ellipsefill(big, cx, n * S + 20, 112, 62, scale_colour(c.armour, 90));
+    quad(big, cx - 30, 200, cx + 30, 200, cx + 18, 252, cx - 18, 252, rgb(40, 40, 46));
+    rectfill(big, cx + 44, 214, cx + 70, 226, c.trim);
+    rectfill(big, cx - 70, 214, cx - 44, 226, c.trim);
+    // Neck and head.
+    rectfill(big, cx - 22, 160, cx + 22, 206, rgb(150, 110, 90));
+    int skin = rgb(196, 150, 122);
+    ellipsefill(big, cx, 124, 48, 60, scale_colour(skin, 70));
+    shaded_ellipse(big, cx - 2, 122, 45, 57, skin);
+    // Grey hair at the temples, ears.
+    ellipsefill(big, cx - 46, 108, 8, 18, rgb(150, 150, 150));
+    ellipsefill(big, cx + 46, 108, 8, 18, rgb(130, 130, 130));
+    ellipsefill(big, cx - 48, 124, 7, 12, scale_colour(skin, 85));
+    ellipsefill(big, cx + 48, 124, 7, 12, scale_colour(skin, 70));
+    // The cap with its badge and visor.
+    ellipsefill(big, cx, 66, 62, 26, scale_colour(c.armour, 75));
+    ellipsefill(big, cx, 62, 56, 20, scale_colour(c.armour, 95));
+    quad(big, cx - 54, 80, cx + 54, 80, cx + 46, 96, cx - 46, 96, rgb(24, 24, 28));
+    hline(big, cx - 52, 82, cx + 52, c.trim);
+    draw_squad_emblem(big, static_cast<int>(cx - 18), 44, 36, 30, c);
+    // Brows, eyes in shadow, nose, moustache, mouth.
     for (int side : {-1, 1}) {
-        ellipsefill(big, cx + side * 20, 112, 9, 5, rgb(240, 236, 230));
-        circlefill(big, cx + side * 20, 112, 4, rgb(40, 50, 60));
-        thick_line(big, cx + side * 8, 98, cx + side * 32, 100, 5, rgb(150, 150, 150));
+        thick_line(big, cx + side * 8, 104, cx + side * 32, 100 + (side > 0 ? 2 : 0), 6,
+                   rgb(120, 116, 112));
+        ellipsefill(big, cx + side * 20, 116, 11, 6, scale_colour(skin, 70));
+        ellipsefill(big, cx + side * 20, 116, 8, 4, rgb(226, 222, 214));
+        circlefill(big, cx + side * 20, 116, 3, rgb(40, 60, 70));
     }
-    thick_line(big, cx, 116, cx - 4, 138, 4, rgb(160, 120, 96));
-    quad(big, cx - 24, 150, cx + 24, 150, cx + 16, 158, cx - 16, 158, rgb(160, 160, 160));
-    thick_line(big, cx - 12, 166, cx + 12, 166, 3, rgb(130, 80, 70));
-    // A scar and the headset.
-    thick_line(big, cx + 30, 96, cx + 38, 140, 3, rgb(170, 96, 86));
-    circlefill(big, cx - 52, 120, 12, rgb(50, 52, 58));
-    thick_line(big, cx - 52, 130, cx - 20, 170, 4, rgb(50, 52, 58));
-    circlefill(big, cx - 20, 170, 5, rgb(200, 60, 40));
+    quad(big, cx - 2, 116, cx + 4, 116, cx + 8, 146, cx - 8, 146, scale_colour(skin, 80));
+    hline(big, cx - 8, 146, cx + 8, scale_colour(skin, 60));
+    quad(big, cx - 26, 154, cx + 26, 154, cx + 20, 164, cx - 20, 164, rgb(150, 146, 140));
+    thick_line(big, cx - 14, 172, cx + 14, 172, 3, rgb(120, 70, 62));
+    // An old scar down the right cheek.
+    thick_line(big, cx + 28, 120, cx + 34, 156, 3, rgb(166, 96, 86));
+    // Headset: ear cup, boom and lamp.
+    circlefill(big, cx - 50, 122, 13, rgb(44, 46, 52));
+    circlefill(big, cx - 50, 122, 6, rgb(70, 72, 80));
+    thick_line(big, cx - 50, 134, cx - 18, 170, 4, rgb(44, 46, 52));
+    circlefill(big, cx - 18, 170, 5, rgb(220, 70, 40));
     BITMAP *portrait = shrink_canvas(big, S);
     destroy_bitmap(big);
     return portrait;

@@ -7,8 +7,8 @@
 // (start_headless_library). Returns false when a file could not be written.
 bool write_graphics_data_set(const char *game_folder);
 
-// Story pictures shown on the story pages above and behind the text (the text starts 4 pixels
-// below the picture's top): dark, so that the text stays legible over them.
+// Story pictures, shown centred near the top of a story page with the page's text running over
+// them: dark, so that the text stays legible.
 constexpr int STORY_PICTURE_WIDTH = 460;
 constexpr int STORY_PICTURE_HEIGHT = 320;
 
