@@ -13,6 +13,7 @@
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
 
@@ -269,6 +270,34 @@ TEST(ActionTable, ReachMaskMarksThePlacedIcons) {
 void point_mouse_at(int cell_x, int cell_y) {
     mouse_x = cell_x * 20 + 31 + 8;
     mouse_y = cell_y * 20 + 9 + 8;
+}
+
+// Frames with the mouse resting where it is; true when the last one showed a tooltip.
+bool tooltip_after(int frames) {
+    for (int k = 0; k < frames; ++k) {
+        hover_text_active = 0;
+        process_soldier_actions(1);
+    }
+    return hover_text_active == 1;
+}
+
+TEST(ActionTable, TooltipAfterTheMouseHasRested) {
+    hall_soldier(WEAPON_BOLTER);
+    OPTIONS.framerate = 1;
+    point_mouse_at(6, 5); // move forward
+    EXPECT_FALSE(tooltip_after(26));
+    EXPECT_TRUE(tooltip_after(1));
+    EXPECT_EQ(hovered_action, ACTION_MOVE_FORWARD);
+    EXPECT_NE(hover_text.find("@ 1"), std::string::npos) << hover_text;
+    // Another icon starts the count again.
+    point_mouse_at(5, 6); // turn left
+    EXPECT_FALSE(tooltip_after(1));
+    EXPECT_EQ(hovered_action, ACTION_TURN_LEFT);
+    // Off every icon the count is lost.
+    point_mouse_at(0, 0);
+    EXPECT_FALSE(tooltip_after(1));
+    EXPECT_EQ(action_hover_frames, 0);
+    mouse_x = mouse_y = 0;
 }
 
 TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
