@@ -8,6 +8,7 @@
 #include "tools/content.h"
 #include "tools/graphics.h"
 #include "tools/maps.h"
+#include "tools/sounds.h"
 
 // The folders the game looks in, made up front so that every writer finds its place.
 static const char *const data_set_folders[] = {
@@ -42,7 +43,7 @@ int main(int argc, char **argv) {
         {"soldier names and chapters", write_name_files(folder)},
         {"campaign texts", write_campaign_files(folder)},
         {"mission maps", write_mission_maps(folder.c_str())},
-        {"sounds", write_sound_files(folder)},
+        {"sounds", write_sound_data_set(folder.c_str())},
     };
     for (const STEP &step : steps) {
         if (!step.done) {

@@ -1,334 +1,1558 @@
-// The game's sound effects, ambience and music, synthesised from a few plain voices (tones,
-// filtered noise, sweeps) and written as 16-bit mono WAV files under snd/.
+// The sounds of the default data set: one recipe per kind of sound, a table naming every file the
+// game loads with the recipe that makes it, the music composer, and the voice-over spoken by
+// espeak-ng and dressed as helmet radio.
+#include "tools/sounds.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
-#include "tools/content.h"
+#include "tools/synth.h"
 
-namespace {
+extern char **environ;
 
-constexpr int SAMPLE_RATE = 22050;
-constexpr double PI = 3.14159265358979323846;
+// ---------------------------------------------------------------------------------------------
+// Building blocks shared by the recipes.
 
-// A sound in the making: samples from -1 to 1.
-using WAVE = std::vector<double>;
+static ENVELOPE hit(float decay) {
+    return {0.002f, decay, 0.01f};
+}
+static ENVELOPE swell(float attack, float release) {
+    return {attack, 0.0f, release};
+}
 
-// The data set's own noise source, so every run gives the same bytes.
-struct NOISE {
-    uint32_t state;
-    double next() {
-        state = state * 1103515245u + 12345u;
-        return ((state >> 8) & 0xFFFF) / 32767.5 - 1.0;
+static void tone(WAVE &wave, float at, float length, float freq, float freq_end, float level,
+                 WAVE_SHAPE shape, ENVELOPE envelope, float detune = 0, float vibrato_rate = 0,
+                 float vibrato_depth = 0) {
+    TONE t{};
+    t.start = at;
+    t.length = length;
+    t.freq = freq;
+    t.freq_end = freq_end;
+    t.level = level;
+    t.shape = shape;
+    t.envelope = envelope;
+    t.detune = detune;
+    t.vibrato_rate = vibrato_rate;
+    t.vibrato_depth = vibrato_depth;
+    add_tone(wave, t);
+}
+
+static void hiss(WAVE &wave, float at, float length, float level, ENVELOPE envelope, float low_hz,
+                 float high_hz, uint32_t seed, float low_end = -1, float high_end = -1) {
+    NOISE_BURST burst{};
+    burst.start = at;
+    burst.length = length;
+    burst.level = level;
+    burst.envelope = envelope;
+    burst.low_hz = low_hz;
+    burst.high_hz = high_hz;
+    burst.low_end = low_end;
+    burst.high_end = high_end;
+    burst.seed = seed;
+    add_noise(wave, burst);
+}
+
+// A gunshot: the muzzle's thump, the crack of the round and the noise of the blast.
+static void shot(WAVE &wave, float at, float body_hz, float level, uint32_t seed) {
+    add_thump(wave, at, body_hz, level, 0.035f);
+    hiss(wave, at, 0.02f, level * 0.9f, hit(0.004f), 2500, 0, seed);
+    hiss(wave, at, 0.18f, level * 0.8f, hit(0.04f), 80, 5000, seed + 1, 80, 1200);
+}
+
+// Tiny metallic grains falling: spent cases, debris, glass.
+static void tinkles(WAVE &wave, float from, float to, int count, float low_hz, float high_hz,
+                    float level, uint32_t seed) {
+    SYNTH_RANDOM random = synth_random(seed);
+    for (int i = 0; i < count; i++) {
+        float at = synth_range(random, from, to);
+        float freq = synth_range(random, low_hz, high_hz);
+        tone(wave, at, 0.08f, freq, freq, level * synth_range(random, 0.4f, 1.0f), SHAPE_SINE,
+             hit(0.015f));
     }
+}
+
+// Dry grains of noise: crunching ash, gravel, static.
+static void grains(WAVE &wave, float from, float to, int count, float low_hz, float level,
+                   uint32_t seed) {
+    SYNTH_RANDOM random = synth_random(seed);
+    for (int i = 0; i < count; i++) {
+        float at = synth_range(random, from, to);
+        hiss(wave, at, 0.012f, level * synth_range(random, 0.3f, 1.0f), hit(0.003f), low_hz, 0,
+             seed * 31 + i);
+    }
+}
+
+// Alien voices: a warm saw frequency-modulated by a sine, gliding, the harsh timbre of the
+// creatures. Depth is the modulation index.
+static void screech(WAVE &wave, float at, float length, float freq, float freq_end, float ratio,
+                    float depth, float level, ENVELOPE envelope) {
+    int first = samples_for(at);
+    int n = samples_for(length);
+    double glide = std::pow((double)freq_end / freq, 1.0 / std::max(1, n));
+    double f = freq, carrier = 0, modulator = 0;
+    for (int j = 0; j < n && first + j < (int)wave.size(); j++) {
+        float t = (float)j / SYNTH_RATE;
+        modulator += f * ratio / SYNTH_RATE;
+        double m = depth * oscillator(SHAPE_SINE, modulator);
+        carrier += f * (1.0 + 0.5 * m) / SYNTH_RATE;
+        wave[first + j] +=
+            level * oscillator(SHAPE_WARM, carrier) * envelope_at(envelope, t, length);
+        f *= glide;
+    }
+}
+
+// Multiplies the wave by random on-off gates `rate` times a second: sputtering, crackling.
+static void gate(WAVE &wave, float rate, float open_share, uint32_t seed) {
+    SYNTH_RANDOM random = synth_random(seed);
+    int step = std::max(1, samples_for(1.0f / rate));
+    float level = 1, target = 1;
+    for (size_t i = 0; i < wave.size(); i++) {
+        if (i % step == 0)
+            target = synth_unit(random) < open_share ? 1.0f : 0.05f;
+        level += (target - level) * 0.02f; // soft edges: gates must not click
+        wave[i] *= level;
+    }
+}
+
+static void vowel(WAVE &voice, float a1, float a2, float a3, float b1, float b2, float b3,
+                  float q) {
+    const float from[3] = {a1, a2, a3};
+    const float to[3] = {b1, b2, b3};
+    formant(voice, from, to, q);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface and menu sounds.
+
+static WAVE make_hover(int) {
+    WAVE w = make_wave(0.06f);
+    tone(w, 0, 0.05f, 2300, 2500, 0.6f, SHAPE_SINE, hit(0.01f));
+    return w;
+}
+
+static WAVE make_click(int) {
+    WAVE w = make_wave(0.09f);
+    tone(w, 0, 0.06f, 1500, 900, 0.7f, SHAPE_TRIANGLE, hit(0.012f));
+    hiss(w, 0, 0.02f, 0.5f, hit(0.004f), 2000, 9000, 2);
+    return w;
+}
+
+static WAVE make_error(int) {
+    WAVE w = make_wave(0.4f);
+    for (int i = 0; i < 2; i++)
+        tone(w, i * 0.18f, 0.15f, 140, 132, 0.6f, SHAPE_SQUARE, swell(0.005f, 0.03f), 0.03f);
+    lowpass(w, 2200);
+    return w;
+}
+
+static WAVE make_popup(int) {
+    WAVE w = make_wave(0.45f);
+    tone(w, 0, 0.3f, 660, 660, 0.5f, SHAPE_SINE, hit(0.08f));
+    tone(w, 0.07f, 0.35f, 990, 990, 0.5f, SHAPE_SINE, hit(0.1f));
+    tone(w, 0.07f, 0.2f, 1980, 1980, 0.1f, SHAPE_TRIANGLE, hit(0.05f));
+    return w;
+}
+
+static WAVE make_heavy_clunk(int) {
+    WAVE w = make_wave(1.2f);
+    add_thump(w, 0, 95, 0.9f, 0.12f);
+    hiss(w, 0, 0.2f, 0.5f, hit(0.04f), 0, 700, 13);
+    add_ring(w, 0.004f, 176, 0.25f, 0.22f, 13);
+    add_reverb(w, 1.2f, 0.25f);
+    return w;
+}
+
+static WAVE make_door_motor(int) {
+    WAVE w = make_wave(1.5f);
+    tone(w, 0, 1.35f, 55, 85, 0.5f, SHAPE_WARM, swell(0.1f, 0.25f), 0.01f);
+    tone(w, 0, 1.35f, 420, 640, 0.08f, SHAPE_SINE, swell(0.15f, 0.3f));
+    hiss(w, 0, 1.35f, 0.3f, swell(0.2f, 0.3f), 200, 1500, 62);
+    tremolo(w, 28, 0.3f);
+    add_thump(w, 1.25f, 75, 0.45f, 0.05f);
+    return w;
+}
+
+static WAVE make_cheat(int) {
+    static const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f, 1318.5f};
+    WAVE w = make_wave(0.8f);
+    for (int i = 0; i < 5; i++)
+        tone(w, i * 0.07f, 0.35f, notes[i], notes[i], 0.3f, SHAPE_SQUARE, hit(0.08f));
+    lowpass(w, 3500);
+    add_echo(w, 0.11f, 0.3f, 0.3f);
+    return w;
+}
+
+static WAVE make_servo(int) {
+    WAVE w = make_wave(0.42f);
+    tone(w, 0, 0.38f, 300, 900, 0.5f, SHAPE_TRIANGLE, swell(0.02f, 0.08f));
+    tremolo(w, 45, 0.4f);
+    hiss(w, 0, 0.38f, 0.1f, swell(0.02f, 0.08f), 1000, 4000, 25);
+    add_thump(w, 0.36f, 300, 0.2f, 0.015f);
+    return w;
+}
+
+// Distant sounds of the ship heard from the menu, short and far off.
+static WAVE make_menu_ambience(int v) {
+    WAVE w = make_wave(3.5f);
+    uint32_t seed = 400 + v;
+    switch (v) {
+    case 0: // a far-off impact
+        add_thump(w, 0.05f, 60, 0.8f, 0.25f);
+        hiss(w, 0.05f, 0.8f, 0.3f, hit(0.15f), 0, 300, seed);
+        break;
+    case 1: { // the hull creaking
+        WAVE creak = make_wave(2.2f);
+        tone(creak, 0, 2.2f, 70, 95, 0.8f, SHAPE_SAW, swell(0.4f, 0.6f), 0, 3.0f, 0.08f);
+        bandpass(creak, 380, 720, 8);
+        mix_into(w, creak, 0.1f, 1.0f);
+        break;
+    }
+    case 2: // a vent breathing
+        hiss(w, 0, 3.0f, 0.5f, swell(0.9f, 1.4f), 700, 3500, seed);
+        tremolo(w, 0.7f, 0.5f);
+        break;
+    case 3: // radio chatter far away
+        hiss(w, 0, 1.6f, 0.15f, swell(0.05f, 0.1f), 1000, 3000, seed);
+        for (int i = 0; i < 3; i++)
+            tone(w, 0.2f + i * 0.35f, 0.12f, i == 1 ? 1500 : 1200, 0, 0.25f, SHAPE_SINE,
+                 swell(0.005f, 0.02f));
+        break;
+    case 4: { // knocks in a pipe
+        const float at[] = {0.0f, 0.35f, 0.6f, 1.3f};
+        for (int i = 0; i < 4; i++) {
+            add_ring(w, at[i], 320, 0.3f, 0.06f, seed + i);
+            add_thump(w, at[i], 140, 0.4f, 0.03f);
+        }
+        add_echo(w, 0.23f, 0.4f, 0.5f);
+        break;
+    }
+    case 5: // power surging through a conduit
+        tone(w, 0, 2.5f, 100, 100, 0.4f, SHAPE_WARM, swell(1.0f, 1.0f));
+        tone(w, 0, 2.5f, 200, 203, 0.2f, SHAPE_SQUARE, swell(1.2f, 0.8f));
+        highpass(w, 80);
+        distort(w, 2.0f);
+        lowpass(w, 2000);
+        break;
+    case 6: // an alarm somewhere deep in the ship
+        for (int i = 0; i < 6; i++)
+            tone(w, i * 0.4f, 0.38f, i % 2 ? 560 : 700, 0, 0.3f, SHAPE_TRIANGLE,
+                 swell(0.02f, 0.05f));
+        lowpass(w, 1500);
+        break;
+    case 7: // water dripping
+        for (float at : {0.0f, 0.9f, 1.7f})
+            tone(w, at, 0.05f, 1800, 900, 0.5f, SHAPE_SINE, hit(0.012f));
+        add_echo(w, 0.31f, 0.5f, 0.6f);
+        break;
+    default: { // machinery groaning
+        WAVE groan = make_wave(3.0f);
+        tone(groan, 0, 3.0f, 42, 33, 0.9f, SHAPE_WARM, swell(1.0f, 1.2f), 0.02f);
+        bandpass(groan, 160, 90, 3);
+        mix_into(w, groan, 0, 1.0f);
+        break;
+    }
+    }
+    add_reverb(w, 2.2f, 0.55f);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Signals of the mission screen.
+
+static WAVE make_no_more_points(int) {
+    WAVE w = make_wave(0.4f);
+    tone(w, 0, 0.14f, 880, 880, 0.5f, SHAPE_TRIANGLE, hit(0.08f));
+    tone(w, 0.14f, 0.24f, 587, 587, 0.5f, SHAPE_TRIANGLE, hit(0.12f));
+    return w;
+}
+
+static WAVE make_round_end(int) {
+    WAVE w = make_wave(0.9f);
+    const float notes[] = {784, 659, 523};
+    for (int i = 0; i < 3; i++) {
+        tone(w, i * 0.16f, 0.3f, notes[i], 0, 0.4f, SHAPE_TRIANGLE, hit(0.12f));
+        tone(w, i * 0.16f, 0.3f, notes[i] * 2, 0, 0.1f, SHAPE_SINE, hit(0.08f));
+    }
+    add_reverb(w, 1.0f, 0.25f);
+    return w;
+}
+
+static WAVE make_radar_ping(int) {
+    WAVE w = make_wave(1.3f);
+    tone(w, 0, 0.5f, 1250, 1230, 0.6f, SHAPE_SINE, hit(0.15f));
+    tone(w, 0, 0.3f, 2500, 2460, 0.12f, SHAPE_SINE, hit(0.08f));
+    add_echo(w, 0.18f, 0.45f, 0.5f);
+    return w;
+}
+
+static WAVE make_static(int) {
+    WAVE w = make_wave(0.55f);
+    hiss(w, 0, 0.5f, 0.7f, swell(0.01f, 0.08f), 700, 5000, 26);
+    gate(w, 60, 0.55f, 26);
+    grains(w, 0, 0.45f, 20, 3000, 0.5f, 260);
+    return w;
+}
+
+// The commander's channel opening (variant 0) and closing (1): squelch and a beep.
+static WAVE make_radio_channel(int v) {
+    WAVE w = make_wave(0.4f);
+    if (v == 0) {
+        hiss(w, 0, 0.12f, 0.5f, hit(0.05f), 1200, 3500, 28);
+        tone(w, 0.1f, 0.1f, 900, 1400, 0.35f, SHAPE_SINE, swell(0.005f, 0.03f));
+    } else {
+        tone(w, 0, 0.1f, 1400, 900, 0.35f, SHAPE_SINE, swell(0.005f, 0.03f));
+        hiss(w, 0.1f, 0.2f, 0.5f, hit(0.06f), 1200, 3500, 29);
+    }
+    return w;
+}
+
+static WAVE make_tick(int) {
+    WAVE w = make_wave(0.08f);
+    tone(w, 0, 0.06f, 1600, 1600, 0.5f, SHAPE_TRIANGLE, hit(0.015f));
+    tone(w, 0, 0.04f, 3200, 3200, 0.15f, SHAPE_SINE, hit(0.01f));
+    return w;
+}
+
+static WAVE make_award(int) {
+    WAVE w = make_wave(1.8f);
+    const float notes[] = {523.3f, 659.3f, 784.0f, 1046.5f};
+    for (int i = 0; i < 4; i++) {
+        tone(w, i * 0.09f, 1.2f - i * 0.09f, notes[i], 0, 0.25f, SHAPE_WARM, {0.015f, 0.5f, 0.3f},
+             0.004f);
+        tone(w, i * 0.09f, 0.8f, notes[i] * 2, 0, 0.08f, SHAPE_SINE, hit(0.3f));
+    }
+    lowpass(w, 5000);
+    add_reverb(w, 1.3f, 0.3f);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Doors, objects and the ship.
+
+static WAVE make_door_security(int) {
+    WAVE w = make_wave(1.3f);
+    tone(w, 0, 0.55f, 260, 520, 0.3f, SHAPE_TRIANGLE, swell(0.05f, 0.1f));
+    hiss(w, 0, 0.55f, 0.25f, swell(0.05f, 0.15f), 600, 3000, 18);
+    add_thump(w, 0.55f, 110, 0.8f, 0.08f);
+    add_ring(w, 0.555f, 240, 0.3f, 0.15f, 18);
+    hiss(w, 0.6f, 0.4f, 0.2f, hit(0.12f), 1500, 6000, 180);
+    add_reverb(w, 1.0f, 0.2f);
+    return w;
+}
+
+static WAVE make_bulkhead_start(int) {
+    WAVE w = make_wave(1.6f);
+    add_thump(w, 0, 80, 0.7f, 0.08f);
+    WAVE grind = make_wave(1.5f);
+    tone(grind, 0, 1.5f, 35, 62, 0.6f, SHAPE_WARM, swell(0.25f, 0.3f), 0.02f);
+    hiss(grind, 0, 1.5f, 0.4f, swell(0.3f, 0.3f), 100, 800, 19);
+    tremolo(grind, 18, 0.5f);
+    mix_into(w, grind, 0.05f, 1.0f);
+    return w;
+}
+
+static WAVE make_bulkhead_end(int) {
+    WAVE w = make_wave(2.0f);
+    add_thump(w, 0, 70, 1.0f, 0.3f);
+    hiss(w, 0, 0.6f, 0.6f, hit(0.1f), 0, 800, 128);
+    add_ring(w, 0.003f, 110, 0.3f, 0.5f, 128);
+    add_reverb(w, 1.5f, 0.3f);
+    return w;
+}
+
+static WAVE make_door_normal(int) {
+    WAVE w = make_wave(0.7f);
+    hiss(w, 0, 0.5f, 0.6f, {0.04f, 0.15f, 0.1f}, 300, 2600, 20, 300, 900);
+    tone(w, 0, 0.4f, 120, 165, 0.2f, SHAPE_WARM, swell(0.03f, 0.1f));
+    add_thump(w, 0.42f, 130, 0.35f, 0.04f);
+    return w;
+}
+
+static WAVE make_door_destroy(int) {
+    WAVE w = make_wave(1.6f);
+    hiss(w, 0, 0.9f, 0.9f, hit(0.2f), 60, 7000, 21, 60, 1500);
+    add_thump(w, 0, 60, 0.9f, 0.15f);
+    add_ring(w, 0.005f, 250, 0.35f, 0.25f, 210);
+    add_ring(w, 0.02f, 371, 0.25f, 0.2f, 211);
+    add_ring(w, 0.05f, 529, 0.2f, 0.15f, 212);
+    tinkles(w, 0.1f, 0.9f, 18, 900, 2800, 0.15f, 213);
+    distort(w, 2.0f);
+    add_reverb(w, 1.2f, 0.25f);
+    return w;
+}
+
+static WAVE make_ricochet(int) {
+    WAVE w = make_wave(0.5f);
+    hiss(w, 0, 0.03f, 0.7f, hit(0.008f), 1500, 0, 24);
+    add_thump(w, 0, 180, 0.4f, 0.02f);
+    tone(w, 0.01f, 0.4f, 3300, 1700, 0.4f, SHAPE_SINE, hit(0.09f));
+    add_ring(w, 0.003f, 900, 0.15f, 0.06f, 24);
+    return w;
+}
+
+static WAVE make_crate(int) {
+    WAVE w = make_wave(0.9f);
+    hiss(w, 0, 0.05f, 0.8f, hit(0.012f), 400, 0, 44);
+    add_thump(w, 0, 150, 0.7f, 0.06f);
+    add_ring(w, 0.002f, 210, 0.25f, 0.08f, 44);
+    add_ring(w, 0.06f, 330, 0.2f, 0.06f, 45);
+    grains(w, 0.05f, 0.5f, 25, 800, 0.3f, 46);
+    add_reverb(w, 0.8f, 0.15f);
+    return w;
+}
+
+static WAVE make_tunnel_break(int) {
+    WAVE w = make_wave(1.8f);
+    hiss(w, 0, 1.4f, 0.7f, {0.02f, 0.35f, 0.3f}, 0, 400, 46);
+    for (int i = 0; i < 4; i++)
+        hiss(w, i * 0.13f, 0.05f, 0.7f, hit(0.015f), 300, 0, 460 + i);
+    add_thump(w, 0, 55, 0.8f, 0.2f);
+    grains(w, 0.2f, 1.2f, 40, 500, 0.3f, 47);
+    add_reverb(w, 1.4f, 0.3f);
+    return w;
+}
+
+// The terminal's loop: mains hum, a fan and its data chirps.
+static WAVE make_computer_loop(int) {
+    WAVE w = make_wave(3.4f);
+    tone(w, 0, 3.4f, 60, 60, 0.15f, SHAPE_SINE, swell(0, 0));
+    tone(w, 0, 3.4f, 120, 120, 0.08f, SHAPE_WARM, swell(0, 0));
+    hiss(w, 0, 3.4f, 0.12f, swell(0, 0), 200, 1500, 43);
+    SYNTH_RANDOM random = synth_random(43);
+    for (float at = 0.1f; at < 2.9f; at += synth_range(random, 0.12f, 0.4f))
+        tone(w, at, 0.06f, synth_range(random, 900, 2200), 0, 0.2f, SHAPE_SQUARE,
+             swell(0.004f, 0.01f));
+    lowpass(w, 4000);
+    make_loopable(w, 0.4f);
+    return w;
+}
+
+static WAVE make_cryo_loop(int) {
+    WAVE w = make_wave(4.5f);
+    tone(w, 0, 4.5f, 50, 50, 0.3f, SHAPE_WARM, swell(0, 0));
+    tone(w, 0, 4.5f, 150, 150, 0.08f, SHAPE_SINE, swell(0, 0));
+    WAVE gas = make_wave(4.5f);
+    hiss(gas, 0, 4.5f, 0.3f, swell(0, 0), 1000, 5000, 79);
+    tremolo(gas, 0.5f, 0.7f);
+    mix_into(w, gas, 0, 1.0f);
+    make_loopable(w, 0.5f);
+    return w;
+}
+
+static WAVE make_cryo_destroy(int) {
+    WAVE w = make_wave(2.2f);
+    hiss(w, 0, 0.3f, 0.8f, hit(0.06f), 2000, 0, 82);
+    add_thump(w, 0, 120, 0.5f, 0.05f);
+    tinkles(w, 0, 0.6f, 40, 2500, 6500, 0.3f, 82);
+    hiss(w, 0.1f, 2.0f, 0.4f, {0.05f, 0.8f, 0.4f}, 1500, 8000, 820);
+    add_reverb(w, 1.0f, 0.2f);
+    return w;
+}
+
+// Something small and alive in the recovery case: scratching and a squeak now and then.
+static WAVE make_rat_loop(int) {
+    WAVE w = make_wave(3.0f);
+    SYNTH_RANDOM random = synth_random(75);
+    for (float at = 0.0f; at < 2.4f; at += synth_range(random, 0.05f, 0.25f))
+        hiss(w, at, 0.03f, 0.25f, hit(0.008f), 2500, 7000, 750 + (uint32_t)(at * 100));
+    tone(w, 0.6f, 0.12f, 3000, 3600, 0.2f, SHAPE_SINE, swell(0.01f, 0.04f), 0, 30, 0.03f);
+    tone(w, 1.9f, 0.09f, 3300, 3800, 0.15f, SHAPE_SINE, swell(0.01f, 0.03f), 0, 30, 0.03f);
+    make_loopable(w, 0.3f);
+    return w;
+}
+
+static WAVE make_canister_loop(int) {
+    WAVE w = make_wave(3.0f);
+    hiss(w, 0, 3.0f, 0.12f, swell(0, 0), 300, 2000, 126);
+    SYNTH_RANDOM random = synth_random(126);
+    for (float at = 0.0f; at < 2.6f; at += synth_range(random, 0.06f, 0.3f)) {
+        float f = synth_range(random, 300, 900);
+        tone(w, at, 0.04f, f, f * 1.6f, 0.3f, SHAPE_SINE, swell(0.004f, 0.02f));
+    }
+    make_loopable(w, 0.3f);
+    return w;
+}
+
+// A relic's loop: a faint chord that seems to breathe.
+static WAVE make_relic_loop(int) {
+    WAVE w = make_wave(4.5f);
+    for (float f : {220.0f, 277.0f, 330.0f, 440.0f})
+        tone(w, 0, 4.5f, f, f, 0.2f, SHAPE_WARM, swell(0, 0), 0.003f, 0.5f, 0.004f);
+    vowel(w, 700, 1100, 2500, 700, 1100, 2500, 5);
+    tremolo(w, 0.5f, 0.4f);
+    make_loopable(w, 0.5f);
+    return w;
+}
+
+static WAVE make_teleport(int v) {
+    WAVE w = make_wave(1.6f);
+    float from = v == 0 ? 200 : 1600, to = v == 0 ? 1600 : 200;
+    for (int i = 0; i < 4; i++)
+        tone(w, 0, 1.1f, from * (1 + i * 0.5f), to * (1 + i * 0.5f), 0.2f, SHAPE_SINE,
+             swell(0.3f, 0.4f), 0.01f);
+    hiss(w, 0, 1.1f, 0.2f, swell(0.3f, 0.4f), from, from * 4, 76 + v, to, to * 4);
+    tremolo(w, 16, 0.5f);
+    if (v == 1)
+        add_thump(w, 1.0f, 200, 0.4f, 0.04f);
+    add_reverb(w, 1.2f, 0.3f);
+    return w;
+}
+
+// The ship's own sounds during a mission: groans, far-off creatures, water, steam.
+static WAVE make_ingame_ambience(int v) {
+    WAVE w = make_wave(4.0f);
+    uint32_t seed = 1150 + v;
+    switch (v) {
+    case 1: { // the hull under strain
+        WAVE groan = make_wave(2.8f);
+        tone(groan, 0, 2.8f, 55, 40, 0.9f, SHAPE_SAW, swell(0.8f, 1.0f), 0, 2.0f, 0.06f);
+        bandpass(groan, 300, 180, 6);
+        mix_into(w, groan, 0, 1.0f);
+        break;
+    }
+    case 2: // a creature screaming far away
+        screech(w, 0.1f, 1.2f, 700, 420, 1.5f, 2.0f, 0.5f, swell(0.1f, 0.5f));
+        lowpass(w, 1500);
+        break;
+    case 3: // dripping
+        for (float at : {0.0f, 0.7f, 1.2f, 2.1f})
+            tone(w, at, 0.05f, 1500, 800, 0.5f, SHAPE_SINE, hit(0.012f));
+        add_echo(w, 0.27f, 0.5f, 0.6f);
+        break;
+    case 4: // steam escaping
+        hiss(w, 0, 1.8f, 0.6f, {0.03f, 0.6f, 0.4f}, 1500, 8000, seed);
+        break;
+    case 5: // a bang somewhere down the corridor
+        add_thump(w, 0, 90, 0.7f, 0.1f);
+        add_ring(w, 0.002f, 200, 0.3f, 0.2f, seed);
+        add_echo(w, 0.35f, 0.45f, 0.6f);
+        break;
+    case 6: // sparks from a broken cable
+        hiss(w, 0, 1.2f, 0.5f, swell(0.02f, 0.2f), 2000, 0, seed);
+        gate(w, 40, 0.35f, seed);
+        grains(w, 0, 1.2f, 30, 3000, 0.4f, seed);
+        break;
+    case 7: // air rushing through a vent
+        hiss(w, 0, 2.8f, 0.6f, swell(1.0f, 1.4f), 150, 1200, seed, 250, 2500);
+        break;
+    case 8: { // chittering in the dark
+        SYNTH_RANDOM random = synth_random(seed);
+        for (float at = 0.2f; at < 1.4f; at += synth_range(random, 0.03f, 0.09f))
+            tone(w, at, 0.02f, synth_range(random, 2500, 4200), 0, 0.3f, SHAPE_TRIANGLE,
+                 hit(0.004f));
+        lowpass(w, 3500);
+        break;
+    }
+    case 9: // a pipe knocking
+        for (int i = 0; i < 3; i++)
+            add_ring(w, i * 0.28f, 260, 0.35f, 0.07f, seed + i);
+        add_echo(w, 0.19f, 0.4f, 0.5f);
+        break;
+    default: // a machine somewhere throbbing
+        tone(w, 0, 3.0f, 38, 38, 0.7f, SHAPE_WARM, swell(1.0f, 1.2f));
+        tremolo(w, 3, 0.7f);
+        lowpass(w, 400);
+        break;
+    }
+    add_reverb(w, 2.4f, 0.55f);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Footsteps. Variant = 3 x material + step; materials: 0 deck plates, 1 grating, 2 slime and
+// organic matter, 3 rubble.
+
+static void step_on_material(WAVE &w, int material, int step, float weight, uint32_t seed) {
+    float vary = 1.0f + 0.06f * step;
+    switch (material) {
+    case 0:
+        add_thump(w, 0, 110 * vary, 0.7f * weight, 0.03f);
+        add_ring(w, 0.002f, 430 * vary, 0.18f * weight, 0.05f, seed);
+        hiss(w, 0, 0.05f, 0.3f * weight, hit(0.012f), 300, 5000, seed);
+        break;
+    case 1:
+        add_thump(w, 0, 90 * vary, 0.5f * weight, 0.03f);
+        for (int r = 0; r < 4; r++)
+            add_ring(w, 0.012f * r + 0.003f * step, 900 * vary + 140 * r, 0.12f * weight, 0.02f,
+                     seed + r);
+        break;
+    case 2: {
+        WAVE squelch = make_wave(0.3f);
+        hiss(squelch, 0, 0.2f, 0.9f, hit(0.06f), 0, 1200, seed);
+        bandpass(squelch, 700 * vary, 250, 4);
+        mix_into(w, squelch, 0, weight);
+        add_thump(w, 0, 80, 0.4f * weight, 0.04f);
+        break;
+    }
+    default:
+        add_thump(w, 0, 100 * vary, 0.5f * weight, 0.03f);
+        grains(w, 0, 0.09f, 14, 1500, 0.5f * weight, seed);
+        hiss(w, 0, 0.1f, 0.25f * weight, hit(0.03f), 0, 1500, seed + 7);
+        break;
+    }
+}
+
+static WAVE make_soldier_step(int v) {
+    WAVE w = make_wave(0.35f);
+    step_on_material(w, v / 3, v % 3, 1.0f, 300 + v);
+    // The armour's servo joints whine faintly with every step.
+    tone(w, 0, 0.12f, 700 + 40 * (v % 3), 500, 0.04f, SHAPE_TRIANGLE, swell(0.02f, 0.05f));
+    return w;
+}
+
+static WAVE make_alien_step(int v) {
+    WAVE w = make_wave(0.3f);
+    step_on_material(w, v / 3, v % 3, 0.45f, 1020 + v);
+    // Claws: two or three quick clicks.
+    for (int c = 0; c < 2 + v % 2; c++)
+        tone(w, 0.005f + c * 0.035f, 0.02f, 2600 + 300 * c + 100 * (v % 3), 0, 0.25f,
+             SHAPE_TRIANGLE, hit(0.004f));
+    return w;
+}
+
+static WAVE make_leader_step(int v) {
+    WAVE w = make_wave(0.8f);
+    add_thump(w, 0, 55 + 4 * v, 1.0f, 0.12f);
+    add_ring(w, 0.003f, 150 + 10 * v, 0.2f, 0.15f, 1380 + v);
+    grains(w, 0.02f, 0.2f, 10, 800, 0.2f, 1380 + v);
+    add_reverb(w, 1.0f, 0.2f);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Soldiers dying: a cry through a vowel, then the armour hitting the deck.
+
+static WAVE make_soldier_death(int v) {
+    static const float vowels[][6] = {
+        {800, 1200, 2500, 500, 900, 2400},  {700, 1100, 2450, 400, 800, 2300},
+        {600, 1000, 2400, 300, 870, 2250},  {850, 1250, 2600, 600, 1000, 2500},
+        {750, 1150, 2500, 450, 1600, 2500}, {650, 1050, 2400, 350, 700, 2200},
+    };
+    SYNTH_RANDOM random = synth_random(480 + v);
+    float length = synth_range(random, 0.6f, 1.1f);
+    float pitch = synth_range(random, 170, 280);
+    WAVE cry = make_wave(length + 0.1f);
+    tone(cry, 0, length, pitch, pitch * synth_range(random, 0.5f, 0.7f), 0.8f, SHAPE_WARM,
+         {0.03f, 0, length * 0.5f}, 0.01f, 6, 0.03f);
+    hiss(cry, 0, length, 0.25f, {0.02f, 0, length * 0.6f}, 500, 3000, 480 + v);
+    if (v % 3 == 2)
+        tremolo(cry, 25, 0.6f); // choking
+    const float *f = vowels[v % 6];
+    vowel(cry, f[0], f[1], f[2], f[3], f[4], f[5], 6);
+    distort(cry, 1.5f);
+    WAVE w = make_wave(length + 0.8f);
+    mix_into(w, cry, 0, 1.0f);
+    float fall = length * 0.8f;
+    add_thump(w, fall, 90, 0.6f, 0.08f);
+    add_ring(w, fall + 0.003f, 380, 0.15f, 0.08f, 490 + v);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The squad's weapons.
+
+static WAVE make_parry(int) {
+    WAVE w = make_wave(0.9f);
+    add_ring(w, 0, 620, 0.5f, 0.18f, 57);
+    add_ring(w, 0.004f, 930, 0.35f, 0.12f, 58);
+    hiss(w, 0, 0.05f, 0.5f, hit(0.015f), 3000, 0, 57);
+    return w;
+}
+
+// The assault cannon's running burst, a whole number of rounds so that the loop keeps time.
+static WAVE make_cannon_burst_loop(int) {
+    const int rounds = 15;
+    const float period = 1470.0f / SYNTH_RATE; // 15 rounds a second
+    float loop = rounds * period;
+    WAVE w = make_wave(loop + 0.5f);
+    for (int r = 0; r <= rounds + 4; r++)
+        shot(w, r * period, 150, 0.7f, 580 + r % rounds);
+    tone(w, 0, loop + 0.5f, 300, 300, 0.06f, SHAPE_WARM, swell(0, 0));
+    distort(w, 2.5f);
+    // The rounds past the loop point are the next loop's: drop them, keep what rings over.
+    WAVE head = make_wave(loop + 0.5f);
+    for (size_t i = 0; i < head.size(); i++)
+        head[i] = w[i];
+    wrap_tail(head, loop);
+    return head;
+}
+
+static WAVE make_cannon_burst_end(int) {
+    WAVE w = make_wave(1.5f);
+    const float period = 1470.0f / SYNTH_RATE;
+    for (int r = 0; r < 3; r++)
+        shot(w, r * period, 150, 0.7f, 590 + r);
+    distort(w, 2.5f);
+    tone(w, 0.15f, 0.9f, 600, 150, 0.12f, SHAPE_WARM, {0.01f, 0.4f, 0.2f});
+    tinkles(w, 0.25f, 1.2f, 12, 2500, 4500, 0.2f, 59);
+    return w;
+}
+
+static WAVE make_bolter(int) {
+    WAVE w = make_wave(1.0f);
+    for (int r = 0; r < 3; r++) {
+        float at = r * 0.11f;
+        shot(w, at, 95, 0.9f, 600 + r);
+        hiss(w, at + 0.01f, 0.15f, 0.3f, hit(0.05f), 1500, 6000, 610 + r, 800, 3000);
+    }
+    distort(w, 3.0f);
+    add_reverb(w, 1.1f, 0.2f);
+    return w;
+}
+
+static WAVE make_flamer_shot(int) {
+    WAVE w = make_wave(1.5f);
+    tone(w, 0, 0.02f, 2200, 0, 0.3f, SHAPE_TRIANGLE, hit(0.004f)); // igniter
+    hiss(w, 0.02f, 1.2f, 0.9f, {0.08f, 0, 0.5f}, 100, 3000, 61, 80, 1200);
+    WAVE roar = make_wave(1.3f);
+    tone(roar, 0, 1.2f, 50, 42, 0.6f, SHAPE_WARM, {0.1f, 0, 0.5f}, 0.03f);
+    gate(roar, 25, 0.7f, 61);
+    mix_into(w, roar, 0.02f, 1.0f);
+    grains(w, 0.1f, 1.0f, 20, 2000, 0.3f, 62);
+    distort(w, 1.5f);
+    return w;
+}
+
+static WAVE make_punch(int) {
+    WAVE w = make_wave(0.5f);
+    hiss(w, 0, 0.12f, 0.4f, swell(0.08f, 0.03f), 300, 1500, 63, 600, 2500);
+    add_thump(w, 0.11f, 120, 0.9f, 0.06f);
+    hiss(w, 0.11f, 0.1f, 0.5f, hit(0.03f), 0, 1500, 630);
+    return w;
+}
+
+// A blade swing: air cut along a rising band, and for powered blades their field's hum.
+static void swing(WAVE &w, float at, float length, float from_hz, float to_hz, float level,
+                  uint32_t seed) {
+    hiss(w, at, length, level, {length * 0.6f, 0, length * 0.4f}, from_hz * 0.7f, from_hz * 1.4f,
+         seed, to_hz * 0.7f, to_hz * 1.4f);
+}
+
+static WAVE make_power_blade(int) {
+    WAVE w = make_wave(0.7f);
+    swing(w, 0, 0.35f, 500, 2200, 0.8f, 64);
+    tone(w, 0, 0.5f, 120, 100, 0.2f, SHAPE_SAW, swell(0.05f, 0.2f), 0.02f);
+    tremolo(w, 30, 0.4f);
+    lowpass(w, 5000);
+    return w;
+}
+
+static WAVE make_jam(int) {
+    WAVE w = make_wave(0.3f);
+    for (float at : {0.0f, 0.09f}) {
+        tone(w, at, 0.03f, 2200, 1800, 0.5f, SHAPE_TRIANGLE, hit(0.004f));
+        hiss(w, at, 0.02f, 0.4f, hit(0.005f), 2000, 0, 65 + (uint32_t)(at * 100));
+    }
+    add_ring(w, 0.09f, 1100, 0.12f, 0.03f, 65);
+    return w;
+}
+
+static WAVE make_clear_jam(int) {
+    WAVE w = make_wave(0.45f);
+    tone(w, 0, 0.03f, 2000, 1600, 0.4f, SHAPE_TRIANGLE, hit(0.005f));
+    hiss(w, 0.03f, 0.13f, 0.3f, swell(0.02f, 0.04f), 1500, 4000, 66);
+    add_thump(w, 0.2f, 300, 0.5f, 0.02f);
+    add_ring(w, 0.2f, 1300, 0.2f, 0.04f, 66);
+    return w;
+}
+
+static WAVE make_fire_loop(int) {
+    WAVE w = make_wave(3.4f);
+    hiss(w, 0, 3.4f, 0.5f, swell(0, 0), 0, 500, 67);
+    WAVE flicker = make_wave(3.4f);
+    hiss(flicker, 0, 3.4f, 0.4f, swell(0, 0), 600, 2500, 670);
+    gate(flicker, 9, 0.6f, 67);
+    mix_into(w, flicker, 0, 1.0f);
+    grains(w, 0, 3.3f, 60, 2500, 0.5f, 671);
+    make_loopable(w, 0.4f);
+    return w;
+}
+
+static WAVE make_malfunction_loop(int) {
+    WAVE w = make_wave(1.6f);
+    tone(w, 0, 1.6f, 110, 110, 0.4f, SHAPE_SQUARE, swell(0, 0));
+    lowpass(w, 2500);
+    gate(w, 30, 0.5f, 68);
+    grains(w, 0, 1.6f, 25, 3000, 0.5f, 680);
+    make_loopable(w, 0.3f);
+    return w;
+}
+
+// Variant 0 a grenade-sized blast, 1 a bigger one, 2 the self-destruction.
+static WAVE make_explosion(int v) {
+    float size = 1.0f + 0.4f * v;
+    WAVE w = make_wave(1.8f * size + 0.6f);
+    hiss(w, 0, 0.04f, 0.9f, hit(0.01f), 500, 0, 69 + v);
+    add_thump(w, 0, 70 - 8 * v, 1.0f, 0.22f * size);
+    hiss(w, 0, 1.5f * size, 0.9f, {0.003f, 0.3f * size, 0.3f}, 0, 3000, 690 + v, 0, 300);
+    tinkles(w, 0.3f, 1.2f * size, 10 + 6 * v, 800, 2500, 0.12f, 695 + v);
+    if (v == 2)
+        add_thump(w, 0.35f, 45, 0.7f, 0.4f); // the second blast of the soldier's own charge
+    distort(w, 2.0f);
+    add_reverb(w, 1.4f, 0.35f);
+    return w;
+}
+
+static WAVE make_overwatch(int) {
+    WAVE w = make_wave(0.5f);
+    tone(w, 0, 0.25f, 400, 1100, 0.35f, SHAPE_TRIANGLE, swell(0.02f, 0.05f));
+    tremolo(w, 50, 0.3f);
+    tone(w, 0.27f, 0.03f, 2000, 1700, 0.5f, SHAPE_TRIANGLE, hit(0.005f));
+    tone(w, 0.3f, 0.15f, 880, 880, 0.25f, SHAPE_SINE, hit(0.05f));
+    return w;
+}
+
+// Electric crackle of a power field discharging.
+static void zap(WAVE &w, float at, float length, float level, uint32_t seed) {
+    WAVE arc = make_wave(length);
+    tone(arc, 0, length, 80, 60, 0.6f, SHAPE_SQUARE, hit(length * 0.3f));
+    hiss(arc, 0, length, 0.5f, hit(length * 0.3f), 2500, 0, seed);
+    gate(arc, 70, 0.5f, seed);
+    highpass(arc, 300);
+    mix_into(w, arc, at, level);
+}
+
+static WAVE make_claw_attack(int) {
+    WAVE w = make_wave(0.8f);
+    swing(w, 0, 0.25f, 700, 2800, 0.6f, 73);
+    hiss(w, 0.2f, 0.15f, 0.5f, hit(0.04f), 3000, 8000, 730, 2000, 6000);
+    zap(w, 0.18f, 0.4f, 0.7f, 731);
+    return w;
+}
+
+static WAVE make_hammer_attack(int) {
+    WAVE w = make_wave(1.4f);
+    swing(w, 0, 0.35f, 250, 900, 0.6f, 74);
+    add_thump(w, 0.33f, 70, 1.0f, 0.15f);
+    hiss(w, 0.33f, 0.5f, 0.7f, hit(0.1f), 0, 2500, 740);
+    zap(w, 0.33f, 0.5f, 0.6f, 741);
+    distort(w, 1.8f);
+    add_reverb(w, 1.2f, 0.25f);
+    return w;
+}
+
+static WAVE make_heavy_swing(int) {
+    WAVE w = make_wave(0.8f);
+    swing(w, 0, 0.45f, 200, 700, 0.8f, 78);
+    add_thump(w, 0.43f, 85, 0.8f, 0.08f);
+    return w;
+}
+
+// The warning that runs while the self-destruction is being armed: two beats of a beep.
+static WAVE make_arming_loop(int) {
+    float loop = 11025.0f / SYNTH_RATE; // two beeps a second
+    WAVE w = make_wave(loop + 0.3f);
+    for (int b = 0; b < 3; b++)
+        tone(w, b * loop / 2, 0.14f, 1000, 1000, 0.4f, SHAPE_TRIANGLE, swell(0.005f, 0.03f));
+    tone(w, 0, loop + 0.3f, 60, 60, 0.15f, SHAPE_WARM, swell(0, 0));
+    w.resize(samples_for(loop + 0.3f));
+    WAVE head(w.begin(), w.begin() + samples_for(loop) + samples_for(0.2f));
+    wrap_tail(head, loop);
+    return head;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The aliens.
+
+static WAVE make_alien_swing(int v) {
+    WAVE w = make_wave(0.4f);
+    swing(w, 0, 0.25f, v ? 2500 : 800, v ? 900 : 3000, 0.8f, 80 + v);
+    hiss(w, 0.22f, 0.06f, 0.3f, hit(0.015f), 3000, 0, 800 + v);
+    return w;
+}
+
+static WAVE make_alien_attack(int v) {
+    SYNTH_RANDOM random = synth_random(830 + v);
+    float length = synth_range(random, 0.35f, 0.7f);
+    WAVE w = make_wave(length + 0.4f);
+    float f = synth_range(random, 450, 950);
+    screech(w, 0, length, f, f * synth_range(random, 0.6f, 1.4f), synth_range(random, 1.1f, 2.3f),
+            synth_range(random, 1.5f, 3.5f), 0.7f, {0.02f, 0, length * 0.5f});
+    hiss(w, 0, length, 0.3f, {0.01f, 0, length * 0.5f}, 2000, 7000, 830 + v);
+    vowel(w, 900, 1500, 3000, 600, 1300, 2800, 3);
+    distort(w, 2.0f);
+    add_reverb(w, 0.8f, 0.15f);
+    return w;
+}
+
+static WAVE make_alien_death(int v) {
+    SYNTH_RANDOM random = synth_random(920 + v);
+    float length = synth_range(random, 0.7f, 1.2f);
+    WAVE w = make_wave(length + 0.8f);
+    float f = synth_range(random, 600, 1000);
+    screech(w, 0, length, f, f * 0.25f, synth_range(random, 1.2f, 2.1f),
+            synth_range(random, 2.0f, 4.0f), 0.7f, {0.02f, 0, length * 0.6f});
+    if (v % 2)
+        tremolo(w, synth_range(random, 14, 30), 0.6f); // a wet rattle
+    hiss(w, 0, length * 0.8f, 0.3f, {0.02f, 0, 0.3f}, 200, 1500, 920 + v);
+    vowel(w, 1000, 1700, 3200, 500, 1000, 2500, 3);
+    distort(w, 2.0f);
+    add_thump(w, length * 0.9f, 80, 0.4f, 0.06f);
+    hiss(w, length * 0.9f, 0.25f, 0.3f, hit(0.06f), 0, 900, 930 + v);
+    add_reverb(w, 0.9f, 0.15f);
+    return w;
+}
+
+// The leader: slower, deeper and louder than its kin. Variant 0 dying, 1 pain, 2 the attack.
+static WAVE make_leader_roar(int v) {
+    float length = v == 0 ? 1.6f : v == 1 ? 0.6f : 0.9f;
+    WAVE w = make_wave(length + 1.0f);
+    float f = v == 0 ? 300 : v == 1 ? 260 : 220;
+    float to = v == 0 ? 70 : v == 1 ? 180 : 160;
+    screech(w, 0, length, f, to, 0.5f, 3.0f, 0.8f, {0.04f, 0, length * 0.5f});
+    tone(w, 0, length, f / 2, to / 2, 0.4f, SHAPE_WARM, {0.04f, 0, length * 0.5f}, 0.03f);
+    vowel(w, 500, 900, 2300, 400, 700, 2000, 4);
+    distort(w, 2.5f);
+    if (v == 0)
+        add_thump(w, length * 0.9f, 50, 0.9f, 0.2f);
+    if (v == 2)
+        swing(w, length * 0.6f, 0.3f, 300, 1200, 0.6f, 1370);
+    add_reverb(w, 1.4f, 0.3f);
+    return w;
+}
+
+// The leader speaking: guttural syllables in a tongue of its own.
+static WAVE make_leader_speech(int v) {
+    SYNTH_RANDOM random = synth_random(1320 + v);
+    int syllables = 3 + v % 3;
+    WAVE w = make_wave(syllables * 0.38f + 1.0f);
+    float at = 0;
+    for (int s = 0; s < syllables; s++) {
+        float length = synth_range(random, 0.18f, 0.35f);
+        float f = synth_range(random, 90, 150);
+        WAVE syllable = make_wave(length);
+        screech(syllable, 0, length, f, f * synth_range(random, 0.7f, 1.3f), 0.5f, 2.5f, 0.8f,
+                {0.02f, 0, length * 0.5f});
+        float a = synth_range(random, 400, 800), b = synth_range(random, 400, 800);
+        vowel(syllable, a, a * 1.8f, 2400, b, b * 1.6f, 2200, 5);
+        mix_into(w, syllable, at, 1.0f);
+        at += length + synth_range(random, 0.03f, 0.12f);
+    }
+    distort(w, 2.0f);
+    add_reverb(w, 1.6f, 0.35f);
+    return w;
+}
+
+// The hybrids' guns: lighter, sharper reports than the squad's bolters.
+static WAVE make_hybrid_gun(int) {
+    WAVE w = make_wave(0.8f);
+    for (int r = 0; r < 3; r++)
+        shot(w, r * 0.09f, 220, 0.7f, 1420 + r);
+    distort(w, 2.0f);
+    add_reverb(w, 0.9f, 0.2f);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The body: heartbeats of the round timer, gore and soot underfoot.
+
+// A heartbeat loop; variant 0 calm, 1 quick, 2 racing. The loop is one beat long.
+static WAVE make_heart_loop(int v) {
+    static const int beat_samples[] = {22050, 15435, 10584};
+    float beat = (float)beat_samples[v] / SYNTH_RATE;
+    WAVE w = make_wave(beat + 0.5f);
+    add_thump(w, 0, 60, 0.9f, 0.05f);
+    add_thump(w, std::min(0.28f, beat * 0.35f), 52, 0.6f, 0.045f);
+    lowpass(w, 300);
+    wrap_tail(w, beat);
+    return w;
+}
+
+static WAVE make_gore(int v) {
+    WAVE w = make_wave(0.45f);
+    WAVE squish = make_wave(0.35f);
+    hiss(squish, 0, 0.3f, 0.9f, hit(0.08f), 0, 1500, 1460 + v);
+    bandpass(squish, 900 - 200 * v, 280, 4);
+    mix_into(w, squish, 0, 1.0f);
+    add_thump(w, 0, 70, 0.3f, 0.05f);
+    for (int b = 0; b < 3; b++)
+        tone(w, 0.05f + b * 0.07f, 0.04f, 350 + 120 * b + 60 * v, 600 + 100 * b, 0.15f, SHAPE_SINE,
+             swell(0.004f, 0.02f));
+    return w;
+}
+
+static WAVE make_soot(int v) {
+    WAVE w = make_wave(0.3f);
+    grains(w, 0, 0.15f, 25, 2000, 0.5f, 1480 + v);
+    hiss(w, 0, 0.12f, 0.4f, hit(0.03f), 0, 1200, 1490 + v);
+    return w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table of effect files. Names are paths under snd/ without the extension; a name holding
+// "%i" stands for `count` files numbered from 0, made with variants `variant`, `variant` + 1, ...
+
+enum SOUND_USE {
+    PLAYED_ONCE, // faded at both ends
+    LOOPED,      // seamless: the end flows into the start, so no fades
 };
-
-int samples_for(double seconds) {
-    return int(seconds * SAMPLE_RATE);
-}
-
-// Mixes `part` into `wave` from `at` seconds on, growing it as needed.
-void mix(WAVE &wave, const WAVE &part, double at, double gain = 1.0) {
-    size_t start = size_t(samples_for(at));
-    if (wave.size() < start + part.size())
-        wave.resize(start + part.size(), 0.0);
-    for (size_t i = 0; i < part.size(); i++)
-        wave[start + i] += part[i] * gain;
-}
-
-// A tone gliding from `from` to `to` Hz, shaped by a quick attack and an exponential decay
-// (`decay` per second; 0 holds the level). `shape` 0 sine, 1 square, 2 saw.
-WAVE tone(double from, double to, double seconds, double decay, int shape = 0) {
-    WAVE wave(size_t(samples_for(seconds)));
-    double phase = 0;
-    for (size_t i = 0; i < wave.size(); i++) {
-        double t = double(i) / SAMPLE_RATE;
-        double f = from + (to - from) * t / seconds;
-        phase += f / SAMPLE_RATE;
-        double p = phase - std::floor(phase);
-        double v = shape == 0   ? std::sin(2 * PI * p)
-                   : shape == 1 ? (p < 0.5 ? 0.6 : -0.6)
-                                : (2 * p - 1) * 0.6;
-        double envelope = std::min(1.0, t * 200) * std::exp(-decay * t);
-        wave[i] = v * envelope;
-    }
-    return wave;
-}
-
-// Noise smoothed by a one-pole filter (`smooth` 0 bright .. 0.99 dull) with a decay.
-WAVE noise(double seconds, double smooth, double decay, uint32_t seed) {
-    WAVE wave(size_t(samples_for(seconds)));
-    NOISE source{seed};
-    double low = 0, level = 1 + 3.0 * smooth, fall = std::exp(-decay / SAMPLE_RATE);
-    for (size_t i = 0; i < wave.size(); i++) {
-        double t = double(i) / SAMPLE_RATE;
-        low = low * smooth + source.next() * (1 - smooth);
-        wave[i] = low * std::min(1.0, t * 300) * level;
-        level *= fall;
-    }
-    return wave;
-}
-
-// Fades the last `seconds` out so that loops and endings do not click.
-void fade_tail(WAVE &wave, double seconds) {
-    size_t n = std::min(wave.size(), size_t(samples_for(seconds)));
-    for (size_t i = 0; i < n; i++)
-        wave[wave.size() - 1 - i] *= double(i) / double(n);
-}
-
-// The recipes, by the kind of sound. `n` varies numbered sounds of one kind.
-WAVE click() {
-    return tone(1800, 1200, 0.03, 120);
-}
-WAVE hover() {
-    return tone(900, 1100, 0.05, 60);
-}
-WAVE error_buzz() {
-    return tone(140, 120, 0.25, 6, 1);
-}
-WAVE chime(double base) {
-    WAVE w;
-    mix(w, tone(base, base, 0.25, 10), 0);
-    mix(w, tone(base * 1.5, base * 1.5, 0.3, 9), 0.08);
-    return w;
-}
-WAVE drone(double base, double seconds, uint32_t seed) {
-    WAVE w = tone(base, base * 1.01, seconds, 0.0);
-    mix(w, tone(base * 1.5, base * 1.49, seconds, 0.0), 0, 0.4);
-    mix(w, noise(seconds, 0.97, 0.0, seed), 0, 0.5);
-    for (size_t i = 0; i < w.size(); i++)
-        w[i] *= 0.5 * (1 - std::cos(2 * PI * double(i) / double(w.size())));
-    return w;
-}
-WAVE hiss(double seconds, double smooth, double decay, uint32_t seed) {
-    return noise(seconds, smooth, decay, seed);
-}
-WAVE thud(double base, uint32_t seed) {
-    WAVE w = tone(base, base * 0.5, 0.3, 14);
-    mix(w, noise(0.2, 0.9, 20, seed), 0, 0.6);
-    return w;
-}
-WAVE explosion(double seconds, uint32_t seed) {
-    WAVE w = noise(seconds, 0.96, 3.5, seed);
-    mix(w, tone(70, 35, seconds, 4), 0, 0.7);
-    return w;
-}
-WAVE slide(double from, double to, uint32_t seed) {
-    WAVE w = noise(0.45, 0.85, 2, seed);
-    mix(w, tone(from, to, 0.45, 3, 2), 0, 0.3);
-    fade_tail(w, 0.1);
-    return w;
-}
-WAVE shot(double smooth, double seconds, uint32_t seed) {
-    WAVE w = noise(seconds, smooth, 18, seed);
-    mix(w, tone(180, 60, seconds, 20), 0, 0.5);
-    return w;
-}
-WAVE burst(int shots, double gap, uint32_t seed) {
-    WAVE w;
-    for (int i = 0; i < shots; i++)
-        mix(w, shot(0.6, 0.12, seed + i), i * gap);
-    return w;
-}
-WAVE screech(double from, double to, double seconds, uint32_t seed) {
-    WAVE w = tone(from, to, seconds, 3, 2);
-    mix(w, noise(seconds, 0.5, 3, seed), 0, 0.5);
-    fade_tail(w, 0.05);
-    return w;
-}
-WAVE step(double smooth, uint32_t seed) {
-    return noise(0.08, smooth, 40, seed);
-}
-WAVE beeps(double f, int count, double gap) {
-    WAVE w;
-    for (int i = 0; i < count; i++)
-        mix(w, tone(f, f, gap * 0.6, 8), i * gap);
-    return w;
-}
-WAVE heartbeat(double pace) {
-    WAVE w;
-    mix(w, tone(60, 40, 0.15, 25), 0);
-    mix(w, tone(55, 40, 0.15, 25), pace, 0.7);
-    return w;
-}
-
-// Music: a slow minor figure over a drone, `notes` semitone steps from A2.
-WAVE music(const std::vector<int> &notes, double note_length, double base, uint32_t seed) {
-    double seconds = notes.size() * note_length + 0.5;
-    WAVE w = drone(base / 2, seconds, seed);
-    for (size_t i = 0; i < notes.size(); i++) {
-        double f = base * std::pow(2.0, notes[i] / 12.0);
-        mix(w, tone(f, f, note_length * 1.6, 2.2, i % 2 ? 2 : 0), i * note_length, 0.6);
-    }
-    fade_tail(w, 0.4);
-    return w;
-}
 
 struct SOUND_FILE {
-    std::string path; // under snd/, without the extension
-    WAVE wave;
+    const char *name;
+    int count;
+    WAVE (*make)(int variant);
+    int variant;
+    SOUND_USE use;
+    float peak;           // loudest sample, of full scale
+    int first_number = 0; // the number in the first file's name
 };
 
-std::vector<SOUND_FILE> all_sounds() {
-    std::vector<SOUND_FILE> s = {
-        {"mouse/hover", hover()},
-        {"mouse/click", click()},
-        {"mouse/error", error_buzz()},
-        {"menu/popup", chime(660)},
-        {"menu/door", slide(90, 60, 11)},
-        {"menu/door_loop", hiss(1.0, 0.95, 0, 12)},
-        {"menu/cheat", beeps(1320, 4, 0.08)},
-        {"menu/scanner_resize", tone(400, 1400, 0.2, 6)},
-        {"ingame/nomoreap", tone(300, 220, 0.3, 8, 1)},
-        {"ingame/eor", chime(520)},
-        {"ingame/door_security", slide(300, 200, 13)},
-        {"ingame/door_bulkhead_start", thud(90, 14)},
-        {"ingame/door_bulkhead_end", thud(70, 15)},
-        {"ingame/door_normal", slide(160, 120, 16)},
-        {"ingame/door_destroy", explosion(0.8, 17)},
-        {"ingame/door_miss", tone(900, 700, 0.15, 25, 1)},
-        {"ingame/scanner_item", tone(1500, 1500, 0.12, 20)},
-        {"ingame/scanner_error", hiss(0.4, 0.3, 4, 18)},
-        {"ingame/commander_in", hiss(0.25, 0.2, 6, 19)},
-        {"ingame/commander_out", hiss(0.2, 0.4, 8, 20)},
-        {"ingame/computer", beeps(1100, 6, 0.15)},
-        {"ingame/crate", thud(120, 21)},
-        {"ingame/tunnel", explosion(0.6, 22)},
-        {"ingame/cp_count", tone(700, 800, 0.06, 40)},
-        {"ingame/rat", screech(2200, 2600, 0.15, 23)},
-        {"ingame/teleport1", tone(200, 1600, 0.6, 2)},
-        {"ingame/teleport2", tone(1600, 400, 0.5, 3)},
-        {"ingame/cryo", drone(110, 1.5, 24)},
-        {"ingame/cryo_destroy", hiss(0.7, 0.1, 5, 25)},
-        {"ingame/canister", beeps(800, 3, 0.2)},
-        {"ingame/scroll", hiss(0.3, 0.6, 6, 26)},
-        {"ingame/award", music({0, 4, 7, 12}, 0.15, 440, 27)},
-        {"ingame/heart1", heartbeat(0.35)},
-        {"ingame/heart2", heartbeat(0.28)},
-        {"ingame/heart3", heartbeat(0.22)},
-        {"ingame/gore0", hiss(0.2, 0.9, 15, 28)},
-        {"ingame/gore1", hiss(0.25, 0.92, 12, 29)},
-        {"ingame/soot/soot0", hiss(0.3, 0.8, 10, 30)},
-        {"ingame/soot/soot1", hiss(0.3, 0.85, 10, 31)},
-        {"ingame/player/weapons/parry", tone(1400, 1300, 0.3, 12, 1)},
-        {"ingame/player/weapons/vc_fullauto_0", burst(8, 0.07, 32)},
-        {"ingame/player/weapons/vc_fullauto_1", burst(3, 0.07, 40)},
-        {"ingame/player/weapons/ac_shoot", shot(0.75, 0.35, 41)},
-        {"ingame/player/weapons/ft_shoot", hiss(0.8, 0.7, 2.5, 42)},
-        {"ingame/player/weapons/sg_punch", thud(150, 43)},
-        {"ingame/player/weapons/pb_swing", hiss(0.2, 0.5, 10, 44)},
-        {"ingame/player/weapons/jam", beeps(400, 2, 0.06)},
-        {"ingame/player/weapons/clear_jam", beeps(600, 3, 0.05)},
-        {"ingame/player/weapons/flame", hiss(1.2, 0.8, 0, 45)},
-        {"ingame/player/weapons/malfunction2", error_buzz()},
-        {"ingame/player/weapons/explode", explosion(1.0, 46)},
-        {"ingame/player/weapons/explode2", explosion(1.2, 47)},
-        {"ingame/player/weapons/explode3", explosion(1.5, 48)},
-        {"ingame/player/weapons/overwatch", beeps(1000, 2, 0.1)},
-        {"ingame/player/weapons/fc_attack", thud(200, 49)},
-        {"ingame/player/weapons/bc_attack", thud(180, 50)},
-        {"ingame/player/weapons/initiate", tone(300, 900, 0.8, 1)},
-        {"ingame/player/weapons/bh_swing", hiss(0.3, 0.6, 8, 51)},
-        {"ingame/enemy/attack/swing1", hiss(0.2, 0.4, 10, 52)},
-        {"ingame/enemy/attack/swing2", hiss(0.22, 0.45, 10, 53)},
-        {"ingame/enemy/attack/gun", shot(0.5, 0.25, 54)},
-        {"ingame/enemy/leader/die", screech(400, 80, 1.5, 55)},
-        {"ingame/enemy/leader/pain", screech(500, 300, 0.6, 56)},
-        {"ingame/enemy/leader/attack", screech(300, 600, 0.5, 57)},
-        {"ingame/enemy/leaderspeak3", screech(150, 120, 1.2, 58)},
-    };
-    for (int n = 0; n < 9; n++) {
-        s.push_back({"menu/ambient/" + std::to_string(n), drone(55 + 7 * n, 1.5, 100 + n)});
-        s.push_back(
-            {"ingame/player/die/" + std::to_string(n), screech(300 - 10 * n, 90, 0.7, 200 + n)});
-        s.push_back({"ingame/enemy/attack/" + std::to_string(n),
-                     screech(900 + 60 * n, 600, 0.35, 300 + n)});
-    }
-    for (int n = 0; n < 10; n++)
-        s.push_back(
-            {"ingame/enemy/die/" + std::to_string(n), screech(1200 - 40 * n, 200, 0.6, 400 + n)});
-    for (int n = 0; n < 11; n++)
-        s.push_back({"ingame/ambient/" + std::to_string(n), drone(40 + 5 * n, 1.8, 500 + n)});
-    for (int set = 0; set < 4; set++) {
-        for (int k = 0; k < 3; k++) {
-            std::string which = std::to_string(set) + "/" + std::to_string(k);
-            s.push_back(
-                {"ingame/player/footsteps/" + which, step(0.9 - 0.1 * set, 600 + set * 3 + k)});
-            s.push_back(
-                {"ingame/enemy/footsteps/" + which, step(0.5 - 0.1 * set, 700 + set * 3 + k)});
+static const SOUND_FILE sound_files[] = {
+    // Menu sounds.
+    {"mouse/hover", 1, make_hover, 0, PLAYED_ONCE, 0.5f},
+    {"mouse/click", 1, make_click, 0, PLAYED_ONCE, 0.6f},
+    {"mouse/error", 1, make_error, 0, PLAYED_ONCE, 0.6f},
+    {"menu/popup", 1, make_popup, 0, PLAYED_ONCE, 0.6f},
+    {"menu/ambient/%i", 9, make_menu_ambience, 0, PLAYED_ONCE, 0.6f},
+    {"menu/door", 1, make_heavy_clunk, 0, PLAYED_ONCE, 0.8f},
+    {"menu/door_loop", 1, make_door_motor, 0, PLAYED_ONCE, 0.7f},
+    {"menu/cheat", 1, make_cheat, 0, PLAYED_ONCE, 0.6f},
+    {"menu/scanner_resize", 1, make_servo, 0, PLAYED_ONCE, 0.6f},
+    // Signals of the mission screen.
+    {"ingame/nomoreap", 1, make_no_more_points, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/eor", 1, make_round_end, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/scanner_item", 1, make_radar_ping, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/scanner_error", 1, make_static, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/commander_in", 1, make_radio_channel, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/commander_out", 1, make_radio_channel, 1, PLAYED_ONCE, 0.6f},
+    {"ingame/cp_count", 1, make_tick, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/award", 1, make_award, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/heart%i", 3, make_heart_loop, 0, LOOPED, 0.8f, 1},
+    // Doors and objects.
+    {"ingame/door_security", 1, make_door_security, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/door_bulkhead_start", 1, make_bulkhead_start, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/door_bulkhead_end", 1, make_bulkhead_end, 0, PLAYED_ONCE, 0.85f},
+    {"ingame/door_normal", 1, make_door_normal, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/door_destroy", 1, make_door_destroy, 0, PLAYED_ONCE, 0.85f},
+    {"ingame/door_miss", 1, make_ricochet, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/computer", 1, make_computer_loop, 0, LOOPED, 0.6f},
+    {"ingame/crate", 1, make_crate, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/tunnel", 1, make_tunnel_break, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/rat", 1, make_rat_loop, 0, LOOPED, 0.6f},
+    {"ingame/teleport1", 1, make_teleport, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/teleport2", 1, make_teleport, 1, PLAYED_ONCE, 0.7f},
+    {"ingame/cryo", 1, make_cryo_loop, 0, LOOPED, 0.6f},
+    {"ingame/cryo_destroy", 1, make_cryo_destroy, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/canister", 1, make_canister_loop, 0, LOOPED, 0.6f},
+    {"ingame/scroll", 1, make_relic_loop, 0, LOOPED, 0.5f},
+    // ambient/0 is the in-game music, written with the music.
+    {"ingame/ambient/%i", 10, make_ingame_ambience, 1, PLAYED_ONCE, 0.6f, 1},
+    // The squad.
+    {"ingame/player/footsteps/0/%i", 3, make_soldier_step, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/player/footsteps/1/%i", 3, make_soldier_step, 3, PLAYED_ONCE, 0.7f},
+    {"ingame/player/footsteps/2/%i", 3, make_soldier_step, 6, PLAYED_ONCE, 0.7f},
+    {"ingame/player/footsteps/3/%i", 3, make_soldier_step, 9, PLAYED_ONCE, 0.7f},
+    {"ingame/player/die/%i", 9, make_soldier_death, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/player/weapons/parry", 1, make_parry, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/player/weapons/vc_fullauto_0", 1, make_cannon_burst_loop, 0, LOOPED, 0.85f},
+    {"ingame/player/weapons/vc_fullauto_1", 1, make_cannon_burst_end, 0, PLAYED_ONCE, 0.85f},
+    {"ingame/player/weapons/ac_shoot", 1, make_bolter, 0, PLAYED_ONCE, 0.9f},
+    {"ingame/player/weapons/ft_shoot", 1, make_flamer_shot, 0, PLAYED_ONCE, 0.85f},
+    {"ingame/player/weapons/sg_punch", 1, make_punch, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/player/weapons/pb_swing", 1, make_power_blade, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/player/weapons/jam", 1, make_jam, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/player/weapons/clear_jam", 1, make_clear_jam, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/player/weapons/flame", 1, make_fire_loop, 0, LOOPED, 0.7f},
+    {"ingame/player/weapons/malfunction2", 1, make_malfunction_loop, 0, LOOPED, 0.7f},
+    {"ingame/player/weapons/explode", 1, make_explosion, 0, PLAYED_ONCE, 0.9f},
+    {"ingame/player/weapons/explode2", 1, make_explosion, 1, PLAYED_ONCE, 0.9f},
+    {"ingame/player/weapons/explode3", 1, make_explosion, 2, PLAYED_ONCE, 0.9f},
+    {"ingame/player/weapons/overwatch", 1, make_overwatch, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/player/weapons/fc_attack", 1, make_claw_attack, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/player/weapons/bc_attack", 1, make_hammer_attack, 0, PLAYED_ONCE, 0.9f},
+    {"ingame/player/weapons/initiate", 1, make_arming_loop, 0, LOOPED, 0.7f},
+    {"ingame/player/weapons/bh_swing", 1, make_heavy_swing, 0, PLAYED_ONCE, 0.8f},
+    // The enemy.
+    {"ingame/enemy/attack/swing1", 1, make_alien_swing, 0, PLAYED_ONCE, 0.7f},
+    {"ingame/enemy/attack/swing2", 1, make_alien_swing, 1, PLAYED_ONCE, 0.7f},
+    {"ingame/enemy/attack/%i", 9, make_alien_attack, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/enemy/attack/gun", 1, make_hybrid_gun, 0, PLAYED_ONCE, 0.85f},
+    {"ingame/enemy/die/%i", 10, make_alien_death, 0, PLAYED_ONCE, 0.8f},
+    {"ingame/enemy/footsteps/0/%i", 3, make_alien_step, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/enemy/footsteps/1/%i", 3, make_alien_step, 3, PLAYED_ONCE, 0.6f},
+    {"ingame/enemy/footsteps/2/%i", 3, make_alien_step, 6, PLAYED_ONCE, 0.6f},
+    {"ingame/enemy/footsteps/3/%i", 3, make_alien_step, 9, PLAYED_ONCE, 0.6f},
+    {"ingame/enemy/leader/die", 1, make_leader_roar, 0, PLAYED_ONCE, 0.9f},
+    {"ingame/enemy/leader/pain", 1, make_leader_roar, 1, PLAYED_ONCE, 0.85f},
+    {"ingame/enemy/leader/attack", 1, make_leader_roar, 2, PLAYED_ONCE, 0.9f},
+    {"ingame/enemy/leader/speak%i", 3, make_leader_speech, 0, PLAYED_ONCE, 0.75f},
+    {"ingame/enemy/leaderspeak3", 1, make_leader_speech, 3, PLAYED_ONCE, 0.75f},
+    {"ingame/enemy/leader/speak4", 1, make_leader_speech, 4, PLAYED_ONCE, 0.75f},
+    {"ingame/enemy/leader/walk%i", 4, make_leader_step, 0, PLAYED_ONCE, 0.85f},
+    // Underfoot.
+    {"ingame/gore%i", 2, make_gore, 0, PLAYED_ONCE, 0.6f},
+    {"ingame/soot/soot%i", 2, make_soot, 0, PLAYED_ONCE, 0.6f},
+};
+
+static std::string sound_name(const SOUND_FILE &file, int number) {
+    char name[128];
+    snprintf(name, sizeof name, file.name, number);
+    return name;
+}
+
+static bool write_effect(const std::string &folder, const SOUND_FILE &file, int index) {
+    WAVE wave = file.make(file.variant + index);
+    if (file.use == PLAYED_ONCE)
+        fade_edges(wave, 0.002f, 0.01f);
+    normalise(wave, file.peak);
+    int number = file.first_number + index;
+    return save_wav(folder + "/snd/" + sound_name(file, number) + ".wav", wave);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music: slow ambient pieces over a chord progression, a drone, pads, a plucked arpeggio, bells,
+// a pulse and a wind of filtered noise. Loops are built circularly: whatever rings past the end
+// is folded onto the start, so the piece can go round without a seam.
+
+struct MUSIC_PLAN {
+    const char *name; // under snd/
+    float beat;       // seconds
+    int beats_per_chord;
+    int chord_count;
+    int chords[8][4];     // MIDI note numbers
+    int drone_note;       // 0: none
+    const char *arpeggio; // a step every half beat: '0'..'3' chord notes an octave up,
+                          // '4'..'7' two octaves up, '.' a rest; cycled through the piece
+    float drone, pad, pluck, bell, pulse, wind; // levels, 0 leaves the part out
+    int pulse_every;                            // beats between pulses
+    bool loops;
+};
+
+// clang-format off
+static const MUSIC_PLAN music_plans[] = {
+    {"menu/menu", 0.5f, 8, 6,
+     {{57, 60, 64, 71}, {53, 57, 60, 64}, {50, 57, 62, 65}, {52, 55, 59, 64},
+      {53, 57, 60, 65}, {52, 56, 59, 64}},
+     33, "0.1.2.1.3.2.1.2.", 0.35f, 0.5f, 0.25f, 0.15f, 0.2f, 0.08f, 4, true},
+    {"menu/intro", 0.625f, 8, 4,
+     {{50, 53, 57, 62}, {46, 50, 53, 58}, {43, 50, 55, 58}, {45, 49, 52, 57}},
+     26, "0.......2.......", 0.5f, 0.45f, 0.2f, 0.2f, 0.45f, 0.15f, 2, true},
+    {"menu/briefing", 0.5f, 8, 5,
+     {{52, 55, 59, 64}, {48, 52, 55, 60}, {50, 54, 57, 62}, {48, 52, 55, 59},
+      {47, 51, 54, 59}},
+     28, "01230123", 0.3f, 0.4f, 0.3f, 0.0f, 0.35f, 0.05f, 1, true},
+    {"menu/loading", 0.8f, 6, 4,
+     {{45, 52, 57, 60}, {41, 48, 53, 57}, {43, 50, 55, 59}, {40, 47, 52, 56}},
+     33, "4.......6.......", 0.4f, 0.35f, 0.15f, 0.25f, 0.0f, 0.15f, 4, true},
+    {"menu/debriefing", 0.625f, 8, 4,
+     {{48, 55, 60, 64}, {45, 52, 57, 60}, {41, 48, 53, 57}, {43, 50, 55, 59}},
+     36, "0.2.1.3.", 0.3f, 0.5f, 0.2f, 0.2f, 0.0f, 0.05f, 4, true},
+    {"menu/missioncompleted", 0.45f, 4, 3,
+     {{48, 52, 55, 60}, {53, 57, 60, 65}, {55, 59, 62, 67}},
+     36, "01234567", 0.3f, 0.5f, 0.35f, 0.3f, 0.3f, 0.0f, 4, false},
+    {"menu/missionfailed", 0.6f, 4, 3,
+     {{45, 48, 52, 57}, {41, 45, 48, 53}, {40, 44, 47, 52}},
+     33, "3.2.1.0.", 0.4f, 0.5f, 0.2f, 0.15f, 0.4f, 0.1f, 4, false},
+    // The in-game music, which the ambience slot 0 also plays: dark and sparse.
+    {"ingame/ambient/0", 1.25f, 4, 6,
+     {{38, 45, 50, 53}, {38, 46, 50, 55}, {37, 44, 49, 52}, {38, 45, 50, 53},
+      {34, 41, 46, 50}, {37, 44, 49, 52}},
+     26, "4...............7.......5.......", 0.5f, 0.3f, 0.0f, 0.15f, 0.25f, 0.25f, 2, true},
+};
+// clang-format on
+
+static float note_hz(int note) {
+    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
+}
+
+// A frequency nudged to a whole number of cycles in the loop, so a held note meets itself.
+static float loop_hz(float hz, float loop_seconds) {
+    return std::max(1.0f, std::round(hz * loop_seconds)) / loop_seconds;
+}
+
+// The drone: the key's root and its fifth, slowly swelling. In a loop it is held throughout, and
+// its filter is run in before the part that is kept, so the loop's start finds it settled.
+static WAVE compose_drone(const MUSIC_PLAN &plan, float length, float tail) {
+    float run_in = plan.loops ? 0.5f : 0.0f;
+    float span = plan.loops ? length + run_in : length + tail;
+    ENVELOPE hold = plan.loops ? swell(0, 0) : swell(1.0f, tail);
+    WAVE drone = make_wave(span);
+    float f = loop_hz(note_hz(plan.drone_note), length);
+    tone(drone, 0, span, f, f, plan.drone, SHAPE_WARM, hold);
+    tone(drone, 0, span, loop_hz(f * 1.5f, length), 0, plan.drone * 0.4f, SHAPE_SINE, hold);
+    tremolo(drone, loop_hz(0.25f, length), 0.3f);
+    lowpass(drone, 500);
+    drone.erase(drone.begin(), drone.begin() + samples_for(run_in));
+    return drone;
+}
+
+static WAVE compose_music(const MUSIC_PLAN &plan) {
+    const float tail = 3.0f;
+    float chord_length = plan.beat * plan.beats_per_chord;
+    float length = chord_length * plan.chord_count;
+    WAVE dry = make_wave(length + tail);  // heard as it is
+    WAVE room = make_wave(length + tail); // sent through the reverb
+    if (plan.drone > 0)
+        mix_into(dry, compose_drone(plan, length, tail), 0, 1.0f);
+    for (int c = 0; c < plan.chord_count; c++) {
+        float at = c * chord_length;
+        bool last = c == plan.chord_count - 1;
+        float hold = chord_length + (plan.loops || !last ? 1.5f : tail - 0.5f);
+        for (int v = 0; v < 4; v++) {
+            float f = note_hz(plan.chords[c][v]);
+            if (plan.pad > 0)
+                tone(room, at, hold, f, f, plan.pad * 0.25f, SHAPE_WARM, swell(1.2f, 2.0f), 0.004f);
+        }
+        if (plan.bell > 0) {
+            float f = note_hz(plan.chords[c][c % 4] + 24);
+            for (float ratio : {1.0f, 2.0f, 3.01f, 4.2f})
+                tone(room, at, 2.5f, f * ratio, 0, plan.bell / ratio, SHAPE_SINE,
+                     hit(0.9f / ratio));
         }
     }
-    for (int n : {0, 1, 2, 4})
-        s.push_back({"ingame/enemy/leader/speak" + std::to_string(n),
-                     screech(140 + 20 * n, 110, 1.0, 800 + n)});
-    for (int n = 0; n < 4; n++)
-        s.push_back({"ingame/enemy/leader/walk" + std::to_string(n), thud(50 + 5 * n, 900 + n)});
-    // Music of the menus, briefings, loading and mission ends.
-    s.push_back({"menu/menu", music({0, 3, 7, 10, 7, 3, 0, -2, 0, 3, 5, 3}, 0.6, 220, 1000)});
-    s.push_back({"menu/intro", music({0, 0, 3, 0, 7, 5, 3, 2, 0}, 0.7, 110, 1001)});
-    s.push_back({"menu/briefing", music({0, 5, 3, 8, 7, 3, 5, 2}, 0.55, 196, 1002)});
-    s.push_back({"menu/loading", music({0, 7, 0, 7, 3, 10, 3, 10}, 0.4, 165, 1003)});
-    s.push_back({"menu/debriefing", music({0, -2, -4, -5, -4, -2, 0}, 0.8, 196, 1004)});
-    s.push_back({"menu/missioncompleted", music({0, 4, 7, 12, 7, 12}, 0.3, 262, 1005)});
-    s.push_back({"menu/missionfailed", music({0, -1, -5, -12}, 0.7, 147, 1006)});
-    return s;
+    lowpass(room, 1800);
+    if (plan.pluck > 0) {
+        WAVE plucks = make_wave(length + tail);
+        int steps = (int)std::lround(length / (plan.beat / 2));
+        int pattern = (int)std::string(plan.arpeggio).size();
+        for (int s = 0; s < steps; s++) {
+            char step = plan.arpeggio[s % pattern];
+            if (step < '0' || step > '7')
+                continue;
+            int c = std::min(plan.chord_count - 1, (int)(s * plan.beat / 2 / chord_length));
+            int note = plan.chords[c][(step - '0') % 4] + (step >= '4' ? 24 : 12);
+            tone(plucks, s * plan.beat / 2, 0.8f, note_hz(note), 0, plan.pluck, SHAPE_TRIANGLE,
+                 {0.004f, 0.22f, 0.1f});
+        }
+        add_echo(plucks, plan.beat * 0.75f, 0.35f, 0.4f);
+        mix_into(room, plucks, 0, 1.0f);
+    }
+    add_reverb(room, 2.5f, 0.5f);
+    mix_into(dry, room, 0, 1.0f);
+    if (plan.pulse > 0) {
+        int beats = plan.beats_per_chord * plan.chord_count;
+        for (int b = 0; b < beats; b += plan.pulse_every)
+            add_thump(dry, b * plan.beat, 62, plan.pulse, 0.09f);
+    }
+    if (plan.wind > 0) {
+        WAVE wind = make_wave(length + 1.0f);
+        hiss(wind, 0, length + 1.0f, plan.wind, swell(0, 0), 0, 600, 7, 0, 600);
+        tremolo(wind, loop_hz(0.125f, length), 0.8f);
+        if (plan.loops)
+            make_loopable(wind, 1.0f);
+        mix_into(dry, wind, 0, 1.0f);
+    }
+    if (plan.loops) {
+        wrap_tail(dry, length);
+    } else {
+        fade_edges(dry, 0.01f, tail * 0.6f);
+    }
+    return dry;
 }
 
-void put_u32(FILE *file, uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    fwrite(b, 1, 4, file);
-}
-void put_u16(FILE *file, uint16_t v) {
-    unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    fwrite(b, 1, 2, file);
+// ---------------------------------------------------------------------------------------------
+// Voice-over: the soldiers' lines, spoken by espeak-ng and dressed as helmet radio.
+
+struct VOICE_EVENT {
+    const char *event;
+    const char *lines[3]; // nullptr ends the list
+};
+
+static const VOICE_EVENT voice_events[] = {
+    {"chained", {"Moving as one.", "On your six.", nullptr}},
+    {"preattack", {"Engaging!", "Target acquired!", "Come and get it!"}},
+    {"reload", {"Reloading!", "Fresh load in.", nullptr}},
+    {"listen", {"Did you hear that?", "Something is in the walls.", nullptr}},
+    {"zeroblip", {"False contact.", "Nothing there.", nullptr}},
+    {"enemyinow", {"Movement in my sights!", "Contact on overwatch!", nullptr}},
+    {"overwatch", {"Overwatch set.", "Watching this corridor.", nullptr}},
+    {"enemykilled", {"Target down.", "Got one!", "Confirmed kill."}},
+    {"enemyinlos", {"Contact!", "I see them!", "Hostile in sight!"}},
+    {"soldierkilled", {"Man down!", "We lost one!", nullptr}},
+    {"radar", {"Movement on the scanner.", "Blips on the scanner.", nullptr}},
+    {"begin", {"Boots on the deck.", "Squad in position.", "Let's move."}},
+    {"enemies", {"Here they come!", "Multiple contacts!", nullptr}},
+    {"talk", {"Stay sharp.", "Keep it quiet.", "Check your corners."}},
+    {"victory", {"Mission complete.", "Area secure.", nullptr}},
+    {"acjam", {"Cannon jammed!", "Weapon jammed!", nullptr}},
+    {"miss", {"Missed!", "Damn, missed!", nullptr}},
+    {"ftshoot", {"Burn!", "Cleansing fire!", nullptr}},
+    {"noammo", {"I'm out!", "Empty!", nullptr}},
+    {"ftlow", {"Fuel is low.", "Flamer running dry.", nullptr}},
+    {"vcnoammo", {"Cannon is dry!", "Out of cannon rounds!", nullptr}},
+    {"gore", {"Watch your step.", "That is foul.", nullptr}},
+};
+
+// Three voice sets a chapter: espeak-ng voice, words a minute, pitch 0..99.
+struct VOICE_SET {
+    const char *voice;
+    const char *speed;
+    const char *pitch;
+};
+
+constexpr int VOICE_SETS_PER_CHAPTER = 3;
+constexpr int VOICED_CHAPTERS = 2;
+
+static const VOICE_SET voice_sets[VOICED_CHAPTERS][VOICE_SETS_PER_CHAPTER] = {
+    {{"en-gb+m3", "165", "35"}, {"en-gb-scotland+m1", "160", "30"}, {"en-us+m2", "170", "45"}},
+    {{"en-gb-x-rp+m4", "160", "40"}, {"en-us+m7", "165", "30"}, {"en-gb+m6", "175", "50"}},
+};
+
+std::string find_speech_program() {
+    const char *path = getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t at = 0;
+    while (at <= folders.size()) {
+        size_t end = folders.find(':', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string candidate = folders.substr(at, end - at) + "/espeak-ng";
+        if (end > at && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        at = end + 1;
+    }
+    return "";
 }
 
-// A plain PCM WAV file, 16-bit mono, normalised to a common loudness.
-bool write_wav(const std::string &path, const WAVE &wave) {
-    double peak = 1e-9;
-    for (double v : wave)
-        peak = std::max(peak, std::fabs(v));
-    double gain = 0.8 / peak;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error)
-        return false;
-    FILE *file = fopen(path.c_str(), "wb");
+// Each voice set speaks all its lines in one run of espeak-ng, a long pause between lines; the
+// recording is then cut at the pauses. One run a set rather than one a line keeps generation
+// quick.
+constexpr float LINE_PAUSE = 1.2f; // seconds of silence asked for between lines
+constexpr float LINE_SPLIT = 0.7f; // silence longer than this ends a line; commas pause less
+constexpr float SILENCE_LEVEL = 0.004f;
+
+static std::vector<const char *> voice_lines() {
+    std::vector<const char *> lines;
+    for (const VOICE_EVENT &event : voice_events)
+        for (int k = 0; k < 3 && event.lines[k]; k++)
+            lines.push_back(event.lines[k]);
+    return lines;
+}
+
+static std::string voice_script() {
+    char pause[64];
+    snprintf(pause, sizeof pause, "<break time=\"%dms\"/>", (int)(LINE_PAUSE * 1000));
+    std::string script = "<speak>";
+    for (const char *line : voice_lines())
+        script += std::string(line) + pause;
+    return script + "</speak>";
+}
+
+// The voice-over in the making: espeak-ng runs for every voice set side by side while the
+// effects and the music are made, and the recordings are dressed once it is done.
+struct VOICE_RUN {
+    std::string scratch; // the recordings' folder, "" when no voice-over is made
+    std::vector<pid_t> running;
+    bool started = false;
+};
+
+static std::string recording_path(const VOICE_RUN &run, int chapter, int set) {
+    return run.scratch + "/" + std::to_string(chapter) + "_" + std::to_string(set) + ".wav";
+}
+
+static VOICE_RUN start_voice_over(const std::string &program) {
+    VOICE_RUN run;
+    char scratch_template[] = "/tmp/voice_lines_XXXXXX";
+    if (program.empty() || !mkdtemp(scratch_template))
+        return run;
+    run.scratch = scratch_template;
+    run.started = true;
+    std::string script = voice_script();
+    for (int c = 0; c < VOICED_CHAPTERS; c++)
+        for (int s = 0; s < VOICE_SETS_PER_CHAPTER; s++) {
+            const VOICE_SET &set = voice_sets[c][s];
+            std::string out = recording_path(run, c, s);
+            const char *argv[] = {"espeak-ng", "-m",        "-v",           set.voice,
+                                  "-s",        set.speed,   "-p",           set.pitch,
+                                  "-w",        out.c_str(), script.c_str(), nullptr};
+            pid_t pid;
+            if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, (char *const *)argv,
+                            environ) != 0) {
+                run.started = false;
+                continue;
+            }
+            run.running.push_back(pid);
+        }
+    return run;
+}
+
+// Waits for every espeak-ng run; true when each finished well.
+static bool wait_for_speech(VOICE_RUN &run) {
+    bool ok = run.started;
+    for (pid_t pid : run.running) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ok = false;
+    }
+    run.running.clear();
+    return ok;
+}
+
+// Cuts a recording at its long silences; each piece keeps a few milliseconds of quiet around it.
+static std::vector<WAVE> split_at_pauses(const WAVE &spoken) {
+    std::vector<WAVE> pieces;
+    int gap = samples_for(LINE_SPLIT), margin = samples_for(0.02f);
+    int n = (int)spoken.size(), start = -1, last_loud = -1;
+    for (int i = 0; i <= n; i++) {
+        bool loud = i < n && std::fabs(spoken[i]) > SILENCE_LEVEL;
+        if (loud) {
+            if (start < 0)
+                start = i;
+            last_loud = i;
+        } else if (start >= 0 && (i == n || i - last_loud > gap)) {
+            int from = std::max(0, start - margin), to = std::min(n, last_loud + 1 + margin);
+            pieces.emplace_back(spoken.begin() + from, spoken.begin() + to);
+            start = -1;
+        }
+    }
+    return pieces;
+}
+
+// The helmet radio: a narrow band, a little grit, a squelch before and after.
+static WAVE radio_voice(const WAVE &spoken, uint32_t seed) {
+    float lead = 0.08f, trail = 0.12f;
+    WAVE w = make_wave(lead + wave_seconds(spoken) + trail);
+    mix_into(w, spoken, lead, 1.0f);
+    normalise(w, 0.9f);
+    SYNTH_RANDOM random = synth_random(seed);
+    for (float &s : w)
+        s += 0.02f * synth_noise(random); // the carrier's hiss
+    float end = wave_seconds(w);
+    hiss(w, 0, 0.06f, 0.4f, hit(0.02f), 0, 0, seed + 1);
+    hiss(w, end - 0.1f, 0.08f, 0.4f, hit(0.03f), 0, 0, seed + 2);
+    highpass(w, 300);
+    highpass(w, 300);
+    lowpass(w, 3200);
+    normalise(w, 0.9f);
+    distort(w, 2.5f);
+    lowpass(w, 3600);
+    fade_edges(w, 0.002f, 0.01f);
+    normalise(w, 0.75f);
+    return w;
+}
+
+static bool write_text_lines(const std::string &path, const std::vector<std::string> &lines) {
+    FILE *file = fopen(path.c_str(), "w");
     if (!file)
         return false;
-    uint32_t data_bytes = uint32_t(wave.size() * 2);
-    fwrite("RIFF", 1, 4, file);
-    put_u32(file, 36 + data_bytes);
-    fwrite("WAVEfmt ", 1, 8, file);
-    put_u32(file, 16);
-    put_u16(file, 1); // PCM
-    put_u16(file, 1); // mono
-    put_u32(file, SAMPLE_RATE);
-    put_u32(file, SAMPLE_RATE * 2);
-    put_u16(file, 2);
-    put_u16(file, 16);
-    fwrite("data", 1, 4, file);
-    put_u32(file, data_bytes);
-    std::vector<unsigned char> data;
-    data.reserve(data_bytes);
-    for (double v : wave) {
-        uint16_t word = uint16_t(int16_t(std::lround(std::clamp(v * gain, -1.0, 1.0) * 32767)));
-        data.push_back(uint8_t(word));
-        data.push_back(uint8_t(word >> 8));
-    }
-    bool written = fwrite(data.data(), 1, data.size(), file) == data.size();
-    return fclose(file) == 0 && written;
+    for (const std::string &line : lines)
+        fprintf(file, "%s\n", line.c_str());
+    return fclose(file) == 0;
 }
 
-} // namespace
+// All or nothing: a voice-over missing some lines would differ from run to run with whatever
+// failed, so a failure leaves the voice folders out entirely.
+static void remove_voice_folders(const std::string &folder) {
+    std::error_code error;
+    for (int c = 0; c < VOICED_CHAPTERS; c++)
+        std::filesystem::remove_all(folder + "/squads/" + std::to_string(c) + "/vo", error);
+}
 
-bool write_sound_files(const std::string &folder) {
-    for (const SOUND_FILE &sound : all_sounds())
-        if (!write_wav(folder + "/snd/" + sound.path + ".wav", sound.wave))
-            return false;
-    return true;
+static std::string voice_line_path(const std::string &folder, int chapter, int set,
+                                   const char *event, int line) {
+    return folder + "/squads/" + std::to_string(chapter) + "/vo/" + std::to_string(set) + "/" +
+           event + "/" + std::to_string(line) + ".wav";
+}
+
+static bool write_voice_set(const std::string &folder, const std::string &recording, int chapter,
+                            int set) {
+    int rate = 0;
+    std::vector<WAVE> pieces = split_at_pauses(load_wav(recording, &rate));
+    if (rate != SYNTH_RATE || pieces.size() != voice_lines().size())
+        return false;
+    size_t piece = 0;
+    bool ok = true;
+    for (const VOICE_EVENT &event : voice_events)
+        for (int k = 0; k < 3 && event.lines[k]; k++, piece++)
+            ok = save_wav(voice_line_path(folder, chapter, set, event.event, k),
+                          radio_voice(pieces[piece], 2000 + (uint32_t)piece)) &&
+                 ok;
+    return ok;
+}
+
+static bool write_voices_files(const std::string &folder) {
+    // Every soldier gets one of the sets, spoken at one of three pitches.
+    const std::vector<std::string> voices_file = {"VOICES", std::to_string(VOICE_SETS_PER_CHAPTER),
+                                                  "VARIABLE FREQUENCY", "."};
+    bool ok = true;
+    for (int c = 0; c < VOICED_CHAPTERS; c++)
+        ok = write_text_lines(folder + "/squads/" + std::to_string(c) + "/vo/voices.txt",
+                              voices_file) &&
+             ok;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The files are independent of each other, so they are made side by side.
+
+using SOUND_JOB = std::function<bool()>;
+
+static bool run_jobs(const std::vector<SOUND_JOB> &jobs) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&] {
+        for (size_t j; (j = next++) < jobs.size();)
+            if (!jobs[j]())
+                ok = false;
+    };
+    unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < count; w++)
+        workers.emplace_back(worker);
+    worker();
+    for (std::thread &t : workers)
+        t.join();
+    return ok;
+}
+
+static void add_effect_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
+    for (const SOUND_FILE &file : sound_files)
+        for (int i = 0; i < file.count; i++)
+            jobs.push_back([&folder, &file, i] { return write_effect(folder, file, i); });
+}
+
+static void add_music_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
+    for (const MUSIC_PLAN &plan : music_plans)
+        jobs.push_back([&folder, &plan] {
+            WAVE music = compose_music(plan);
+            normalise(music, 0.6f);
+            return save_ogg(folder + "/snd/" + plan.name + ".ogg", music, 0.2f);
+        });
+}
+
+// All or nothing: a voice-over missing some lines would differ from run to run with whatever
+// failed, so on any failure the voice folders are left out entirely.
+static void finish_voice_over(VOICE_RUN &run, const std::string &folder) {
+    if (run.scratch.empty())
+        return;
+    bool ok = wait_for_speech(run);
+    if (ok) {
+        std::vector<SOUND_JOB> jobs;
+        for (int c = 0; c < VOICED_CHAPTERS; c++)
+            for (int s = 0; s < VOICE_SETS_PER_CHAPTER; s++)
+                jobs.push_back([&run, &folder, c, s] {
+                    return write_voice_set(folder, recording_path(run, c, s), c, s);
+                });
+        ok = run_jobs(jobs) && write_voices_files(folder);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(run.scratch, error);
+    if (!ok) {
+        fprintf(stderr, "make_data_set: espeak-ng failed; the voice-over is left out\n");
+        remove_voice_folders(folder);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool write_sound_data_set(const char *game_folder) {
+    std::string folder = game_folder;
+    VOICE_RUN voices = start_voice_over(find_speech_program());
+    std::vector<SOUND_JOB> jobs;
+    add_effect_jobs(jobs, folder);
+    add_music_jobs(jobs, folder);
+    bool ok = run_jobs(jobs);
+    finish_voice_over(voices, folder);
+    return ok;
 }

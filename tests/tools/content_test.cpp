@@ -453,6 +453,8 @@ std::vector<std::string> game_sound_files() {
 
 TEST_F(DataSet, EverySoundTheGameLoadsIsThere) {
     for (const std::string &file : game_sound_files()) {
+        if (fs::exists(at("snd/" + file + ".ogg")))
+            continue; // music is Ogg Vorbis, decoded by the sound tests
         std::string path = at("snd/" + file + ".wav").string();
         SAMPLE *sample = load_sample(path.c_str());
         ASSERT_NE(sample, nullptr) << path;

@@ -1,0 +1,275 @@
+// The data set's sounds, written by the generator into a temporary game folder and read back the
+// way the game reads them: every slot's file, the music, the voice sets, levels and seams, and
+// the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <allegro.h>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <vorbis/vorbisfile.h>
+
+#include "tests/support/test_support.h"
+#include "tools/sounds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The files the game loads into its numbered slots, under snd/ without the extension: a name
+// with "%i" stands for `count` files numbered from `first`.
+struct SLOT_FILE {
+    const char *name;
+    int count;
+    int first;
+    bool looped; // played with the loop flag: its end must meet its start
+};
+
+const SLOT_FILE slot_files[] = {
+    {"mouse/hover", 1, 0, false},
+    {"mouse/click", 1, 0, false},
+    {"mouse/error", 1, 0, false},
+    {"menu/popup", 1, 0, false},
+    {"menu/ambient/%i", 9, 0, false},
+    {"menu/door", 1, 0, false},
+    {"menu/door_loop", 1, 0, false},
+    {"menu/cheat", 1, 0, false},
+    {"menu/scanner_resize", 1, 0, false},
+    {"ingame/nomoreap", 1, 0, false},
+    {"ingame/eor", 1, 0, false},
+    {"ingame/door_security", 1, 0, false},
+    {"ingame/door_bulkhead_start", 1, 0, false},
+    {"ingame/door_bulkhead_end", 1, 0, false},
+    {"ingame/door_normal", 1, 0, false},
+    {"ingame/door_destroy", 1, 0, false},
+    {"ingame/door_miss", 1, 0, false},
+    {"ingame/scanner_item", 1, 0, false},
+    {"ingame/scanner_error", 1, 0, false},
+    {"ingame/commander_in", 1, 0, false},
+    {"ingame/commander_out", 1, 0, false},
+    {"ingame/player/footsteps/0/%i", 3, 0, false},
+    {"ingame/player/footsteps/1/%i", 3, 0, false},
+    {"ingame/player/footsteps/2/%i", 3, 0, false},
+    {"ingame/player/footsteps/3/%i", 3, 0, false},
+    {"ingame/computer", 1, 0, true},
+    {"ingame/crate", 1, 0, false},
+    {"ingame/tunnel", 1, 0, false},
+    {"ingame/cp_count", 1, 0, false},
+    {"ingame/player/die/%i", 9, 0, false},
+    {"ingame/player/weapons/parry", 1, 0, false},
+    {"ingame/player/weapons/vc_fullauto_0", 1, 0, true},
+    {"ingame/player/weapons/vc_fullauto_1", 1, 0, false},
+    {"ingame/player/weapons/ac_shoot", 1, 0, false},
+    {"ingame/player/weapons/ft_shoot", 1, 0, false},
+    {"ingame/player/weapons/sg_punch", 1, 0, false},
+    {"ingame/player/weapons/pb_swing", 1, 0, false},
+    {"ingame/player/weapons/jam", 1, 0, false},
+    {"ingame/player/weapons/clear_jam", 1, 0, false},
+    {"ingame/player/weapons/flame", 1, 0, true},
+    {"ingame/player/weapons/malfunction2", 1, 0, true},
+    {"ingame/player/weapons/explode", 1, 0, false},
+    {"ingame/player/weapons/explode2", 1, 0, false},
+    {"ingame/player/weapons/explode3", 1, 0, false},
+    {"ingame/player/weapons/overwatch", 1, 0, false},
+    {"ingame/player/weapons/fc_attack", 1, 0, false},
+    {"ingame/player/weapons/bc_attack", 1, 0, false},
+    {"ingame/player/weapons/initiate", 1, 0, true},
+    {"ingame/player/weapons/bh_swing", 1, 0, false},
+    {"ingame/rat", 1, 0, true},
+    {"ingame/teleport1", 1, 0, false},
+    {"ingame/teleport2", 1, 0, false},
+    {"ingame/cryo", 1, 0, true},
+    {"ingame/cryo_destroy", 1, 0, false},
+    {"ingame/enemy/attack/swing1", 1, 0, false},
+    {"ingame/enemy/attack/swing2", 1, 0, false},
+    {"ingame/enemy/attack/%i", 9, 0, false},
+    {"ingame/enemy/die/%i", 10, 0, false},
+    {"ingame/enemy/footsteps/0/%i", 3, 0, false},
+    {"ingame/enemy/footsteps/1/%i", 3, 0, false},
+    {"ingame/enemy/footsteps/2/%i", 3, 0, false},
+    {"ingame/enemy/footsteps/3/%i", 3, 0, false},
+    {"ingame/ambient/%i", 10, 1, false}, // ambient/0 is the in-game music
+    {"ingame/canister", 1, 0, true},
+    {"ingame/scroll", 1, 0, true},
+    {"ingame/award", 1, 0, false},
+    {"ingame/enemy/leader/die", 1, 0, false},
+    {"ingame/enemy/leader/pain", 1, 0, false},
+    {"ingame/enemy/leader/speak%i", 3, 0, false},
+    {"ingame/enemy/leaderspeak3", 1, 0, false},
+    {"ingame/enemy/leader/speak4", 1, 0, false},
+    {"ingame/enemy/leader/attack", 1, 0, false},
+    {"ingame/enemy/leader/walk%i", 4, 0, false},
+    {"ingame/enemy/attack/gun", 1, 0, false},
+    {"ingame/heart%i", 3, 1, true},
+    {"ingame/gore%i", 2, 0, false},
+    {"ingame/soot/soot%i", 2, 0, false},
+};
+
+// Music: the menu's names, and the in-game music that the first ambience slot also plays.
+const char *const music_files[] = {
+    "menu/menu",          "menu/intro",       "menu/briefing",
+    "menu/loading",       "menu/debriefing",  "menu/missioncompleted",
+    "menu/missionfailed", "ingame/ambient/0",
+};
+
+const char *const voice_events[] = {
+    "chained",   "preattack",   "reload",     "listen",        "zeroblip", "enemyinow",
+    "overwatch", "enemykilled", "enemyinlos", "soldierkilled", "radar",    "begin",
+    "enemies",   "talk",        "victory",    "acjam",         "miss",     "ftshoot",
+    "noammo",    "ftlow",       "vcnoammo",   "gore",
+};
+
+std::string numbered(const char *name, int number) {
+    char buffer[128];
+    snprintf(buffer, sizeof buffer, name, number);
+    return buffer;
+}
+
+std::string read_file(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A loaded 16-bit mono sample's value at i, -1..1 (Allegro keeps 16-bit samples unsigned).
+float sample_at(const SAMPLE *sample, unsigned long i) {
+    return (((const uint16_t *)sample->data)[i] - 32768) / 32768.0f;
+}
+
+class Sounds : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder = new TempGameFolder();
+        written = write_sound_data_set(folder->path.c_str());
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(written) << "write_sound_data_set failed"; }
+    static fs::path at(const std::string &relative) { return fs::path(folder->path) / relative; }
+
+    static TempGameFolder *folder;
+    static bool written;
+};
+
+TempGameFolder *Sounds::folder = nullptr;
+bool Sounds::written = false;
+
+// Every slot loads through the game library, is short, loud enough and never clips; a sound
+// played once starts and ends in silence, and a looped one flows from its end into its start.
+TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
+    for (const SLOT_FILE &file : slot_files)
+        for (int n = file.first; n < file.first + file.count; n++) {
+            std::string name = "snd/" + numbered(file.name, n);
+            ASSERT_FALSE(fs::exists(at(name + ".ogg"))) << name << ": effects are WAV files";
+            std::string path = at(name + ".wav").string();
+            SAMPLE *sample = load_sample(path.c_str());
+            ASSERT_NE(sample, nullptr) << path;
+            EXPECT_EQ(sample->bits, 16) << name;
+            EXPECT_EQ(sample->stereo, 0) << name;
+            EXPECT_EQ(sample->freq, 22050) << name;
+            float seconds = (float)sample->len / sample->freq;
+            EXPECT_GE(seconds, 0.04f) << name;
+            EXPECT_LE(seconds, 6.0f) << name;
+            float peak = 0, steepest = 0;
+            for (unsigned long i = 0; i < sample->len; i++) {
+                peak = std::max(peak, std::fabs(sample_at(sample, i)));
+                if (i > 0)
+                    steepest = std::max(steepest,
+                                        std::fabs(sample_at(sample, i) - sample_at(sample, i - 1)));
+            }
+            EXPECT_GE(peak, 0.4f) << name;
+            EXPECT_LE(peak, 0.95f) << name;
+            float first = sample_at(sample, 0), last = sample_at(sample, sample->len - 1);
+            if (file.looped) {
+                // The join may step no further than the sound itself steps anywhere.
+                EXPECT_LE(std::fabs(last - first), steepest) << name << ": a seam in the loop";
+            } else {
+                EXPECT_LT(std::fabs(first), 0.01f) << name << ": a click at the start";
+                EXPECT_LT(std::fabs(last), 0.01f) << name << ": a click at the end";
+            }
+            destroy_sample(sample);
+        }
+}
+
+// The music is Ogg Vorbis, so the game's Ogg path decodes it: mono, 20 to 40 seconds a piece,
+// the two short pieces after a mission aside.
+TEST_F(Sounds, MusicDecodesAsOggVorbis) {
+    for (const char *name : music_files) {
+        std::string path = at(std::string("snd/") + name + ".ogg").string();
+        EXPECT_FALSE(fs::exists(at(std::string("snd/") + name + ".wav"))) << name;
+        OggVorbis_File ogg;
+        ASSERT_EQ(ov_fopen(path.c_str(), &ogg), 0) << path;
+        vorbis_info *info = ov_info(&ogg, -1);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_EQ(info->channels, 1) << name;
+        ogg_int64_t frames = ov_pcm_total(&ogg, -1);
+        ASSERT_GT(frames, 0) << name;
+        double seconds = (double)frames / info->rate;
+        bool after_mission = std::string(name).find("mission") != std::string::npos;
+        EXPECT_GE(seconds, after_mission ? 4.0 : 19.0) << name;
+        EXPECT_LE(seconds, after_mission ? 15.0 : 40.0) << name;
+        char buffer[4096];
+        int section = 0;
+        long total = 0, got;
+        while ((got = ov_read(&ogg, buffer, sizeof buffer, 0, 2, 0, &section)) > 0)
+            total += got;
+        EXPECT_EQ(got, 0) << name << ": decoding failed";
+        EXPECT_EQ(total, frames * 2) << name;
+        ov_clear(&ogg);
+    }
+}
+
+// With espeak-ng installed every chapter has three voice sets with a line for each event; without
+// it there is no voice-over at all, and the game goes silent there.
+TEST_F(Sounds, VoiceSetsCoverEveryEventOrAreLeftOut) {
+    bool speech = !find_speech_program().empty();
+    for (int chapter = 0; chapter < 2; chapter++) {
+        fs::path vo = at("squads/" + std::to_string(chapter) + "/vo");
+        if (!speech) {
+            EXPECT_FALSE(fs::exists(vo));
+            continue;
+        }
+        EXPECT_EQ(read_file(vo / "voices.txt"), "VOICES\n3\nVARIABLE FREQUENCY\n.\n");
+        for (int set = 0; set < 3; set++)
+            for (const char *event : voice_events) {
+                fs::path line = vo / std::to_string(set) / event / "0.wav";
+                SAMPLE *sample = load_sample(line.string().c_str());
+                ASSERT_NE(sample, nullptr) << line;
+                float seconds = (float)sample->len / sample->freq;
+                EXPECT_GE(seconds, 0.3f) << line;
+                EXPECT_LE(seconds, 4.0f) << line;
+                destroy_sample(sample);
+                // The game counts lines from 9 down; no stray higher numbers.
+                EXPECT_FALSE(fs::exists(vo / std::to_string(set) / event / "3.wav")) << line;
+            }
+        EXPECT_FALSE(fs::exists(vo / "3"));
+    }
+}
+
+TEST(SoundGeneration, SameBytesOnEveryRun) {
+    TempGameFolder first, second;
+    ASSERT_TRUE(write_sound_data_set(first.path.c_str()));
+    ASSERT_TRUE(write_sound_data_set(second.path.c_str()));
+    std::vector<std::string> files;
+    for (const auto &entry : fs::recursive_directory_iterator(first.path))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), first.path).string());
+    size_t second_count = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(second.path))
+        second_count += entry.is_regular_file();
+    ASSERT_GT(files.size(), 150u);
+    EXPECT_EQ(files.size(), second_count);
+    for (const std::string &file : files)
+        EXPECT_EQ(read_file(fs::path(first.path) / file), read_file(fs::path(second.path) / file))
+            << file;
+}
+
+} // namespace
