@@ -9,12 +9,20 @@
 #include <vector>
 
 #include "core/mission_file.h"
+#include "core/options.h"
+#include "core/platform.h"
 #include "core/records.h"
+#include "core/text.h"
+#include "tactics/mission.h"
+#include "tactics/objectives.h"
+#include "tactics/setup.h"
 #include "tactics/waypoints.h"
 #include "tests/support/test_support.h"
 #include "tools/content.h"
 #include "tools/map_builder.h"
+#include "ui/briefing.h"
 #include "ui/command_line.h"
+#include "ui/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -341,6 +349,39 @@ TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorr
                     << "door " << i << " leaves a gap beside it";
         }
     }
+}
+
+TEST_F(MissionMaps, TheGameDeploysTheSquadAndNoObjectiveIsDecidedByTheMapAlone) {
+    load_language(0);
+    for (const MISSION_PLAN &plan : mission_plan) {
+        SCOPED_TRACE(plan.name);
+        game_srand(1);
+        set_option_defaults();
+        current_chapter = 0;
+        current_campaign = plan.folder;
+        current_mission = plan.mission;
+        resumed_game = teams_swapped = 0;
+        const MISSION &mission = load(plan);
+        // The briefing offers each slot the kit of its deployment point.
+        for (int slot = 0; slot < SQUAD_SIZE; slot++)
+            armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
+                                     mission.marine_spawns[slot].defence};
+        setup_mission();
+
+        EXPECT_EQ(alive_soldiers, SQUAD_SIZE);
+        for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+            EXPECT_EQ(current_soldier(slot).x, mission.marine_spawns[slot].x);
+            EXPECT_EQ(current_soldier(slot).y, mission.marine_spawns[slot].y);
+        }
+        // Neither won nor lost at the end of a first round without a shot: no objective is met,
+        // and none failed, by the map alone.
+        round_number = 1;
+        ai_turn = 2;
+        check_mission_status();
+        ai_turn = 0;
+        EXPECT_EQ(mission_outcome, -1);
+    }
+    current_campaign = current_mission = -1;
 }
 
 } // namespace
