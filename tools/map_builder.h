@@ -16,12 +16,12 @@ enum DECK_STYLE {
     DECK_CHECKER = 5,
 };
 
-// Footstep materials of the sound material grid.
+// Footstep materials of the sound material grid, as the footstep sounds are made.
 enum FOOTSTEP_MATERIAL {
     STEP_DECK = 0,
     STEP_GRATING = 1,
-    STEP_HOLLOW = 2,
-    STEP_SLIME = 3,
+    STEP_SLIME = 2, // slime and organic matter
+    STEP_RUBBLE = 3,
 };
 
 // The weapons and close-combat kits the squad is offered at each deployment point.

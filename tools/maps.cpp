@@ -42,13 +42,13 @@ void enemy_flow(int rate_before, int change_round, int rate_after, int blip_min,
 // Foothold: the boarding torpedo has broken into the forward cargo bay; the squad clears the
 // decks around it.
 void build_foothold() {
-    carve_room(4, 40, 10, 14, DECK_HAZARD, STEP_DECK); // the torpedo's breach
+    carve_room(4, 40, 10, 14, DECK_HAZARD, STEP_RUBBLE); // the torpedo's breach
     deploy_squad(12, 44, FACING_EAST, 3, KIT_STANDARD);
     carve_corridor(14, 46, 25, 46, 1);
     add_door(15, 46, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(26, 38, 14, 16, DECK_WORN, STEP_DECK); // junction hall
     carve_corridor(31, 20, 31, 37, 3);
-    carve_room(24, 8, 18, 12, DECK_MACHINERY, STEP_HOLLOW); // pump room
+    carve_room(24, 8, 18, 12, DECK_MACHINERY, STEP_DECK); // pump room
     carve_corridor(36, 54, 36, 68, 1);
     add_door(36, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(28, 69, 16, 12, DECK_GRATING, STEP_GRATING); // filter deck
@@ -81,13 +81,13 @@ void build_dead_current() {
     deploy_squad(47, 85, FACING_NORTH, 4, KIT_STANDARD);
     carve_corridor(48, 22, 48, 81, 3); // the spine
     carve_room(40, 50, 20, 12, DECK_WORN, STEP_DECK);
-    carve_room(8, 44, 16, 18, DECK_MACHINERY, STEP_HOLLOW); // west generator
+    carve_room(8, 44, 16, 18, DECK_MACHINERY, STEP_DECK); // west generator
     carve_corridor(24, 55, 39, 55, 1);
     add_door(25, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(76, 44, 16, 18, DECK_MACHINERY, STEP_HOLLOW); // east generator
+    carve_room(76, 44, 16, 18, DECK_MACHINERY, STEP_DECK); // east generator
     carve_corridor(60, 55, 75, 55, 1);
     add_door(74, 55, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(34, 8, 32, 14, DECK_HAZARD, STEP_HOLLOW);    // reactor hall
+    carve_room(34, 8, 32, 14, DECK_HAZARD, STEP_DECK);      // reactor hall
     carve_room(10, 72, 14, 12, DECK_GRATING, STEP_GRATING); // stores
     carve_corridor(24, 83, 39, 83, 1);
     add_door(38, 83, DOOR_KIND_SECURITY, DOOR_CLOSED);
@@ -118,10 +118,10 @@ void build_dead_current() {
 void build_bulkhead_run() {
     carve_room(40, 40, 20, 20, DECK_HAZARD, STEP_DECK); // control room
     deploy_squad(46, 47, FACING_NORTH, 8, KIT_STANDARD);
-    carve_room(36, 12, 28, 13, DECK_WORN, STEP_DECK);        // north section
-    carve_room(36, 75, 28, 13, DECK_GRATING, STEP_GRATING);  // cargo deck
-    carve_room(12, 36, 13, 28, DECK_MACHINERY, STEP_HOLLOW); // west section
-    carve_room(75, 36, 13, 28, DECK_CHECKER, STEP_DECK);     // east section
+    carve_room(36, 12, 28, 13, DECK_WORN, STEP_DECK);       // north section
+    carve_room(36, 75, 28, 13, DECK_GRATING, STEP_GRATING); // cargo deck
+    carve_room(12, 36, 13, 28, DECK_MACHINERY, STEP_DECK);  // west section
+    carve_room(75, 36, 13, 28, DECK_CHECKER, STEP_DECK);    // east section
     carve_corridor(49, 25, 49, 39, 1);
     carve_corridor(50, 60, 50, 74, 1);
     add_door(50, 62, DOOR_KIND_NORMAL, DOOR_CLOSED);
@@ -171,7 +171,7 @@ void build_black_box() {
     carve_room(36, 20, 28, 10, DECK_PLAIN, STEP_DECK); // antechamber
     carve_corridor(49, 12, 49, 19, 1);
     add_door(49, 18, DOOR_KIND_SECURITY, DOOR_CLOSED);
-    carve_room(34, 2, 32, 10, DECK_MACHINERY, STEP_HOLLOW); // bridge
+    carve_room(34, 2, 32, 10, DECK_MACHINERY, STEP_DECK); // bridge
     add_item(ITEM_BLACK_BOX, 50, 7, 0);
     carve_room(6, 18, 16, 14, DECK_GRATING, STEP_GRATING); // quarters
     carve_corridor(22, 24, 35, 24, 1);
@@ -203,8 +203,8 @@ void build_hold_the_spine() {
         for (int x = section; x <= section + 2; x++)
             for (int y = 48; y <= 50; y++)
                 add_marker(x, y);
-    carve_room(6, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
-    carve_room(80, 40, 14, 18, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(6, 40, 14, 18, DECK_MACHINERY, STEP_DECK);
+    carve_room(80, 40, 14, 18, DECK_MACHINERY, STEP_DECK);
     carve_corridor(49, 20, 49, 41, 1);
     add_door(49, 40, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(38, 8, 24, 12, DECK_WORN, STEP_DECK);
@@ -240,7 +240,7 @@ void build_heart_of_the_hive() {
     deploy_squad(14, 84, FACING_EAST, 4, KIT_STANDARD);
     carve_corridor(20, 86, 39, 86, 1);
     add_door(21, 86, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(40, 76, 18, 18, DECK_WORN, STEP_DECK); // ruined hall
+    carve_room(40, 76, 18, 18, DECK_WORN, STEP_RUBBLE); // ruined hall
     carve_corridor(47, 56, 47, 75, 3);
     carve_room(38, 44, 24, 12, DECK_GRATING, STEP_GRATING);
     carve_corridor(50, 32, 50, 43, 1);
@@ -250,7 +250,7 @@ void build_heart_of_the_hive() {
     carve_corridor(60, 25, 69, 25, 1);
     add_door(68, 25, DOOR_KIND_NORMAL, DOOR_OPEN);
     carve_corridor(62, 49, 73, 49, 2);
-    carve_room(74, 44, 16, 14, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(74, 44, 16, 14, DECK_MACHINERY, STEP_DECK);
     carve_corridor(80, 32, 80, 43, 3);
     add_marker(86, 16); // where the leader waits
     carve_tunnel(94, 20, 98, 20);
@@ -288,7 +288,7 @@ void build_cleansing_fire() {
     carve_room(36, 24, 28, 16, DECK_WORN, STEP_SLIME); // upper hold
     carve_corridor(64, 30, 79, 30, 1);
     add_door(78, 30, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(80, 20, 14, 20, DECK_MACHINERY, STEP_HOLLOW); // pump room
+    carve_room(80, 20, 14, 20, DECK_MACHINERY, STEP_DECK); // pump room
     carve_vent(86, 40, 86, 60);
     carve_vent(70, 60, 85, 60);
     const int nests[8][2] = {{34, 60}, {35, 60}, {64, 66}, {65, 66},
@@ -327,7 +327,7 @@ void build_lifeboat() {
     carve_room(40, 70, 20, 14, DECK_GRATING, STEP_GRATING); // hydroponics
     carve_corridor(49, 56, 49, 69, 1);
     add_door(49, 57, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(8, 66, 14, 14, DECK_MACHINERY, STEP_HOLLOW); // plant room
+    carve_room(8, 66, 14, 14, DECK_MACHINERY, STEP_DECK); // plant room
     carve_corridor(22, 76, 39, 76, 1);
     add_door(30, 76, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_vent(60, 20, 70, 20);
@@ -364,9 +364,9 @@ void build_cold_storage() {
     add_door(50, 57, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(38, 72, 24, 12, DECK_GRATING, STEP_GRATING);
     carve_corridor(16, 44, 35, 44, 3);
-    carve_room(4, 36, 12, 20, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(4, 36, 12, 20, DECK_MACHINERY, STEP_DECK);
     carve_corridor(64, 45, 83, 45, 2);
-    carve_room(84, 36, 12, 20, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(84, 36, 12, 20, DECK_MACHINERY, STEP_DECK);
     carve_vent(62, 12, 88, 12);
     carve_vent(88, 13, 88, 35);
 
@@ -391,17 +391,17 @@ void build_scuttle() {
     add_door(10, 76, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(4, 44, 18, 16, DECK_WORN, STEP_DECK);
     carve_corridor(22, 52, 41, 52, 1);
-    carve_room(42, 42, 20, 20, DECK_MACHINERY, STEP_HOLLOW); // engine room one
+    carve_room(42, 42, 20, 20, DECK_MACHINERY, STEP_DECK); // engine room one
     carve_corridor(9, 24, 9, 43, 3);
     carve_room(4, 10, 20, 14, DECK_CHECKER, STEP_DECK);
     carve_corridor(24, 16, 53, 16, 1);
     add_door(25, 16, DOOR_KIND_SECURITY, DOOR_CLOSED);
-    carve_room(54, 6, 20, 16, DECK_MACHINERY, STEP_HOLLOW); // engine room two
+    carve_room(54, 6, 20, 16, DECK_MACHINERY, STEP_DECK); // engine room two
     carve_corridor(58, 22, 58, 41, 1);
     add_door(58, 23, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_corridor(62, 52, 77, 52, 1);
     add_door(76, 52, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(78, 40, 16, 24, DECK_HAZARD, STEP_HOLLOW); // engine room three
+    carve_room(78, 40, 16, 24, DECK_HAZARD, STEP_DECK); // engine room three
     const int cells[3][2] = {{51, 51}, {66, 12}, {88, 50}};
     for (const auto &cell : cells) {
         add_item(ITEM_CONSOLE, cell[0], cell[1], FACING_NORTH);
@@ -430,10 +430,10 @@ void build_last_stand() {
     carve_room(36, 14, 28, 12, DECK_WORN, STEP_DECK);
     carve_corridor(26, 49, 41, 49, 1);
     add_door(41, 49, DOOR_KIND_SECURITY, DOOR_CLOSED);
-    carve_room(12, 36, 14, 28, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(12, 36, 14, 28, DECK_MACHINERY, STEP_DECK);
     carve_corridor(58, 50, 73, 50, 1);
     add_door(58, 50, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(74, 36, 14, 28, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(74, 36, 14, 28, DECK_MACHINERY, STEP_DECK);
     carve_corridor(48, 58, 48, 73, 3);
     carve_room(36, 74, 28, 12, DECK_GRATING, STEP_GRATING);
     carve_corridor(18, 20, 35, 20, 1);
@@ -482,7 +482,7 @@ void build_beachhead() {
         add_marker(cell[0], cell[1]);
     carve_corridor(64, 52, 81, 52, 1);
     add_door(65, 52, DOOR_KIND_NORMAL, DOOR_CLOSED);
-    carve_room(82, 44, 12, 16, DECK_MACHINERY, STEP_HOLLOW);
+    carve_room(82, 44, 12, 16, DECK_MACHINERY, STEP_DECK);
     carve_corridor(88, 32, 88, 43, 1);
 
     entry_passage(80, 7, 80, 1, 1);
