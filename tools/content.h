@@ -79,6 +79,5 @@ bool write_name_files(const std::string &folder);
 // Every campaign's campaign.dat, briefings, closing texts, story and epilogue with pictures.
 bool write_campaign_files(const std::string &folder);
 
-
 // The lines of the language file (comments, key and text lines, the closing ".").
 std::vector<std::string> language_file_lines();

@@ -1006,6 +1006,7 @@ struct SOUND_FILE {
     SOUND_USE use;
     float peak;           // loudest sample, of full scale
     int first_number = 0; // the number in the first file's name
+    float loudness = 0;   // RMS to level to, within the peak; 0 levels by the peak alone
 };
 
 static const SOUND_FILE sound_files[] = {
@@ -1014,7 +1015,7 @@ static const SOUND_FILE sound_files[] = {
     {"mouse/click", 1, make_click, 0, PLAYED_ONCE, 0.6f},
     {"mouse/error", 1, make_error, 0, PLAYED_ONCE, 0.6f},
     {"menu/popup", 1, make_popup, 0, PLAYED_ONCE, 0.6f},
-    {"menu/ambient/%i", 9, make_menu_ambience, 0, PLAYED_ONCE, 0.6f},
+    {"menu/ambient/%i", 9, make_menu_ambience, 0, PLAYED_ONCE, 0.6f, 0, 0.07f},
     {"menu/door", 1, make_heavy_clunk, 0, PLAYED_ONCE, 0.8f},
     {"menu/door_loop", 1, make_door_motor, 0, PLAYED_ONCE, 0.7f},
     {"menu/cheat", 1, make_cheat, 0, PLAYED_ONCE, 0.6f},
@@ -1047,7 +1048,7 @@ static const SOUND_FILE sound_files[] = {
     {"ingame/canister", 1, make_canister_loop, 0, LOOPED, 0.6f},
     {"ingame/scroll", 1, make_relic_loop, 0, LOOPED, 0.5f},
     // ambient/0 is the in-game music, written with the music.
-    {"ingame/ambient/%i", 10, make_ingame_ambience, 1, PLAYED_ONCE, 0.6f, 1},
+    {"ingame/ambient/%i", 10, make_ingame_ambience, 1, PLAYED_ONCE, 0.6f, 1, 0.07f},
     // The squad.
     {"ingame/player/footsteps/0/%i", 3, make_soldier_step, 0, PLAYED_ONCE, 0.7f},
     {"ingame/player/footsteps/1/%i", 3, make_soldier_step, 3, PLAYED_ONCE, 0.7f},
@@ -1103,9 +1104,18 @@ static std::string sound_name(const SOUND_FILE &file, int number) {
 
 static bool write_effect(const std::string &folder, const SOUND_FILE &file, int index) {
     WAVE wave = file.make(file.variant + index);
-    if (file.use == PLAYED_ONCE)
-        fade_edges(wave, 0.002f, 0.01f);
-    normalise(wave, file.peak);
+    if (file.use == PLAYED_ONCE) {
+        highpass(wave, 20); // saturated voices lean to one side; a speaker cannot move air at 0 Hz
+        trim_tail(wave, 0.002f);
+        // A tail cut off while still ringing fades over a while, a short sound's end at once.
+        fade_edges(wave, 0.002f, std::clamp(wave_seconds(wave) * 0.15f, 0.01f, 0.3f));
+    } else {
+        remove_dc(wave);
+    }
+    if (file.loudness > 0)
+        normalise_loudness(wave, file.peak, file.loudness);
+    else
+        normalise(wave, file.peak);
     int number = file.first_number + index;
     return save_wav(folder + "/snd/" + sound_name(file, number) + ".wav", wave);
 }

@@ -428,6 +428,40 @@ void normalise(WAVE &wave, float peak) {
         s *= scale;
 }
 
+void normalise_loudness(WAVE &wave, float peak, float rms) {
+    double sum = 0;
+    float loudest = 0;
+    for (float s : wave) {
+        sum += (double)s * s;
+        loudest = std::max(loudest, std::fabs(s));
+    }
+    if (loudest <= 0)
+        return;
+    float now = (float)std::sqrt(sum / wave.size());
+    float scale = std::min(peak / loudest, rms / now);
+    for (float &s : wave)
+        s *= scale;
+}
+
+void remove_dc(WAVE &wave) {
+    double sum = 0;
+    for (float s : wave)
+        sum += s;
+    float mean = wave.empty() ? 0.0f : (float)(sum / wave.size());
+    for (float &s : wave)
+        s -= mean;
+}
+
+void trim_tail(WAVE &wave, float fraction) {
+    float loudest = 0;
+    for (float s : wave)
+        loudest = std::max(loudest, std::fabs(s));
+    size_t last = wave.size();
+    while (last > 0 && std::fabs(wave[last - 1]) <= loudest * fraction)
+        last--;
+    wave.resize(std::min(wave.size(), last + samples_for(0.01f)));
+}
+
 void make_loopable(WAVE &wave, float overlap) {
     int o = samples_for(overlap);
     int n = (int)wave.size();

@@ -94,6 +94,13 @@ void tremolo(WAVE &wave, float rate_hz, float depth);
 void mix_into(WAVE &target, const WAVE &source, float at_seconds, float gain);
 void fade_edges(WAVE &wave, float in_seconds, float out_seconds);
 void normalise(WAVE &wave, float peak); // the loudest sample becomes `peak`
+// Scales so that the loudness (RMS) becomes `rms`, but never beyond `peak`: sustained sounds
+// would sound far louder than short ones of the same peak.
+void normalise_loudness(WAVE &wave, float peak, float rms);
+void remove_dc(WAVE &wave); // subtracts the mean: keeps a loop's seam intact, unlike a filter
+// Cuts the tail after the last sample louder than `fraction` of the peak, so a sound holds a
+// mixer voice no longer than it is heard.
+void trim_tail(WAVE &wave, float fraction);
 // Makes the end flow into the start: the last `overlap` seconds are cross-faded over the head and
 // cut off, so a looped sample has no seam.
 void make_loopable(WAVE &wave, float overlap);

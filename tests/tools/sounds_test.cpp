@@ -7,6 +7,7 @@
 #include <allegro.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -185,7 +186,9 @@ TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
                     steepest = std::max(steepest,
                                         std::fabs(sample_at(sample, i) - sample_at(sample, i - 1)));
             }
-            EXPECT_GE(peak, 0.4f) << name;
+            // Ambience is levelled by its loudness and plays under everything else.
+            bool ambience = name.find("/ambient/") != std::string::npos;
+            EXPECT_GE(peak, ambience ? 0.15f : 0.4f) << name;
             EXPECT_LE(peak, 0.95f) << name;
             float first = sample_at(sample, 0), last = sample_at(sample, sample->len - 1);
             if (file.looped) {
@@ -251,6 +254,39 @@ TEST_F(Sounds, VoiceSetsCoverEveryEventOrAreLeftOut) {
                 EXPECT_FALSE(fs::exists(vo / std::to_string(set) / event / "3.wav")) << line;
             }
         EXPECT_FALSE(fs::exists(vo / "3"));
+    }
+}
+
+// Without a working espeak-ng the voice-over is left out whole, never half made, and everything
+// else is still written.
+TEST(SoundGeneration, VoiceOverIsLeftOutWithoutAWorkingSpeechProgram) {
+    struct CASE {
+        const char *what;
+        const char *program; // the espeak-ng found on the path, nullptr for none
+    };
+    const CASE cases[] = {
+        {"no espeak-ng", nullptr},
+        {"espeak-ng that fails", "#!/bin/sh\nexit 1\n"},
+        {"espeak-ng that writes nothing usable", "#!/bin/sh\necho noise > \"$9\"\n"},
+    };
+    std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
+    for (const CASE &c : cases) {
+        TempGameFolder folder;
+        fs::path bin = fs::path(folder.path) / "bin";
+        fs::create_directories(bin);
+        if (c.program) {
+            folder.write("bin/espeak-ng", c.program);
+            fs::permissions(bin / "espeak-ng", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.string().c_str(), 1);
+        EXPECT_EQ(find_speech_program().empty(), c.program == nullptr) << c.what;
+        bool written = write_sound_data_set((folder.path + "/game").c_str());
+        setenv("PATH", saved_path.c_str(), 1);
+        EXPECT_TRUE(written) << c.what;
+        EXPECT_TRUE(fs::exists(fs::path(folder.path) / "game/snd/mouse/click.wav")) << c.what;
+        EXPECT_TRUE(fs::exists(fs::path(folder.path) / "game/snd/menu/menu.ogg")) << c.what;
+        for (const char *vo : {"game/squads/0/vo", "game/squads/1/vo"})
+            EXPECT_FALSE(fs::exists(fs::path(folder.path) / vo)) << c.what;
     }
 }
 
