@@ -10,7 +10,7 @@ int empty_blip_reported = 0;
 
 void setup_mission_enemies() {
     memset(noise_map, 0, sizeof noise_map);
-    for (int i = 0; i < ENEMY_MAX; i++)
+    for (int i = 0; i < MAX_ENEMIES; i++)
         remove_enemy(i, 0);
     enemy_last_index = -1;
 }

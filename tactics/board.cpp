@@ -81,7 +81,7 @@ static bool item_blocks(int x, int y, int mover) {
         if (item.type == ITEM_FLAME) {
             if (ai_turn == 0 && acting_soldier_in_flames)
                 continue;
-            if (ai_turn != 0 && mover < 0 && -1 - mover < ENEMY_MAX &&
+            if (ai_turn != 0 && mover < 0 && -1 - mover < MAX_ENEMIES &&
                 enemies[-1 - mover].in_flames)
                 continue;
         }
@@ -136,14 +136,14 @@ int find_soldier_at(int x, int y, int except) {
 int find_enemy_at(int x, int y) {
     if (!is_on_map(x, y))
         return -1;
-    for (int e = 0; e < ENEMY_MAX; e++)
+    for (int e = 0; e < MAX_ENEMIES; e++)
         if (enemies[e].x == x && enemies[e].y == y)
             return e;
     return -1;
 }
 
 int find_enemy_moving_to(int e, int x, int y) {
-    for (int i = 0; i < ENEMY_MAX; i++) {
+    for (int i = 0; i < MAX_ENEMIES; i++) {
         const ENEMY &enemy = enemies[i];
         if (i != e && enemy_action_flags[i] > 0 && enemy.x != -1 &&
             enemy.x + enemy.steps[0][0] == x && enemy.y + enemy.steps[0][1] == y)
@@ -213,7 +213,7 @@ int find_entry_point_at(int x, int y, int active_only) {
 }
 
 int find_entry_point_of_enemy(int e) {
-    if (e < 0 || e >= ENEMY_MAX || enemies[e].x == -1)
+    if (e < 0 || e >= MAX_ENEMIES || enemies[e].x == -1)
         return -1;
     for (int i = 0; i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; i++) {
         const ENEMY_SPAWN &spawn = mission().enemy_spawns[i];
@@ -588,7 +588,7 @@ int remove_light(int x_or_index, int y, int force) {
 }
 
 void remove_enemy(int e, int mark_cell) {
-    if (e < 0 || e >= ENEMY_MAX)
+    if (e < 0 || e >= MAX_ENEMIES)
         return;
     ENEMY &enemy = enemies[e];
     if (mark_cell == 1)

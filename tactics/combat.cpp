@@ -54,7 +54,7 @@ bool is_slot(int slot) {
 }
 
 bool is_enemy(int e) {
-    return e >= 0 && e < ENEMY_MAX && enemies[e].x != -1;
+    return e >= 0 && e < MAX_ENEMIES && enemies[e].x != -1;
 }
 
 int die() {

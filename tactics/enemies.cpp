@@ -1,7 +1,7 @@
 // The enemy table.
 #include "tactics/enemies.h"
 
-ENEMY enemies[ENEMY_MAX];
+ENEMY enemies[MAX_ENEMIES];
 int enemy_last_index = -1;
 
 // Every slot starts free, so that no lookup finds an enemy before the mission places one.

@@ -1,7 +1,7 @@
 // The enemy table: radar blips and revealed aliens, hybrids and the mission's leader.
 #pragma once
 
-constexpr int ENEMY_MAX = 100;
+constexpr int MAX_ENEMIES = 100;
 constexpr int BLIP_REVEALED = -1; // ENEMY.amount of a revealed enemy
 constexpr int BLIP_HYBRID = 7;    // ENEMY.amount of a blip holding one hybrid
 constexpr int ENEMY_KIND_LEADER = 2;
@@ -48,5 +48,5 @@ struct ENEMY {
     int wakeup_round;
 };
 
-extern ENEMY enemies[ENEMY_MAX];
+extern ENEMY enemies[MAX_ENEMIES];
 extern int enemy_last_index; // the highest slot in use, -1 none

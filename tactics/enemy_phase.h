@@ -3,7 +3,7 @@
 
 #include "tactics/enemies.h"
 
-extern int enemy_action_flags[ENEMY_MAX]; // per enemy, in the current sub-step
+extern int enemy_action_flags[MAX_ENEMIES]; // per enemy, in the current sub-step
 
 void run_enemy_phase();
 // Rebuilds placement_block_grid, the cells where a revealed blip's extra aliens may not go.

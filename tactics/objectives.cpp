@@ -115,7 +115,7 @@ static int kill_outcome(const MISSION &mission) {
 }
 
 static int protect_areas_outcome(const MISSION &mission) {
-    for (int e = 0; e < ENEMY_MAX; e++)
+    for (int e = 0; e < MAX_ENEMIES; e++)
         if (enemies[e].x != -1 && find_marker_at(enemies[e].x, enemies[e].y) != -1)
             return 0;
     return round_number == mission.round_limit ? 1 : -1;

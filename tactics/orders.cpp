@@ -29,7 +29,7 @@ bool is_slot(int slot) {
 
 // The selected soldier's voice when an enemy he can see stands on the map.
 void announce_enemy_in_sight(int slot) {
-    for (int e = 0; e <= enemy_last_index && e < ENEMY_MAX; ++e) {
+    for (int e = 0; e <= enemy_last_index && e < MAX_ENEMIES; ++e) {
         const ENEMY &enemy = enemies[e];
         if (is_on_map(enemy.x, enemy.y) && get_squad_visibility(enemy.x, enemy.y, 0, slot, 0) > 0) {
             queue_voice_over("enemyinlos", 500, slot, 50, 0);

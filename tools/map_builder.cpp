@@ -210,19 +210,18 @@ ROOF_PROP vent_cover(int x, int y) {
 void hang_roof_props() {
     MISSION &mission = map_mission();
     int n = 0;
+    auto hang = [&](const ROOF_PROP &prop) {
+        if (n == MAX_ROOF_PROPS)
+            map_fault("more roof props than a map holds", prop.x, prop.y);
+        mission.roof_props[n++] = prop;
+    };
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
-            if (n == MAX_ROOF_PROPS)
-                map_fault("more roof props than a map holds", x, y);
-            if (is_vent(x, y)) {
-                mission.roof_props[n++] = vent_cover(x, y);
-                continue;
-            }
             int direction = corridor_direction(x, y);
-            if (direction < 0 || (x + y) % PROP_SPACING != 0 || has_door(x, y))
-                continue;
-            int id = CORRIDOR_PROP_FIRST + (x + 2 * y) % CORRIDOR_PROP_KINDS;
-            mission.roof_props[n++] = ROOF_PROP{id, x, y, direction};
+            if (is_vent(x, y))
+                hang(vent_cover(x, y));
+            else if (direction >= 0 && (x + y) % PROP_SPACING == 0 && !has_door(x, y))
+                hang({CORRIDOR_PROP_FIRST + (x + 2 * y) % CORRIDOR_PROP_KINDS, x, y, direction});
         }
 }
 

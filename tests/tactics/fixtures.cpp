@@ -114,7 +114,7 @@ void start_fixture(unsigned seed) {
     marine_spawn_count = enemy_spawn_count = door_count = objective_marker_count = 0;
     item_count = roof_prop_count = floor_tile_count = 0;
     clear_soldiers();
-    for (int e = 0; e < ENEMY_MAX; e++)
+    for (int e = 0; e < MAX_ENEMIES; e++)
         remove_enemy(e, 0);
     enemy_last_index = -1;
     for (FLOOR_DECAL &decal : floor_decals)
@@ -205,7 +205,7 @@ int fixture_entry_point(int x, int y, int direction, int first_round, int last_r
 }
 
 int fixture_enemy(int x, int y, int amount) {
-    for (int e = 0; e < ENEMY_MAX; e++) {
+    for (int e = 0; e < MAX_ENEMIES; e++) {
         if (enemies[e].x != -1)
             continue;
         enemies[e].x = x;

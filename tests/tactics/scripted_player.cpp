@@ -134,7 +134,7 @@ int add_fixture_marker(int x, int y) {
 }
 
 int add_fixture_enemy(int x, int y, int facing, int amount) {
-    for (int e = 0; e < ENEMY_MAX; ++e) {
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
         ENEMY &enemy = enemies[e];
         if (enemy.x != -1)
             continue;
@@ -214,7 +214,7 @@ int act(int code, int door_index = 0, int aim_x = -1, int aim_y = -1) {
 
 // An enemy he sees inside his cone, -1 none.
 int enemy_in_cone(const SOLDIER &soldier) {
-    for (int e = 0; e <= enemy_last_index && e < ENEMY_MAX; ++e) {
+    for (int e = 0; e <= enemy_last_index && e < MAX_ENEMIES; ++e) {
         const ENEMY &enemy = enemies[e];
         if (is_on_map(enemy.x, enemy.y) &&
             soldier.vision[enemy.x * MAP_SIZE + enemy.y] >= VISION_IN_CONE)
