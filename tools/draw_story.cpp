@@ -63,11 +63,17 @@ void derelict_hull(BITMAP *b, ART_RANDOM &random, float cx, float cy, float scal
 void scene_derelict(BITMAP *b, ART_RANDOM &random) {
     sky(b, rgb(6, 8, 16), rgb(14, 12, 24));
     stars(b, random, 260);
-    // A distant nebula glow.
-    for (int k = 0; k < 30; k++)
-        circlefill(b, art_range(random, 0, W), art_range(random, 0, H / 2),
-                   art_range(random, 20, 50),
-                   mix_colour(rgb(14, 12, 24), rgb(40, 20, 44), art_range(random, 20, 60)));
+    // A distant nebula: a soft glow from overlapping waves.
+    float p1 = art_unit(random) * 6, p2 = art_unit(random) * 6, p3 = art_unit(random) * 6;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            float v = std::sin(x * 0.011f + p1) * std::sin(y * 0.017f + p2) +
+                      0.6f * std::sin((x + y * 1.7f) * 0.007f + p3);
+            if (v <= 0.3f)
+                continue;
+            int c = getpixel(b, x, y);
+            putpixel(b, x, y, mix_colour(c, rgb(54, 26, 60), static_cast<int>((v - 0.3f) * 90)));
+        }
     stars(b, random, 80);
     derelict_hull(b, random, W / 2.0f + art_range(random, -40, 40), H * 0.55f, 1.0f);
 }
@@ -90,6 +96,13 @@ void scene_corridor(BITMAP *b, ART_RANDOM &random) {
                         static_cast<int>(30 * t) + 1, static_cast<int>(4 * t) + 1,
                         rgb(110 - k * 8, 100 - k * 8, 70 - k * 5));
     }
+    // Pipes along both walls, running into the dark.
+    for (int side : {-1, 1})
+        for (int k = 0; k < 3; k++) {
+            float y0 = vy + (k * 14 - 60), x0 = vx + side * W * 0.62f;
+            thick_line(b, x0, y0 + side * 0, vx + side * 4, vy + (k * 14 - 60) * 0.02f, 6 - k,
+                       rgb(34 + k * 4, 36 + k * 4, 40 + k * 4));
+        }
     // Floor grating lines.
     for (int k = -6; k <= 6; k++)
         thick_line(b, vx, vy, vx + k * 90, H, 1, rgb(28, 30, 34));
@@ -129,16 +142,32 @@ void scene_squad(BITMAP *b, ART_RANDOM &random) {
     ellipsefill(b, hx, H / 2, 80, 74, rgb(130, 116, 80));
     int count = art_range(random, 3, 5);
     for (int k = 0; k < count; k++) {
-        int x = hx - 70 + k * 140 / std::max(1, count - 1), y = H / 2 + 40;
-        int s = art_range(random, 80, 100);
-        int c = rgb(14, 14, 18);
-        ellipsefill(b, x, y - s * 70 / 100, s * 12 / 100, s * 14 / 100, c); // helmet
-        ellipsefill(b, x - s * 20 / 100, y - s * 50 / 100, s * 14 / 100, s * 12 / 100, c);
-        ellipsefill(b, x + s * 20 / 100, y - s * 50 / 100, s * 14 / 100, s * 12 / 100, c);
-        rectfill(b, x - s * 20 / 100, y - s * 50 / 100, x + s * 20 / 100, y, c);
-        rectfill(b, x - s * 16 / 100, y, x - 2, y + s * 50 / 100, c);
-        rectfill(b, x + 2, y, x + s * 16 / 100, y + s * 50 / 100, c);
-        thick_line(b, x + s * 26 / 100, y - s * 40 / 100, x + s * 40 / 100, y - s * 80 / 100, 6, c);
+        int x = hx - 70 + k * 140 / std::max(1, count - 1), y = H / 2 + 30 + (k % 2) * 8;
+        float s = art_range(random, 85, 105) / 100.0f;
+        int c = rgb(12, 12, 16);
+        // An armoured trooper in the breach: great pauldrons, a helmet, a gun held ready.
+        rectfill(b, x - 16 * s, y + 10 * s, x - 3 * s, y + 52 * s, c); // legs
+        rectfill(b, x + 3 * s, y + 10 * s, x + 16 * s, y + 52 * s, c);
+        quad(b, x - 20 * s, y - 30 * s, x + 20 * s, y - 30 * s, x + 16 * s, y + 14 * s, x - 16 * s,
+             y + 14 * s, c);                                       // torso
+        ellipsefill(b, x - 24 * s, y - 26 * s, 15 * s, 13 * s, c); // pauldrons
+        ellipsefill(b, x + 24 * s, y - 26 * s, 15 * s, 13 * s, c);
+        ellipsefill(b, x, y - 44 * s, 10 * s, 11 * s, c);                       // helmet
+        rectfill(b, x - 22 * s, y - 34 * s, x + 22 * s, y - 26 * s, c);         // backpack rim
+        thick_line(b, x + 10 * s, y - 6 * s, x + 38 * s, y - 40 * s, 9 * s, c); // gun
+        // Rim light from the breach on the helmet and shoulders.
+        int rim = rgb(110, 98, 70);
+        for (float a = 3.4f; a < 5.4f; a += 0.05f) {
+            putpixel(b, x + static_cast<int>(std::cos(a) * 10 * s),
+                     y - 44 * s + static_cast<int>(std::sin(a) * 11 * s), rim);
+            putpixel(b, x - 24 * s + static_cast<int>(std::cos(a) * 15 * s),
+                     y - 26 * s + static_cast<int>(std::sin(a) * 13 * s), rim);
+            putpixel(b, x + 24 * s + static_cast<int>(std::cos(a) * 15 * s),
+                     y - 26 * s + static_cast<int>(std::sin(a) * 13 * s), rim);
+        }
+        // Lenses glowing.
+        putpixel(b, x - 3 * s, y - 44 * s, rgb(200, 60, 40));
+        putpixel(b, x + 3 * s, y - 44 * s, rgb(200, 60, 40));
     }
     add_noise(b, 0, 0, W - 1, H - 1, 3, random);
 }
