@@ -465,8 +465,7 @@ int mirrored_dx(const SQUAD_CELL &cell) {
     return BADGE_BASE_WIDTH - cell.dx - cell.picture->w;
 }
 
-// ---- award icons
-// ---------------------------------------------------------------------------------
+// ---- award icons --------------------------------------------------------------------------------
 
 BITMAP *draw_award_icon(int k) {
     const int metals[4] = {rgb(176, 112, 60), rgb(190, 194, 204), rgb(226, 186, 70),
@@ -500,8 +499,7 @@ BITMAP *draw_award_icon(int k) {
     return small;
 }
 
-// ---- muzzle flashes
-// ------------------------------------------------------------------------------
+// ---- muzzle flashes -----------------------------------------------------------------------------
 
 // Two frames for each of bolter, flamer and cannon, pointing up (ahead of the soldier). The game
 // lays the picture so that the muzzle, at the soldier's front edge, is its row 5 for the bolter
@@ -534,8 +532,7 @@ BITMAP *draw_soldier_flash(int k) {
     return small;
 }
 
-// ---- the soldier on the map (tinted, so drawn in mid-tones)
-// --------------------------------------
+// ---- the soldier on the map (tinted, so drawn in mid-tones) -------------------------------------
 
 constexpr int U = UNIT_SPRITE_SIZE * S; // 88
 constexpr float UC = U / 2.0f;
@@ -759,8 +756,7 @@ BITMAP *draw_death_cell(int k, const SQUAD_COLOURS &c) {
     return finish_unit(b, -1);
 }
 
-// ---- the chapter's large pictures
-// ----------------------------------------------------------------
+// ---- the chapter's large pictures ---------------------------------------------------------------
 
 // The chapter's picture in the choosers: a soldier of the chapter before its emblem.
 BITMAP *draw_chapter_portrait(const SQUAD_COLOURS &c) {
@@ -866,8 +862,7 @@ BITMAP *draw_commander(const SQUAD_COLOURS &c) {
     return portrait;
 }
 
-// ---- packing and the layout file
-// -----------------------------------------------------------------
+// ---- packing and the layout file ----------------------------------------------------------------
 
 constexpr int SQUAD_SHEET_WIDTH = 512;
 
@@ -916,174 +911,201 @@ struct LAYOUT_WRITER {
     }
 };
 
-// Bullet hole places on the badge (x, y of the hole's top left).
+// Bullet hole places on the badge: the centre of each hole.
 const int BULLET_HOLE_PLACES[22][2] = {{20, 22}, {30, 24}, {24, 30}, {34, 34}, {18, 36}, {28, 40},
                                        {4, 20},  {44, 20}, {8, 28},  {42, 28}, {16, 48}, {34, 48},
                                        {22, 6},  {30, 8},  {12, 40}, {38, 40}, {19, 54}, {31, 54},
                                        {26, 18}, {2, 32},  {47, 32}, {25, 44}};
 
-bool write_chapter_sheet(int chapter) {
+// Every cell of a chapter sheet, named as the layout file lists them.
+struct CHAPTER_CELLS {
+    SQUAD_CELL portrait, logo, commander, pads[4], base, roles[3], faces[10];
+    SQUAD_CELL parts[18]; // by badge part index; [10] is cut from ingame.bmp, not from here
+    SQUAD_CELL scars[15], holes[3], addons[10], rank_badge;
+    SQUAD_CELL flashes[6], awards[12], overwatch[8], unit[15], death[8];
+};
+
+SQUAD_CELL badge_drawing(void (*draw)(BITMAP *), int outline) {
+    BITMAP *b = new_badge_canvas();
+    draw(b);
+    return badge_piece(b, outline);
+}
+
+// The pictures of the front end and the badge's base, role emblems and faces.
+void draw_front_cells(CHAPTER_CELLS &cells, int chapter) {
     const SQUAD_COLOURS &c = squad_colours[chapter];
-    bool female_faces = chapter == 1;
-    SQUAD_CELL portrait = fixed_cell(draw_chapter_portrait(c));
-    SQUAD_CELL logo = fixed_cell(draw_scanner_logo(c));
-    SQUAD_CELL commander = fixed_cell(draw_commander(c));
-    SQUAD_CELL pads[4];
+    cells.portrait = fixed_cell(draw_chapter_portrait(c));
+    cells.logo = fixed_cell(draw_scanner_logo(c));
+    cells.commander = fixed_cell(draw_commander(c));
     for (int k = 0; k < 4; k++)
-        pads[k] = draw_shoulder_pad(k, c);
-    SQUAD_CELL base = draw_badge_base(c);
-    SQUAD_CELL roles[3];
-    {
-        BITMAP *b = new_badge_canvas(); // sergeant: a gold cord across the chest
-        for (int s = 0; s < 10; s++)
-            circlefill(b, BX(14 + s * 2.2f), BY(18 + s * 1.6f), 0.9f * S, rgb(220, 186, 80));
-        roles[0] = badge_piece(b, -1);
-        b = new_badge_canvas(); // flamer: fuel tanks over the shoulders
-        for (int side : {-1, 1})
-            shaded_ellipse(b, BX(26.5f + side * 11), BY(5), 3.5f * S, 4.5f * S, rgb(160, 80, 40));
-        roles[1] = badge_piece(b, rgb(12, 12, 16));
-        b = new_badge_canvas(); // cannon: an ammunition belt over the shoulder
-        for (int s = 0; s < 12; s++)
-            rectfill(b, BX(40 - s * 2), BY(14 + s * 2.4f), BX(41.5f - s * 2), BY(16 + s * 2.4f),
-                     rgb(190, 150, 60));
-        roles[2] = badge_piece(b, -1);
-    }
-    SQUAD_CELL faces[10];
+        cells.pads[k] = draw_shoulder_pad(k, c);
+    cells.base = draw_badge_base(c);
+    // Sergeant: a gold cord across the chest; flamer: fuel tanks over the shoulders; cannon: an
+    // ammunition belt over the shoulder.
+    cells.roles[0] = badge_drawing(
+        [](BITMAP *b) {
+            for (int s = 0; s < 10; s++)
+                circlefill(b, BX(14 + s * 2.2f), BY(18 + s * 1.6f), 0.9f * S, rgb(220, 186, 80));
+        },
+        -1);
+    cells.roles[1] = badge_drawing(
+        [](BITMAP *b) {
+            for (int side : {-1, 1})
+                shaded_ellipse(b, BX(26.5f + side * 11), BY(5), 3.5f * S, 4.5f * S,
+                               rgb(160, 80, 40));
+        },
+        rgb(12, 12, 16));
+    cells.roles[2] = badge_drawing(
+        [](BITMAP *b) {
+            for (int s = 0; s < 12; s++)
+                rectfill(b, BX(40 - s * 2), BY(14 + s * 2.4f), BX(41.5f - s * 2), BY(16 + s * 2.4f),
+                         rgb(190, 150, 60));
+        },
+        -1);
+    // A chapter that allows women has women's faces 5..9.
     for (int k = 0; k < 10; k++)
-        faces[k] = draw_portrait(k, female_faces && k >= 5, c);
-    SQUAD_CELL parts[18];
+        cells.faces[k] = draw_portrait(k, chapter == 1 && k >= 5, c);
+}
+
+// The badge's equipment, rank marks, scars, bullet holes, addons and rank badge.
+void draw_badge_cells(CHAPTER_CELLS &cells, int chapter) {
+    const SQUAD_COLOURS &c = squad_colours[chapter];
     const int weapon_part[6] = {15, 11, 1, 6, 8, 13}; // weapon -1, 0..4
     const int kit_part[5] = {16, 12, 0, 9, 14};       // kit -1, 0..3
+    const int rank_part[5] = {3, 7, 2, 5, 4};         // rank 1..5
     for (int w = -1; w <= 4; w++) {
         BITMAP *b = new_badge_canvas();
         draw_badge_weapon(b, w, c);
-        parts[weapon_part[w + 1]] = badge_piece(b, rgb(12, 12, 16));
+        cells.parts[weapon_part[w + 1]] = badge_piece(b, rgb(12, 12, 16));
     }
     for (int k = -1; k <= 3; k++) {
         BITMAP *b = new_badge_canvas();
         draw_badge_kit(b, k, c);
-        parts[kit_part[k + 1]] = badge_piece(b, rgb(12, 12, 16));
+        cells.parts[kit_part[k + 1]] = badge_piece(b, rgb(12, 12, 16));
     }
-    const int rank_part[5] = {3, 7, 2, 5, 4}; // rank 1..5
     for (int r = 1; r <= 5; r++) {
         BITMAP *b = new_badge_canvas();
         draw_rank_mark(b, r);
-        parts[rank_part[r - 1]] = badge_piece(b, -1);
+        cells.parts[rank_part[r - 1]] = badge_piece(b, -1);
     }
-    {
-        BITMAP *b = new_badge_canvas();
-        draw_badge_item(b);
-        parts[17] = badge_piece(b, rgb(12, 12, 16));
-        parts[10] = fixed_cell(new_canvas(1, 1, MAGENTA)); // cut from ingame.bmp, not here
-    }
-    SQUAD_CELL scars[15];
+    cells.parts[17] = badge_drawing(draw_badge_item, rgb(12, 12, 16));
+    cells.parts[10] = fixed_cell(new_canvas(1, 1, MAGENTA));
     for (int k = 0; k < 15; k++) {
         BITMAP *b = new_badge_canvas();
         draw_scar(b, k);
-        scars[k] = badge_piece(b, -1);
+        cells.scars[k] = badge_piece(b, -1);
     }
-    SQUAD_CELL holes[3];
     for (int k = 0; k < 3; k++) {
         BITMAP *b = new_badge_canvas();
         draw_bullet_hole(b, k + 1);
-        holes[k] = badge_piece(b, -1);
+        cells.holes[k] = badge_piece(b, -1);
     }
-    SQUAD_CELL addons[10];
     for (int k = 0; k < 10; k++)
-        addons[k] = badge_piece_of(draw_addon, k, c, -1);
-    SQUAD_CELL rank_badge;
-    {
-        BITMAP *b = new_badge_canvas();
-        draw_rank_badge(b);
-        rank_badge = badge_piece(b, rgb(12, 12, 16));
-    }
-    SQUAD_CELL flashes[6], awards[12], overwatch[8], unit[15], death[8];
-    for (int k = 0; k < 6; k++)
-        flashes[k] = fixed_cell(draw_soldier_flash(k));
-    for (int k = 0; k < 12; k++)
-        awards[k] = fixed_cell(draw_award_icon(k));
-    for (int k = 0; k < 8; k++)
-        overwatch[k] = fixed_cell(draw_overwatch_marker(k));
-    unit[0] = fixed_cell(draw_unit_head(true, c));
-    unit[1] = fixed_cell(draw_unit_head(false, c));
-    unit[2] = fixed_cell(draw_unit_body(-1, c));
-    unit[3] = fixed_cell(draw_unit_body(0, c));
-    unit[4] = fixed_cell(draw_unit_body(1, c));
-    unit[5] = fixed_cell(draw_unit_shadow_cell(c));
-    for (int w = 0; w < 5; w++)
-        unit[6 + w] = fixed_cell(draw_unit_weapon(w));
-    for (int k = 0; k < 4; k++)
-        unit[11 + k] = fixed_cell(draw_unit_kit(k, c));
-    for (int k = 0; k < 8; k++)
-        death[k] = fixed_cell(draw_death_cell(k, c));
+        cells.addons[k] = badge_piece_of(draw_addon, k, c, -1);
+    cells.rank_badge = badge_drawing(draw_rank_badge, rgb(12, 12, 16));
+}
 
-    // Pack every cell (part 10 is not on this sheet) and write the sheet.
-    std::vector<SQUAD_CELL *> cells = {&portrait, &logo, &commander, &base};
-    for (auto &cell : pads)
-        cells.push_back(&cell);
-    for (auto &cell : roles)
-        cells.push_back(&cell);
-    for (auto &cell : faces)
-        cells.push_back(&cell);
+// Muzzle flashes, award icons and the tinted map pictures.
+void draw_map_cells(CHAPTER_CELLS &cells, int chapter) {
+    const SQUAD_COLOURS &c = squad_colours[chapter];
+    for (int k = 0; k < 6; k++)
+        cells.flashes[k] = fixed_cell(draw_soldier_flash(k));
+    for (int k = 0; k < 12; k++)
+        cells.awards[k] = fixed_cell(draw_award_icon(k));
+    for (int k = 0; k < 8; k++)
+        cells.overwatch[k] = fixed_cell(draw_overwatch_marker(k));
+    cells.unit[0] = fixed_cell(draw_unit_head(true, c));
+    cells.unit[1] = fixed_cell(draw_unit_head(false, c));
+    for (int stride = -1; stride <= 1; stride++)
+        cells.unit[3 + stride] = fixed_cell(draw_unit_body(stride, c));
+    cells.unit[5] = fixed_cell(draw_unit_shadow_cell(c));
+    for (int w = 0; w < 5; w++)
+        cells.unit[6 + w] = fixed_cell(draw_unit_weapon(w));
+    for (int k = 0; k < 4; k++)
+        cells.unit[11 + k] = fixed_cell(draw_unit_kit(k, c));
+    for (int k = 0; k < 8; k++)
+        cells.death[k] = fixed_cell(draw_death_cell(k, c));
+}
+
+// Every cell that goes on the sheet, in packing order.
+std::vector<SQUAD_CELL *> sheet_cells(CHAPTER_CELLS &cells) {
+    std::vector<SQUAD_CELL *> list = {&cells.portrait, &cells.logo, &cells.commander, &cells.base};
+    auto add = [&list](SQUAD_CELL *group, int n) {
+        for (int k = 0; k < n; k++)
+            list.push_back(&group[k]);
+    };
+    add(cells.pads, 4);
+    add(cells.roles, 3);
+    add(cells.faces, 10);
     for (int k = 0; k < 18; k++)
         if (k != 10)
-            cells.push_back(&parts[k]);
-    auto add = [&cells](SQUAD_CELL *group, int n) {
-        for (int k = 0; k < n; k++)
-            cells.push_back(&group[k]);
-    };
-    add(scars, 15);
-    add(holes, 3);
-    add(addons, 10);
-    add(flashes, 6);
-    add(awards, 12);
-    add(overwatch, 8);
-    add(unit, 15);
-    add(death, 8);
-    cells.push_back(&rank_badge);
-    int height = pack_cells(cells);
-    BITMAP *sheet = new_sheet(SQUAD_SHEET_WIDTH, height);
-    for (SQUAD_CELL *cell : cells)
-        place_cell(sheet, cell->picture, cell->x, cell->y);
+            list.push_back(&cells.parts[k]);
+    add(cells.scars, 15);
+    add(cells.holes, 3);
+    add(cells.addons, 10);
+    add(cells.flashes, 6);
+    add(cells.awards, 12);
+    add(cells.overwatch, 8);
+    add(cells.unit, 15);
+    add(cells.death, 8);
+    list.push_back(&cells.rank_badge);
+    return list;
+}
 
+// The layout file, value by value in the order the chapter loader reads it.
+LAYOUT_WRITER chapter_layout(const CHAPTER_CELLS &cells) {
     LAYOUT_WRITER layout;
-    layout.at(portrait);
-    layout.at(logo);
-    layout.at(commander);
-    for (auto &pad : pads)
+    layout.at(cells.portrait);
+    layout.at(cells.logo);
+    layout.at(cells.commander);
+    for (const SQUAD_CELL &pad : cells.pads)
         layout.at(pad);
-    layout.at(base);
-    for (auto &role : roles)
+    layout.at(cells.base);
+    for (const SQUAD_CELL &role : cells.roles)
         layout.placed(role);
-    for (auto &face : faces)
+    for (const SQUAD_CELL &face : cells.faces)
         layout.placed(face);
     const int part_order[16] = {15, 16, 11, 12, 0, 1, 6, 8, 9, 13, 14, 3, 7, 2, 5, 4};
     for (int k : part_order)
-        layout.placed(parts[k]);
-    for (auto &scar : scars)
+        layout.placed(cells.parts[k]);
+    for (const SQUAD_CELL &scar : cells.scars)
         layout.placed(scar);
-    for (auto &hole : holes)
+    for (const SQUAD_CELL &hole : cells.holes)
         layout.sized(hole);
-    for (auto &place : BULLET_HOLE_PLACES)
-        layout.offset(place[1] - holes[0].picture->h / 2, place[0] - holes[0].picture->w / 2);
+    const BITMAP *hole = cells.holes[0].picture;
+    for (const auto &place : BULLET_HOLE_PLACES)
+        layout.offset(place[1] - hole->h / 2, place[0] - hole->w / 2);
     for (int k = 0; k < 10; k++) {
-        layout.placed(addons[k]);
+        layout.placed(cells.addons[k]);
         if (k == 5 || k == 7)
-            layout.offset(addons[k].dy, mirrored_dx(addons[k]));
+            layout.offset(cells.addons[k].dy, mirrored_dx(cells.addons[k]));
     }
-    layout.placed(rank_badge);
-    for (auto &flash : flashes)
+    layout.placed(cells.rank_badge);
+    for (const SQUAD_CELL &flash : cells.flashes)
         layout.at(flash);
-    layout.placed(parts[17]);
-    for (auto &award : awards)
+    layout.placed(cells.parts[17]);
+    for (const SQUAD_CELL &award : cells.awards)
         layout.at(award);
-    for (auto &marker : overwatch)
+    for (const SQUAD_CELL &marker : cells.overwatch)
         layout.at(marker);
-    for (auto &cell : unit)
+    for (const SQUAD_CELL &cell : cells.unit)
         layout.at(cell);
-    for (auto &cell : death)
+    for (const SQUAD_CELL &cell : cells.death)
         layout.at(cell);
+    return layout;
+}
 
+bool write_chapter_sheet(int chapter) {
+    CHAPTER_CELLS cells;
+    draw_front_cells(cells, chapter);
+    draw_badge_cells(cells, chapter);
+    draw_map_cells(cells, chapter);
+    std::vector<SQUAD_CELL *> list = sheet_cells(cells);
+    int height = pack_cells(list);
+    BITMAP *sheet = new_sheet(SQUAD_SHEET_WIDTH, height);
+    for (SQUAD_CELL *cell : list)
+        place_cell(sheet, cell->picture, cell->x, cell->y);
+    LAYOUT_WRITER layout = chapter_layout(cells);
     std::string folder = "squads/" + std::to_string(chapter) + "/";
     bool written = layout.count == LAYOUT_VERSION_101_VALUES &&
                    save_art_bitmap(sheet, folder + "sprites.bmp") &&
@@ -1092,9 +1114,9 @@ bool write_chapter_sheet(int chapter) {
     if (chapter == 0)
         written = save_art_text("squads/layout.dat", layout.text) && written;
     destroy_bitmap(sheet);
-    for (SQUAD_CELL *cell : cells)
+    for (SQUAD_CELL *cell : list)
         destroy_bitmap(cell->picture);
-    destroy_bitmap(parts[10].picture);
+    destroy_bitmap(cells.parts[10].picture);
     return written;
 }
 

@@ -670,22 +670,19 @@ static WAVE make_parry(int) {
     return w;
 }
 
-// The assault cannon's running burst, a whole number of rounds so that the loop keeps time.
+// The assault cannon's running burst, a whole number of rounds so that the loop keeps time; the
+// last rounds ring on into the loop's head. The motor's hum has a whole number of cycles in it.
 static WAVE make_cannon_burst_loop(int) {
     const int rounds = 15;
     const float period = 1470.0f / SYNTH_RATE; // 15 rounds a second
     float loop = rounds * period;
     WAVE w = make_wave(loop + 0.5f);
-    for (int r = 0; r <= rounds + 4; r++)
-        shot(w, r * period, 150, 0.7f, 580 + r % rounds);
-    tone(w, 0, loop + 0.5f, 300, 300, 0.06f, SHAPE_WARM, swell(0, 0));
+    for (int r = 0; r < rounds; r++)
+        shot(w, r * period, 150, 0.7f, 580 + r);
+    wrap_tail(w, loop);
+    tone(w, 0, loop, 300, 300, 0.06f, SHAPE_WARM, swell(0, 0));
     distort(w, 2.5f);
-    // The rounds past the loop point are the next loop's: drop them, keep what rings over.
-    WAVE head = make_wave(loop + 0.5f);
-    for (size_t i = 0; i < head.size(); i++)
-        head[i] = w[i];
-    wrap_tail(head, loop);
-    return head;
+    return w;
 }
 
 static WAVE make_cannon_burst_end(int) {
@@ -849,17 +846,16 @@ static WAVE make_heavy_swing(int) {
     return w;
 }
 
-// The warning that runs while the self-destruction is being armed: two beats of a beep.
+// The warning that runs while the self-destruction is being armed: two beeps a second over a
+// low hum of a whole number of cycles.
 static WAVE make_arming_loop(int) {
-    float loop = 11025.0f / SYNTH_RATE; // two beeps a second
+    float loop = 11025.0f / SYNTH_RATE;
     WAVE w = make_wave(loop + 0.3f);
-    for (int b = 0; b < 3; b++)
+    for (int b = 0; b < 2; b++)
         tone(w, b * loop / 2, 0.14f, 1000, 1000, 0.4f, SHAPE_TRIANGLE, swell(0.005f, 0.03f));
-    tone(w, 0, loop + 0.3f, 60, 60, 0.15f, SHAPE_WARM, swell(0, 0));
-    w.resize(samples_for(loop + 0.3f));
-    WAVE head(w.begin(), w.begin() + samples_for(loop) + samples_for(0.2f));
-    wrap_tail(head, loop);
-    return head;
+    wrap_tail(w, loop);
+    tone(w, 0, loop, 60, 60, 0.15f, SHAPE_WARM, swell(0, 0));
+    return w;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1158,11 +1154,11 @@ static const MUSIC_PLAN music_plans[] = {
     {"menu/debriefing", 0.625f, 8, 4,
      {{48, 55, 60, 64}, {45, 52, 57, 60}, {41, 48, 53, 57}, {43, 50, 55, 59}},
      36, "0.2.1.3.", 0.3f, 0.5f, 0.2f, 0.2f, 0.0f, 0.05f, 4, true},
-    {"menu/missioncompleted", 0.45f, 4, 3,
-     {{48, 52, 55, 60}, {53, 57, 60, 65}, {55, 59, 62, 67}},
+    {"menu/missioncompleted", 0.45f, 4, 4,
+     {{48, 52, 55, 60}, {53, 57, 60, 65}, {55, 59, 62, 67}, {60, 64, 67, 72}},
      36, "01234567", 0.3f, 0.5f, 0.35f, 0.3f, 0.3f, 0.0f, 4, false},
-    {"menu/missionfailed", 0.6f, 4, 3,
-     {{45, 48, 52, 57}, {41, 45, 48, 53}, {40, 44, 47, 52}},
+    {"menu/missionfailed", 0.6f, 4, 4,
+     {{45, 48, 52, 57}, {41, 45, 48, 53}, {40, 44, 47, 52}, {33, 45, 48, 52}},
      33, "3.2.1.0.", 0.4f, 0.5f, 0.2f, 0.15f, 0.4f, 0.1f, 4, false},
     // The in-game music, which the ambience slot 0 also plays: dark and sparse.
     {"ingame/ambient/0", 1.25f, 4, 6,
