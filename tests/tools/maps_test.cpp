@@ -137,6 +137,28 @@ const OBJECTIVE_NEEDS objective_needs[OBJECTIVE_TYPE_COUNT] = {
     {OBJECTIVE_SECURE, ON_DECK, {}, false},
 };
 
+// The renderer turns tile pictures clockwise on screen, so the half corridor that runs from the
+// centre east turns to run south, then west, then north.
+TEST(TileShapes, AHalfCorridorTurnsClockwiseWithItsPicture) {
+    struct CASE {
+        int rotation;
+        CELL_RECT cells;
+    };
+    const CASE cases[] = {
+        {0, {13, 13, 16, 13}},
+        {1, {13, 13, 13, 16}},
+        {2, {10, 13, 13, 13}},
+        {3, {13, 10, 13, 13}},
+    };
+    for (const CASE &c : cases) {
+        CELL_RECT r = tile_floor_cells(TILE_CORRIDOR_HALF, c.rotation, 10, 10);
+        EXPECT_EQ(r.x0, c.cells.x0) << c.rotation;
+        EXPECT_EQ(r.y0, c.cells.y0) << c.rotation;
+        EXPECT_EQ(r.x1, c.cells.x1) << c.rotation;
+        EXPECT_EQ(r.y1, c.cells.y1) << c.rotation;
+    }
+}
+
 class MissionMaps : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -298,27 +320,39 @@ TEST_F(MissionMaps, EveryoneCanReachTheExitsBeforeTheBoatLeaves) {
     }
 }
 
+// Every tile shows floor only over deck and vent cells, and every such cell lies under a tile.
+void expect_floor_matches_deck(const MISSION &mission) {
+    std::vector<char> covered(MAP_CELLS, 0);
+    for (int i = 0; i < mission.n_floor_tiles; i++) {
+        const FLOOR_TILE &tile = mission.floor_tiles[i];
+        ASSERT_GE(tile.tile_id, 0);
+        ASSERT_LT(tile.tile_id, FLOOR_TILE_COUNT);
+        ASSERT_TRUE(is_on_map(tile.x, tile.y) && is_on_map(tile.x + 6, tile.y + 6));
+        CELL_RECT cells = tile_floor_cells(tile.tile_id, tile.rotation, tile.x, tile.y);
+        for (int x = cells.x0; x <= cells.x1; x++)
+            for (int y = cells.y0; y <= cells.y1; y++) {
+                int logic = get_logic_cell(mission, x, y);
+                EXPECT_TRUE(logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT)
+                    << "tile " << i << " shows floor over " << x << "," << y;
+                covered[x * MAP_SIZE + y] = 1;
+            }
+    }
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int logic = get_logic_cell(mission, x, y);
+            if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT) {
+                EXPECT_TRUE(covered[x * MAP_SIZE + y]) << "bare floor at " << x << "," << y;
+            }
+        }
+}
+
 TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorridors) {
     // The game's reader moves each tile to its top-left cell.
     ASSERT_EQ(program_mode, PROGRAM_MODE_GAME);
     for (const MISSION_PLAN &plan : mission_plan) {
         SCOPED_TRACE(plan.name);
         const MISSION &mission = load(plan);
-        std::vector<char> covered(MAP_CELLS, 0);
-        for (int i = 0; i < mission.n_floor_tiles; i++) {
-            const FLOOR_TILE &tile = mission.floor_tiles[i];
-            ASSERT_GE(tile.tile_id, 0);
-            ASSERT_LT(tile.tile_id, FLOOR_TILE_COUNT);
-            ASSERT_TRUE(is_on_map(tile.x, tile.y) && is_on_map(tile.x + 6, tile.y + 6));
-            CELL_RECT cells = tile_floor_cells(tile.tile_id, tile.rotation, tile.x, tile.y);
-            for (int x = cells.x0; x <= cells.x1; x++)
-                for (int y = cells.y0; y <= cells.y1; y++) {
-                    int logic = get_logic_cell(mission, x, y);
-                    EXPECT_TRUE(logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT)
-                        << "tile " << i << " shows floor over " << x << "," << y;
-                    covered[x * MAP_SIZE + y] = 1;
-                }
-        }
+        expect_floor_matches_deck(mission);
         // The squad sees a duct over every air vent, not a corridor it cannot enter.
         std::vector<char> roofed(MAP_CELLS, 0);
         for (int i = 0; i < mission.n_roof_props; i++)
@@ -326,11 +360,7 @@ TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorr
                 roofed[mission.roof_props[i].x * MAP_SIZE + mission.roof_props[i].y] = 1;
         for (int x = 0; x < MAP_SIZE; x++)
             for (int y = 0; y < MAP_SIZE; y++) {
-                int logic = get_logic_cell(mission, x, y);
-                if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT) {
-                    EXPECT_TRUE(covered[x * MAP_SIZE + y]) << "bare floor at " << x << "," << y;
-                }
-                if (logic == LOGIC_AIR_VENT) {
+                if (get_logic_cell(mission, x, y) == LOGIC_AIR_VENT) {
                     EXPECT_TRUE(roofed[x * MAP_SIZE + y]) << "open vent at " << x << "," << y;
                 }
             }
@@ -348,6 +378,9 @@ TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorr
                           LOGIC_VOID)
                     << "door " << i << " leaves a gap beside it";
         }
+        // Campaign missions are turned at start-up; the pictures turn with the cells.
+        transform_mission(plan.folder, plan.mission, 1, 0, 0);
+        expect_floor_matches_deck(mission);
     }
 }
 
