@@ -20,7 +20,7 @@ struct ALIEN_LOOK {
 const ALIEN_LOOK alien_looks[3] = {
     {rgb(112, 88, 136), rgb(150, 120, 150), rgb(190, 180, 170), 1.06f, false},
     {rgb(78, 110, 118), rgb(112, 146, 140), rgb(196, 190, 170), 1.06f, true},
-    {rgb(146, 82, 60), rgb(176, 120, 84), rgb(220, 206, 170), 1.16f, true},
+    {rgb(146, 82, 60), rgb(176, 120, 84), rgb(220, 206, 170), 1.1f, true},
 };
 
 // A claw: a limb from the shoulder to the wrist, and three curved talons from the wrist.
@@ -40,7 +40,7 @@ void claw_arm(BITMAP *b, float sx, float sy, float wx, float wy, float width, in
 
 void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_only) {
     float k = look.size;
-    float swing = pose == 1 ? 4 : (pose == 2 ? -4 : 0);
+    float swing = pose == 1 ? 8 : (pose == 2 ? -8 : 0);
     int chitin = outline_only >= 0 ? outline_only : look.chitin;
     int belly = outline_only >= 0 ? outline_only : look.belly;
     int claw = outline_only >= 0 ? outline_only : look.claw;
@@ -54,7 +54,7 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     thick_line(b, X(44 + 12 * tail_side), Y(83), X(44 + 20 * tail_side), Y(80), 3 * k, claw);
     // Hind legs.
     for (int side : {-1, 1}) {
-        float s = side * (swing * side > 0 ? 1.3f : 0.7f);
+        float s = -side * swing * 0.8f;
         thick_line(b, X(44 + side * 9), Y(58), X(44 + side * 19), Y(66 + s), 5 * k, dark);
         thick_line(b, X(44 + side * 19), Y(66 + s), X(44 + side * 17), Y(78 + s), 4 * k, dark);
     }
@@ -79,7 +79,7 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     }
     // Great claws reaching forward.
     for (int side : {-1, 1})
-        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 26), Y(14 + swing * side), 6 * k, dark,
+        claw_arm(b, X(44 + side * 12), Y(36), X(44 + side * 26), Y(17 + swing * side), 6 * k, dark,
                  claw);
     // The long skull, pointing ahead.
     if (outline_only >= 0) {
@@ -99,7 +99,7 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
 
 // The hybrid: a stooped humanoid under a hood, a gun raised ahead in its right hand.
 void draw_hybrid_body(BITMAP *b, int pose, int outline_only) {
-    float swing = pose == 1 ? 4 : (pose == 2 ? -4 : 0);
+    float swing = pose == 1 ? 8 : (pose == 2 ? -8 : 0);
     int cloth = outline_only >= 0 ? outline_only : rgb(104, 92, 118);
     int skin = outline_only >= 0 ? outline_only : rgb(168, 150, 132);
     int metal = outline_only >= 0 ? outline_only : rgb(96, 100, 108);
