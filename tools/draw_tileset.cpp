@@ -400,9 +400,9 @@ BITMAP *draw_gameplay_marker(int k) {
     if (k == 0 || k == 1) {
         // The exit pad: rings that pulse outwards between the two frames.
         int colour = rgb(80, 200, 130);
-        for (int r = 36; r >= 8; r -= 10) {
-            int rr = k == 0 ? r : r - 5;
-            for (int w = 0; w < 3; w++)
+        for (int r = 38; r >= 10; r -= 12) {
+            int rr = k == 0 ? r : r - 6;
+            for (int w = 0; w < 6; w++)
                 circle(big, 40, 40, rr - w, colour);
         }
         circlefill(big, 40, 40, 6, rgb(170, 250, 200));
