@@ -91,9 +91,10 @@ struct SQUAD_COLOURS {
     int visor;  // eye lenses
     int emblem; // the chapter's emblem colour
     int ui[6];  // interface colours of the chapter
+    int mark;   // the emblem's mark: 0 a chevron, 1 a lightning bolt
 };
 extern const SQUAD_COLOURS squad_colours[2];
-// The chapter emblem (a winged chevron on a shield) centred in a w x h area of `bmp`.
+// The chapter emblem (a winged shield with the chapter's mark) centred in a w x h area of `bmp`.
 void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLOURS &colours);
 // A top-down alien of `kind` (0, 1 aliens, 2 the leader, 3 the hybrid) in walking pose 0..2:
 // the 22 x 22 sprite, or the four times larger drawing it is shrunk from.

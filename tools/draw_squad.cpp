@@ -9,20 +9,22 @@
 #include "tools/draw_kit.h"
 
 const SQUAD_COLOURS squad_colours[2] = {
-    // Chapter 0: cobalt armour, amber trim, red lenses.
+    // Chapter 0: cobalt armour, amber trim, red lenses, a chevron.
     {rgb(70, 96, 164),
      rgb(196, 150, 62),
      rgb(226, 84, 52),
      rgb(214, 168, 72),
      {rgb(255, 242, 206), rgb(204, 124, 36), rgb(214, 178, 112), rgb(56, 40, 22),
-      rgb(112, 108, 104), rgb(24, 24, 30)}},
-    // Chapter 1: sea-green armour, silver trim, cyan lenses.
+      rgb(112, 108, 104), rgb(24, 24, 30)},
+     0},
+    // Chapter 1: sea-green armour, silver trim, cyan lenses, a lightning bolt.
     {rgb(62, 138, 100),
      rgb(196, 200, 212),
      rgb(96, 206, 240),
      rgb(214, 222, 232),
      {rgb(222, 246, 255), rgb(40, 140, 196), rgb(128, 192, 216), rgb(20, 52, 70),
-      rgb(100, 112, 122), rgb(16, 26, 34)}},
+      rgb(100, 112, 122), rgb(16, 26, 34)},
+     1},
 };
 
 void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLOURS &colours) {
@@ -49,6 +51,15 @@ void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLO
                      static_cast<int>(cx),          static_cast<int>(cy + 27 * s),
                      static_cast<int>(cx - 15 * s), static_cast<int>(cy + 4 * s)};
     polygon(bmp, 5, inner, main);
+    if (colours.mark == 1) {
+        // A lightning bolt.
+        const float bolt[4][2] = {{6, -20}, {-5, -1}, {5, 1}, {-6, 20}};
+        for (int pass = 0; pass < 2; pass++)
+            for (int k = 0; k < 3; k++)
+                thick_line(bmp, cx + bolt[k][0] * s, cy + bolt[k][1] * s, cx + bolt[k + 1][0] * s,
+                           cy + bolt[k + 1][1] * s, (pass ? 3 : 7) * s, pass ? light : dark);
+        return;
+    }
     // Chevron.
     thick_line(bmp, cx - 11 * s, cy - 8 * s, cx, cy + 4 * s, 7 * s, dark);
     thick_line(bmp, cx + 11 * s, cy - 8 * s, cx, cy + 4 * s, 7 * s, dark);
@@ -243,7 +254,7 @@ SQUAD_CELL draw_shoulder_pad(int kind, const SQUAD_COLOURS &c) {
         if (kind == 0)
             draw_squad_emblem(
                 big, static_cast<int>(cx - 50), static_cast<int>(cy - 40), 100, 80,
-                SQUAD_COLOURS{c.armour, c.trim, c.visor, scale_colour(c.emblem, 55), {}});
+                SQUAD_COLOURS{c.armour, c.trim, c.visor, scale_colour(c.emblem, 55), {}, c.mark});
         if (kind == 2) {
             // The flamer's pad: a flame.
             int points[6] = {static_cast<int>(cx),      static_cast<int>(cy - 40),

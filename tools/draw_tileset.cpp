@@ -63,6 +63,35 @@ void scuffs(BITMAP *b, int count, ART_RANDOM &random) {
     }
 }
 
+// Small features on single plates, so that a room of one tile does not repeat itself exactly:
+// floor drains, stencilled chevrons and access panels.
+void plate_details(BITMAP *b, int count, ART_RANDOM &random) {
+    for (int k = 0; k < count; k++) {
+        int x = art_range(random, 0, FLOOR_TILE_CELLS - 1) * CELL;
+        int y = art_range(random, 0, FLOOR_TILE_CELLS - 1) * CELL;
+        switch (art_range(random, 0, 2)) {
+        case 0: // a drain
+            circlefill(b, x + 10, y + 10, 5, deck(48));
+            circle(b, x + 10, y + 10, 6, deck(120));
+            for (int i = -3; i <= 3; i += 2)
+                vline(b, x + 10 + i, y + 6, y + 14, deck(28));
+            break;
+        case 1: // a stencilled chevron pointing along the deck
+            for (int i = 0; i < 3; i++) {
+                thick_line(b, x + 5, y + 6 + i * 4, x + 10, y + 3 + i * 4, 1, rgb(132, 118, 70));
+                thick_line(b, x + 10, y + 3 + i * 4, x + 15, y + 6 + i * 4, 1, rgb(132, 118, 70));
+            }
+            break;
+        default: // an access panel with four screws
+            bevel_box(b, x + 4, y + 4, x + 15, y + 15, deck(92), 1);
+            for (int sx : {x + 6, x + 13})
+                for (int sy : {y + 6, y + 13})
+                    putpixel(b, sx, sy, deck(40));
+            break;
+        }
+    }
+}
+
 void grating(BITMAP *b, int x1, int y1, int x2, int y2) {
     rectfill(b, x1, y1, x2, y2, deck(68));
     for (int y = y1 + 2; y < y2 - 1; y += 4)
@@ -111,9 +140,11 @@ BITMAP *draw_floor_tile(int id) {
     switch (id) {
     case TILE_PLATES_PLAIN:
         cell_plates(b, 0, 0, 6, 6, 88, 5, random);
+        plate_details(b, 4, random);
         break;
     case TILE_PLATES_WORN:
         cell_plates(b, 0, 0, 6, 6, 82, 8, random);
+        plate_details(b, 3, random);
         scuffs(b, 40, random);
         break;
     case TILE_PLATES_GRATING:
@@ -149,6 +180,9 @@ BITMAP *draw_floor_tile(int id) {
         break;
     case TILE_CORRIDOR:
         corridor(b, 3, 1, 0, 6, random);
+        for (int x = 1; x < 7; x += 3) // guide lamps set into the deck
+            rectfill(b, x * CELL + 8, 3 * CELL + 9, x * CELL + 11, 3 * CELL + 10,
+                     rgb(150, 170, 110));
         break;
     case TILE_CORRIDOR_HALF:
         corridor(b, 3, 1, 3, 6, random);
