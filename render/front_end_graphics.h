@@ -1,7 +1,8 @@
 // Front-end graphics: the chapter scan that finds the squads and cuts their chooser portraits.
 #pragma once
 
-constexpr int CHAPTER_PORTRAIT_SIZE = 120;
+#include "render/sheet_layouts.h"
+
 constexpr const char *NO_CHAPTERS_MESSAGE = "No chapters found in the Chapters directory.";
 
 // Counts the squad folders squads/0 upwards to the first without a sprite sheet, cutting each
