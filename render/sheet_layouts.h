@@ -3,6 +3,8 @@
 // listed in the chapter's layout.dat.
 #pragma once
 
+#include "core/records.h" // FLOOR_TILE_CELLS
+
 // One picture on a sheet: its top left corner and its size.
 struct SHEET_CELL {
     int x, y, w, h;
@@ -173,8 +175,7 @@ constexpr SHEET_CELL gameplay_marker_cell(int k) {
     return {21 * k, 0, 20, 20};
 }
 // tile_NNN.bmp: 140 x 140 floor tiles covering 7 x 7 cells; magenta where the tile has no floor.
-constexpr int FLOOR_TILE_SIZE = 140;
-constexpr int FLOOR_TILE_CELLS = 7;
+constexpr int FLOOR_TILE_SIZE = FLOOR_TILE_CELLS * 20;
 
 // ---- squads/<n>/sprites.bmp --------------------------------------------------------------------
 constexpr int CHAPTER_PORTRAIT_SIZE = 120;
