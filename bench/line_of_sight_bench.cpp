@@ -93,5 +93,3 @@ void BM_UpdateSquadLos_Rooms(benchmark::State &state) {
 BENCHMARK(BM_UpdateSquadLos_Rooms)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

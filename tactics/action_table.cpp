@@ -123,6 +123,7 @@ int offer_moves(ACTION_VISITOR visit, void *context) {
 
 int offer_fire(ACTION_VISITOR visit, void *context) {
     const int p = points_available();
+    const int slot = selected_soldier;
     const SOLDIER &soldier = acting();
     const bool free_shot = soldier.free_shot_after_move == 1;
     bool attack = false;
@@ -165,6 +166,9 @@ int offer_fire(ACTION_VISITOR visit, void *context) {
          soldier.weapon == WEAPON_HAMMER) &&
         affordable(ACTION_SELF_DESTRUCT) && visit(ACTION_SELF_DESTRUCT, context))
         return 1;
+    // A self destruction ends his part of the offer (it returns 0 and selects someone else).
+    if (selected_soldier != slot)
+        return 0;
     bool reload =
         soldier.reload_available == 1 && ((soldier.weapon == WEAPON_FLAMER && soldier.ammo < 6) ||
                                           (soldier.weapon == WEAPON_CANNON && soldier.ammo < 10));
@@ -176,11 +180,13 @@ int offer_fire(ACTION_VISITOR visit, void *context) {
 // The doors in front, and in close-assault mode the bulkhead a blow would strike.
 void find_front_doors() {
     front_door_2 = -1;
+    // Cleared with or without a door in front: a target left over from another soldier or
+    // another facing would steer his next attack at a door he no longer faces.
+    door_assault_target = -1;
     front_door_1 = find_door_in_front(0);
     if (front_door_1 == -1)
         return;
     front_door_2 = find_door_in_front(front_door_1 + 1);
-    door_assault_target = -1;
     if (fire_mode != 2)
         return;
     const SOLDIER &soldier = acting();
@@ -377,8 +383,10 @@ int scripted_visitor(int code, void *context) {
     SCRIPTED_CHOICE &choice = *static_cast<SCRIPTED_CHOICE *>(context);
     ACTION_PLACE place;
     int possible = check_soldier_action(code, choice.aim_x, choice.aim_y, &place);
-    if (code != choice.code || !possible)
+    if (code != choice.code || !possible) {
+        acting_soldier_in_flames = 0; // as after every check of a frame
         return 0;
+    }
     bool door_action = code == ACTION_OPEN_DOOR || code == ACTION_CLOSE_DOOR;
     if (door_action && door_offer_index != choice.door_index)
         return 0;

@@ -331,11 +331,12 @@ int leave_map() {
 
 int attack(const ACTION_PLACE &place) {
     SOLDIER &soldier = acting();
+    // A blow against a door costs 2 whatever he carries.
     int owed = 1;
-    if (soldier.weapon == WEAPON_FLAMER)
-        owed = fire_mode == 1 ? 2 : 1;
-    else if (door_assault_target != -1)
+    if (door_assault_target != -1)
         owed = 2;
+    else if (soldier.weapon == WEAPON_FLAMER)
+        owed = fire_mode == 1 ? 2 : 1;
     else if (fire_mode == 1 && soldier.free_shot_after_move == 1)
         owed = 0;
     const bool door_assault = door_assault_target != -1;
@@ -413,21 +414,24 @@ void announce_if_out_of_points() {
     end_turn_state = 1;
 }
 
-// What every executed action ends with; `owed` points are paid here.
-void finish_action(int owed, bool pay) {
+// What every executed action ends with; the `owed` points are paid here by the soldier who
+// acted, also when his blow cost him his life and someone else is selected now.
+void finish_action(int actor, int owed, bool pay) {
     action_hover_frames = 0;
     front_door_1 = front_door_2 = -1;
     stop_flame_loop_sound();
     update_item_loop_sounds();
-    if (pay && selected_soldier != -1) {
-        pay_action_points(selected_soldier, owed);
+    if (pay) {
+        pay_action_points(actor, owed);
         if (move_group_count > 1)
             pay_move_group_ap(-1);
-        SOLDIER &soldier = acting();
-        if (soldier.weapon == WEAPON_FLAMER)
-            fire_mode = 0;
+        if (selected_soldier != -1) {
+            SOLDIER &soldier = acting();
+            if (soldier.weapon == WEAPON_FLAMER)
+                fire_mode = 0;
+            soldier.in_flames = find_item_at(soldier.x, soldier.y, 1) == ITEM_FLAME ? 1 : 0;
+        }
         announce_if_out_of_points();
-        soldier.in_flames = find_item_at(soldier.x, soldier.y, 1) == ITEM_FLAME ? 1 : 0;
     }
     update_squad_los();
     reveal_seen_blips(-1);
@@ -540,6 +544,7 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
                  code == ACTION_SELF_DESTRUCT;
     if (!quiet && !arrow)
         play_sound(2, 255, 0, 1000);
+    const int actor = selected_soldier;
     SOLDIER &soldier = acting();
     int owed = 0;
     bool pay = true;
@@ -630,7 +635,7 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
     }
     if (code != ACTION_ATTACK && selected_soldier != -1)
         acting().sustained_fire = 0;
-    finish_action(owed, pay);
+    finish_action(actor, owed, pay);
     return 1;
 }
 

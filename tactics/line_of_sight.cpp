@@ -134,6 +134,37 @@ int indexed_sight_state(int x, int y, int enemies_block) {
     return sight_index.vision[cell] != VISION_UNSEEN ? 1 : -1;
 }
 
+// The same question asked of the board's own tables, for callers outside a pass.
+int board_sight_state(int soldier, int x, int y, int enemies_block) {
+    if (!is_on_map(x, y))
+        return 0;
+    const int value = current_soldier(soldier).vision[x * MAP_SIZE + y];
+    if (value == VISION_BLOCKED || find_soldier_at(x, y, soldier) != -1)
+        return 0;
+    if (find_enemy_at(x, y) != -1 &&
+        (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
+        return 0;
+    if (find_door_at(x, y, 1) != -1)
+        return 0;
+    int item = find_item_at(x, y, 0);
+    if (item != -1 && current_mission_record().items[item].blocks == 1)
+        return 0;
+    return value != VISION_UNSEEN ? 1 : -1;
+}
+
+// How a ray asks whether sight passes a cell: the pass's index, or the board's tables.
+struct INDEXED_STATE {
+    int operator()(int x, int y, int enemies_block) const {
+        return indexed_sight_state(x, y, enemies_block);
+    }
+};
+struct BOARD_STATE {
+    int soldier;
+    int operator()(int x, int y, int enemies_block) const {
+        return board_sight_state(soldier, x, y, enemies_block);
+    }
+};
+
 inline int cell_of(double position) {
     return int(position + 0.5);
 }
@@ -183,7 +214,8 @@ constexpr int RAY_GOES_ON = 2;
 
 // Step n of a ray: 0 blocked, 1 arrived and seen, RAY_GOES_ON otherwise. (px, py) is the
 // centre cell of the step before.
-int ray_step_state(const RAY &ray, int n, int px, int py) {
+template <typename STATE>
+int ray_step_state(const RAY &ray, int n, int px, int py, STATE state_at) {
     float centre_x = ray.start_x + n * ray.step_x;
     float centre_y = ray.start_y + n * ray.step_y;
     int ccx = cell_of(centre_x), ccy = cell_of(centre_y);
@@ -191,10 +223,10 @@ int ray_step_state(const RAY &ray, int n, int px, int py) {
         // Right beside him even an unseen enemy stands in the way.
         int side_x = int(centre_x + 0.5 - ray.step_x);
         int side_y = int(centre_y + 0.5 - ray.step_y);
-        return indexed_sight_state(side_x, ccy, 1) != 0 || indexed_sight_state(ccx, side_y, 1) != 0;
+        return state_at(side_x, ccy, 1) != 0 || state_at(ccx, side_y, 1) != 0;
     }
     if (ray.straight) {
-        int state = indexed_sight_state(ccx, ccy, 0);
+        int state = state_at(ccx, ccy, 0);
         return state == -1 ? RAY_GOES_ON : state;
     }
     float before_x = float(centre_x - ray.offset_x), before_y = float(centre_y - ray.offset_y);
@@ -203,18 +235,17 @@ int ray_step_state(const RAY &ray, int n, int px, int py) {
     int cbx = cell_of(after_x), cby = cell_of(after_y);
     // Sight does not squeeze diagonally between two blocking cells.
     if (cax == ccx && cbx == ccx && cay == ccy && cby == ccy && ccx != px && ccy != py &&
-        indexed_sight_state(ccx, py, 0) == 0 && indexed_sight_state(px, ccy, 0) == 0)
+        state_at(ccx, py, 0) == 0 && state_at(px, ccy, 0) == 0)
         return 0;
-    if (indexed_sight_state(cax, cay, 0) == 0 || indexed_sight_state(ccx, ccy, 0) == 0 ||
-        indexed_sight_state(cbx, cby, 0) == 0)
+    if (state_at(cax, cay, 0) == 0 || state_at(ccx, ccy, 0) == 0 || state_at(cbx, cby, 0) == 0)
         return 0;
     return RAY_GOES_ON;
 }
 
-int walk_ray(const RAY &ray) {
+template <typename STATE> int walk_ray(const RAY &ray, STATE state_at) {
     int px = ray.start_cell_x, py = ray.start_cell_y;
     for (int n = ray.first_step; n <= ray.last_step; ++n) {
-        int state = ray_step_state(ray, n, px, py);
+        int state = ray_step_state(ray, n, px, py, state_at);
         if (state != RAY_GOES_ON)
             return state;
         centre_cell(ray, n, px, py);
@@ -252,7 +283,7 @@ int walk_ray_near_obstacles(const RAY &ray, int x, int y) {
             int px = ray.start_cell_x, py = ray.start_cell_y;
             if (n > 1)
                 centre_cell(ray, int(n) - 1, px, py);
-            if (ray_step_state(ray, int(n), px, py) == 0)
+            if (ray_step_state(ray, int(n), px, py, INDEXED_STATE()) == 0)
                 return 0;
         }
     }
@@ -303,7 +334,7 @@ int trace_ring_cell(SOLDIER &soldier, int x, int y) {
                            float(dy), 1, x, y);
         int seen = los_box_shortcut ? walk_ray_near_obstacles(ray, x, y) : -1;
         if (seen == -1)
-            seen = walk_ray(ray);
+            seen = walk_ray(ray, INDEXED_STATE());
         if (!seen)
             return 0;
     }
@@ -409,9 +440,7 @@ void update_squad_los() {
 int get_cell_sight_state(int soldier, int x, int y, int enemies_block) {
     if (soldier < 0 || soldier >= SQUAD_SIZE)
         return 0;
-    build_sight_index();
-    index_soldier(soldier);
-    return indexed_sight_state(x, y, enemies_block);
+    return board_sight_state(soldier, x, y, enemies_block);
 }
 
 int trace_los_ray(int soldier, int soldier_x, int soldier_y, float start_x, float start_y,
@@ -419,10 +448,9 @@ int trace_los_ray(int soldier, int soldier_x, int soldier_y, float start_x, floa
                   int previous_x, int previous_y) {
     if (soldier < 0 || soldier >= SQUAD_SIZE)
         return 0;
-    build_sight_index();
-    index_soldier(soldier);
     return walk_ray(make_ray(soldier_x, soldier_y, start_x, start_y, step_x, step_y, delta_x,
-                             delta_y, first_step, previous_x, previous_y));
+                             delta_y, first_step, previous_x, previous_y),
+                    BOARD_STATE{soldier});
 }
 
 void grade_vision_cone(int slot) {

@@ -14,7 +14,7 @@ extern int los_box_shortcut;
 // Rebuilds every soldier's grid of the chapter in play and what follows from it.
 void update_squad_los();
 
-// For callers outside a pass (each call indexes the board afresh).
+// For callers outside a pass; they ask the board's tables directly, as a pass's index does.
 // Whether sight passes the cell for that soldier: 0 it blocks; 1 it lets sight through and is
 // already seen by him; -1 it lets sight through and is not seen yet.
 int get_cell_sight_state(int soldier, int x, int y, int enemies_block);

@@ -256,6 +256,27 @@ TEST(ActionTable, CloseAssaultOnABulkhead) {
     EXPECT_EQ(door_assault_target, -1);
 }
 
+TEST(ActionTable, ADoorTargetDoesNotOutliveTheDoorInFront) {
+    SOLDIER &first = hall_soldier(WEAPON_BOLTER);
+    first.defence = DEFENCE_CF;
+    int door = add_fixture_door(6, 5, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    place_fixture_soldier(1, 2, 9, FACING_NORTH, WEAPON_BOLTER);
+    int alien = add_fixture_enemy(2, 4, FACING_SOUTH, BLIP_REVEALED);
+    update_squad_los();
+    fire_mode = 2;
+    offered();
+    ASSERT_EQ(door_assault_target, door);
+    // The next soldier has no door in front: his shot goes where he aims.
+    select_soldier(1, 0, 0);
+    fire_mode = 1;
+    EXPECT_EQ(possible(2, 4).front(), ACTION_ATTACK);
+    EXPECT_EQ(door_assault_target, -1);
+    ACTION_PLACE place;
+    ASSERT_TRUE(check_soldier_action(ACTION_ATTACK, 2, 4, &place));
+    EXPECT_EQ(place.target_x, enemies[alien].x);
+    EXPECT_EQ(place.target_y, enemies[alien].y);
+}
+
 TEST(ActionTable, ReachMaskMarksThePlacedIcons) {
     hall_soldier(WEAPON_BOLTER);
     process_soldier_actions(0);
@@ -331,6 +352,25 @@ TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
     EXPECT_EQ(hold_progress, 0);
     EXPECT_EQ(stat_self_destructions_hammer, before + 1);
     mouse_x = mouse_y = 0;
+}
+
+TEST(ActionTable, TheOfferEndsWithTheLastSoldierBlowingHimselfUp) {
+    // A flamer who could still reload is the last soldier: once he is gone nobody is selected
+    // and nothing more may be offered.
+    SOLDIER &soldier = hall_soldier(WEAPON_FLAMER);
+    soldier.ammo = 3;
+    soldier.reload_available = 1;
+    fire_mode = 1;
+    OPTIONS.actionbar = 50;
+    point_mouse_at(6, 7);
+    process_soldier_actions(1);
+    mouse_b = 1;
+    for (int frame = 0; frame < 3 && soldier.status == SOLDIER_ON_MAP; ++frame)
+        EXPECT_EQ(process_soldier_actions(1), 0);
+    mouse_b = 0;
+    mouse_x = mouse_y = 0;
+    EXPECT_EQ(soldier.status, SOLDIER_DEAD);
+    EXPECT_EQ(selected_soldier, -1);
 }
 
 TEST(ActionTable, ArrowKeysChooseMoves) {

@@ -252,15 +252,42 @@ TEST(Actions, ABolterHitKillsTheAlien) {
 }
 
 TEST(Actions, CloseAssaultOnABulkheadAlwaysBreaksIt) {
-    SOLDIER &soldier = corridor_soldier();
-    soldier.defence = DEFENCE_CF;
-    int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    // A blow on a door costs 2, an empty flamer's too.
+    for (int weapon : {WEAPON_BOLTER, WEAPON_FLAMER}) {
+        SCOPED_TRACE(weapon);
+        SOLDIER &soldier = corridor_soldier(weapon);
+        soldier.defence = DEFENCE_CF;
+        soldier.ammo = weapon == WEAPON_FLAMER ? 0 : soldier.ammo;
+        int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+        update_squad_los();
+        fire_mode = 2;
+        ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, -1, -1), 1);
+        EXPECT_GE(current_mission_record().doors[door].state, DOOR_DESTROYED);
+        EXPECT_EQ(soldier.ap, 2);
+        EXPECT_EQ(door_assault_target, -1);
+    }
+}
+
+TEST(Actions, ALostCloseCombatIsPaidByTheSoldierWhoStruck) {
+    // An empty flamer with the SS kit has no die at all and loses to the alien he faces; the
+    // soldier selected before him takes over and keeps his points.
+    corridor_soldier(WEAPON_FLAMER);
+    place_fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
+    SOLDIER &soldier = current_soldier(0);
+    soldier.ammo = 0;
+    soldier.defence = DEFENCE_SS;
+    add_fixture_enemy(2, 17, FACING_SOUTH, BLIP_REVEALED);
+    select_soldier(1, 0, 0);
+    select_soldier(0, 0, 0);
     update_squad_los();
+    squad_command_points = 2;
     fire_mode = 2;
     ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, -1, -1), 1);
-    EXPECT_GE(current_mission_record().doors[door].state, DOOR_DESTROYED);
-    EXPECT_EQ(soldier.ap, 2);
-    EXPECT_EQ(door_assault_target, -1);
+    EXPECT_EQ(soldier.status, SOLDIER_DEAD);
+    EXPECT_EQ(selected_soldier, 1);
+    EXPECT_EQ(current_soldier(1).ap, 4);
+    EXPECT_EQ(soldier.ap, 3);
+    EXPECT_EQ(squad_command_points, 2);
 }
 
 TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {

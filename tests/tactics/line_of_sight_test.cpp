@@ -1,6 +1,9 @@
 // The squad's line of sight on small maps: walls, corners, doors, enemies and the view cone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/platform.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
@@ -255,33 +258,138 @@ TEST(LineOfSight, SquadVisibilityModes) {
 
 namespace {
 
-// The shortcut over empty ground must give exactly the grids of walking every ray.
-TEST(LineOfSight, ShortcutGivesTheSameGridsAsWalkingEveryRay) {
+bool in_front_half(const SOLDIER &soldier, int x, int y) {
+    switch (soldier.facing) {
+    case FACING_NORTH:
+        return y <= soldier.y;
+    case FACING_EAST:
+        return x >= soldier.x;
+    case FACING_SOUTH:
+        return y >= soldier.y;
+    default:
+        return x <= soldier.x;
+    }
+}
+
+// The pass written out plainly: rings outward, every ring cell's ray walked step by step by
+// trace_los_ray, which asks the board's own tables about every cell.
+void plain_squad_los() {
+    const MISSION &mission = current_mission_record();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        const int sx = soldier.x, sy = soldier.y;
+        explored_cells[sx * MAP_SIZE + sy] = 1;
+        for (int x = 0; x < MAP_SIZE; ++x)
+            for (int y = 0; y < MAP_SIZE; ++y) {
+                int logic = get_logic_cell(mission, x, y);
+                soldier.vision[x * MAP_SIZE + y] =
+                    logic == LOGIC_VOID || logic == LOGIC_TUNNEL ? VISION_BLOCKED : VISION_UNSEEN;
+            }
+        soldier.vision[sx * MAP_SIZE + sy] = VISION_SEEN;
+        for (int d = 1;; ++d) {
+            int seen = 0;
+            for (int x = sx - d; x <= sx + d; ++x)
+                for (int y = sy - d; y <= sy + d; ++y) {
+                    if (std::abs(x - sx) != d && std::abs(y - sy) != d)
+                        continue;
+                    if (!is_on_map(x, y) || !in_front_half(soldier, x, y) ||
+                        soldier.vision[x * MAP_SIZE + y] == VISION_BLOCKED)
+                        continue;
+                    int dx = sx - x, dy = sy - y;
+                    float step_x, step_y;
+                    if (std::abs(dy) <= std::abs(dx)) {
+                        step_x = dx > 0 ? 1.0f : -1.0f;
+                        step_y = dx == 0 ? float(dy) : float(dy) / float(std::abs(dx));
+                    } else {
+                        step_y = dy > 0 ? 1.0f : -1.0f;
+                        step_x = float(dx) / float(std::abs(dy));
+                    }
+                    if (trace_los_ray(slot, sx, sy, float(x), float(y), step_x, step_y, float(dx),
+                                      float(dy), 1, x, y)) {
+                        soldier.vision[x * MAP_SIZE + y] = VISION_SEEN;
+                        if (explored_cells[x * MAP_SIZE + y] == 0)
+                            explored_cells[x * MAP_SIZE + y] = 1;
+                        seen += 1;
+                    }
+                }
+            if (seen == 0)
+                break;
+        }
+        grade_vision_cone(slot);
+    }
+}
+
+// A random board of size by size cells inside the void, one obstacle in `one_in` cells, with
+// items, enemies and the whole squad on it.
+void load_random_board(unsigned seed, int size, int one_in) {
+    game_srand(seed);
+    reset_fixture();
+    std::vector<std::string> rows(size, std::string(size, '.'));
+    for (std::string &row : rows)
+        for (char &c : row) {
+            int roll = game_rand() % one_in;
+            c = roll == 0 ? '#' : roll == 1 ? 't' : roll == 2 ? 'D' : roll == 3 ? 'O' : '.';
+        }
+    load_fixture_map(rows);
+    for (int k = 0; k < 6; ++k)
+        add_fixture_item(4, game_rand() % size, game_rand() % size, game_rand() % 2);
+    for (int k = 0; k < 5; ++k)
+        add_fixture_enemy(game_rand() % size, game_rand() % size, 0, k % 2 ? BLIP_REVEALED : 2);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        int x = game_rand() % size, y = game_rand() % size;
+        set_logic_cell(current_mission_record(), x, y, LOGIC_NORMAL);
+        place_fixture_soldier(slot, x, y, slot % 4, slot % 5);
+    }
+}
+
+// The pass's index and its shortcuts must give exactly the grids of walking every ray step by
+// step against the board's own tables (small boards: the plain walk is slow).
+TEST(LineOfSight, PassGivesTheGridsOfWalkingEveryRayOnTheBoard) {
+    for (unsigned seed = 1; seed <= 9; ++seed) {
+        SCOPED_TRACE(seed);
+        load_random_board(seed, 20, seed % 3 == 0 ? 6 : seed % 3 == 1 ? 15 : 60);
+        // A pass reads the grids of the previous one (enemies that later soldiers saw), so
+        // every run starts from the same grids.
+        update_squad_los();
+        static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
+        static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+        std::copy_n(explored_cells, MAP_CELLS, explored_before);
+        // Move one soldier so that the next pass has something new to find.
+        set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
+        current_soldier(0).x = current_soldier(0).y = 1;
+        plain_squad_los();
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
+        std::copy_n(explored_cells, MAP_CELLS, explored_plain);
+        for (int shortcut : {1, 0}) {
+            SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+                std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+            std::copy_n(explored_before, MAP_CELLS, explored_cells);
+            los_box_shortcut = shortcut;
+            update_squad_los();
+            los_box_shortcut = 1;
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+                EXPECT_TRUE(
+                    std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
+                    << "soldier " << slot;
+            EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+        }
+    }
+}
+
+// On the full map the shortcuts (the box test, the steps near few listed obstacles) must give
+// the grids of walking every ray on the index, which the test above ties to the board.
+TEST(LineOfSight, ShortcutsGiveTheSameGridsAsWalkingEveryRay) {
     // Dense boards walk the rays; sparse ones take the steps near their few obstacles.
     for (unsigned seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);
-        game_srand(seed);
-        reset_fixture();
         const bool dense = seed % 2 == 1;
-        const int size = dense ? 40 : 100, one_in = dense ? 40 : 2000;
-        std::vector<std::string> rows(size, std::string(size, '.'));
-        for (std::string &row : rows)
-            for (char &c : row) {
-                int roll = game_rand() % one_in;
-                c = roll == 0 ? '#' : roll == 1 ? 't' : roll == 2 ? 'D' : roll == 3 ? 'O' : '.';
-            }
-        load_fixture_map(rows);
-        for (int k = 0; k < 6; ++k)
-            add_fixture_item(4, game_rand() % size, game_rand() % size, game_rand() % 2);
-        for (int k = 0; k < 5; ++k)
-            add_fixture_enemy(game_rand() % size, game_rand() % size, 0, k % 2 ? BLIP_REVEALED : 2);
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-            int x = game_rand() % size, y = game_rand() % size;
-            set_logic_cell(current_mission_record(), x, y, LOGIC_NORMAL);
-            place_fixture_soldier(slot, x, y, slot % 4, slot % 5);
-        }
-        // A pass reads the grids of the previous one (enemies that later soldiers saw), so both
-        // start from the same grids.
+        load_random_board(seed, dense ? 40 : 100, dense ? 40 : 2000);
         update_squad_los();
         static int before[SQUAD_SIZE][MAP_CELLS], walked[SQUAD_SIZE][MAP_CELLS];
         for (int slot = 0; slot < SQUAD_SIZE; ++slot)
