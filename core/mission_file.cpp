@@ -70,7 +70,9 @@ struct MAP_READER {
     bool ended() const { return feof(file) != 0; }
 };
 
-void read_map_grid(MAP_READER &in, MISSION &mission) {
+// A grid is stored column by column; a column that is all one value (void cells, material 0) is
+// the single value 1234 and keeps what reset_mission put there.
+template <typename Store> void read_grid(MAP_READER &in, Store store) {
     for (int x = 0; x < MAP_SIZE; x++) {
         int value = in.next();
         if (value == MAP_VOID_COLUMN)
@@ -78,23 +80,21 @@ void read_map_grid(MAP_READER &in, MISSION &mission) {
         for (int y = 0; y < MAP_SIZE; y++) {
             if (y > 0)
                 value = in.next();
-            set_logic_cell(mission, x, y,
-                           or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+            store(x, y, value);
         }
     }
 }
 
+void read_map_grid(MAP_READER &in, MISSION &mission) {
+    read_grid(in, [&mission](int x, int y, int value) {
+        set_logic_cell(mission, x, y, or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+    });
+}
+
 void read_sound_material(MAP_READER &in, MISSION &mission) {
-    for (int x = 0; x < MAP_SIZE; x++) {
-        int value = in.next();
-        if (value == MAP_VOID_COLUMN)
-            continue;
-        for (int y = 0; y < MAP_SIZE; y++) {
-            if (y > 0)
-                value = in.next();
-            mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
-        }
-    }
+    read_grid(in, [&mission](int x, int y, int value) {
+        mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
+    });
 }
 
 void read_lights(MAP_READER &in, MISSION &mission) {
@@ -128,9 +128,11 @@ void read_lights(MAP_READER &in, MISSION &mission) {
 }
 
 void read_hubs(MAP_READER &in) {
-    // Maps before version 5 carry no network; the mission setup builds it from the map.
-    if (in.version < 5)
+    // Maps before version 5 carry no network; it is built from the map instead.
+    if (in.version < 5) {
+        // Later: build_static_hubs(), once the waypoint network is built.
         return;
+    }
     int n = in.count();
     for (int i = 0; i < n && !in.ended(); i++) {
         int x = in.next();
@@ -551,6 +553,7 @@ constexpr int LOADING_BAR_Y = 450;
 void show_loading_progress(int show_progress, int percent) {
     if (!show_progress || !presentation_enabled)
         return;
+    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
     draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
     present_frame();
 }
