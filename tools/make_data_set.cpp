@@ -2,7 +2,9 @@
 // text, name, campaign and picture the game reads, the same bytes on every run.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/platform.h"
 #include "tools/content.h"
@@ -25,6 +27,41 @@ static bool make_folder_tree(const std::string &folder) {
     return true;
 }
 
+namespace fs = std::filesystem;
+
+// The list of what the last run wrote, kept in the game folder.
+static const char *const GENERATED_LIST = ".generated_files";
+
+// Every file under the folder written since `mark` was touched, relative to the folder.
+static std::vector<std::string> files_written_since(const fs::path &folder, const fs::path &mark) {
+    std::vector<std::string> written;
+    fs::file_time_type started = fs::last_write_time(mark);
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path() != mark && entry.last_write_time() >= started)
+            written.push_back(fs::relative(entry.path(), folder).string());
+    }
+    return written;
+}
+
+// Files an earlier run wrote and this one did not are removed, so a changed generator leaves
+// nothing stale behind; what the game itself wrote into the folder (options, progress, saved
+// missions, screenshots) was never on the list and stays.
+static void remove_stale_files(const fs::path &folder, const std::vector<std::string> &written) {
+    std::ifstream old_list(folder / GENERATED_LIST);
+    std::string file;
+    while (std::getline(old_list, file)) {
+        bool again = false;
+        for (const std::string &now : written)
+            again = again || now == file;
+        std::error_code ignored;
+        if (!again)
+            fs::remove(folder / file, ignored);
+    }
+    std::ofstream list(folder / GENERATED_LIST, std::ios::trunc);
+    for (const std::string &now : written)
+        list << now << "\n";
+}
+
 int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: make_data_set <game folder>\n");
@@ -32,6 +69,10 @@ int main(int argc, char **argv) {
     }
     std::string folder = argv[1];
     start_headless_library();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    const fs::path mark = fs::path(folder) / ".generating";
+    std::ofstream(mark).put('\n');
     struct STEP {
         const char *what;
         bool done;
@@ -52,5 +93,7 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    remove_stale_files(folder, files_written_since(folder, mark));
+    fs::remove(mark, error);
     return 0;
 }

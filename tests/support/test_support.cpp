@@ -62,6 +62,31 @@ int run_game_binary(const std::string &folder, const std::string &args, std::str
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool generate_data_set(const std::string &folder) {
+    std::string tool = (fs::path(GAME_FOLDER).parent_path() / "make_data_set").string();
+    std::string command = "'" + tool + "' '" + folder + "' >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+bool copy_built_data_set(const std::string &folder) {
+    // Exactly what the generator wrote, as it lists it: anything else in the build's game folder
+    // (a game started there, say) stays out of the test.
+    std::ifstream list(fs::path(GAME_FOLDER) / ".generated_files");
+    std::string relative;
+    int copied = 0;
+    while (std::getline(list, relative)) {
+        std::error_code error;
+        fs::path target = fs::path(folder) / relative;
+        fs::create_directories(target.parent_path(), error);
+        fs::copy_file(fs::path(GAME_FOLDER) / relative, target,
+                      fs::copy_options::overwrite_existing, error);
+        if (error)
+            return false;
+        copied++;
+    }
+    return copied > 0;
+}
+
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     start_headless_library();

@@ -19,3 +19,9 @@ struct TempGameFolder {
 // Runs the real game binary in `folder` with `args`, no display and no message box.
 // Returns the exit status; `output` gets stdout and stderr together.
 int run_game_binary(const std::string &folder, const std::string &args, std::string &output);
+
+// Runs the real data-set generator into `folder`; true when it succeeded.
+bool generate_data_set(const std::string &folder);
+// Copies the data set that the build generated into `folder`: the files the generator writes,
+// without running it again in every test process.
+bool copy_built_data_set(const std::string &folder);

@@ -25,15 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string data_set_tool() {
-    return (fs::path(GAME_FOLDER).parent_path() / "make_data_set").string();
-}
-
-bool generate_data_set(const std::string &folder) {
-    std::string command = "'" + data_set_tool() + "' '" + folder + "' >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
 std::vector<std::string> read_lines(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
@@ -76,7 +67,7 @@ class DataSet : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder = new TempGameFolder();
-        generated = generate_data_set(folder->path);
+        generated = copy_built_data_set(folder->path);
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -467,7 +458,8 @@ TEST_F(DataSet, EverySoundTheGameLoadsIsThere) {
 TEST(DataSetGeneration, SameBytesOnEveryRun) {
     TempGameFolder first;
     TempGameFolder second;
-    ASSERT_TRUE(generate_data_set(first.path));
+    // The build's own run against a fresh one.
+    ASSERT_TRUE(copy_built_data_set(first.path));
     ASSERT_TRUE(generate_data_set(second.path));
     std::vector<std::string> files;
     for (const auto &entry : fs::recursive_directory_iterator(first.path))

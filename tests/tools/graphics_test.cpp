@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool generate_data_set(const std::string &folder) {
-    std::string tool = (fs::path(GAME_FOLDER).parent_path() / "make_data_set").string();
-    std::string command = "'" + tool + "' '" + folder + "' >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
 std::string read_file(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream contents;
@@ -120,7 +114,7 @@ class Graphics : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder = new TempGameFolder();
-        generated = generate_data_set(folder->path);
+        generated = copy_built_data_set(folder->path);
     }
     static void TearDownTestSuite() {
         delete folder;

@@ -28,12 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool generate_data_set(const std::string &folder) {
-    std::string tool = (fs::path(GAME_FOLDER).parent_path() / "make_data_set").string();
-    std::string command = "'" + tool + "' '" + folder + "' >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
 const int step_dx[4] = {0, 1, 0, -1};
 const int step_dy[4] = {-1, 0, 1, 0};
 
@@ -163,7 +157,7 @@ class MissionMaps : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder = new TempGameFolder();
-        generated = generate_data_set(folder->path);
+        generated = copy_built_data_set(folder->path);
     }
     static void TearDownTestSuite() {
         delete folder;

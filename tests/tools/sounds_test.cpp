@@ -147,7 +147,7 @@ class Sounds : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder = new TempGameFolder();
-        written = write_sound_data_set(folder->path.c_str());
+        written = copy_built_data_set(folder->path);
     }
     static void TearDownTestSuite() {
         delete folder;
