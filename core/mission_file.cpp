@@ -19,7 +19,8 @@ namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8;      // the only item kind whose facing follows the map's turns
+constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
+constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
 constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 cells stay on the map
@@ -108,12 +109,13 @@ void read_lights(MAP_READER &in, MISSION &mission) {
     if (in.version < 8)
         return;
     int n = in.count();
+    int kept = 0;
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[9];
         in.next_values(v, 9);
-        if (i >= MAX_LIGHTS || in.ended())
+        if (kept == MAX_LIGHTS || in.ended() || !is_on_map(v[2], v[3]))
             continue;
-        LIGHT &light = mission.lights[i];
+        LIGHT &light = mission.lights[kept++];
         light.extra_a = v[0];
         light.colour = v[1];
         light.x = v[2];
@@ -292,8 +294,9 @@ void read_items(MAP_READER &in, MISSION &mission) {
         item.type = type;
         item.x = x;
         item.y = y;
-        item.frame = frame;
-        item.facing = facing;
+        // The frame picks the item's picture (four to a type), the facing is one of the four.
+        item.frame = or_fallback(frame, 0, ITEM_LAST_FRAME, 0);
+        item.facing = or_fallback(facing, FACING_NORTH, FACING_WEST, FACING_NORTH);
     }
     mission.n_items = kept;
 }
