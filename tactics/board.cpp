@@ -261,7 +261,7 @@ void add_item(int type, int x, int y, int timer, int param) {
             item.animated = 1;
             item.blocks = 1;
         }
-        item_count++;
+        item_count = std::min(item_count + 1, MAX_ITEMS);
         return;
     }
 }
@@ -354,7 +354,7 @@ static void erase_decals_at(int x, int y) {
 }
 
 void open_doors(int door, int animate_flagged) {
-    if (door >= MAX_DOORS)
+    if (door < -1 || door >= MAX_DOORS)
         return;
     if (door != -1) {
         clear_door_animating();

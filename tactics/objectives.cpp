@@ -73,7 +73,8 @@ static int escape_outcome(const MISSION &mission) {
             count++;
         }
     }
-    return count >= mission.objective_value ? 1 : -1;
+    // A squad that died to the last man with nobody out has not escaped, whatever the value.
+    return count > 0 && count >= mission.objective_value ? 1 : -1;
 }
 
 static int recover_outcome(const MISSION &mission) {

@@ -322,7 +322,10 @@ static void age_items() {
         if (item.timer != 0)
             continue;
         item.type = -1;
-        item_count = std::max(item_count - 1, 0);
+        // Lowering the count past an item still in use would hide it from everything that walks
+        // the slots below item_count (pick-up, the recover check): then the count stays.
+        if (item_count > 0 && item_count <= MAX_ITEMS && m.items[item_count - 1].type == -1)
+            item_count--;
         int soldier = find_soldier_at(item.x, item.y, -1);
         if (soldier != -1)
             current_soldier(soldier).in_flames = 0;

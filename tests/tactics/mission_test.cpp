@@ -129,6 +129,15 @@ TEST(MissionLoop, AnEscapeIsWonOnlyWhenSomebodyGotOut) {
     }
     EXPECT_EQ(mission_outcome, 1);
     EXPECT_EQ(current_soldier(0).status, SOLDIER_ESCAPED);
+
+    // "Everyone to the exit" (value 0) is not met by a squad that died with nobody out.
+    make_mission(OBJECTIVE_ESCAPE, 0);
+    fixture_mission().objective_value = 0;
+    {
+        ScriptedPlayer player(squad_dies);
+        run_mission();
+    }
+    EXPECT_EQ(mission_outcome, 0);
 }
 
 std::vector<std::string> play_logged_mission(unsigned seed) {
