@@ -48,6 +48,8 @@ int squad_dies() {
 
 int one_escapes_then_the_rest_die() {
     current_soldier(0).status = SOLDIER_ESCAPED;
+    if (fixture_mission().objective_value > 0)
+        fixture_mission().objective_value--; // as leaving through an exit does
     kill_squad();
     return 0;
 }
@@ -135,6 +137,15 @@ TEST(MissionLoop, AnEscapeIsWonOnlyWhenSomebodyGotOut) {
     fixture_mission().objective_value = 0;
     {
         ScriptedPlayer player(squad_dies);
+        run_mission();
+    }
+    EXPECT_EQ(mission_outcome, 0);
+
+    // Two asked for, one got out: the rest dying does not make it a win.
+    make_mission(OBJECTIVE_ESCAPE, 0);
+    fixture_mission().objective_value = 2;
+    {
+        ScriptedPlayer player(one_escapes_then_the_rest_die);
         run_mission();
     }
     EXPECT_EQ(mission_outcome, 0);
