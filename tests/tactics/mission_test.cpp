@@ -1,4 +1,5 @@
 // The mission loop run without a window: rounds, phases and the mission's end.
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tactics/objectives.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
+#include "ui/command_line.h"
 
 namespace {
 
@@ -149,6 +151,20 @@ TEST(MissionLoop, AnEscapeIsWonOnlyWhenSomebodyGotOut) {
         run_mission();
     }
     EXPECT_EQ(mission_outcome, 0);
+}
+
+TEST(MissionLoop, DebugKeysDecideTheMissionFailingLast) {
+    TempGameFolder folder;
+    make_mission(OBJECTIVE_SURVIVE, 3);
+    debug_mode = 1;
+    key[KEY_V] = 1;
+    check_mission_status();
+    EXPECT_EQ(mission_outcome, 1);
+    key[KEY_F] = 1;
+    check_mission_status();
+    EXPECT_EQ(mission_outcome, 0) << "with both held the mission fails";
+    key[KEY_V] = key[KEY_F] = 0;
+    debug_mode = 0;
 }
 
 std::vector<std::string> play_logged_mission(unsigned seed) {
