@@ -20,13 +20,6 @@ namespace {
 constexpr size_t CATALOGUE_LINE_LIMIT = 127; // campaign, briefing and story files
 constexpr size_t SETTINGS_LINE_LIMIT = 255;
 
-bool file_exists(const char *path) {
-    FILE *file = fopen(path, "r");
-    if (file)
-        fclose(file);
-    return file != nullptr;
-}
-
 FILE *open_campaign_file(int c, const char *name, const char *ext) {
     return fopen(make_path(ext, "missions", make_int_string(c).c_str(), name), "r");
 }
@@ -51,11 +44,6 @@ FILE *open_names_file(int chapter) {
     FILE *file =
         fopen(make_path("txt", "squads", make_int_string(chapter).c_str(), "data", "names"), "r");
     return file ? file : fopen(make_path("txt", "data", "names"), "r");
-}
-
-// Reads the next name of a names list into `line`; false at its "." or its end.
-bool read_name_line(FILE *file, std::string &line) {
-    return read_whole_line(file, line, SOLDIER_NAME_LIMIT) && line != ".";
 }
 
 } // namespace
@@ -131,13 +119,7 @@ void load_campaign_list() {
 
 int count_chapter_names() {
     for (int chapter = 0; chapter < chapter_count; chapter++) {
-        int count = 0;
-        if (FILE *file = open_names_file(chapter)) {
-            std::string line;
-            while (read_name_line(file, line))
-                count++;
-            fclose(file);
-        }
+        int count = static_cast<int>(read_soldier_names(chapter).size());
         soldier_name_counts[chapter] = count;
         if (count < MIN_SOLDIER_NAMES)
             return 0;
@@ -149,7 +131,8 @@ std::vector<std::string> read_soldier_names(int chapter) {
     std::vector<std::string> names;
     if (FILE *file = open_names_file(chapter)) {
         std::string line;
-        while (read_name_line(file, line))
+        // The list ends at its "." line or, without one, at the end of the file.
+        while (read_whole_line(file, line, SOLDIER_NAME_LIMIT) && line != ".")
             names.push_back(line);
         fclose(file);
     }
@@ -163,15 +146,8 @@ const char *check_chapter_names() {
 std::string read_soldier_name(int chapter, int n) {
     if (n < 0)
         return "";
-    FILE *file = open_names_file(chapter);
-    if (!file)
-        return "ERROR";
-    std::string line;
-    bool found = false;
-    for (int i = 0; i <= n && (found = read_name_line(file, line)); i++) {
-    }
-    fclose(file);
-    return found ? line : "ERROR";
+    std::vector<std::string> names = read_soldier_names(chapter);
+    return size_t(n) < names.size() ? names[n] : "ERROR";
 }
 
 void load_chapter_settings(int chapter) {

@@ -46,6 +46,14 @@ std::string make_int_string(int n) {
     return std::to_string(n);
 }
 
+bool file_exists(const char *path) {
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
 void strip_line_end(char *line) {
     size_t n = strlen(line);
     if (n > 0 && line[n - 1] == '\n')
@@ -163,25 +171,17 @@ constexpr REQUIRED_FILE required_files[] = {
     {"bmp", "tileset", "roofprops", nullptr}, {"bmp", "tileset", "tile_000", nullptr},
 };
 
-bool can_open(const char *path) {
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return false;
-    fclose(file);
-    return true;
-}
-
 } // namespace
 
 std::string find_data_files_problem() {
     std::string message;
     for (const REQUIRED_FILE &required : required_files) {
         const char *path = make_path(required.ext, required.folder, required.sub, required.name);
-        if (!can_open(path))
+        if (!file_exists(path))
             message = std::string("File ") + path + " could not be found.";
     }
-    if (!can_open(make_path("map", "missions", "0", "0")) &&
-        !can_open(make_path("map", "missions", "29", "0")))
+    if (!file_exists(make_path("map", "missions", "0", "0")) &&
+        !file_exists(make_path("map", "missions", "29", "0")))
         message = "No campaigns or single missions could be found.";
     return message;
 }

@@ -23,6 +23,9 @@ const char *make_path(const char *ext, const char *p1, const char *p2 = "", cons
 // ...). A std::string, so there is nothing to free.
 std::string make_int_string(int n);
 
+// True when the file can be opened for reading.
+bool file_exists(const char *path);
+
 // Removes a trailing "\r\n" or "\n" from a line read with fgets.
 void strip_line_end(char *line);
 

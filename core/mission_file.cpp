@@ -19,7 +19,8 @@ namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8;      // the only item kind whose facing follows the map's turns
+constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
+constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
 constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 cells stay on the map
@@ -70,7 +71,9 @@ struct MAP_READER {
     bool ended() const { return feof(file) != 0; }
 };
 
-void read_map_grid(MAP_READER &in, MISSION &mission) {
+// A grid is stored column by column; a column that is all one value (void cells, material 0) is
+// the single value 1234 and keeps what reset_mission put there.
+template <typename Store> void read_grid(MAP_READER &in, Store store) {
     for (int x = 0; x < MAP_SIZE; x++) {
         int value = in.next();
         if (value == MAP_VOID_COLUMN)
@@ -78,23 +81,21 @@ void read_map_grid(MAP_READER &in, MISSION &mission) {
         for (int y = 0; y < MAP_SIZE; y++) {
             if (y > 0)
                 value = in.next();
-            set_logic_cell(mission, x, y,
-                           or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+            store(x, y, value);
         }
     }
 }
 
+void read_map_grid(MAP_READER &in, MISSION &mission) {
+    read_grid(in, [&mission](int x, int y, int value) {
+        set_logic_cell(mission, x, y, or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+    });
+}
+
 void read_sound_material(MAP_READER &in, MISSION &mission) {
-    for (int x = 0; x < MAP_SIZE; x++) {
-        int value = in.next();
-        if (value == MAP_VOID_COLUMN)
-            continue;
-        for (int y = 0; y < MAP_SIZE; y++) {
-            if (y > 0)
-                value = in.next();
-            mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
-        }
-    }
+    read_grid(in, [&mission](int x, int y, int value) {
+        mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
+    });
 }
 
 void read_lights(MAP_READER &in, MISSION &mission) {
@@ -108,12 +109,13 @@ void read_lights(MAP_READER &in, MISSION &mission) {
     if (in.version < 8)
         return;
     int n = in.count();
+    int kept = 0;
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[9];
         in.next_values(v, 9);
-        if (i >= MAX_LIGHTS || in.ended())
+        if (kept == MAX_LIGHTS || in.ended() || !is_on_map(v[2], v[3]))
             continue;
-        LIGHT &light = mission.lights[i];
+        LIGHT &light = mission.lights[kept++];
         light.extra_a = v[0];
         light.colour = v[1];
         light.x = v[2];
@@ -128,9 +130,11 @@ void read_lights(MAP_READER &in, MISSION &mission) {
 }
 
 void read_hubs(MAP_READER &in) {
-    // Maps before version 5 carry no network; the mission setup builds it from the map.
-    if (in.version < 5)
+    // Maps before version 5 carry no network; it is built from the map instead.
+    if (in.version < 5) {
+        // Later: build_static_hubs(), once the waypoint network is built.
         return;
+    }
     int n = in.count();
     for (int i = 0; i < n && !in.ended(); i++) {
         int x = in.next();
@@ -290,8 +294,9 @@ void read_items(MAP_READER &in, MISSION &mission) {
         item.type = type;
         item.x = x;
         item.y = y;
-        item.frame = frame;
-        item.facing = facing;
+        // The frame picks the item's picture (four to a type), the facing is one of the four.
+        item.frame = or_fallback(frame, 0, ITEM_LAST_FRAME, 0);
+        item.facing = or_fallback(facing, FACING_NORTH, FACING_WEST, FACING_NORTH);
     }
     mission.n_items = kept;
 }
@@ -551,6 +556,7 @@ constexpr int LOADING_BAR_Y = 450;
 void show_loading_progress(int show_progress, int percent) {
     if (!show_progress || !presentation_enabled)
         return;
+    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
     draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
     present_frame();
 }

@@ -355,13 +355,6 @@ void load_current_chapter_file() {
     fclose(file);
 }
 
-bool file_exists(const char *path) {
-    FILE *file = fopen(path, "r");
-    if (file)
-        fclose(file);
-    return file != nullptr;
-}
-
 } // namespace
 
 void refill_chapter(int chapter) {

@@ -261,7 +261,7 @@ void add_item(int type, int x, int y, int timer, int param) {
             item.animated = 1;
             item.blocks = 1;
         }
-        item_count++;
+        item_count = std::min(item_count + 1, MAX_ITEMS);
         return;
     }
 }
@@ -286,17 +286,8 @@ void drop_item(int soldier) {
     update_item_loop_sounds();
 }
 
-static int find_item_slot_at(int x, int y) {
-    for (int i = 0; i < MAX_ITEMS; i++) {
-        const ITEM &item = mission().items[i];
-        if (item.type != -1 && item.x == x && item.y == y)
-            return i;
-    }
-    return -1;
-}
-
 void destroy_item(int item_or_x, int y) {
-    int index = y == -1 ? item_or_x : find_item_slot_at(item_or_x, y);
+    int index = y == -1 ? item_or_x : find_item_at(item_or_x, y, 0);
     if (index < 0 || index >= MAX_ITEMS)
         return;
     ITEM &item = mission().items[index];
@@ -354,7 +345,7 @@ static void erase_decals_at(int x, int y) {
 }
 
 void open_doors(int door, int animate_flagged) {
-    if (door >= MAX_DOORS)
+    if (door < -1 || door >= MAX_DOORS)
         return;
     if (door != -1) {
         clear_door_animating();

@@ -637,10 +637,11 @@ static void run_player_phase() {
     save_ghost();
     for (int s = 0; s < SQUAD_SIZE; s++)
         current_soldier(s).free_shot_after_move = 0;
-    // The squad has left an escape mission once nobody is on the map and somebody got out; a
-    // squad that died to the last man has not escaped.
+    // The squad has left an escape mission once nobody is on the map, somebody got out and
+    // nobody is still owed to the exit; a squad that died to the last man has not escaped, and
+    // one that got fewer out than asked is left to the status check, which fails it.
     if (mission().objective_type == OBJECTIVE_ESCAPE && mission_outcome == -1 && !anyone_on_map() &&
-        anyone_escaped()) {
+        anyone_escaped() && mission().objective_value <= 0) {
         mission_outcome = 1;
         end_turn_state = 2;
     }

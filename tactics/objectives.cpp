@@ -73,7 +73,8 @@ static int escape_outcome(const MISSION &mission) {
             count++;
         }
     }
-    return count >= mission.objective_value ? 1 : -1;
+    // A squad that died to the last man with nobody out has not escaped, whatever the value.
+    return count > 0 && count >= mission.objective_value ? 1 : -1;
 }
 
 static int recover_outcome(const MISSION &mission) {
@@ -230,7 +231,10 @@ void check_mission_status() {
     const MISSION &mission = current_mission_record();
     failure_reason = -1;
     if (debug_mode == 1 && (key[KEY_V] || key[KEY_F])) {
-        mission_outcome = key[KEY_V] ? 1 : 0;
+        if (key[KEY_V])
+            mission_outcome = 1;
+        if (key[KEY_F])
+            mission_outcome = 0; // F over V: failing is the last word
         return;
     }
     if (ai_turn == 2 || alive_soldiers == 0)

@@ -120,6 +120,10 @@ static void give_ammunition(SOLDIER &soldier) {
     }
 }
 
+static bool has_melee_weapon(const SOLDIER &soldier) {
+    return soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER;
+}
+
 static bool weapon_out_of_ammo(const SOLDIER &soldier) {
     return (soldier.weapon == WEAPON_FLAMER || soldier.weapon == WEAPON_CANNON) &&
            soldier.ammo == 0;
@@ -127,7 +131,7 @@ static bool weapon_out_of_ammo(const SOLDIER &soldier) {
 
 // The line-of-fire and overwatch-range overlays exist only for weapons that can use them now.
 static void set_overlay_availability(SOLDIER &soldier) {
-    bool melee = soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER;
+    bool melee = has_melee_weapon(soldier);
     soldier.show_lof = (melee || weapon_out_of_ammo(soldier)) ? -1 : 0;
     bool no_range = melee || soldier.weapon == WEAPON_FLAMER ||
                     (soldier.weapon == WEAPON_CANNON && soldier.ammo == 0);
@@ -322,7 +326,10 @@ static void age_items() {
         if (item.timer != 0)
             continue;
         item.type = -1;
-        item_count = std::max(item_count - 1, 0);
+        // Lowering the count past an item still in use would hide it from everything that walks
+        // the slots below item_count (pick-up, the recover check): then the count stays.
+        if (item_count > 0 && item_count <= MAX_ITEMS && m.items[item_count - 1].type == -1)
+            item_count--;
         int soldier = find_soldier_at(item.x, item.y, -1);
         if (soldier != -1)
             current_soldier(soldier).in_flames = 0;
@@ -377,8 +384,7 @@ static void reset_round_counters() {
         SOLDIER &soldier = current_soldier(s);
         soldier.fired_on_overwatch = 0;
         soldier.may_face_attacker = 1;
-        bool melee = soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER;
-        if (melee || weapon_out_of_ammo(soldier))
+        if (has_melee_weapon(soldier) || weapon_out_of_ammo(soldier))
             soldier.show_lof = soldier.show_ow_range = -1;
         soldier.blips_revealed_round = soldier.kills_round = soldier.attacks_survived_round = 0;
         if (soldier.jam_heat > 0)

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "render/front_end_graphics.h"
 #include "ui/command_line.h"
+#include "ui/squad_panel.h"
 
 int resumed_game = 0;
 int in_front_end = 1;
@@ -96,7 +97,8 @@ void run_startup() {
     start_game_services();
     check_data_files();
     clear_message_log();
-    // Later: the log display mode to hidden and the ghost player name to none.
+    log_mode = 0; // the log panel starts hidden
+    // Later: the ghost player name to none.
     load_startup_options();
     // Later: in editor mode load_editor_settings().
     // Later: open_game_window().

@@ -194,7 +194,7 @@ std::string old_map(int version, int weapon_slot_2) {
     text += lines({1, 0, 0});    // escape, value 0, no markers
     text += lines({1, 4, 5, 6}); // one item
     if (version >= 9)
-        text += lines({7, 3});
+        text += lines({2, 3});
     text += lines({1, 0, 2, 1, 0, 1, 5}); // spawn change round 0 is raised to 1
     if (version >= 2)
         text += lines({1, 41, 126, 76});
@@ -225,12 +225,12 @@ TEST(MissionFile, OlderVersionsReadWithTheirDefaults) {
         {5, 2, 2, 2, 1, 3, 1, 0, 0, 41, 126, 76, 2, 0, 1, 0, 0},
         {6, 2, 2, 2, 1, 3, 1, 0, 0, 41, 126, 76, 2, 1, 1, 0, 0},
         {8, 2, 2, 2, 1, 3, 1, 0, 0, 41, 126, 76, 2, 1, 1, 0, 0},
-        {9, 2, 2, 2, 1, 3, 1, 7, 3, 41, 126, 76, 2, 1, 1, 0, 0},
-        {10, 2, 2, 2, 1, 3, 1, 7, 3, 41, 126, 76, 2, 1, 0, 1, 0},
-        {11, 2, 2, 2, 1, 3, 0, 7, 3, 41, 126, 76, 2, 1, 0, 1, 0},
-        {12, 2, 2, 2, -1, 2, 0, 7, 3, 41, 126, 76, 2, 1, 0, 1, 0},
-        {13, 2, 2, 2, -1, 2, 0, 7, 3, 41, 126, 76, 2, 1, 0, 1, 0},
-        {14, 2, 2, 2, -1, 2, 0, 7, 3, 41, 126, 76, 2, 1, 0, 1, 1},
+        {9, 2, 2, 2, 1, 3, 1, 2, 3, 41, 126, 76, 2, 1, 1, 0, 0},
+        {10, 2, 2, 2, 1, 3, 1, 2, 3, 41, 126, 76, 2, 1, 0, 1, 0},
+        {11, 2, 2, 2, 1, 3, 0, 2, 3, 41, 126, 76, 2, 1, 0, 1, 0},
+        {12, 2, 2, 2, -1, 2, 0, 2, 3, 41, 126, 76, 2, 1, 0, 1, 0},
+        {13, 2, 2, 2, -1, 2, 0, 2, 3, 41, 126, 76, 2, 1, 0, 1, 0},
+        {14, 2, 2, 2, -1, 2, 0, 2, 3, 41, 126, 76, 2, 1, 0, 1, 1},
     };
     TempGameFolder folder;
     for (const Case &c : cases) {
@@ -322,6 +322,24 @@ TEST(MissionFile, BadCountsAndIndicesAreDropped) {
     EXPECT_EQ(mission.marine_spawns[0].weapon, WEAPON_BOLTER);
     EXPECT_EQ(mission.marine_spawns[0].defence, DEFENCE_NONE);
     EXPECT_EQ(mission.n_enemy_spawns, 0);
+
+    // A light off the map is dropped; an item's picture frame and facing stay within their four.
+    text = lines({15}) + repeated(1234, 200);
+    text += lines({2, 0, 5, 150, 3, 0, 0, 0, 20, 0, 0, 6, 4, 4, 0, 0, 0, 20, 0});
+    text += lines({0, 0, 0, 0, 0, 0, 0});              // hubs to doors: none
+    text += lines({0, 0, 0});                          // objective, no markers
+    text += lines({2, 3, 5, 5, 9, -2, 8, 6, 6, 2, 3}); // two items
+    text += repeated(1, MISSION_SETTING_COUNT);
+    folder.write("bad.map", text);
+    ASSERT_EQ(load_mission_file("bad.map", 0, 0), 1);
+    EXPECT_EQ(mission.lights[0].colour, 6);
+    EXPECT_EQ(mission.lights[0].x, 4);
+    EXPECT_EQ(mission.lights[1].state, -1);
+    EXPECT_EQ(mission.n_items, 2);
+    EXPECT_EQ(mission.items[0].frame, 0);
+    EXPECT_EQ(mission.items[0].facing, FACING_NORTH);
+    EXPECT_EQ(mission.items[1].frame, 2);
+    EXPECT_EQ(mission.items[1].facing, FACING_WEST);
 }
 
 TEST(MissionFile, BackupRules) {

@@ -201,6 +201,7 @@ TEST_F(ProgressFixture, RosterRoundTripKeepsLongNamesAndTheCampaign) {
     s.in_mission = 1;
     recent_names[0][19] = std::string(60, 'r');
     recent_portraits[0][3] = 8;
+    campaigns[1].id = std::string(127, 'h'); // as long as campaign.dat may give it
     chapter_campaign[0] = 1;
     campaign_progress[1] = 1;
     current_chapter = 0;

@@ -240,6 +240,9 @@ TEST(Board, OpeningFlaggedDoorsOpensThemAllAndClearsTheFlags) {
     EXPECT_EQ(fixture_mission().doors[b].state, DOOR_CLOSED);
     EXPECT_EQ(fixture_mission().doors[c].state, DOOR_OPEN);
     EXPECT_EQ(door_animating[a] + door_animating[c], 0);
+
+    open_doors(-2, 0); // no such door: nothing happens
+    EXPECT_EQ(fixture_mission().doors[b].state, DOOR_CLOSED);
 }
 
 TEST(Board, ItemsAreCarriedDroppedAndDestroyed) {

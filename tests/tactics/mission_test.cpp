@@ -1,4 +1,5 @@
 // The mission loop run without a window: rounds, phases and the mission's end.
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tactics/objectives.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
+#include "ui/command_line.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ int squad_dies() {
 
 int one_escapes_then_the_rest_die() {
     current_soldier(0).status = SOLDIER_ESCAPED;
+    if (fixture_mission().objective_value > 0)
+        fixture_mission().objective_value--; // as leaving through an exit does
     kill_squad();
     return 0;
 }
@@ -129,6 +133,38 @@ TEST(MissionLoop, AnEscapeIsWonOnlyWhenSomebodyGotOut) {
     }
     EXPECT_EQ(mission_outcome, 1);
     EXPECT_EQ(current_soldier(0).status, SOLDIER_ESCAPED);
+
+    // "Everyone to the exit" (value 0) is not met by a squad that died with nobody out.
+    make_mission(OBJECTIVE_ESCAPE, 0);
+    fixture_mission().objective_value = 0;
+    {
+        ScriptedPlayer player(squad_dies);
+        run_mission();
+    }
+    EXPECT_EQ(mission_outcome, 0);
+
+    // Two asked for, one got out: the rest dying does not make it a win.
+    make_mission(OBJECTIVE_ESCAPE, 0);
+    fixture_mission().objective_value = 2;
+    {
+        ScriptedPlayer player(one_escapes_then_the_rest_die);
+        run_mission();
+    }
+    EXPECT_EQ(mission_outcome, 0);
+}
+
+TEST(MissionLoop, DebugKeysDecideTheMissionFailingLast) {
+    TempGameFolder folder;
+    make_mission(OBJECTIVE_SURVIVE, 3);
+    debug_mode = 1;
+    key[KEY_V] = 1;
+    check_mission_status();
+    EXPECT_EQ(mission_outcome, 1);
+    key[KEY_F] = 1;
+    check_mission_status();
+    EXPECT_EQ(mission_outcome, 0) << "with both held the mission fails";
+    key[KEY_V] = key[KEY_F] = 0;
+    debug_mode = 0;
 }
 
 std::vector<std::string> play_logged_mission(unsigned seed) {

@@ -220,6 +220,28 @@ TEST(RoundStart, FlamesLightsAndSootCountDown) {
     EXPECT_NE(find_item_at(12, 12, 0), -1) << "unlimited flames never burn out";
 }
 
+TEST(RoundStart, ABurntOutFlameHidesNoItemInALaterSlot) {
+    TempGameFolder folder;
+    start_deployment_room(1);
+    fixture_mission().objective_type = OBJECTIVE_RECOVER;
+    setup_mission();
+    add_item(ITEM_FLAME, 12, 12, 1, 0);
+    add_item(1, 14, 14, -1, 0);
+    int object = find_item_at(14, 14, 0);
+    int count = item_count;
+    ASSERT_EQ(object, count - 1);
+    start_round();
+    EXPECT_EQ(find_item_at(12, 12, 0), -1);
+    EXPECT_EQ(item_count, count) << "the object in the last slot stays within the count";
+    pick_up_item(0, object);
+    EXPECT_EQ(current_soldier(0).carried_item, object);
+
+    add_item(ITEM_FLAME, 16, 16, 1, 0); // into the freed slot below the object
+    EXPECT_EQ(item_count, count + 1);
+    start_round();
+    EXPECT_EQ(item_count, count) << "the count comes down once the slot above it is free";
+}
+
 // Runs round starts 1..rounds and lists those whose start queued a commander message.
 std::vector<int> rounds_with_commander_lines(int rounds) {
     std::vector<int> queued;
