@@ -521,8 +521,11 @@ int try_soldier_action(int code, int vx, int vy) {
             keyboard_action = code;
     }
     bool left_held = (mouse_b & 1) != 0;
+    // The two dangerous actions run only for the mouse held on their own icon, never for an
+    // arrow key held meanwhile.
+    const bool held_on_icon = action_click_enabled == 1 && mouse_on_icon && left_held;
     bool run = false;
-    if (hit && left_held && (code == ACTION_SELF_DESTRUCT || code == ACTION_SWEEP_FIRE)) {
+    if (held_on_icon && (code == ACTION_SELF_DESTRUCT || code == ACTION_SWEEP_FIRE)) {
         run = hold_completed();
     } else {
         if ((code == ACTION_SELF_DESTRUCT || code == ACTION_SWEEP_FIRE) && hit && !left_held)

@@ -291,17 +291,6 @@ int walk_ray_near_obstacles(const RAY &ray, int x, int y) {
     return 1;
 }
 
-// The step toward the soldier: one cell a step along the longer axis.
-void ray_step(int dx, int dy, float &step_x, float &step_y) {
-    if (std::abs(dy) <= std::abs(dx)) {
-        step_x = dx > 0 ? 1.0f : -1.0f;
-        step_y = dx == 0 ? float(dy) : float(dy) / float(std::abs(dx));
-    } else {
-        step_y = dy > 0 ? 1.0f : -1.0f;
-        step_x = float(dx) / float(std::abs(dy));
-    }
-}
-
 bool in_half_plane(int facing, int sx, int sy, int x, int y) {
     switch (facing) {
     case FACING_NORTH:
@@ -329,7 +318,7 @@ int trace_ring_cell(SOLDIER &soldier, int x, int y) {
                         (sight_index.wall[cell] | sight_index.enemy[cell]);
     if (box_obstacles > 0 || los_box_shortcut == 0) {
         float step_x, step_y;
-        ray_step(dx, dy, step_x, step_y);
+        los_step_vector(dx, dy, step_x, step_y);
         RAY ray = make_ray(soldier.x, soldier.y, float(x), float(y), step_x, step_y, float(dx),
                            float(dy), 1, x, y);
         int seen = los_box_shortcut ? walk_ray_near_obstacles(ray, x, y) : -1;
@@ -451,6 +440,16 @@ int trace_los_ray(int soldier, int soldier_x, int soldier_y, float start_x, floa
     return walk_ray(make_ray(soldier_x, soldier_y, start_x, start_y, step_x, step_y, delta_x,
                              delta_y, first_step, previous_x, previous_y),
                     BOARD_STATE{soldier});
+}
+
+void los_step_vector(int dx, int dy, float &step_x, float &step_y) {
+    if (std::abs(dy) <= std::abs(dx)) {
+        step_x = dx > 0 ? 1.0f : -1.0f;
+        step_y = dx == 0 ? float(dy) : float(dy) / float(std::abs(dx));
+    } else {
+        step_y = dy > 0 ? 1.0f : -1.0f;
+        step_x = float(dx) / float(std::abs(dy));
+    }
 }
 
 void grade_vision_cone(int slot) {

@@ -19,6 +19,10 @@ void update_squad_los();
 // already seen by him; -1 it lets sight through and is not seen yet.
 int get_cell_sight_state(int soldier, int x, int y, int enemies_block);
 
+// The step of a ray from a start cell toward the soldier, dx, dy being his cell minus the start
+// cell: one cell a step along the longer axis.
+void los_step_vector(int dx, int dy, float &step_x, float &step_y);
+
 // 1 when sight reaches the start cell from the soldier's cell. delta_x, delta_y: the soldier's
 // cell minus the start cell; previous_x, previous_y: the start cell again; first_step 1.
 int trace_los_ray(int soldier, int soldier_x, int soldier_y, float start_x, float start_y,

@@ -351,6 +351,22 @@ TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
     process_soldier_actions(1);
     EXPECT_EQ(hold_progress, 0);
     EXPECT_EQ(stat_self_destructions_hammer, before + 1);
+
+    // With the arrow keys on, a held arrow does not make the button count as held on the icon.
+    hall_soldier(WEAPON_HAMMER);
+    fire_mode = 1;
+    OPTIONS.arrowmove = 1;
+    input_latch = 1;
+    point_mouse_at(0, 0);
+    key[KEY_UP] = 1;
+    mouse_b = 1;
+    for (int k = 0; k < 60; ++k)
+        process_soldier_actions(1);
+    key[KEY_UP] = 0;
+    mouse_b = 0;
+    OPTIONS.arrowmove = 0;
+    EXPECT_EQ(stat_self_destructions_hammer, before + 1);
+    EXPECT_EQ(hold_progress, 0);
     mouse_x = mouse_y = 0;
 }
 

@@ -299,13 +299,7 @@ void plain_squad_los() {
                         continue;
                     int dx = sx - x, dy = sy - y;
                     float step_x, step_y;
-                    if (std::abs(dy) <= std::abs(dx)) {
-                        step_x = dx > 0 ? 1.0f : -1.0f;
-                        step_y = dx == 0 ? float(dy) : float(dy) / float(std::abs(dx));
-                    } else {
-                        step_y = dy > 0 ? 1.0f : -1.0f;
-                        step_x = float(dx) / float(std::abs(dy));
-                    }
+                    los_step_vector(dx, dy, step_x, step_y);
                     if (trace_los_ray(slot, sx, sy, float(x), float(y), step_x, step_y, float(dx),
                                       float(dy), 1, x, y)) {
                         soldier.vision[x * MAP_SIZE + y] = VISION_SEEN;
