@@ -10,6 +10,7 @@
 #include "tactics/actions.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
@@ -288,6 +289,8 @@ TEST(Actions, ALostCloseCombatIsPaidByTheSoldierWhoStruck) {
     EXPECT_EQ(current_soldier(1).ap, 4);
     EXPECT_EQ(soldier.ap, 3);
     EXPECT_EQ(squad_command_points, 2);
+    for (int &flag : enemy_action_flags) // the alien's part in the fight is over
+        flag = 0;
 }
 
 TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {

@@ -12,6 +12,7 @@
 #include "tactics/actions.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
@@ -39,6 +40,8 @@ void reset_fixture() {
     action_hover_frames = hold_progress = 0;
     door_assault_target = -1;
     out_of_points_announced = 0;
+    for (int &flag : enemy_action_flags)
+        flag = 0;
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         SOLDIER &soldier = current_soldier(slot);
         soldier.jammed = soldier.free_shot_after_move = soldier.sustained_fire = 0;
