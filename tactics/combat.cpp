@@ -53,8 +53,9 @@ bool is_slot(int slot) {
     return slot >= 0 && slot < SQUAD_SIZE;
 }
 
+// A record in use on the map: every grid read at its cell stays inside the map.
 bool is_enemy(int e) {
-    return e >= 0 && e < MAX_ENEMIES && enemies[e].x != -1;
+    return e >= 0 && e < MAX_ENEMIES && enemies[e].x != -1 && is_on_map(enemies[e].x, enemies[e].y);
 }
 
 int die() {

@@ -9,6 +9,7 @@
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
+#include "tactics/combat.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
@@ -333,6 +334,21 @@ TEST(Actions, NoMoveLeavesTheMap) {
     fire_mode = 1;
     EXPECT_EQ(perform_offered_action(ACTION_ATTACK, 0, 1, -1), 0);
     EXPECT_EQ(current_soldier(0).y, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Actions, OverwatchIgnoresAnEnemyRecordOffTheMap) {
+    // (1, 110) would read his grid at (2, 10), well inside his overwatch range.
+    SOLDIER &soldier = corridor_soldier();
+    soldier.overwatch = 1;
+    update_squad_los();
+    ASSERT_EQ(soldier.vision[2 * MAP_SIZE + 10], VISION_OVERWATCH);
+    int stray = add_fixture_enemy(1, 110, FACING_SOUTH, BLIP_REVEALED);
+    EXPECT_EQ(fire_overwatch(stray), 0);
+    EXPECT_EQ(soldier.fired_on_overwatch, 0);
 }
 
 } // namespace
