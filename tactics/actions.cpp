@@ -258,6 +258,7 @@ void walk_forward(int code) {
             break;
         }
     }
+    multi_step_move = 0; // the walk is over: later steps offer no abort
 }
 
 void single_move(int code) {

@@ -42,6 +42,7 @@ TEST(Actions, PointsArePaidActionPointsFirst) {
     EXPECT_EQ(squad_command_points, 1);
     EXPECT_EQ(sound_volumes[16], 255); // he ran out of action points on the way
     EXPECT_EQ(soldier.free_shot_after_move, 1);
+    EXPECT_EQ(multi_step_move, 0); // the walk is over
 }
 
 TEST(Actions, PaymentTable) {
