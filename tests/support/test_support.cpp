@@ -87,6 +87,27 @@ bool copy_built_data_set(const std::string &folder) {
     return copied > 0;
 }
 
+TempGameFolder *DataSetTest::folder = nullptr;
+bool DataSetTest::copied = false;
+
+void DataSetTest::SetUpTestSuite() {
+    folder = new TempGameFolder();
+    copied = copy_built_data_set(folder->path);
+}
+
+void DataSetTest::TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+}
+
+void DataSetTest::SetUp() {
+    ASSERT_TRUE(copied) << "the build's data set could not be copied";
+}
+
+fs::path DataSetTest::at(const std::string &relative) {
+    return fs::path(folder->path) / relative;
+}
+
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     start_headless_library();

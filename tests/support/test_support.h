@@ -1,6 +1,8 @@
 // Shared test helpers: a temporary game folder, the headless library, running the real program.
 #pragma once
 
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 // Makes a fresh empty folder under the system's temporary folder, enters it for the length of the
@@ -25,3 +27,15 @@ bool generate_data_set(const std::string &folder);
 // Copies the data set that the build generated into `folder`: the files the generator writes,
 // without running it again in every test process.
 bool copy_built_data_set(const std::string &folder);
+
+// A suite whose tests share one copy of the built data set in a temporary game folder.
+class DataSetTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    static std::filesystem::path at(const std::string &relative);
+
+    static TempGameFolder *folder;
+    static bool copied;
+};

@@ -63,24 +63,7 @@ std::vector<std::string> game_keys() {
     return read_lines(fs::path(SOURCE_DIR) / "tests/tools/language_keys.txt");
 }
 
-class DataSet : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        folder = new TempGameFolder();
-        generated = copy_built_data_set(folder->path);
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(generated) << "make_data_set failed"; }
-    static fs::path at(const std::string &relative) { return fs::path(folder->path) / relative; }
-
-    static TempGameFolder *folder;
-    static bool generated;
-};
-TempGameFolder *DataSet::folder = nullptr;
-bool DataSet::generated = false;
+class DataSet : public DataSetTest {};
 
 TEST_F(DataSet, EveryKeyTheGameAsksForHasATextInBothVariants) {
     clear_message_log();

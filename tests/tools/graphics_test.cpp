@@ -110,31 +110,17 @@ std::vector<CELL_SHEET> cell_sheets() {
     return sheets;
 }
 
-class Graphics : public ::testing::Test {
+class Graphics : public DataSetTest {
   protected:
-    static void SetUpTestSuite() {
-        folder = new TempGameFolder();
-        generated = copy_built_data_set(folder->path);
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(generated) << "make_data_set failed";
+        DataSetTest::SetUp();
         set_color_conversion(COLORCONV_TOTAL);
         set_color_depth(32);
     }
-    static fs::path at(const std::string &relative) { return fs::path(folder->path) / relative; }
     static BITMAP *load(const std::string &relative) {
         return load_bitmap(at(relative).string().c_str(), nullptr);
     }
-
-    static TempGameFolder *folder;
-    static bool generated;
 };
-TempGameFolder *Graphics::folder = nullptr;
-bool Graphics::generated = false;
 
 TEST_F(Graphics, TheStartUpCheckFindsEveryGraphicsFile) {
     // The folder is the current one for the test; only a missing map may still be reported.

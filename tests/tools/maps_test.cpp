@@ -153,18 +153,8 @@ TEST(TileShapes, AHalfCorridorTurnsClockwiseWithItsPicture) {
     }
 }
 
-class MissionMaps : public ::testing::Test {
+class MissionMaps : public DataSetTest {
   protected:
-    static void SetUpTestSuite() {
-        folder = new TempGameFolder();
-        generated = copy_built_data_set(folder->path);
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(generated) << "make_data_set failed"; }
-
     // Reads the planned mission's map as the game does.
     static const MISSION &load(const MISSION_PLAN &plan) {
         int loaded = load_mission_file(make_mission_map_path(plan.folder, plan.mission).c_str(),
@@ -172,12 +162,7 @@ class MissionMaps : public ::testing::Test {
         EXPECT_EQ(loaded, 1);
         return mission_at(plan.folder, plan.mission);
     }
-
-    static TempGameFolder *folder;
-    static bool generated;
 };
-TempGameFolder *MissionMaps::folder = nullptr;
-bool MissionMaps::generated = false;
 
 TEST_F(MissionMaps, EveryPlannedMissionLoadsWithItsObjectiveSquadAndEnemy) {
     for (const MISSION_PLAN &plan : mission_plan) {

@@ -143,25 +143,7 @@ float sample_at(const SAMPLE *sample, unsigned long i) {
     return (((const uint16_t *)sample->data)[i] - 32768) / 32768.0f;
 }
 
-class Sounds : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        folder = new TempGameFolder();
-        written = copy_built_data_set(folder->path);
-    }
-    static void TearDownTestSuite() {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(written) << "write_sound_data_set failed"; }
-    static fs::path at(const std::string &relative) { return fs::path(folder->path) / relative; }
-
-    static TempGameFolder *folder;
-    static bool written;
-};
-
-TempGameFolder *Sounds::folder = nullptr;
-bool Sounds::written = false;
+class Sounds : public DataSetTest {};
 
 // Every slot loads through the game library, is short, loud enough and never clips; a sound
 // played once starts and ends in silence, and a looped one flows from its end into its start.
