@@ -207,7 +207,7 @@ void find_front_doors() {
 
 void stop_hold() {
     hold_progress = 0;
-    stop_sound(HOLD_SOUND);
+    stop_sound(SOUND_INITIATE);
 }
 
 // An attack that lands as a close-combat blow shows as one.

@@ -50,9 +50,6 @@ extern int action_hover_frames;
 extern int hold_progress;       // 0..100 while a hold-to-confirm icon is held
 extern int door_assault_target; // the bulkhead a close assault would strike, -1 none
 
-// The sound that rises while a hold-to-confirm icon is held.
-constexpr int HOLD_SOUND = 77;
-
 // 1 while the selected soldier is on the map, so that actions can be offered to him.
 int selection_valid();
 // Starts a frame's offer: no icon placed yet; click 0 only draws the icons.

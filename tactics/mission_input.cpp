@@ -15,6 +15,7 @@
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/sound.h"
+#include "core/sound_slots.h"
 #include "core/text.h"
 #include "render/animations.h"
 #include "render/draw.h"
@@ -30,8 +31,6 @@
 #include "ui/command_line.h"
 #include "ui/hud.h"
 #include "ui/squad_panel.h"
-
-constexpr int SOUND_SCANNER_RESIZE = 25;
 
 static SOLDIER *selected() {
     if (selected_soldier < 0 || selected_soldier >= SQUAD_SIZE)
@@ -329,17 +328,17 @@ int arrow_choice() {
 // Hold to confirm: true once the button was held long enough.
 static bool hold_completed() {
     if (hold_progress == 0) {
-        play_sound(HOLD_SOUND, 0, 1, 1000);
+        play_sound(SOUND_INITIATE, 0, 1, 1000);
         action_hover_frames = 25 / OPTIONS.framerate + 1;
     }
     hold_progress += OPTIONS.actionbar;
     if (hold_progress < 100) {
-        adjust_sound(HOLD_SOUND, hold_progress * 255 / 100, 1);
+        adjust_sound(SOUND_INITIATE, hold_progress * 255 / 100, 1);
         input_latch = 1;
         return false;
     }
     hold_progress = 100;
-    stop_sound(HOLD_SOUND);
+    stop_sound(SOUND_INITIATE);
     input_latch = 0;
     action_hover_frames = 0;
     return true;
