@@ -67,12 +67,6 @@ int scanner_hover_x = -1, scanner_hover_y = -1;
 int (*scripted_player)() = nullptr;
 
 // Sound slots of the mission loop.
-constexpr int SOUND_CLICK = 2;
-constexpr int SOUND_POPUP = 3;
-constexpr int SOUND_ERROR = 14;
-constexpr int SOUND_SCANNER_RESIZE = 25;
-constexpr int SOUND_CLEAR_JAM = 66;
-constexpr int SOUND_OVERWATCH = 72;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -135,10 +129,13 @@ static void start_object_loop_sounds() {
     for (const ITEM &item : mission().items) {
         int slot = -1;
         if (type == OBJECTIVE_RECOVER)
-            slot = item.type == 1 ? 75 : item.type == 2 ? 126 : item.type == 7 ? 127 : -1;
+            slot = item.type == 1   ? SOUND_RAT
+                   : item.type == 2 ? SOUND_CANISTER
+                   : item.type == 7 ? SOUND_SCROLL
+                                    : -1;
         else if (type == OBJECTIVE_PROTECT_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
                  type == OBJECTIVE_OPERATE_ITEMS)
-            slot = item.type == 3 ? 43 : item.type == 6 ? 79 : -1;
+            slot = item.type == 3 ? SOUND_COMPUTER : item.type == 6 ? SOUND_CRYO : -1;
         if (slot == -1 || started[slot])
             continue;
         started[slot] = true;
@@ -298,7 +295,7 @@ static void handle_order_keys() {
     if (OPTIONS.hideactionicons == 1) {
         if (key[KEY_SPACE]) {
             action_icons_shown = !action_icons_shown;
-            play_sound(1, 255, 0, 1000);
+            play_sound(SOUND_HOVER, 255, 0, 1000);
             frame_budget_ms += 250;
         }
         if (!action_icons_shown && right_button())
@@ -631,7 +628,7 @@ static bool anyone_escaped() {
 static void run_player_phase() {
     while (end_turn_state != 2 && alive_soldiers > 0)
         run_player_phase_frame();
-    for (int slot : {143, 144, 145})
+    for (int slot = SOUND_HEART_FIRST; slot < SOUND_HEART_FIRST + HEART_SOUND_COUNT; slot++)
         stop_sound(slot);
     animation_in_progress = 0;
     save_ghost();
@@ -687,9 +684,10 @@ void play_round() {
 
 static void stop_mission_sounds() {
     stop_flame_loop_sound();
-    for (int slot = 115; slot <= 125; slot++)
+    for (int slot = SOUND_INGAME_AMBIENT_FIRST;
+         slot < SOUND_INGAME_AMBIENT_FIRST + INGAME_AMBIENT_COUNT; slot++)
         stop_sound(slot);
-    for (int slot : {75, 126, 43, 79})
+    for (int slot : {SOUND_RAT, SOUND_CANISTER, SOUND_COMPUTER, SOUND_CRYO})
         stop_sound(slot);
     stop_music();
 }

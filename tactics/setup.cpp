@@ -39,7 +39,6 @@
 int no_more_enemies_announced = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
-constexpr int SOUND_HEARTBEAT = 143;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -497,7 +496,7 @@ static void start_round_timer() {
     }
     turn_start_clock = now_ms();
     round_timer_stage = 0;
-    play_sound(SOUND_HEARTBEAT, 128, 1, 1000);
+    play_sound(SOUND_HEART_FIRST, 128, 1, 1000);
 }
 
 void start_round() {
