@@ -10,9 +10,9 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "core/waypoint_tables.h"
 #include "render/frame.h"
 #include "render/window.h"
-#include "tactics/waypoints.h"
 #include "ui/command_line.h"
 #include "ui/hud.h"
 
@@ -134,11 +134,9 @@ void read_lights(MAP_READER &in, MISSION &mission) {
 }
 
 void read_hubs(MAP_READER &in) {
-    // Maps before version 5 carry no network; it is built from the map instead.
-    if (in.version < 5) {
-        // Later: build_static_hubs(), once the waypoint network is built.
+    // Maps before version 5 carry no network; the mission setup builds it from the map.
+    if (in.version < 5)
         return;
-    }
     int n = in.count();
     for (int i = 0; i < n && !in.ended(); i++) {
         int x = in.next();
@@ -639,6 +637,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
         mirror(mission, 0);
     else if (mirror_y == 1)
         mirror(mission, 1);
+    index_hub_cells(); // the hubs stand on other cells now
 }
 
 void load_all_missions(int show_progress) {

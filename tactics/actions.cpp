@@ -2,7 +2,6 @@
 // the soldier, its payment, and the refreshes every executed action ends with.
 #include "tactics/actions.h"
 
-#include <allegro.h>
 #include <cstdlib>
 
 #include "core/message_log.h"
@@ -25,6 +24,7 @@
 #include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 
@@ -242,7 +242,7 @@ void walk_forward(int code) {
         reveal_seen_blips(-1);
         build_placement_block_grid();
         pay_one_point(acting());
-        if (mouse_b & 2) {
+        if (walk_abort_requested()) {
             play_sound(SOUND_CLICK, 255, 0, 1000);
             break;
         }
@@ -528,7 +528,7 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
     if (commander_panel_state == 1)
         animate_commander_panel(0, 0);
     clear_undo_record();
-    bool arrow = key[KEY_UP] || key[KEY_DOWN] || key[KEY_LEFT] || key[KEY_RIGHT];
+    bool arrow = action_chosen_by_key();
     bool quiet = code == ACTION_ATTACK || code == ACTION_CLOSE_ASSAULT ||
                  code == ACTION_OVERWATCH || code == ACTION_CLEAR_JAM ||
                  code == ACTION_SELF_DESTRUCT;

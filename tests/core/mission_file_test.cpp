@@ -9,7 +9,7 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
-#include "tactics/waypoints.h"
+#include "core/waypoint_tables.h"
 #include "tests/support/test_support.h"
 #include "ui/command_line.h"
 
