@@ -266,9 +266,9 @@ TEST(ActionTable, AimedAttacksSpareItemsOnMarkersOfOperateAndProtectMissions) {
         hall_soldier(WEAPON_BOLTER);
         fire_mode = 1;
         current_mission_record().objective_type = c.objective;
-        add_fixture_item(c.item, 6, 3, 1);
+        fixture_item(c.item, 6, 3);
         if (c.on_marker)
-            add_fixture_marker(6, 3);
+            fixture_marker(6, 3);
         std::vector<int> codes = possible(6, 3);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ATTACK), c.target ? 1 : 0)
             << c.objective << " " << c.item << " " << c.on_marker;

@@ -323,12 +323,12 @@ TEST(Actions, FlamesSpareItemsOnlyOnOperateMarkers) {
         int survives;
     };
     for (const CASE &c : {CASE{OBJECTIVE_OPERATE_ITEMS, 1}, CASE{OBJECTIVE_PROTECT_ITEMS, 0}}) {
-        reset_fixture();
-        load_fixture_map(std::vector<std::string>(12, std::string(12, '.')));
-        place_fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+        start_fixture();
+        fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+        fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
         current_mission_record().objective_type = c.objective;
-        add_fixture_item(ITEM_CRATE, 6, 5, 1);
-        add_fixture_marker(6, 5);
+        fixture_item(ITEM_CRATE, 6, 5);
+        fixture_marker(6, 5);
         select_soldier(0, 0, 0);
         update_squad_los();
         fire_mode = 1;
