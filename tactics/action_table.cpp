@@ -109,7 +109,7 @@ int offer_moves(ACTION_VISITOR visit, void *context) {
         return 0;
     const MISSION &mission = current_mission_record();
     if (soldier.carried_item == -1 && item_underfoot != -1 &&
-        mission.items[item_underfoot].type != 8 && affordable(ACTION_PICK_UP) &&
+        mission.items[item_underfoot].type != ITEM_FUEL_DRUM && affordable(ACTION_PICK_UP) &&
         visit(ACTION_PICK_UP, context))
         return 1;
     if (soldier.carried_item != -1 && item_underfoot == -1 && affordable(ACTION_DROP) &&

@@ -197,13 +197,15 @@ static void start_object_loop_sounds() {
     for (const ITEM &item : mission().items) {
         int slot = -1;
         if (type == OBJECTIVE_RECOVER)
-            slot = item.type == 1   ? SOUND_RAT
-                   : item.type == 2 ? SOUND_CANISTER
-                   : item.type == 7 ? SOUND_SCROLL
-                                    : -1;
+            slot = item.type == ITEM_DATA_CASE  ? SOUND_RAT
+                   : item.type == ITEM_CANISTER ? SOUND_CANISTER
+                   : item.type == ITEM_RELIC    ? SOUND_SCROLL
+                                                : -1;
         else if (type == OBJECTIVE_PROTECT_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
                  type == OBJECTIVE_OPERATE_ITEMS)
-            slot = item.type == 3 ? SOUND_COMPUTER : item.type == 6 ? SOUND_CRYO : -1;
+            slot = item.type == ITEM_TERMINAL ? SOUND_COMPUTER
+                   : item.type == ITEM_CRYO   ? SOUND_CRYO
+                                              : -1;
         if (slot == -1 || started[slot])
             continue;
         started[slot] = true;
@@ -231,7 +233,7 @@ void start_mission() {
 // ---- Player-phase frame -------------------------------------------------------------------------
 
 static void begin_frame() {
-    wait_frame(-1337, 0);
+    wait_frame(FRAME_START, 0);
     SOLDIER *soldier = selected();
     if (cheat_full_points == 1) {
         if (soldier)
@@ -319,12 +321,12 @@ static bool close_assault_target_in_front(const SOLDIER &soldier) {
     int item = find_item_at(x, y, 0);
     if (item == -1)
         return false;
+    // A wrecked terminal or cryo chamber still holds the mode here; the attack's own check then
+    // finds nothing to strike.
     int type = mission().items[item].type;
-    if (type != 3 && type != 4 && type != 6)
+    if (type != ITEM_TERMINAL && type != ITEM_CRATE && type != ITEM_CRYO)
         return false;
-    int objective = mission().objective_type;
-    return !(find_marker_at(x, y) != -1 &&
-             (objective == OBJECTIVE_OPERATE_ITEMS || objective == OBJECTIVE_PROTECT_ITEMS));
+    return !marker_hides_target(x, y);
 }
 
 static void advance_fire_mode(SOLDIER &soldier) {

@@ -55,7 +55,7 @@ void handle_debug_keys() {
     if (debug_mode != 1 || !soldier)
         return;
     if (key_held(KEY_A))
-        give_award(selected_soldier, game_rand() % 12);
+        give_award(selected_soldier, game_rand() % AWARD_COUNT);
     if (key_held(KEY_J) && soldier->weapon == WEAPON_BOLTER)
         soldier->jammed = 1;
 }

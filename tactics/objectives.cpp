@@ -32,10 +32,6 @@ static bool any_marker_in_state(const MISSION &mission, int state) {
     return false;
 }
 
-static bool is_recoverable(const ITEM &item) {
-    return item.type == 1 || item.type == 2 || item.type == 7;
-}
-
 static bool soldier_on_marker(const SOLDIER &soldier) {
     return find_marker_at(soldier.x, soldier.y) != -1;
 }
@@ -79,14 +75,14 @@ static int escape_outcome(const MISSION &mission) {
 static int recover_outcome(const MISSION &mission) {
     for (int i = 0; i < item_count && i < MAX_ITEMS; i++) {
         const ITEM &item = mission.items[i];
-        if (!is_recoverable(item))
+        if (!is_recoverable_item(item))
             continue;
         bool counts;
         if (item.carrier != -1) {
             counts = true;
             for (int j = 0; j < item_count && j < MAX_ITEMS; j++) {
                 const ITEM &other = mission.items[j];
-                if (j != i && is_recoverable(other) && other.x == item.x && other.y == item.y)
+                if (j != i && is_recoverable_item(other) && other.x == item.x && other.y == item.y)
                     counts = false;
             }
         } else
@@ -265,7 +261,7 @@ static std::string around(const char *before, int n, const char *after) {
 static int recoverable_count(const MISSION &mission) {
     int n = 0;
     for (int i = 0; i < item_count && i < MAX_ITEMS; i++)
-        n += is_recoverable(mission.items[i]);
+        n += is_recoverable_item(mission.items[i]);
     return n;
 }
 

@@ -186,34 +186,34 @@ static void prepare_item(ITEM &item) {
     item.picked_up = 0;
     item.animated = 0;
     switch (item.type) {
-    case 1:
-    case 2:
-    case 7:
+    case ITEM_DATA_CASE:
+    case ITEM_CANISTER:
+    case ITEM_RELIC:
         item.facing = item.blocks = item.param = 0;
-        if (item.type == 7)
+        if (item.type == ITEM_RELIC)
             item.frame = game_rand() % 4;
         else
             item.animated = 1;
         if (m.objective_type == OBJECTIVE_RECOVER)
             scatter_object(item);
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case ITEM_TERMINAL:
+    case ITEM_CRATE:
+    case ITEM_NEST_POD:
+    case ITEM_CRYO:
         item.blocks = 1;
-        item.param = item.type == 5 ? 0 : 1;
-        if (item.type == 3 || item.type == 6) {
+        item.param = item.type == ITEM_NEST_POD ? 0 : 1;
+        if (item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) {
             item.animated = 1;
             item.frame = game_rand() % 3;
         }
-        if (item.type == 3 && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
+        if (item.type == ITEM_TERMINAL && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
             find_marker_at(item.x, item.y) != -1)
             item.animated = 0;
-        if (item.type == 6 && !resumed_game)
+        if (item.type == ITEM_CRYO && !resumed_game)
             add_light(item.x, item.y, 0, 0, -1, CRYO_LIGHT_COLOUR, 2, 20, 0, 0, 1, 0);
         break;
-    case 8:
+    case ITEM_FUEL_DRUM:
         item.blocks = 0;
         break;
     default:

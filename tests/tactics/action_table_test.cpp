@@ -245,6 +245,36 @@ TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     EXPECT_EQ(fire_mode, 0);
 }
 
+// An item on a marker is no target to aim at in operate and protect-items missions, whatever
+// its kind; in other missions only what can be destroyed is a target.
+TEST(ActionTable, AimedAttacksSpareItemsOnMarkersOfOperateAndProtectMissions) {
+    struct CASE {
+        int objective, item, on_marker;
+        bool target;
+    };
+    const CASE cases[] = {
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRYO, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_TERMINAL, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 0, true},
+        {OBJECTIVE_RECOVER, ITEM_CRATE, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_TERMINAL, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_NEST_POD, 0, false},
+    };
+    for (const CASE &c : cases) {
+        hall_soldier(WEAPON_BOLTER);
+        fire_mode = 1;
+        current_mission_record().objective_type = c.objective;
+        fixture_item(c.item, 6, 3);
+        if (c.on_marker)
+            fixture_marker(6, 3);
+        std::vector<int> codes = possible(6, 3);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ATTACK), c.target ? 1 : 0)
+            << c.objective << " " << c.item << " " << c.on_marker;
+    }
+}
+
 TEST(ActionTable, CloseAssaultOnABulkhead) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
     soldier.defence = DEFENCE_CF;

@@ -315,6 +315,29 @@ TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {
     EXPECT_EQ(current_mission_record().doors[0].state, DOOR_CLOSED);
 }
 
+// Fire spares what stands on an operate mission's marker; a protect mission's marker only keeps
+// the item from being aimed at, so the flames still reach it.
+TEST(Actions, FlamesSpareItemsOnlyOnOperateMarkers) {
+    struct CASE {
+        int objective;
+        int survives;
+    };
+    for (const CASE &c : {CASE{OBJECTIVE_OPERATE_ITEMS, 1}, CASE{OBJECTIVE_PROTECT_ITEMS, 0}}) {
+        start_fixture();
+        fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+        fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+        current_mission_record().objective_type = c.objective;
+        fixture_item(ITEM_CRATE, 6, 5);
+        fixture_marker(6, 5);
+        select_soldier(0, 0, 0);
+        update_squad_los();
+        fire_mode = 1;
+        ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 6, 5), 1) << c.objective;
+        EXPECT_EQ(find_item_at(6, 5, 1), c.survives ? ITEM_CRATE : ITEM_FLAME) << c.objective;
+        EXPECT_EQ(find_item_at(6, 4, 1), ITEM_FLAME) << c.objective;
+    }
+}
+
 TEST(Actions, ASweepWithoutTargetsCostsNothing) {
     SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
     fire_mode = 1;
