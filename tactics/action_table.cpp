@@ -6,15 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/frame_timing.h"
 #include "core/options.h"
-#include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/text.h"
 #include "render/action_icons.h"
-#include "render/frame.h"
-#include "render/map_view.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
 #include "tactics/mission.h"

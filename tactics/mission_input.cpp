@@ -20,7 +20,6 @@
 #include "render/animations.h"
 #include "render/draw.h"
 #include "render/frame.h"
-#include "render/map_overlays.h"
 #include "render/map_view.h"
 #include "render/window.h"
 #include "tactics/action_table.h"

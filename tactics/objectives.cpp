@@ -14,7 +14,6 @@
 #include "tactics/mission.h"
 #include "tactics/mission_input.h"
 #include "tactics/pathfinder.h"
-#include "ui/command_line.h"
 
 int failure_reason = -1;
 int commander_panel_state = -1;
