@@ -15,7 +15,21 @@ int game_rand() {
     return (rand_state >> 16) & 0x7FFF;
 }
 
-void game_srand(uint32_t seed) { rand_state = seed; }
+void game_srand(uint32_t seed) {
+    rand_state = seed;
+}
+
+// A draw scaled over the generator's whole range, GAME_RAND_MAX being 32767.
+static int draw_up_to(int n) {
+    return static_cast<int>(game_rand() / double(GAME_RAND_MAX) * n);
+}
+
+int pick_random(int n) {
+    int first = draw_up_to(n);
+    if (first > 5)
+        return 5;
+    return draw_up_to(n);
+}
 
 static bool fake_clock_on = false;
 static int64_t fake_clock_ms = 0;
@@ -33,9 +47,13 @@ void set_fake_clock(int64_t ms) {
     fake_clock_ms = ms;
 }
 
-void advance_fake_clock(int64_t ms) { fake_clock_ms += ms; }
+void advance_fake_clock(int64_t ms) {
+    fake_clock_ms += ms;
+}
 
-void use_real_clock() { fake_clock_on = false; }
+void use_real_clock() {
+    fake_clock_on = false;
+}
 
 bool read_whole_line(FILE *file, std::string &line, size_t limit) {
     line.clear();
@@ -75,7 +93,9 @@ bool finish_save(SAVE_FILE &save) {
 
 static int full_system = 0;
 
-int has_display_system() { return full_system; }
+int has_display_system() {
+    return full_system;
+}
 
 [[noreturn]] void fatal_message(const char *text) {
     fprintf(stderr, "%s\n", text);

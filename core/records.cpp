@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "tactics/waypoints.h"
+#include "core/waypoints.h"
 
 SOLDIER soldiers[MAX_SOLDIERS];
 

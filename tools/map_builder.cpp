@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tactics/waypoints.h"
+#include "core/waypoints.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records.h"
-#include "tactics/waypoints.h"
+#include "core/waypoints.h"
 
 TEST(SoldierIndex, ChapterAndSlotAddressOneRecord) {
     EXPECT_EQ(soldier_index(3, 7), 37);

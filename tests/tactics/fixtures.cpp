@@ -10,7 +10,6 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/setup.h"
-#include "ui/briefing.h"
 
 MISSION &fixture_mission() {
     return mission_at(0, 0);

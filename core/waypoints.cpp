@@ -1,5 +1,5 @@
 // The waypoint tables; they always belong to the last map read.
-#include "tactics/waypoints.h"
+#include "core/waypoints.h"
 
 #include <cstring>
 

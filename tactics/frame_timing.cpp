@@ -1,7 +1,7 @@
 // Frame pacing: the rest after each frame, watching the mouse and keyboard so that a click can
 // end it early. Without presentation nothing is slept and nothing can be held, so the latch is
 // free after every wait and the rules run at full speed.
-#include "core/frame_timing.h"
+#include "tactics/frame_timing.h"
 
 #include <allegro.h>
 
@@ -9,11 +9,9 @@
 
 #include "core/options.h"
 #include "core/platform.h"
-#include "render/map_view.h"
-#include "render/window.h"
+#include "core/program.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
+#include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
 int last_wait_budget_ms = 0, last_wait_rest_ms = 0;

@@ -1,4 +1,4 @@
-// The enemy's waypoint network: hubs on the map joined by clear straight lines.
+// The waypoint records: the hubs of the enemy's network and the waypoints placed by hand.
 #pragma once
 
 constexpr int MAX_HUBS = 2000;
