@@ -58,15 +58,20 @@ void use_real_clock() {
 bool read_whole_line(FILE *file, std::string &line, size_t limit) {
     line.clear();
     bool any = false;
+    bool cut = false; // past a NUL: the writers stop there, so the text does too
     int c;
-    while ((c = fgetc(file)) != EOF) {
+    while ((c = getc(file)) != EOF) {
         any = true;
         if (c == '\n')
             break;
-        if (line.size() < limit)
+        if (c == '\0')
+            cut = true;
+        if (!cut && line.size() < limit)
             line.push_back(char(c));
     }
-    if (!line.empty() && line.back() == '\r')
+    // A text written back ends in a line feed, which the next read takes with one carriage
+    // return before it: a text may not end in one, or it would change at every save.
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     return any;
 }

@@ -52,7 +52,7 @@ void choose_voice(int chapter, SOLDIER &soldier) {
     std::string line;
     while (read_whole_line(file, line, 255)) {
         if (line == "VOICES") {
-            int sets = atoi(read_text_line(file, 255).c_str());
+            int sets = text_to_int(read_text_line(file, 255).c_str());
             sets = sets < 1 ? 1 : (sets > MAX_VOICE_SETS ? MAX_VOICE_SETS : sets);
             soldier.voice_set = game_rand() % sets;
         } else if (line == "VARIABLE FREQUENCY") {

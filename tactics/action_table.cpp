@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -39,8 +40,6 @@ int hold_progress = 0;
 int door_assault_target = -1;
 
 namespace {
-
-constexpr int HOLD_SOUND = 77;
 
 SOLDIER &acting() {
     return current_soldier(selected_soldier);
@@ -233,23 +232,23 @@ int arrow_choice() {
 
 void stop_hold() {
     hold_progress = 0;
-    stop_sound(HOLD_SOUND);
+    stop_sound(SOUND_INITIATE);
 }
 
 // Hold to confirm: true once the button was held long enough.
 bool hold_completed() {
     if (hold_progress == 0) {
-        play_sound(HOLD_SOUND, 0, 1, 1000);
+        play_sound(SOUND_INITIATE, 0, 1, 1000);
         action_hover_frames = 25 / OPTIONS.framerate + 1;
     }
     hold_progress += OPTIONS.actionbar;
     if (hold_progress < 100) {
-        adjust_sound(HOLD_SOUND, hold_progress * 255 / 100, 1);
+        adjust_sound(SOUND_INITIATE, hold_progress * 255 / 100, 1);
         input_latch = 1;
         return false;
     }
     hold_progress = 100;
-    stop_sound(HOLD_SOUND);
+    stop_sound(SOUND_INITIATE);
     input_latch = 0;
     action_hover_frames = 0;
     return true;

@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/sound.h"
+#include "core/sound_slots.h"
 #include "core/stats.h"
 #include "core/text.h"
 #include "tactics/blips.h"
@@ -27,12 +28,12 @@ void give_award(int slot, int award) {
         return;
     bool autofire = autofire_playing != 0;
     if (autofire)
-        stop_sound(AUTOFIRE_LOOP_SOUND);
+        stop_sound(SOUND_AUTOFIRE_LOOP);
     if (commander_panel_state == 1) {
         hold_frame_for_player();
         animate_commander_panel(0, 1);
     }
-    play_sound(AWARD_SOUND, 255, 0, 1000);
+    play_sound(SOUND_AWARD, 255, 0, 1000);
     soldier.awards[award] = 1;
     soldier.award_count++;
     if (soldier.award_count > stat_most_awards) {
@@ -55,5 +56,5 @@ void give_award(int slot, int award) {
     }
     blip_reveal_suspended = 0;
     if (autofire)
-        play_sound(AUTOFIRE_LOOP_SOUND, 255, 1, 1000);
+        play_sound(SOUND_AUTOFIRE_LOOP, 255, 1, 1000);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
@@ -56,18 +57,12 @@ int scanner_hover_x = -1, scanner_hover_y = -1;
 int (*scripted_player)() = nullptr;
 
 // Sound slots of the mission loop.
-constexpr int SOUND_CLICK = 2;
-constexpr int SOUND_POPUP = 3;
-constexpr int SOUND_ERROR = 14;
-constexpr int SOUND_SCANNER_RESIZE = 25;
-constexpr int SOUND_CLEAR_JAM = 66;
-constexpr int SOUND_OVERWATCH = 72;
 
 static MISSION &mission() {
     return current_mission_record();
 }
 
-static bool shift_held() {
+static bool shift_key_down() {
     return key[KEY_LSHIFT] || key[KEY_RSHIFT];
 }
 static bool left_button() {
@@ -124,10 +119,13 @@ static void start_object_loop_sounds() {
     for (const ITEM &item : mission().items) {
         int slot = -1;
         if (type == OBJECTIVE_RECOVER)
-            slot = item.type == 1 ? 75 : item.type == 2 ? 126 : item.type == 7 ? 127 : -1;
+            slot = item.type == 1   ? SOUND_RAT
+                   : item.type == 2 ? SOUND_CANISTER
+                   : item.type == 7 ? SOUND_SCROLL
+                                    : -1;
         else if (type == OBJECTIVE_PROTECT_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
                  type == OBJECTIVE_OPERATE_ITEMS)
-            slot = item.type == 3 ? 43 : item.type == 6 ? 79 : -1;
+            slot = item.type == 3 ? SOUND_COMPUTER : item.type == 6 ? SOUND_CRYO : -1;
         if (slot == -1 || started[slot])
             continue;
         started[slot] = true;
@@ -235,7 +233,7 @@ static void toggle_overlay(int SOLDIER::*overlay) {
         return;
     }
     soldier->*overlay = soldier->*overlay ? 0 : 1;
-    if (shift_held())
+    if (shift_key_down())
         for (int s = 0; s < SQUAD_SIZE; s++)
             if (s != selected_soldier && current_soldier(s).*overlay != -1)
                 current_soldier(s).*overlay = soldier->*overlay;
@@ -245,7 +243,7 @@ static void toggle_overlay(int SOLDIER::*overlay) {
 
 static void toggle_overwatch_key() {
     int r = 0;
-    if (!shift_held()) {
+    if (!shift_key_down()) {
         if (SOLDIER *soldier = selected())
             r = soldier->overwatch == 0 ? toggle_overwatch(selected_soldier, 1)
                                         : -toggle_overwatch(selected_soldier, 0);
@@ -263,7 +261,7 @@ static void toggle_overwatch_key() {
 
 static void clear_jam_key() {
     int r = 0;
-    if (shift_held())
+    if (shift_key_down())
         for (int s = 0; s < SQUAD_SIZE; s++)
             r += clear_jam(s, 1);
     else if (selected())
@@ -287,7 +285,7 @@ static void handle_order_keys() {
     if (OPTIONS.hideactionicons == 1) {
         if (key[KEY_SPACE]) {
             action_icons_shown = !action_icons_shown;
-            play_sound(1, 255, 0, 1000);
+            play_sound(SOUND_HOVER, 255, 0, 1000);
             frame_budget_ms += 250;
         }
         if (!action_icons_shown && right_button())
@@ -370,7 +368,7 @@ static void handle_fire_mode() {
 // Returns 1 when an action was executed in this frame.
 static int run_soldier_actions() {
     SOLDIER *soldier = selected();
-    bool can_act = !shift_held() && animation_in_progress == 0 && soldier &&
+    bool can_act = !shift_key_down() && animation_in_progress == 0 && soldier &&
                    soldier->status == SOLDIER_ON_MAP && action_icons_shown == 1;
     if (!scripted_player && !can_act)
         return 0;
@@ -409,7 +407,7 @@ static void handle_map_click() {
         if (s == selected_soldier || soldier.status != SOLDIER_ON_MAP || soldier.x != cx ||
             soldier.y != cy)
             continue;
-        if (!shift_held()) {
+        if (!shift_key_down()) {
             if (is_outside_reach_mask(soldier.x, soldier.y))
                 select_soldier(s, 0, 1);
         } else {
@@ -460,7 +458,7 @@ static void overview_hover_soldiers(int mx, int my) {
         set_hover_text(name.c_str(), 0);
         if (left_button()) {
             if (s != selected_soldier)
-                shift_held() ? toggle_move_group_member(s, 1) : select_soldier(s, 1, 1);
+                shift_key_down() ? toggle_move_group_member(s, 1) : select_soldier(s, 1, 1);
             input_latch = 1;
         }
     }
@@ -620,7 +618,7 @@ static bool anyone_escaped() {
 static void run_player_phase() {
     while (end_turn_state != 2 && alive_soldiers > 0)
         run_player_phase_frame();
-    for (int slot : {143, 144, 145})
+    for (int slot = SOUND_HEART_FIRST; slot < SOUND_HEART_FIRST + HEART_SOUND_COUNT; slot++)
         stop_sound(slot);
     animation_in_progress = 0;
     save_ghost();
@@ -676,9 +674,10 @@ void play_round() {
 
 static void stop_mission_sounds() {
     stop_flame_loop_sound();
-    for (int slot = 115; slot <= 125; slot++)
+    for (int slot = SOUND_INGAME_AMBIENT_FIRST;
+         slot < SOUND_INGAME_AMBIENT_FIRST + INGAME_AMBIENT_COUNT; slot++)
         stop_sound(slot);
-    for (int slot : {75, 126, 43, 79})
+    for (int slot : {SOUND_RAT, SOUND_CANISTER, SOUND_COMPUTER, SOUND_CRYO})
         stop_sound(slot);
     stop_music();
 }

@@ -33,7 +33,6 @@ ARMOURY_SLOT armoury_loadout[10] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
 int teams_swapped = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
-constexpr int SOUND_HEARTBEAT = 143;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -491,7 +490,7 @@ static void start_round_timer() {
     }
     turn_start_clock = now_ms();
     round_timer_stage = 0;
-    play_sound(SOUND_HEARTBEAT, 128, 1, 1000);
+    play_sound(SOUND_HEART_FIRST, 128, 1, 1000);
 }
 
 void start_round() {

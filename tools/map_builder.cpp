@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/waypoints.h"
+#include "tactics/waypoints.h"
 
 namespace {
 

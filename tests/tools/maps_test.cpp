@@ -14,7 +14,7 @@
 #include "core/program.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "core/waypoints.h"
+#include "tactics/waypoints.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/setup.h"
