@@ -17,7 +17,6 @@ namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
 constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
@@ -325,7 +324,7 @@ struct MAP_WRITER {
     // Section headings help whoever reads a map by hand; every reader skips them.
     void comment(const char *text) {
         if (debug_mode)
-            write_value(file, 1337, 0, text);
+            write_value(file, VALUE_TEXT_LINE, 0, text);
     }
 };
 
@@ -525,7 +524,7 @@ void turn_quarter(MISSION &mission) {
         mission.doors[i].orientation = (mission.doors[i].orientation + 1) % 2;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = item.facing + 1 > 3 ? 0 : item.facing + 1;
     }
 }
@@ -548,7 +547,7 @@ void mirror(MISSION &mission, int axis) {
     int item_a = axis == 0 ? 0 : 1;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = swap_pair(item.facing, item_a, item_a + 2);
     }
 }

@@ -4,8 +4,19 @@
 
 #include <string>
 
-constexpr int AWARD_NAMED = 3;       // given at creation to a soldier with a built-in name
-constexpr int AWARD_SQUAD_MATE = 11; // killing a squad mate; it replaces every other award
+// SOLDIER.awards, by what earns each.
+constexpr int AWARD_FIVE_KILLS = 0;      // the fifth kill in one round
+constexpr int AWARD_AVENGER = 1;         // killing the enemy that has just killed a soldier
+constexpr int AWARD_HOT_JAM = 2;         // a jam on overwatch with the jam heat above 3
+constexpr int AWARD_NAMED = 3;           // given at creation to a soldier with a built-in name
+constexpr int AWARD_THREE_BLIPS = 4;     // the third blip revealed in one round
+constexpr int AWARD_LEADER_KILLED = 5;   // killing the alien leader
+constexpr int AWARD_THREE_ATTACKS = 6;   // the third close attack survived in one round
+constexpr int AWARD_LAST_STANDING = 7;   // the one soldier left alive of a larger squad
+constexpr int AWARD_RESCUE = 8;          // killing an enemy that is fighting another soldier
+constexpr int AWARD_SURVIVED_FLAMES = 9; // living through a squad mate's flames
+constexpr int AWARD_KILL_STREAK = 10;    // three kills in a row by his shots
+constexpr int AWARD_SQUAD_MATE = 11;     // killing a squad mate; it replaces every other award
 constexpr int BUILT_IN_NAME_COUNT = 4;
 constexpr int PORTRAIT_COUNT = 10; // 0..4 male, 5..9 female where the chapter allows females
 

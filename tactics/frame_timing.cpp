@@ -15,7 +15,7 @@
 #include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
-int last_wait_budget_ms = 0, last_wait_rest_ms = 0;
+int last_wait_budget_ms = 0, last_wait_rest_ms = NO_WAIT_YET;
 int wait_interrupted = 0;
 int input_latch = 0;
 int quit_enemy_phase_request = 0;
@@ -54,7 +54,7 @@ static bool watch_input(int mode) {
 }
 
 void wait_frame(int ms, int mode) {
-    if (ms == -1337) {
+    if (ms == FRAME_START) {
         frame_start_clock = now_ms();
         frame_end_clock = 0;
         take_input_snapshot();
@@ -85,7 +85,7 @@ void wait_frame(int ms, int mode) {
 void advance_tick_counter(int value, int mode) {
     if (mode == 1)
         tick_counter += value == 0 ? 1 : value;
-    else if (value == -1337)
+    else if (value == ONE_TICK)
         tick_counter += 1;
     else
         tick_counter = value;
