@@ -35,12 +35,12 @@ TEST(Actions, PointsArePaidActionPointsFirst) {
     SOLDIER &soldier = corridor_soldier();
     soldier.ap = 2;
     squad_command_points = 3;
-    sound_volumes[16] = 0;
+    sound_volumes[SOUND_NO_MORE_AP] = 0;
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_4, 0, -1, -1), 1);
     EXPECT_EQ(soldier.y, 14);
     EXPECT_EQ(soldier.ap, 0);
     EXPECT_EQ(squad_command_points, 1);
-    EXPECT_EQ(sound_volumes[16], 255); // he ran out of action points on the way
+    EXPECT_EQ(sound_volumes[SOUND_NO_MORE_AP], 255); // he ran out of action points on the way
     EXPECT_EQ(soldier.free_shot_after_move, 1);
     EXPECT_EQ(multi_step_move, 0); // the walk is over
 }
@@ -80,9 +80,9 @@ TEST(Actions, UndoOfALoneMove) {
     EXPECT_GE(soldier.vision[2 * MAP_SIZE + 17], VISION_SEEN); // his sight is his again
 
     // A second undo has nothing left.
-    sound_volumes[14] = 0;
+    sound_volumes[SOUND_ERROR] = 0;
     undo_last_action();
-    EXPECT_EQ(sound_volumes[14], 255);
+    EXPECT_EQ(sound_volumes[SOUND_ERROR], 255);
 }
 
 TEST(Actions, UndoOfTurnsDoorsAndItems) {
@@ -99,7 +99,7 @@ TEST(Actions, UndoOfTurnsDoorsAndItems) {
     undo_last_action();
     EXPECT_EQ(current_mission_record().doors[door].state, DOOR_CLOSED);
 
-    int item = fixture_item(1, 2, 18, 0);
+    int item = fixture_item(ITEM_DATA_CASE, 2, 18, 0);
     ASSERT_EQ(perform_offered_action(ACTION_PICK_UP, 0, -1, -1), 1);
     EXPECT_EQ(soldier.carried_item, item);
     ASSERT_EQ(perform_offered_action(ACTION_DROP, 0, -1, -1), 1);
@@ -119,7 +119,7 @@ TEST(Actions, AMoveGroupStepsTogether) {
     toggle_move_group_member(1, 0);
     toggle_move_group_member(2, 0);
     ASSERT_EQ(move_group_count, 3);
-    fixture_item(4, 3, 15, 1); // a crate in front of soldier 1 after two steps
+    fixture_item(ITEM_CRATE, 3, 15, 1); // a crate in front of soldier 1 after two steps
     update_squad_los();
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1), 1);
     EXPECT_EQ(current_soldier(0).y, 15);
