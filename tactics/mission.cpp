@@ -28,6 +28,7 @@
 #include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/pathfinder.h"
 #include "tactics/presentation.h"
 #include "tactics/setup.h"
 #include "tactics/view.h"
@@ -131,6 +132,9 @@ void reset_mission_state() {
     std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
     // The enemy's.
     std::fill(std::begin(enemy_action_flags), std::end(enemy_action_flags), 0);
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    std::fill(std::begin(walk_distance_grid), std::end(walk_distance_grid), 0);
+    walk_distance_best = 12;
     empty_blip_reported = 0;
     new_cells_explored = 0;
     // Objectives and the commander.
