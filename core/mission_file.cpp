@@ -9,12 +9,9 @@
 #include "core/files.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/waypoint_tables.h"
-#include "render/frame.h"
-#include "render/window.h"
-#include "ui/command_line.h"
-#include "ui/hud.h"
 
 namespace {
 
@@ -557,14 +554,10 @@ void mirror(MISSION &mission, int axis) {
 
 // Every mission slot of every campaign: the start-up load's progress bar counts against it.
 constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
-constexpr int LOADING_BAR_Y = 450;
 
-void show_loading_progress(int show_progress, int percent) {
-    if (!show_progress || !presentation_enabled)
-        return;
-    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
-    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
-    present_frame();
+void show_loading_progress(void (*show_progress)(int percent), int percent) {
+    if (show_progress)
+        show_progress(percent);
 }
 
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
@@ -640,7 +633,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
     index_hub_cells(); // the hubs stand on other cells now
 }
 
-void load_all_missions(int show_progress) {
+void load_all_missions(void (*show_progress)(int percent)) {
     int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];

@@ -7,8 +7,8 @@
 
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/text.h"
-#include "ui/command_line.h"
 
 OPTIONS_RECORD OPTIONS;
 int framerate_auto = 0;

@@ -1,6 +1,5 @@
 // The squad roster outside a mission's rules: recruits with their names, portraits and voices,
-// veterans moving up into a fallen soldier's slot, badge addons, awards and ranks; and the game's
-// shared random draw.
+// veterans moving up into a fallen soldier's slot, badge addons and ranks.
 #pragma once
 
 #include <string>
@@ -25,10 +24,6 @@ constexpr int PORTRAIT_COUNT = 10; // 0..4 male, 5..9 female where the chapter a
 extern const char *const built_in_names[BUILT_IN_NAME_COUNT];
 bool is_built_in_name(const std::string &name);
 
-// A draw of 0..n: above 5 at the first try gives 5, otherwise a second draw decides. n itself
-// comes out only when game_rand() gives its maximum, so callers indexing n entries must clamp.
-int pick_random(int n);
-
 // A recruit in the slot of the chapter; free_name 1 drops the old name first.
 void create_soldier(int chapter, int slot, int free_name);
 // Moves the career of slot `from` into slot `to`; status, sergeant flag, sex and voice stay.
@@ -39,7 +34,5 @@ void pick_unique_soldier_name(int chapter, int slot);
 int pick_random_portrait(int chapter, int slot);
 // One addon the soldier of current_chapter does not yet have.
 void grant_random_addon(int slot);
-// Gives an award to a soldier of current_chapter and announces it on the commander panel.
-void give_award(int slot, int award);
 // The rank a soldier of current_chapter has earned; the caller stores it.
 int compute_soldier_rank(int slot);

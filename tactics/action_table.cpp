@@ -6,16 +6,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/action_icons.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 const int action_ap_cost[ACTION_COUNT] = {1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 2,
                                           1, 1, 1, 2, 1, 1, 4, 2, 2, 3, 4, 2};

@@ -11,11 +11,6 @@
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
-#include "render/soldier_animations.h"
 #include "tactics/action_table.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
@@ -27,6 +22,7 @@
 #include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
 
 int multi_step_move = 0;
 int out_of_points_announced = 0;

@@ -7,7 +7,6 @@
 #include "core/platform.h"
 #include "core/roster.h"
 #include "core/sound.h"
-#include "render/animations.h"
 #include "tactics/action_table.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
@@ -15,6 +14,7 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 
 FLOOR_DECAL floor_decals[FLOOR_DECAL_COUNT];
 int floor_decal_next = 0, floor_decal_count = 0;

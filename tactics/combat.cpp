@@ -10,17 +10,14 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
-#include "render/soldier_animations.h"
 #include "tactics/action_table.h"
+#include "tactics/awards.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
@@ -29,7 +26,8 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
-#include "ui/credits.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 int explosion_blast = 0;
 int overwatch_jam_pending = 0;
@@ -601,6 +599,36 @@ static void burn_figures(int x, int y, int reselect) {
         wound_enemy(selected_soldier, e, 0);
     else
         kill_enemy(selected_soldier, e, 2, 1);
+}
+
+void explode_cannon(int slot) {
+    if (!is_slot(slot) || explosion_blast == 0)
+        return;
+    explosion_blast = 2;
+    const SOLDIER &soldier = current_soldier(slot);
+    int x = soldier.x, y = soldier.y;
+    flames_survived = 0;
+    burn_area(x, y, x, y, x - 1, y - 1, x + 1, y + 1, sweep_fire_active ? 0 : 1);
+    // burn_area counted him among the squad's own kills: his weapon, not a mate, killed him.
+    stat_friendly_kills -= 1;
+    save_stats();
+    if (flames_survived)
+        show_commander_message(get_text("COMMANDER_SURVIVE_FLAMES", 0));
+}
+
+void turn_soldier_towards(int slot, int enemy) {
+    if (!is_slot(slot) || !is_enemy(enemy))
+        return;
+    SOLDIER &soldier = current_soldier(slot);
+    int wanted = (enemies[enemy].facing + 2) & 3;
+    int away = (wanted - soldier.facing) & 3;
+    if (away == 0)
+        return;
+    int clockwise = away == 1 ? 1 : away == 3 ? 0 : game_rand() % 2;
+    for (int turns = away == 2 ? 2 : 1; turns > 0; turns--) {
+        animate_soldier_turn(slot, clockwise);
+        soldier.facing = (soldier.facing + (clockwise ? 1 : 3)) & 3;
+    }
 }
 
 void burn_area(int origin_x, int origin_y, int x, int y, int min_x, int min_y, int max_x, int max_y,

@@ -6,14 +6,15 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "render/animations.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/mission.h"
 #include "tactics/mission_input.h"
 #include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 
 int failure_reason = -1;
 int commander_panel_state = -1;
@@ -377,6 +378,19 @@ void show_commander_message(const char *text) {
     commander_panel_state = 0;
     if (OPTIONS.animcommander == 0 || OPTIONS.animcommander == 1)
         commander_interference = signal_rating();
+}
+
+void move_commander_panel(int open) {
+    if (open) {
+        commander_slide_offset = 0;
+        commander_panel_state = 1;
+        return;
+    }
+    bool sliding = OPTIONS.animcommander == 0 || OPTIONS.animcommander == 2;
+    commander_slide_offset = commander_text_width + (sliding ? 83 : 186);
+    commander_panel_state = -1;
+    commander_clock_text.clear();
+    commander_message_text.clear();
 }
 
 void set_hover_text(const char *text, int is_key) {

@@ -5,38 +5,32 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
-#include "core/frame_timing.h"
 #include "core/message_log.h"
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/map_view.h"
-#include "render/mission_graphics.h"
-#include "render/scanner.h"
-#include "render/sprites.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/frame_timing.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
-#include "ui/briefing.h"
-#include "ui/hud.h"
-#include "ui/squad_panel.h"
-#include "ui/story_viewer.h"
+#include "tactics/presentation.h"
 
 int no_more_enemies_announced = 0;
+int round_timer_stage = 0;
+ARMOURY_SLOT armoury_loadout[10] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+int teams_swapped = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
 

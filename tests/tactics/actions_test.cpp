@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/program.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/stats.h"
@@ -16,7 +17,6 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
-#include "ui/credits.h"
 
 namespace {
 

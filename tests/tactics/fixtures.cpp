@@ -4,14 +4,13 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/text.h"
-#include "render/map_view.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/setup.h"
-#include "ui/briefing.h"
+#include "tactics/view.h"
 
 MISSION &fixture_mission() {
     return mission_at(0, 0);

@@ -8,11 +8,11 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
-#include "ui/command_line.h"
 
 namespace {
 

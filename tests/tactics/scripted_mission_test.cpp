@@ -16,10 +16,10 @@
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
 #include "tests/tactics/scripted_player.h"
-#include "ui/briefing.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
-#include "ui/briefing.h"
 
 namespace {
 

@@ -22,6 +22,3 @@ extern int ambience_mark; // tick of the last ambient sound
 // it never sleeps.
 void wait_frame(int ms, int mode);
 void advance_tick_counter(int value, int mode);
-// The mouse position on the logical screen, from its position in the window.
-int get_game_mouse_x();
-int get_game_mouse_y();

@@ -1,7 +1,7 @@
 // Frame pacing: the rest after each frame, watching the mouse and keyboard so that a click can
 // end it early. Without presentation nothing is slept and nothing can be held, so the latch is
 // free after every wait and the rules run at full speed.
-#include "core/frame_timing.h"
+#include "tactics/frame_timing.h"
 
 #include <allegro.h>
 
@@ -10,11 +10,9 @@
 #include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
-#include "render/map_view.h"
-#include "render/window.h"
+#include "core/program.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
+#include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
 int last_wait_budget_ms = 0, last_wait_rest_ms = NO_WAIT_YET;
@@ -95,14 +93,4 @@ void advance_tick_counter(int value, int mode) {
         tick_counter = 0;
         ambience_mark = 0;
     }
-}
-
-int get_game_mouse_x() {
-    float scale = float(window_width) / float(game_width);
-    return scale > 0 ? int(mouse_x / scale) : mouse_x;
-}
-
-int get_game_mouse_y() {
-    float scale = float(window_width) * 0.75f / float(game_height);
-    return scale > 0 ? int(mouse_y / scale) : mouse_y;
 }
