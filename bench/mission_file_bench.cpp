@@ -9,7 +9,7 @@
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
-#include "tactics/waypoints.h"
+#include "core/waypoint_tables.h"
 
 namespace {
 

@@ -91,7 +91,7 @@ static void add_to_sum(int value) {
 }
 
 void write_value(FILE *file, int value, int add, const char *text) {
-    if (value == 1337 && text && *text)
+    if (value == VALUE_TEXT_LINE && text && *text)
         fprintf(file, "%s\n", text);
     else
         fprintf(file, "%i\n", value);
@@ -149,7 +149,7 @@ int next_value(VALUE_TEXT &text) {
 }
 
 void append_value(std::string &out, int value, const char *text) {
-    if (value == 1337 && text && *text) {
+    if (value == VALUE_TEXT_LINE && text && *text) {
         out += text;
         out += '\n';
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/program.h"
 #include "fuzz/support/fuzz_support.h"
 #include "ui/command_line.h"
 

@@ -6,10 +6,10 @@
 
 #include "core/mission_file.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
+#include "core/waypoint_tables.h"
 #include "fuzz/support/fuzz_support.h"
-#include "tactics/waypoints.h"
-#include "ui/command_line.h"
 
 namespace {
 

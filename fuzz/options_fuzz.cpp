@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/options.h"
+#include "core/program.h"
 #include "fuzz/support/fuzz_support.h"
-#include "ui/command_line.h"
 
 static void write_options() {
     save_options();
