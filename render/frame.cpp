@@ -1,14 +1,11 @@
-// Frame composition. Nothing is drawn until the layers come with the window code; the enemies'
-// layer already does what drawing the enemies does to the blips.
+// Frame composition. Nothing is drawn until the layers come with the window code; the layers
+// already do what drawing them does to the game.
 #include "render/frame.h"
 
-#include "tactics/blips.h"
-
-constexpr int ENEMY_LAYER = 9;
+#include "tactics/view.h"
 
 void render_layers_on_screen(int first, int last, int) {
-    if (first <= ENEMY_LAYER && last >= ENEMY_LAYER)
-        reveal_blips_in_view();
+    apply_layer_effects(first, last);
 }
 
 void present_frame_on_screen() {}
