@@ -3,3 +3,5 @@
 
 void render_layers_on_screen(int first, int last, int animating); // draws layers first..last
 void present_frame_on_screen(); // scales the back buffer to the window
+// Rests ms in slices of at most 10 ms, watching the input after each (watch_frame_input).
+void rest_frame_on_screen(int ms, int mode);

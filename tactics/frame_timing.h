@@ -21,4 +21,7 @@ extern int ambience_mark; // tick of the last ambient sound
 // rests (mode 1 fixed, mode 0 cut short by input, other modes not cut short). Without presentation
 // it never sleeps.
 void wait_frame(int ms, int mode);
+// One slice of a frame's rest: a new input snapshot, the latch, the enemy phase's ESC and view
+// drag. 1 (with wait_interrupted set) when a click or key ends a mode 0 wait early.
+int watch_frame_input(int mode);
 void advance_tick_counter(int value, int mode);
