@@ -1,14 +1,35 @@
 // The program: the command line, the start-up, and the way out.
 #include <allegro.h>
 
+#include "core/frame_timing.h"
+#include "core/platform.h"
 #include "core/shutdown.h"
+#include "render/frame.h"
+#include "render/window.h"
 #include "ui/command_line.h"
 #include "ui/startup.h"
+
+// Until the front-end screens take over, the window shows the closed menu doors until ESC or
+// its close button.
+static void show_closed_doors_until_quit() {
+    BITMAP *menu = load_bitmap("gfx/menu.bmp", nullptr);
+    while (!key[KEY_ESC] && !window_close_requested) {
+        wait_frame(-1337, 0);
+        clear_to_color(back_buffer, makecol32(0, 0, 0));
+        if (menu)
+            blit(menu, back_buffer, 0, 0, 0, 0, game_width, game_height);
+        present_frame();
+        wait_frame(50, 2);
+    }
+    if (menu)
+        destroy_bitmap(menu);
+}
 
 int main(int argc, char **argv) {
     parse_command_line(argc, argv);
     run_startup();
-    // Later: the front-end loop runs here until the player quits.
+    if (has_display_system() && program_mode == PROGRAM_MODE_GAME)
+        show_closed_doors_until_quit();
     shutdown_game();
     return 0;
 }
