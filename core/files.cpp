@@ -1,6 +1,7 @@
 // Paths, value files, the check value that guards saved files, and the start-up file check.
 #include "core/files.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,23 @@ std::string make_int_string(int n) {
     return std::to_string(n);
 }
 
+int text_to_int(const char *text) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        text++;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        text++;
+    constexpr int64_t LIMIT = int64_t(INT_MAX) + 1;
+    int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; text++)
+        if (value < LIMIT)
+            value = value * 10 + (*text - '0');
+    if (value > LIMIT)
+        value = LIMIT;
+    value = negative ? -value : value;
+    return value > INT_MAX ? INT_MAX : int(value);
+}
+
 bool file_exists(const char *path) {
     FILE *file = fopen(path, "rb");
     if (!file)
@@ -81,7 +99,7 @@ static bool read_value_line(FILE *file, int &value) {
     std::string line;
     while (read_whole_line(file, line, VALUE_LINE_LIMIT)) {
         if (line.empty() || line[0] != '/') {
-            value = atoi(line.c_str());
+            value = text_to_int(line.c_str());
             return true;
         }
     }

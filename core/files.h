@@ -23,6 +23,10 @@ const char *make_path(const char *ext, const char *p1, const char *p2 = "", cons
 // ...). A std::string, so there is nothing to free.
 std::string make_int_string(int n);
 
+// The decimal number at the start of `text` as atoi reads it (blanks, a sign, digits; 0 when
+// there are none), but held at the ends of the int range where atoi would overflow.
+int text_to_int(const char *text);
+
 // True when the file can be opened for reading.
 bool file_exists(const char *path);
 
@@ -38,8 +42,8 @@ extern int32_t value_sum;
 // value (1337 for a text line) to value_sum.
 void write_value(FILE *file, int value, int add, const char *text = nullptr);
 
-// Reads the next line that does not begin with '/' and converts it with atoi (an empty or
-// non-numeric line gives 0). Lines are consumed whole; 255 characters are kept. At the end of
+// Reads the next line that does not begin with '/' and converts it with text_to_int (an empty
+// or non-numeric line gives 0). Lines are consumed whole; 255 characters are kept. At the end of
 // the file it gives 0 and adds nothing.
 int read_value(FILE *file, int add);
 

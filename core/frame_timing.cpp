@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "render/map_view.h"
@@ -32,30 +33,23 @@ static void rest_in_library(int ms) {
 
 void (*frame_rest)(int ms) = rest_in_library;
 
-static bool latch_keys_held() {
-    static const int keys[] = {KEY_S, KEY_F,         KEY_O,   KEY_C,
-                               KEY_L, KEY_BACKSPACE, KEY_ESC, KEY_TILDE};
-    for (int k : keys)
-        if (key[k])
-            return true;
-    return false;
-}
-
-// One slice of the rest: the latch, the enemy phase's ESC and view drag, and early ends.
+// One slice of the rest: a new input snapshot, the latch, the enemy phase's ESC and view drag,
+// and early ends.
 static bool watch_input(int mode) {
-    if (!in_front_end && !mouse_b && !latch_keys_held()) {
+    take_input_snapshot();
+    if (!in_front_end && !any_button_held() && !latch_key_held()) {
         input_latch = 0;
         drag_anchor_view_x = drag_anchor_view_y = -1;
     }
     if (ai_turn == 1) {
-        if (key[KEY_ESC])
+        if (key_held(KEY_ESC))
             quit_enemy_phase_request = 1;
-        if (mouse_b & 1) {
+        if (left_button_held()) {
             if (drag_anchor_view_x == -1) {
                 drag_anchor_view_x = view_x;
                 drag_anchor_view_y = view_y;
-                drag_anchor_mouse_x = get_game_mouse_x();
-                drag_anchor_mouse_y = get_game_mouse_y();
+                drag_anchor_mouse_x = input.mouse_x;
+                drag_anchor_mouse_y = input.mouse_y;
             }
             animation_in_progress = 1;
         } else {
@@ -63,13 +57,15 @@ static bool watch_input(int mode) {
             drag_anchor_view_x = drag_anchor_view_y = -1;
         }
     }
-    return mode == 0 && !input_latch && ((mouse_b & 3) || keypressed());
+    return mode == 0 && !input_latch &&
+           ((input.mouse_buttons & (MOUSE_LEFT | MOUSE_RIGHT)) || input.key_waiting);
 }
 
 void wait_frame(int ms, int mode) {
     if (ms == -1337) {
         frame_start_clock = now_ms();
         frame_end_clock = 0;
+        take_input_snapshot();
         return;
     }
     frame_end_clock = now_ms();

@@ -13,8 +13,9 @@ extern int drag_anchor_view_x, drag_anchor_view_y, drag_anchor_mouse_x, drag_anc
 extern int tick_counter;  // 0..99999
 extern int ambience_mark; // tick of the last ambient sound
 
-// ms -1337 marks a frame start; otherwise rests (mode 1 fixed, mode 0 cut short by input,
-// other modes not cut short). Without presentation it never sleeps.
+// ms -1337 marks a frame start and takes the frame's input snapshot (core/input.h); otherwise rests
+// (mode 1 fixed, mode 0 cut short by input, other modes not cut short). Without presentation it
+// never sleeps.
 void wait_frame(int ms, int mode);
 // The sleep of one slice of a wait (at most 10 ms): the game library's rest; tests put in their
 // own clock.

@@ -2,6 +2,7 @@
 #include "core/mission_file.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -9,9 +10,9 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "core/waypoint_tables.h"
 #include "render/frame.h"
 #include "render/window.h"
-#include "tactics/waypoints.h"
 #include "ui/command_line.h"
 #include "ui/hud.h"
 
@@ -26,6 +27,7 @@ constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
 constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 cells stay on the map
 constexpr int TILE_CENTRE_SHIFT = 3; // stored centre cell to top-left cell
 constexpr int VERSION_13_EXTRA_VALUES = 32;
+constexpr int LAST_CELL = MAP_SIZE - 1;
 
 // A setting in file order, with the version that brought it and the value older files imply.
 struct MAP_SETTING {
@@ -88,7 +90,10 @@ template <typename Store> void read_grid(MAP_READER &in, Store store) {
 
 void read_map_grid(MAP_READER &in, MISSION &mission) {
     read_grid(in, [&mission](int x, int y, int value) {
-        set_logic_cell(mission, x, y, or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+        // Stored one up, so that a void cell is 0; checked before the step down, which could
+        // overflow.
+        set_logic_cell(mission, x, y,
+                       or_fallback(value, LOGIC_VOID + 1, LOGIC_TUNNEL + 1, LOGIC_VOID + 1) - 1);
     });
 }
 
@@ -130,11 +135,9 @@ void read_lights(MAP_READER &in, MISSION &mission) {
 }
 
 void read_hubs(MAP_READER &in) {
-    // Maps before version 5 carry no network; it is built from the map instead.
-    if (in.version < 5) {
-        // Later: build_static_hubs(), once the waypoint network is built.
+    // Maps before version 5 carry no network; the mission setup builds it from the map.
+    if (in.version < 5)
         return;
-    }
     int n = in.count();
     for (int i = 0; i < n && !in.ended(); i++) {
         int x = in.next();
@@ -160,9 +163,10 @@ void read_roof_props(MAP_READER &in, MISSION &mission) {
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[4];
         in.next_values(v, 4);
-        if (kept == MAX_ROOF_PROPS || in.ended() || !in_range(v[0], 0, ROOF_PROP_KINDS - 1))
+        if (kept == MAX_ROOF_PROPS || in.ended() || !in_range(v[0], 0, ROOF_PROP_KINDS - 1) ||
+            !is_on_map(v[1], v[2]))
             continue;
-        mission.roof_props[kept++] = ROOF_PROP{v[0], v[1], v[2], v[3]};
+        mission.roof_props[kept++] = ROOF_PROP{v[0], v[1], v[2], or_fallback(v[3], 0, 3, 0)};
     }
     mission.n_roof_props = kept;
 }
@@ -170,15 +174,19 @@ void read_roof_props(MAP_READER &in, MISSION &mission) {
 void read_floor_tiles(MAP_READER &in, MISSION &mission) {
     // The file keeps a tile's centre cell, which the editor works with; the game draws from the
     // top-left cell.
+    // A tile is kept while it covers a cell of the map: its centre may lie three cells off it.
     int shift = program_mode == PROGRAM_MODE_GAME ? TILE_CENTRE_SHIFT : 0;
     int n = in.count();
     int kept = 0;
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[4]; // id, rotation, x, y
         in.next_values(v, 4);
-        if (kept == MAX_FLOOR_TILES || in.ended() || !in_range(v[0], 0, MAX_TILE_ID))
+        if (kept == MAX_FLOOR_TILES || in.ended() || !in_range(v[0], 0, MAX_TILE_ID) ||
+            !in_range(v[2], -TILE_CENTRE_SHIFT, LAST_CELL + TILE_CENTRE_SHIFT) ||
+            !in_range(v[3], -TILE_CENTRE_SHIFT, LAST_CELL + TILE_CENTRE_SHIFT))
             continue;
-        mission.floor_tiles[kept++] = FLOOR_TILE{v[0], v[2] - shift, v[3] - shift, v[1]};
+        mission.floor_tiles[kept++] =
+            FLOOR_TILE{v[0], v[2] - shift, v[3] - shift, or_fallback(v[1], 0, 3, 0)};
     }
     mission.n_floor_tiles = kept;
 }
@@ -211,8 +219,9 @@ void read_marine_spawns(MAP_READER &in, MISSION &mission) {
 
 // Before version 12 the rounds were counted from 0, with -1 for "from the start" and "never ends".
 void convert_old_rounds(int &first, int &last) {
-    first = first == -1 ? 1 : first + 1;
-    last = last == -1 ? 0 : last + 1;
+    auto next = [](int round) { return round < INT_MAX ? round + 1 : round; };
+    first = first == -1 ? 1 : next(first);
+    last = last == -1 ? 0 : next(last);
 }
 
 void read_enemy_spawns(MAP_READER &in, MISSION &mission) {
@@ -441,8 +450,6 @@ void write_mission(MAP_WRITER &out, const MISSION &mission) {
 
 // ---- Transform ----------------------------------------------------------------------------------
 
-constexpr int LAST_CELL = MAP_SIZE - 1;
-
 // Moves every cell of both grids to where `move` sends it.
 template <typename Move> void move_grids(MISSION &mission, Move move) {
     std::vector<int> logic(mission.logic, mission.logic + LOGIC_CELLS);
@@ -631,6 +638,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
         mirror(mission, 0);
     else if (mirror_y == 1)
         mirror(mission, 1);
+    index_hub_cells(); // the hubs stand on other cells now
 }
 
 void load_all_missions(int show_progress) {

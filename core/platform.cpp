@@ -15,7 +15,9 @@ int game_rand() {
     return (rand_state >> 16) & 0x7FFF;
 }
 
-void game_srand(uint32_t seed) { rand_state = seed; }
+void game_srand(uint32_t seed) {
+    rand_state = seed;
+}
 
 static bool fake_clock_on = false;
 static int64_t fake_clock_ms = 0;
@@ -33,22 +35,31 @@ void set_fake_clock(int64_t ms) {
     fake_clock_ms = ms;
 }
 
-void advance_fake_clock(int64_t ms) { fake_clock_ms += ms; }
+void advance_fake_clock(int64_t ms) {
+    fake_clock_ms += ms;
+}
 
-void use_real_clock() { fake_clock_on = false; }
+void use_real_clock() {
+    fake_clock_on = false;
+}
 
 bool read_whole_line(FILE *file, std::string &line, size_t limit) {
     line.clear();
     bool any = false;
+    bool cut = false; // past a NUL: the writers stop there, so the text does too
     int c;
-    while ((c = fgetc(file)) != EOF) {
+    while ((c = getc(file)) != EOF) {
         any = true;
         if (c == '\n')
             break;
-        if (line.size() < limit)
+        if (c == '\0')
+            cut = true;
+        if (!cut && line.size() < limit)
             line.push_back(char(c));
     }
-    if (!line.empty() && line.back() == '\r')
+    // A text written back ends in a line feed, which the next read takes with one carriage
+    // return before it: a text may not end in one, or it would change at every save.
+    while (!line.empty() && line.back() == '\r')
         line.pop_back();
     return any;
 }
@@ -75,7 +86,9 @@ bool finish_save(SAVE_FILE &save) {
 
 static int full_system = 0;
 
-int has_display_system() { return full_system; }
+int has_display_system() {
+    return full_system;
+}
 
 [[noreturn]] void fatal_message(const char *text) {
     fprintf(stderr, "%s\n", text);

@@ -21,9 +21,9 @@ void set_fake_clock(int64_t ms); // switches to the fake clock at this time
 void advance_fake_clock(int64_t ms);
 void use_real_clock();
 
-// Reads one whole line, however long, and strips a trailing "\r\n" or "\n". At most `limit`
-// characters are kept; the rest of the line is consumed. Returns false at the end of the file
-// when nothing was read.
+// Reads one whole line, however long, and strips its line feed and every carriage return at its
+// end. The text ends at a NUL byte, as a saved text would. At most `limit` characters are kept;
+// the rest of the line is consumed. Returns false at the end of the file when nothing was read.
 bool read_whole_line(FILE *file, std::string &line, size_t limit = SIZE_MAX);
 
 // A save written to a temporary file beside the target and renamed over it once written and

@@ -73,7 +73,7 @@ void choose_voice(int chapter, SOLDIER &soldier) {
     std::string line;
     while (read_whole_line(file, line, 255)) {
         if (line == "VOICES") {
-            int sets = atoi(read_text_line(file, 255).c_str());
+            int sets = text_to_int(read_text_line(file, 255).c_str());
             sets = sets < 1 ? 1 : (sets > MAX_VOICE_SETS ? MAX_VOICE_SETS : sets);
             soldier.voice_set = game_rand() % sets;
         } else if (line == "VARIABLE FREQUENCY") {
@@ -249,12 +249,12 @@ void give_award(int slot, int award) {
         return;
     bool autofire = autofire_playing != 0;
     if (autofire)
-        stop_sound(AUTOFIRE_LOOP_SOUND);
+        stop_sound(SOUND_AUTOFIRE_LOOP);
     if (commander_panel_state == 1) {
         hold_frame_for_player();
         animate_commander_panel(0, 1);
     }
-    play_sound(AWARD_SOUND, 255, 0, 1000);
+    play_sound(SOUND_AWARD, 255, 0, 1000);
     soldier.awards[award] = 1;
     soldier.award_count++;
     if (soldier.award_count > stat_most_awards) {
@@ -277,7 +277,7 @@ void give_award(int slot, int award) {
     }
     blip_reveal_suspended = 0;
     if (autofire)
-        play_sound(AUTOFIRE_LOOP_SOUND, 255, 1, 1000);
+        play_sound(SOUND_AUTOFIRE_LOOP, 255, 1, 1000);
 }
 
 int compute_soldier_rank(int slot) {

@@ -9,8 +9,6 @@ constexpr int AWARD_NAMED = 3;       // given at creation to a soldier with a bu
 constexpr int AWARD_SQUAD_MATE = 11; // killing a squad mate; it replaces every other award
 constexpr int BUILT_IN_NAME_COUNT = 4;
 constexpr int PORTRAIT_COUNT = 10; // 0..4 male, 5..9 female where the chapter allows females
-constexpr int AUTOFIRE_LOOP_SOUND = 58;
-constexpr int AWARD_SOUND = 129;
 
 // The four names that earn award 3.
 extern const char *const built_in_names[BUILT_IN_NAME_COUNT];

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int SOUND_SLOT_COUNT = 150;
+#include "core/sound_slots.h"
 
 extern int sound_volumes[SOUND_SLOT_COUNT]; // last volume each slot was played or adjusted with
 extern int64_t voice_cooldown_until;        // no new voice line before this clock time

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "render/frame.h"
 #include "render/map_view.h"
@@ -171,12 +172,12 @@ void draw_debug_enemy_overlay() {
         circlefill(back_buffer, cell_centre_x(e.x), cell_centre_y(e.y), 4, marker);
         draw_enemy_path(e, 0, 0, 2, marker, false);
     }
-    int mx = get_game_mouse_x(), my = get_game_mouse_y();
+    int mx = input.mouse_x, my = input.mouse_y;
     int cx = (mx - 32) / 20 + view_x, cy = (my - 12) / 20 + view_y;
     for (int i = 0; i <= enemy_last_index && i < MAX_ENEMIES; i++) {
         if (enemies[i].x != cx || enemies[i].y != cy || enemy_slot_free(enemies[i]))
             continue;
-        if (key[KEY_F1]) {
+        if (key_held(KEY_F1)) {
             remove_enemy(i, 1);
             break;
         }
@@ -206,7 +207,7 @@ void draw_frame_timing_text() {
 }
 
 void draw_debug_overlays() {
-    if (key[KEY_D]) {
+    if (key_held(KEY_D)) {
         debug_overlay = debug_overlay == 3 ? 0 : debug_overlay + 1;
         wait_frame(250, 1);
     }
@@ -216,7 +217,7 @@ void draw_debug_overlays() {
         draw_cell_coordinates();
     if (debug_overlay >= 1)
         draw_debug_enemy_overlay();
-    if (key[KEY_L]) {
+    if (key_held(KEY_L)) {
         draw_sprite(back_buffer, lightmap, 0, 0);
         draw_sprite(back_buffer, los_light_mask, 0, 0);
     }

@@ -9,10 +9,12 @@
 #include <atomic>
 
 #include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/sound.h"
 #include "core/text.h"
+#include "render/blend/blend.h"
 #include "render/debug_overlays.h"
 #include "render/draw.h"
 #include "render/front_end_graphics.h"
@@ -70,8 +72,8 @@ static void drag_view(int first, int animating_on_entry) {
     if (drag_anchor_view_x == -1 && drag_anchor_view_y == -1)
         return;
     int old_x = view_x, old_y = view_y;
-    view_x = drag_anchor_view_x + (drag_anchor_mouse_x - get_game_mouse_x()) / 20;
-    view_y = drag_anchor_view_y + (drag_anchor_mouse_y - get_game_mouse_y()) / 20;
+    view_x = drag_anchor_view_x + (drag_anchor_mouse_x - input.mouse_x) / 20;
+    view_y = drag_anchor_view_y + (drag_anchor_mouse_y - input.mouse_y) / 20;
     floor_layer_dirty = 1;
     if (view_x != old_x || view_y != old_y) {
         draw_floor_layer(1);
@@ -121,9 +123,7 @@ void scale_back_buffer() {
         window_buffer->h >= 240) {
         smooth_to_320();
     } else if (window_width == 2 * game_width) {
-        // Pixel doubling.
-        stretch_blit(back_buffer, window_buffer, 0, 0, back_buffer->w, back_buffer->h, 0, 0,
-                     window_width, height);
+        double_blit(back_buffer, window_buffer, 0, 0, 0, 0, back_buffer->w, back_buffer->h);
     } else if (OPTIONS.fullscreen) {
         draw_sprite(window_buffer, back_buffer, window_buffer->w / 2 - back_buffer->w / 2, 0);
     } else {
@@ -150,7 +150,7 @@ int take_pause_press() {
 }
 
 static void take_screenshot_on_key() {
-    if (!key[KEY_PRTSCR]) {
+    if (!key_held(KEY_PRTSCR)) {
         screenshot_key_latch = 0;
         return;
     }
@@ -180,11 +180,11 @@ static void present_editor_frame() {
 
 // The mouse in window pixels: x whole, y as the floating value the hover text and bar add to.
 static int window_mouse_x() {
-    return get_game_mouse_x() * window_width / game_width;
+    return input.mouse_x * window_width / game_width;
 }
 
 static double window_mouse_y() {
-    return get_game_mouse_y() * window_width * 0.75 / game_height;
+    return input.mouse_y * window_width * 0.75 / game_height;
 }
 
 // During blocking animations the library's pointer is hidden and the game draws its own, one
@@ -242,15 +242,21 @@ static void put_window_on_screen() {
 }
 
 // The looping sounds keep their loop flag while muted, so that they loop on after the pause.
+// The pause waits on the keyboard itself, outside any frame.
+static void take_live_input() {
+    rest(0);
+    take_input_snapshot();
+}
+
 static void pause_game() {
     pause_start_clock = now_ms();
-    bool held = key[KEY_PAUSE];
+    bool held = key_held(KEY_PAUSE);
     mute_sound_slots();
     for (int slot : {4, 5, 6, 7, 8, 9, 10, 11, 116, 117, 118, 119, 120, 121, 122, 123, 124})
         stop_sound(slot);
-    clear_keybuf();
+    clear_key_buffer();
     wait_frame(250, 1);
-    clear_keybuf();
+    clear_key_buffer();
     if (OPTIONS.roundtimer == 0)
         draw_translucent_box(back_buffer, 0, 0, game_width, game_height, 25);
     else
@@ -272,21 +278,21 @@ static void pause_game() {
     // press and a release at once (X11) ends it on the next press.
     take_pause_press();
     if (held)
-        while (key[KEY_PAUSE])
-            rest(0);
+        while (key_held(KEY_PAUSE))
+            take_live_input();
     else
-        while (!take_pause_press() && !key[KEY_PAUSE])
-            rest(0);
+        while (!take_pause_press() && !key_held(KEY_PAUSE))
+            take_live_input();
     restore_sound_slots();
-    clear_keybuf();
+    clear_key_buffer();
     wait_frame(250, 1);
-    clear_keybuf();
+    clear_key_buffer();
     turn_start_clock += now_ms() - pause_start_clock;
     pause_start_clock = 0;
 }
 
 static void pause_on_key() {
-    bool pressed = take_pause_press() || key[KEY_PAUSE];
+    bool pressed = take_pause_press() || key_held(KEY_PAUSE);
     if (pressed && ai_turn == 0 && input_latch == 0)
         pause_game();
 }

@@ -2,7 +2,6 @@
 // the soldier, its payment, and the refreshes every executed action ends with.
 #include "tactics/actions.h"
 
-#include <allegro.h>
 #include <cstdlib>
 
 #include "core/message_log.h"
@@ -25,6 +24,7 @@
 #include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 
@@ -203,13 +203,11 @@ bool check_attack(const SOLDIER &soldier, int aim_x, int aim_y, ACTION_PLACE *pl
 
 // ---- Execution ---------------------------------------------------------------------------------
 
-constexpr int OUT_OF_AP_SOUND = 16;
-
 void pay_one_point(SOLDIER &soldier) {
     if (soldier.ap > 0) {
         soldier.ap -= 1;
         if (soldier.ap == 0)
-            play_sound(OUT_OF_AP_SOUND, 255, 0, 1000);
+            play_sound(SOUND_NO_MORE_AP, 255, 0, 1000);
     } else {
         squad_command_points -= 1;
     }
@@ -253,8 +251,8 @@ void walk_forward(int code) {
         reveal_seen_blips(-1);
         build_placement_block_grid();
         pay_one_point(acting());
-        if (mouse_b & 2) {
-            play_sound(2, 255, 0, 1000);
+        if (walk_abort_requested()) {
+            play_sound(SOUND_CLICK, 255, 0, 1000);
             break;
         }
     }
@@ -310,9 +308,9 @@ void operate_objective(const SOLDIER &soldier) {
 int leave_map() {
     const int slot = selected_soldier;
     SOLDIER &soldier = acting();
-    play_sound(76, 255, 0, 1000);
+    play_sound(SOUND_TELEPORT1, 255, 0, 1000);
     animate_teleport(slot);
-    play_sound(TELEPORT2_SOUND_SLOT, 255, 0, 1000);
+    play_sound(SOUND_TELEPORT2, 255, 0, 1000);
     soldier.status = SOLDIER_ESCAPED;
     soldier.x = soldier.y = slot - 100;
     alive_soldiers -= 1;
@@ -371,8 +369,8 @@ int self_destruct() {
     hold_progress = 0;
     render_layers(0, 20, 0);
     fire_mode = 0;
-    play_sound(69, 128, 0, 1000);
-    play_sound(71, 255, 0, 1000);
+    play_sound(SOUND_EXPLODE, 128, 0, 1000);
+    play_sound(SOUND_EXPLODE3, 255, 0, 1000);
     explosion_blast = 1;
     flames_survived = 0;
     const int x = soldier.x, y = soldier.y;
@@ -391,7 +389,7 @@ int self_destruct() {
 }
 
 void reload(SOLDIER &soldier) {
-    play_sound(66, 255, 0, 1000);
+    play_sound(SOUND_CLEAR_JAM, 255, 0, 1000);
     soldier.ammo = soldier.weapon == WEAPON_FLAMER ? 6 : 10;
     soldier.reload_available = 0;
     soldier.show_lof = 0;
@@ -410,7 +408,7 @@ void announce_if_out_of_points() {
     if (points != 0)
         return;
     if (!out_of_points_announced)
-        play_sound(17, 128, 0, 1000);
+        play_sound(SOUND_END_OF_ROUND, 128, 0, 1000);
     out_of_points_announced = 1;
     end_turn_state = 1;
 }
@@ -539,12 +537,12 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
     if (commander_panel_state == 1)
         animate_commander_panel(0, 0);
     clear_undo_record();
-    bool arrow = key[KEY_UP] || key[KEY_DOWN] || key[KEY_LEFT] || key[KEY_RIGHT];
+    bool arrow = action_chosen_by_key();
     bool quiet = code == ACTION_ATTACK || code == ACTION_CLOSE_ASSAULT ||
                  code == ACTION_OVERWATCH || code == ACTION_CLEAR_JAM ||
                  code == ACTION_SELF_DESTRUCT;
     if (!quiet && !arrow)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
     const int actor = selected_soldier;
     SOLDIER &soldier = acting();
     int owed = 0;
@@ -604,16 +602,16 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
         reset_move_group(selected_soldier);
         if (soldier.overwatch > 0) {
             toggle_overwatch(selected_soldier, 0);
-            play_sound(2, 255, 0, 1000);
+            play_sound(SOUND_CLICK, 255, 0, 1000);
             soldier.sustained_fire = 0;
             return 1;
         }
         if (toggle_overwatch(selected_soldier, 1))
-            play_sound(72, 255, 0, 1000);
+            play_sound(SOUND_OVERWATCH, 255, 0, 1000);
         break;
     case ACTION_CLEAR_JAM:
         if (clear_jam(selected_soldier, 0))
-            play_sound(66, 255, 0, 1000);
+            play_sound(SOUND_CLEAR_JAM, 255, 0, 1000);
         owed = 1;
         break;
     case ACTION_SELF_DESTRUCT:

@@ -22,10 +22,6 @@ SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 int door_animating[MAX_DOORS];
 int placement_block_grid[MAP_CELLS];
 
-// Sound slots of the map's objects.
-constexpr int SOUND_FLAME_LOOP = 67;
-constexpr int SOUND_DOOR_OPEN = 20;
-
 static MISSION &mission() {
     return current_mission_record();
 }
@@ -299,14 +295,14 @@ void destroy_item(int item_or_x, int y) {
     bool leaves_debris = item.type == 8;
     if (item.type == 3) {
         item.frame = 3;
-        play_sound(69, volume, 0, 1000);
+        play_sound(SOUND_EXPLODE, volume, 0, 1000);
     } else if (item.type == 6) {
         item.frame = 3;
-        play_sound(82, volume, 0, 1000);
+        play_sound(SOUND_CRYO_DESTROY, volume, 0, 1000);
         remove_light(x, y_cell, 1);
     } else {
         if (item.type == 4)
-            play_sound(46, volume, 0, 1000);
+            play_sound(SOUND_TUNNEL, volume, 0, 1000);
         item.type = -1;
     }
     int type = mission().objective_type;
@@ -356,7 +352,7 @@ void open_doors(int door, int animate_flagged) {
             continue;
         DOOR &opened = mission().doors[d];
         opened.state = DOOR_OPEN;
-        play_sound(SOUND_DOOR_OPEN, get_sound_volume_at(opened.x, opened.y, -1), 0, 1000);
+        play_sound(SOUND_DOOR_NORMAL, get_sound_volume_at(opened.x, opened.y, -1), 0, 1000);
     }
     for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
         if (!door_animating[d])
@@ -383,11 +379,12 @@ void close_door(int door) {
     if (marker != -1)
         complete_objective_marker(marker);
     if (closed.kind == DOOR_KIND_BULKHEAD) {
-        play_sound(19, 255, 0, 1000);
+        play_sound(SOUND_DOOR_BULKHEAD_START, 255, 0, 1000);
         animate_door(door);
-        play_sound(128, 255, 0, 1000);
+        play_sound(SOUND_DOOR_BULKHEAD_END, 255, 0, 1000);
     } else {
-        play_sound(closed.kind == DOOR_KIND_SECURITY ? 18 : SOUND_DOOR_OPEN, 255, 0, 1000);
+        play_sound(closed.kind == DOOR_KIND_SECURITY ? SOUND_DOOR_SECURITY : SOUND_DOOR_NORMAL, 255,
+                   0, 1000);
         animate_doors(door, 0);
     }
     erase_decals_at(closed.x, closed.y);
@@ -401,7 +398,8 @@ void destroy_door(int door, int by_soldier) {
     DOOR &wreck = mission().doors[door];
     add_log_message("Door was destroyed", LOG_KIND_NORMAL);
     wreck.state = game_rand() % 3 + 2;
-    play_sound(21, by_soldier ? get_sound_volume_at(wreck.x, wreck.y, 0) : 255, 0, 1000);
+    play_sound(SOUND_DOOR_DESTROY, by_soldier ? get_sound_volume_at(wreck.x, wreck.y, 0) : 255, 0,
+               1000);
     int mark = add_soot_mark(wreck.x, wreck.y);
     if (mark != -1)
         soot_marks[mark].age = SOOT_PERMANENT;
@@ -614,12 +612,12 @@ static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
 void update_item_loop_sounds() {
     int flame_volume = loudest_flame_volume();
     if (flame_volume >= 0) {
-        stop_sound(SOUND_FLAME_LOOP);
-        play_sound(SOUND_FLAME_LOOP, flame_volume, 1, 1000);
+        stop_sound(SOUND_FLAME);
+        play_sound(SOUND_FLAME, flame_volume, 1, 1000);
     }
     int type = mission().objective_type;
     if (type == OBJECTIVE_RECOVER) {
-        static const int types[3] = {1, 2, 7}, slots[3] = {75, 126, 127};
+        static const int types[3] = {1, 2, 7}, slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
         for (int k = 0; k < 3; k++) {
             int loudest = 0;
             for (const ITEM &item : mission().items)
@@ -638,13 +636,13 @@ void update_item_loop_sounds() {
             int &loudest = item.type == 3 ? computer : cryo;
             loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
         }
-        adjust_sound(43, computer, 1);
-        adjust_sound(79, cryo, 1);
+        adjust_sound(SOUND_COMPUTER, computer, 1);
+        adjust_sound(SOUND_CRYO, cryo, 1);
     }
 }
 
 void stop_flame_loop_sound() {
-    stop_sound(SOUND_FLAME_LOOP);
+    stop_sound(SOUND_FLAME);
 }
 
 void play_ingame_ambience(int interval) {
@@ -654,9 +652,9 @@ void play_ingame_ambience(int interval) {
         int slot = -1;
         if (mission().objective_type == OBJECTIVE_KILL_LEADER) {
             if (game_rand() % 2 == 0 && mission().objective_markers[0].state < 0)
-                slot = 132 + std::min(pick_random(5), 4);
+                slot = SOUND_LEADER_SPEAK_FIRST + std::min(pick_random(5), 4);
         } else
-            slot = 116 + std::min(pick_random(10), 9);
+            slot = SOUND_INGAME_AMBIENT_FIRST + 1 + std::min(pick_random(10), 9);
         if (slot != -1) {
             int volume = (game_rand() % 2 + 1) * 64;
             play_sound(slot, volume, 0, 1000);

@@ -179,7 +179,7 @@ void jam_on_overwatch(int slot) {
     soldier.jammed = 1;
     soldier.overwatch = 0;
     soldier.head_angle = soldier.head_target_angle = 0;
-    play_sound(65, 255, 0, 1000);
+    play_sound(SOUND_JAM, 255, 0, 1000);
     queue_voice_over("acjam", 0, slot, 100, 0);
     add_log_messagef(LOG_KIND_RED, "Soldier %i weapon has jammed", slot + 1);
     soldier.jam_heat += 2;
@@ -208,8 +208,8 @@ int strike_in_close_combat(int slot, int x, int y, int roll) {
     if (e == -1)
         return 0;
     int enemy_best = roll_enemy_close_combat(e, slot, roll);
-    play_sound(83 + game_rand() % 9, 255, 0, 1000);
-    play_sound(80 + game_rand() % 2, 255, 0, 1000);
+    play_sound(SOUND_ENEMY_ATTACK_FIRST + game_rand() % ENEMY_ATTACK_SOUND_COUNT, 255, 0, 1000);
+    play_sound(SOUND_ENEMY_SWING_FIRST + game_rand() % ENEMY_SWING_SOUND_COUNT, 255, 0, 1000);
     for (int &flag : enemy_action_flags)
         flag = 0;
     enemy_action_flags[e] = 2;
@@ -265,7 +265,7 @@ int fire_bolter(int slot, int x, int y, int roll) {
             soldier.last_target_x = soldier.last_target_y = -1;
             result = 1;
         } else {
-            play_sound(24, get_sound_volume_at(x, y, 0), 0, 1000);
+            play_sound(SOUND_DOOR_MISS, get_sound_volume_at(x, y, 0), 0, 1000);
         }
     } else if (e != -1) {
         queue_voice_over("preattack", 500, slot, 25, 0);
@@ -357,7 +357,7 @@ int fire_flamer(int slot, int x, int y) {
     static const int box[4][4] = {{-1, -2, 1, 0}, {0, -1, 2, 1}, {-1, 0, 1, 2}, {-2, -1, 0, 1}};
     const int *b = box[soldier.facing & 3];
     animate_soldier_fire(slot, x, y);
-    play_sound(69 + game_rand() % 2, get_sound_volume_at(x, y, 0), 0, 1000);
+    play_sound(SOUND_EXPLODE + game_rand() % 2, get_sound_volume_at(x, y, 0), 0, 1000);
     flames_survived = 0;
     burn_area(x, y, x, y, x + b[0], y + b[1], x + b[2], y + b[3], 1);
     check_mission_status();
@@ -471,7 +471,7 @@ int roll_enemy_close_combat(int e, int slot, int soldier_best) {
             continue;
         add_log_messagef(LOG_KIND_NORMAL, "Soldier %i (%s) parried a %i", slot + 1,
                          kit_name(kit_code(soldier.defence)).c_str(), dice[k]);
-        play_sound(57, 255, 0, 1000);
+        play_sound(SOUND_PARRY, 255, 0, 1000);
         dice[k] = game_rand() % 6 + 1;
         best = 0;
         for (int j = 0; j < count; ++j)
@@ -711,7 +711,7 @@ void fire_cannon_sweep() {
                 if (!target)
                     continue;
                 if (shots == 0 && !autofire_playing)
-                    play_sound(AUTOFIRE_LOOP_SOUND, 255, 1, 1000);
+                    play_sound(SOUND_AUTOFIRE_LOOP, 255, 1, 1000);
                 ++shots;
                 fired_at[x * MAP_SIZE + y] = 1;
                 if (attack_cell(slot, x, y)) {
@@ -721,7 +721,7 @@ void fire_cannon_sweep() {
                     apply_shot_trace_effects(WEAPON_CANNON, slot, soldier.x, soldier.y, x, y);
                 }
                 if (soldier.status != SOLDIER_ON_MAP) {
-                    stop_sound(AUTOFIRE_LOOP_SOUND);
+                    stop_sound(SOUND_AUTOFIRE_LOOP);
                     return;
                 }
             }
@@ -735,8 +735,8 @@ void fire_cannon_sweep() {
         soldier.ap += 2;
         return;
     }
-    stop_sound(AUTOFIRE_LOOP_SOUND);
-    play_sound(59, 255, 0, 1000);
+    stop_sound(SOUND_AUTOFIRE_LOOP);
+    play_sound(SOUND_AUTOFIRE_END, 255, 0, 1000);
     soldier.ammo = std::max(0, soldier.ammo - 5);
 }
 
@@ -765,8 +765,10 @@ void kill_enemy(int killer, int e, int mode, int animate) {
             soldier->kill_streak += 1;
     }
     int volume = get_sound_volume_at(x, y, 0);
-    play_sound(kind == ENEMY_KIND_LEADER ? 130 : 92 + game_rand() % 10, volume, 0,
-               kind == ENEMY_KIND_HYBRID ? 1150 : 1000);
+    play_sound(kind == ENEMY_KIND_LEADER
+                   ? SOUND_LEADER_DIE
+                   : SOUND_ENEMY_DIE_FIRST + game_rand() % ENEMY_DIE_SOUND_COUNT,
+               volume, 0, kind == ENEMY_KIND_HYBRID ? 1150 : 1000);
     enemy_action_flags[e] = 0;
     if (mode == 2) {
         add_floor_decal(4, x, y, -1);
@@ -830,7 +832,7 @@ int wound_enemy(int attacker, int e, int quiet) {
     if (!quiet) {
         if (game_rand() % 3 == 0)
             enemy.aggressive = std::min(enemy.aggressive + 1, 3);
-        play_sound(131, get_sound_volume_at(enemy.x, enemy.y, 0), 0, 1000);
+        play_sound(SOUND_LEADER_PAIN, get_sound_volume_at(enemy.x, enemy.y, 0), 0, 1000);
         if (is_slot(attacker)) {
             const SOLDIER &soldier = current_soldier(attacker);
             if (standing_in_line(soldier, enemy.x, enemy.y)) {
@@ -857,14 +859,14 @@ void kill_soldier(int slot, int burned, int animate, int reselect, int no_status
     drop_item(slot);
     int scream;
     if (chapter_allow_females[current_chapter])
-        scream = (soldier.sex ? 52 : 48) + game_rand() % 4;
+        scream = SOUND_SOLDIER_DIE_FIRST + (soldier.sex ? 4 : 0) + game_rand() % 4;
     else {
-        scream = 48 + game_rand() % 9;
-        if (scream == 56) {
+        scream = SOUND_SOLDIER_DIE_FIRST + game_rand() % SOLDIER_DIE_SOUND_COUNT;
+        if (scream == SOUND_SOLDIER_DIE_FIRST + 8) {
             if (std::min(pick_random(9), 8) == 0 && !special_scream_played)
                 special_scream_played = 1;
             else
-                scream = 48 + std::min(pick_random(8), 7);
+                scream = SOUND_SOLDIER_DIE_FIRST + std::min(pick_random(8), 7);
         }
     }
     play_sound(scream, 255, 0, 1000);
@@ -922,7 +924,7 @@ void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int 
             return;
         if (cell_logic(cx, cy) == LOGIC_VOID) {
             if (weapon == WEAPON_BOLTER)
-                play_sound(24, get_sound_volume_at(cx, cy, 0) / 3, 0, 1000);
+                play_sound(SOUND_DOOR_MISS, get_sound_volume_at(cx, cy, 0) / 3, 0, 1000);
             return;
         }
         int mate = find_soldier_at(cx, cy, -1);
@@ -930,7 +932,7 @@ void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int 
             int holes = 0;
             while (holes < (game_rand() % 3 + 1) * weapon * 2 + 1) {
                 add_bullet_hole(mate);
-                play_sound(24, 255, 0, 1000);
+                play_sound(SOUND_DOOR_MISS, 255, 0, 1000);
                 ++holes;
             }
             return;

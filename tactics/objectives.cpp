@@ -1,8 +1,6 @@
 // The mission status check, the commander's messages and the hover text.
 #include "tactics/objectives.h"
 
-#include <allegro.h>
-
 #include <cstdio>
 
 #include "core/message_log.h"
@@ -14,6 +12,7 @@
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/pathfinder.h"
 #include "ui/command_line.h"
 
@@ -230,11 +229,9 @@ static void squad_check(const MISSION &mission) {
 void check_mission_status() {
     const MISSION &mission = current_mission_record();
     failure_reason = -1;
-    if (debug_mode == 1 && (key[KEY_V] || key[KEY_F])) {
-        if (key[KEY_V])
-            mission_outcome = 1;
-        if (key[KEY_F])
-            mission_outcome = 0; // F over V: failing is the last word
+    int forced = debug_outcome_request(); // the debug keys decide, failing the last word
+    if (forced != -1) {
+        mission_outcome = forced;
         return;
     }
     if (ai_turn == 2 || alive_soldiers == 0)

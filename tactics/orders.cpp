@@ -77,7 +77,7 @@ void select_soldier(int slot, int centre_view, int click_sound) {
     if (round_number > 0)
         update_item_loop_sounds();
     if (click_sound)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
     announce_enemy_in_sight(slot);
     update_scanner();
     reset_move_group(-1);
@@ -176,14 +176,14 @@ void toggle_move_group_member(int slot, int click_sound) {
     if (move_group_flags[slot] == 1) {
         remove_from_move_group(slot);
         pay_move_group_ap(-1);
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
         return;
     }
     SOLDIER &soldier = current_soldier(slot);
     if (is_slot(selected_soldier) && soldier.facing != current_soldier(selected_soldier).facing)
         return;
     if (move_group_count > 0 && (soldier.ap <= 0 || !can_enter_cell(-1, -1, 1, 0, slot))) {
-        play_sound(14, 255, 0, 1000);
+        play_sound(SOUND_ERROR, 255, 0, 1000);
         return;
     }
     move_group_flags[slot] = 1;
@@ -191,7 +191,7 @@ void toggle_move_group_member(int slot, int click_sound) {
     move_group_count += 1;
     input_latch = 1;
     if (click_sound)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
 }
 
 void pay_move_group_ap(int cost) {
@@ -229,10 +229,10 @@ void clear_undo_record() {
 void undo_last_action() {
     input_latch = 1;
     if (undo_record.active == 0 || !is_slot(selected_soldier)) {
-        play_sound(14, 255, 0, 1000);
+        play_sound(SOUND_ERROR, 255, 0, 1000);
         return;
     }
-    play_sound(2, 255, 0, 1000);
+    play_sound(SOUND_CLICK, 255, 0, 1000);
     SOLDIER &soldier = current_soldier(selected_soldier);
     MISSION &mission = current_mission_record();
     switch (undo_record.action) {

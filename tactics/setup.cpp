@@ -39,7 +39,6 @@
 int no_more_enemies_announced = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
-constexpr int SOUND_HEARTBEAT = 143;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -55,31 +54,6 @@ static void show_setup_progress(int percent) {
     else
         draw_loading_popup(percent);
     present_frame();
-}
-
-static void reset_mission_state() {
-    release_voice_last_event();
-    no_more_enemies_announced = 0;
-    forever_flames_hint_pending = 1;
-    log_mode = 0;
-    clear_message_log();
-    floor_decal_count = 0;
-    floor_decal_next = 0;
-    for (FLOOR_DECAL &decal : floor_decals)
-        decal = {-1, -1, -1, -1, -1};
-    std::fill(std::begin(action_reach_mask), std::end(action_reach_mask), 0);
-    alive_soldiers = 0;
-    enemies_killed = 0;
-    action_icons_shown = 1;
-    mission_outcome = -1;
-    round_number = 0;
-    map_overview_open = 0;
-    scanner_hover_x = scanner_hover_y = -1;
-    mission_aborted = 0;
-    door_assault_target = -1;
-    hud_ready = 1;
-    drag_anchor_view_x = drag_anchor_view_y = -1;
-    drag_anchor_mouse_x = drag_anchor_mouse_y = -1;
 }
 
 static void prepare_explored_cells() {
@@ -263,7 +237,10 @@ static void show_story_and_doors() {
 }
 
 void setup_mission() {
+    release_voice_last_event();
+    log_mode = 0;
     reset_mission_state();
+    hud_ready = 1;
     reload_mission(current_campaign, current_mission);
     if (resumed_game)
         story_line_count = load_story_text(current_campaign, current_mission, 0);
@@ -276,19 +253,12 @@ void setup_mission() {
     load_ingame_sounds();
     load_chapter_sprites(1);
     show_setup_progress(80);
-    for (SOOT_MARK &mark : soot_marks)
-        mark = {-1, -1, -1, SOOT_FREE};
-    reset_move_group(-1);
     for (int i = 0; i < MAX_MARINE_SPAWNS; i++)
         deploy_soldier(i);
     prepare_markers();
     prepare_items();
-    tick_counter = 0;
-    ambience_mark = -1000;
-    kills_announced = -1;
     clock_start_hour = game_rand() % 24;
     clock_start_minute = game_rand() % 60;
-    commander_panel_state = -1;
     if (!resumed_game) {
         show_commander_message("");
         kills_announced = 0;
@@ -497,7 +467,7 @@ static void start_round_timer() {
     }
     turn_start_clock = now_ms();
     round_timer_stage = 0;
-    play_sound(SOUND_HEARTBEAT, 128, 1, 1000);
+    play_sound(SOUND_HEART_FIRST, 128, 1, 1000);
 }
 
 void start_round() {

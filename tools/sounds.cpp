@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/sound_slots.h"
 #include "tools/synth.h"
 
 extern char **environ;
@@ -986,121 +987,114 @@ static WAVE make_soot(int v) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The table of effect files. Names are paths under snd/ without the extension; a name holding
-// "%i" stands for `count` files numbered from 0, made with variants `variant`, `variant` + 1, ...
+// The recipes of the effect files. Each makes the files of the slot table's row that starts at
+// `slot`: the row's slots from `from` on, with variants `variant` + index within the row.
 
 enum SOUND_USE {
     PLAYED_ONCE, // faded at both ends
     LOOPED,      // seamless: the end flows into the start, so no fades
 };
 
-struct SOUND_FILE {
-    const char *name;
-    int count;
+struct SOUND_RECIPE {
+    int slot;
     WAVE (*make)(int variant);
     int variant;
     SOUND_USE use;
-    float peak;           // loudest sample, of full scale
-    int first_number = 0; // the number in the first file's name
-    float loudness = 0;   // RMS to level to, within the peak; 0 levels by the peak alone
+    float peak;         // loudest sample, of full scale
+    float loudness = 0; // RMS to level to, within the peak; 0 levels by the peak alone
+    int from = 0;       // the first of the row's slots made here
 };
 
-static const SOUND_FILE sound_files[] = {
+static const SOUND_RECIPE sound_recipes[] = {
     // Menu sounds.
-    {"mouse/hover", 1, make_hover, 0, PLAYED_ONCE, 0.5f},
-    {"mouse/click", 1, make_click, 0, PLAYED_ONCE, 0.6f},
-    {"mouse/error", 1, make_error, 0, PLAYED_ONCE, 0.6f},
-    {"menu/popup", 1, make_popup, 0, PLAYED_ONCE, 0.6f},
-    {"menu/ambient/%i", 9, make_menu_ambience, 0, PLAYED_ONCE, 0.6f, 0, 0.07f},
-    {"menu/door", 1, make_heavy_clunk, 0, PLAYED_ONCE, 0.8f},
-    {"menu/door_loop", 1, make_door_motor, 0, PLAYED_ONCE, 0.7f},
-    {"menu/cheat", 1, make_cheat, 0, PLAYED_ONCE, 0.6f},
-    {"menu/scanner_resize", 1, make_servo, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_HOVER, make_hover, 0, PLAYED_ONCE, 0.5f},
+    {SOUND_CLICK, make_click, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_ERROR, make_error, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_POPUP, make_popup, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_MENU_AMBIENT_FIRST, make_menu_ambience, 0, PLAYED_ONCE, 0.6f, 0.07f},
+    {SOUND_MENU_DOOR, make_heavy_clunk, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_MENU_DOOR_LOOP, make_door_motor, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_CHEAT, make_cheat, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_SCANNER_RESIZE, make_servo, 0, PLAYED_ONCE, 0.6f},
     // Signals of the mission screen.
-    {"ingame/nomoreap", 1, make_no_more_points, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/eor", 1, make_round_end, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/scanner_item", 1, make_radar_ping, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/scanner_error", 1, make_static, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/commander_in", 1, make_radio_channel, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/commander_out", 1, make_radio_channel, 1, PLAYED_ONCE, 0.6f},
-    {"ingame/cp_count", 1, make_tick, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/award", 1, make_award, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/heart%i", 3, make_heart_loop, 0, LOOPED, 0.8f, 1},
+    {SOUND_NO_MORE_AP, make_no_more_points, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_END_OF_ROUND, make_round_end, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_SCANNER_ITEM, make_radar_ping, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_SCANNER_ERROR, make_static, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_COMMANDER_IN, make_radio_channel, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_COMMANDER_OUT, make_radio_channel, 1, PLAYED_ONCE, 0.6f},
+    {SOUND_CP_COUNT, make_tick, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_AWARD, make_award, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_HEART_FIRST, make_heart_loop, 0, LOOPED, 0.8f},
     // Doors and objects.
-    {"ingame/door_security", 1, make_door_security, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/door_bulkhead_start", 1, make_bulkhead_start, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/door_bulkhead_end", 1, make_bulkhead_end, 0, PLAYED_ONCE, 0.85f},
-    {"ingame/door_normal", 1, make_door_normal, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/door_destroy", 1, make_door_destroy, 0, PLAYED_ONCE, 0.85f},
-    {"ingame/door_miss", 1, make_ricochet, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/computer", 1, make_computer_loop, 0, LOOPED, 0.6f},
-    {"ingame/crate", 1, make_crate, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/tunnel", 1, make_tunnel_break, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/rat", 1, make_rat_loop, 0, LOOPED, 0.6f},
-    {"ingame/teleport1", 1, make_teleport, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/teleport2", 1, make_teleport, 1, PLAYED_ONCE, 0.7f},
-    {"ingame/cryo", 1, make_cryo_loop, 0, LOOPED, 0.6f},
-    {"ingame/cryo_destroy", 1, make_cryo_destroy, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/canister", 1, make_canister_loop, 0, LOOPED, 0.6f},
-    {"ingame/scroll", 1, make_relic_loop, 0, LOOPED, 0.5f},
-    // ambient/0 is the in-game music, written with the music.
-    {"ingame/ambient/%i", 10, make_ingame_ambience, 1, PLAYED_ONCE, 0.6f, 1, 0.07f},
+    {SOUND_DOOR_SECURITY, make_door_security, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_DOOR_BULKHEAD_START, make_bulkhead_start, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_DOOR_BULKHEAD_END, make_bulkhead_end, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_DOOR_NORMAL, make_door_normal, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_DOOR_DESTROY, make_door_destroy, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_DOOR_MISS, make_ricochet, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_COMPUTER, make_computer_loop, 0, LOOPED, 0.6f},
+    {SOUND_CRATE, make_crate, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_TUNNEL, make_tunnel_break, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_RAT, make_rat_loop, 0, LOOPED, 0.6f},
+    {SOUND_TELEPORT1, make_teleport, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_TELEPORT2, make_teleport, 1, PLAYED_ONCE, 0.7f},
+    {SOUND_CRYO, make_cryo_loop, 0, LOOPED, 0.6f},
+    {SOUND_CRYO_DESTROY, make_cryo_destroy, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_CANISTER, make_canister_loop, 0, LOOPED, 0.6f},
+    {SOUND_SCROLL, make_relic_loop, 0, LOOPED, 0.5f},
+    // The first ambience file is the in-game music, written with the music.
+    {SOUND_INGAME_AMBIENT_FIRST, make_ingame_ambience, 0, PLAYED_ONCE, 0.6f, 0.07f, 1},
     // The squad.
-    {"ingame/player/footsteps/0/%i", 3, make_soldier_step, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/player/footsteps/1/%i", 3, make_soldier_step, 3, PLAYED_ONCE, 0.7f},
-    {"ingame/player/footsteps/2/%i", 3, make_soldier_step, 6, PLAYED_ONCE, 0.7f},
-    {"ingame/player/footsteps/3/%i", 3, make_soldier_step, 9, PLAYED_ONCE, 0.7f},
-    {"ingame/player/die/%i", 9, make_soldier_death, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/player/weapons/parry", 1, make_parry, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/player/weapons/vc_fullauto_0", 1, make_cannon_burst_loop, 0, LOOPED, 0.85f},
-    {"ingame/player/weapons/vc_fullauto_1", 1, make_cannon_burst_end, 0, PLAYED_ONCE, 0.85f},
-    {"ingame/player/weapons/ac_shoot", 1, make_bolter, 0, PLAYED_ONCE, 0.9f},
-    {"ingame/player/weapons/ft_shoot", 1, make_flamer_shot, 0, PLAYED_ONCE, 0.85f},
-    {"ingame/player/weapons/sg_punch", 1, make_punch, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/player/weapons/pb_swing", 1, make_power_blade, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/player/weapons/jam", 1, make_jam, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/player/weapons/clear_jam", 1, make_clear_jam, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/player/weapons/flame", 1, make_fire_loop, 0, LOOPED, 0.7f},
-    {"ingame/player/weapons/malfunction2", 1, make_malfunction_loop, 0, LOOPED, 0.7f},
-    {"ingame/player/weapons/explode", 1, make_explosion, 0, PLAYED_ONCE, 0.9f},
-    {"ingame/player/weapons/explode2", 1, make_explosion, 1, PLAYED_ONCE, 0.9f},
-    {"ingame/player/weapons/explode3", 1, make_explosion, 2, PLAYED_ONCE, 0.9f},
-    {"ingame/player/weapons/overwatch", 1, make_overwatch, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/player/weapons/fc_attack", 1, make_claw_attack, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/player/weapons/bc_attack", 1, make_hammer_attack, 0, PLAYED_ONCE, 0.9f},
-    {"ingame/player/weapons/initiate", 1, make_arming_loop, 0, LOOPED, 0.7f},
-    {"ingame/player/weapons/bh_swing", 1, make_heavy_swing, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_SOLDIER_STEP_FIRST, make_soldier_step, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_SOLDIER_STEP_FIRST + 3, make_soldier_step, 3, PLAYED_ONCE, 0.7f},
+    {SOUND_SOLDIER_STEP_FIRST + 6, make_soldier_step, 6, PLAYED_ONCE, 0.7f},
+    {SOUND_SOLDIER_STEP_FIRST + 9, make_soldier_step, 9, PLAYED_ONCE, 0.7f},
+    {SOUND_SOLDIER_DIE_FIRST, make_soldier_death, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_PARRY, make_parry, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_AUTOFIRE_LOOP, make_cannon_burst_loop, 0, LOOPED, 0.85f},
+    {SOUND_AUTOFIRE_END, make_cannon_burst_end, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_AC_SHOOT, make_bolter, 0, PLAYED_ONCE, 0.9f},
+    {SOUND_FT_SHOOT, make_flamer_shot, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_SG_PUNCH, make_punch, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_PB_SWING, make_power_blade, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_JAM, make_jam, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_CLEAR_JAM, make_clear_jam, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_FLAME, make_fire_loop, 0, LOOPED, 0.7f},
+    {SOUND_MALFUNCTION, make_malfunction_loop, 0, LOOPED, 0.7f},
+    {SOUND_EXPLODE, make_explosion, 0, PLAYED_ONCE, 0.9f},
+    {SOUND_EXPLODE2, make_explosion, 1, PLAYED_ONCE, 0.9f},
+    {SOUND_EXPLODE3, make_explosion, 2, PLAYED_ONCE, 0.9f},
+    {SOUND_OVERWATCH, make_overwatch, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_FC_ATTACK, make_claw_attack, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_BC_ATTACK, make_hammer_attack, 0, PLAYED_ONCE, 0.9f},
+    {SOUND_INITIATE, make_arming_loop, 0, LOOPED, 0.7f},
+    {SOUND_BH_SWING, make_heavy_swing, 0, PLAYED_ONCE, 0.8f},
     // The enemy.
-    {"ingame/enemy/attack/swing1", 1, make_alien_swing, 0, PLAYED_ONCE, 0.7f},
-    {"ingame/enemy/attack/swing2", 1, make_alien_swing, 1, PLAYED_ONCE, 0.7f},
-    {"ingame/enemy/attack/%i", 9, make_alien_attack, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/enemy/attack/gun", 1, make_hybrid_gun, 0, PLAYED_ONCE, 0.85f},
-    {"ingame/enemy/die/%i", 10, make_alien_death, 0, PLAYED_ONCE, 0.8f},
-    {"ingame/enemy/footsteps/0/%i", 3, make_alien_step, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/enemy/footsteps/1/%i", 3, make_alien_step, 3, PLAYED_ONCE, 0.6f},
-    {"ingame/enemy/footsteps/2/%i", 3, make_alien_step, 6, PLAYED_ONCE, 0.6f},
-    {"ingame/enemy/footsteps/3/%i", 3, make_alien_step, 9, PLAYED_ONCE, 0.6f},
-    {"ingame/enemy/leader/die", 1, make_leader_roar, 0, PLAYED_ONCE, 0.9f},
-    {"ingame/enemy/leader/pain", 1, make_leader_roar, 1, PLAYED_ONCE, 0.85f},
-    {"ingame/enemy/leader/attack", 1, make_leader_roar, 2, PLAYED_ONCE, 0.9f},
-    {"ingame/enemy/leader/speak%i", 3, make_leader_speech, 0, PLAYED_ONCE, 0.75f},
-    {"ingame/enemy/leaderspeak3", 1, make_leader_speech, 3, PLAYED_ONCE, 0.75f},
-    {"ingame/enemy/leader/speak4", 1, make_leader_speech, 4, PLAYED_ONCE, 0.75f},
-    {"ingame/enemy/leader/walk%i", 4, make_leader_step, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_ENEMY_SWING_FIRST, make_alien_swing, 0, PLAYED_ONCE, 0.7f},
+    {SOUND_ENEMY_ATTACK_FIRST, make_alien_attack, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_ENEMY_GUN, make_hybrid_gun, 0, PLAYED_ONCE, 0.85f},
+    {SOUND_ENEMY_DIE_FIRST, make_alien_death, 0, PLAYED_ONCE, 0.8f},
+    {SOUND_ENEMY_STEP_FIRST, make_alien_step, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_ENEMY_STEP_FIRST + 3, make_alien_step, 3, PLAYED_ONCE, 0.6f},
+    {SOUND_ENEMY_STEP_FIRST + 6, make_alien_step, 6, PLAYED_ONCE, 0.6f},
+    {SOUND_ENEMY_STEP_FIRST + 9, make_alien_step, 9, PLAYED_ONCE, 0.6f},
+    {SOUND_LEADER_DIE, make_leader_roar, 0, PLAYED_ONCE, 0.9f},
+    {SOUND_LEADER_PAIN, make_leader_roar, 1, PLAYED_ONCE, 0.85f},
+    {SOUND_LEADER_ATTACK, make_leader_roar, 2, PLAYED_ONCE, 0.9f},
+    {SOUND_LEADER_SPEAK_FIRST, make_leader_speech, 0, PLAYED_ONCE, 0.75f},
+    {SOUND_LEADER_SPEAK_FIRST + 3, make_leader_speech, 3, PLAYED_ONCE, 0.75f},
+    {SOUND_LEADER_SPEAK_FIRST + 4, make_leader_speech, 4, PLAYED_ONCE, 0.75f},
+    {SOUND_LEADER_WALK_FIRST, make_leader_step, 0, PLAYED_ONCE, 0.85f},
     // Underfoot.
-    {"ingame/gore%i", 2, make_gore, 0, PLAYED_ONCE, 0.6f},
-    {"ingame/soot/soot%i", 2, make_soot, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_GORE_FIRST, make_gore, 0, PLAYED_ONCE, 0.6f},
+    {SOUND_SOOT_FIRST, make_soot, 0, PLAYED_ONCE, 0.6f},
 };
 
-static std::string sound_name(const SOUND_FILE &file, int number) {
-    char name[128];
-    snprintf(name, sizeof name, file.name, number);
-    return name;
-}
-
-static bool write_effect(const std::string &folder, const SOUND_FILE &file, int index) {
-    WAVE wave = file.make(file.variant + index);
-    if (file.use == PLAYED_ONCE) {
+static bool write_effect(const std::string &folder, const SOUND_RECIPE &recipe,
+                         const SOUND_FILE_ROW &row, int index) {
+    WAVE wave = recipe.make(recipe.variant + index);
+    if (recipe.use == PLAYED_ONCE) {
         highpass(wave, 20); // saturated voices lean to one side; a speaker cannot move air at 0 Hz
         trim_tail(wave, 0.002f);
         // A tail cut off while still ringing fades over a while, a short sound's end at once.
@@ -1108,12 +1102,11 @@ static bool write_effect(const std::string &folder, const SOUND_FILE &file, int 
     } else {
         remove_dc(wave);
     }
-    if (file.loudness > 0)
-        normalise_loudness(wave, file.peak, file.loudness);
+    if (recipe.loudness > 0)
+        normalise_loudness(wave, recipe.peak, recipe.loudness);
     else
-        normalise(wave, file.peak);
-    int number = file.first_number + index;
-    return save_wav(folder + "/snd/" + sound_name(file, number) + ".wav", wave);
+        normalise(wave, recipe.peak);
+    return save_wav(folder + "/snd/" + sound_file_name(row, index) + ".wav", wave);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1512,10 +1505,18 @@ static bool run_jobs(const std::vector<SOUND_JOB> &jobs) {
     return ok;
 }
 
-static void add_effect_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
-    for (const SOUND_FILE &file : sound_files)
-        for (int i = 0; i < file.count; i++)
-            jobs.push_back([&folder, &file, i] { return write_effect(folder, file, i); });
+// A recipe that does not start a row of the slot table fails the run rather than write a file
+// the game never loads.
+static bool add_effect_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
+    for (const SOUND_RECIPE &recipe : sound_recipes) {
+        const SOUND_FILE_ROW *row = find_sound_file_row(recipe.slot);
+        if (!row || row->slot != recipe.slot)
+            return false;
+        for (int i = recipe.from; i < row->count; i++)
+            jobs.push_back(
+                [&folder, &recipe, row, i] { return write_effect(folder, recipe, *row, i); });
+    }
+    return true;
 }
 
 static void add_music_jobs(std::vector<SOUND_JOB> &jobs, const std::string &folder) {
@@ -1556,9 +1557,9 @@ bool write_sound_data_set(const char *game_folder) {
     std::string folder = game_folder;
     VOICE_RUN voices = start_voice_over(find_speech_program());
     std::vector<SOUND_JOB> jobs;
-    add_effect_jobs(jobs, folder);
+    bool ok = add_effect_jobs(jobs, folder);
     add_music_jobs(jobs, folder);
-    bool ok = run_jobs(jobs);
+    ok = run_jobs(jobs) && ok;
     finish_voice_over(voices, folder);
     return ok;
 }

@@ -1,9 +1,9 @@
 // The command line switches, each compared exactly and case-sensitively.
 #include "ui/command_line.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "core/files.h"
 #include "core/options.h"
 
 int program_mode = PROGRAM_MODE_GAME;
@@ -37,8 +37,9 @@ void parse_command_line(int argc, char **argv) {
             OPTIONS.fullscreen = 1;
             force_window_width(640);
         } else if (strcmp(arg, "-resolution") == 0 && i + 1 < argc) {
-            int width = atoi(argv[++i]);
-            if (width == 0)
+            int width = text_to_int(argv[++i]);
+            // A width no window can have is taken as no number at all, and never saved.
+            if (width < MIN_WINDOW_WIDTH || width > MAX_WINDOW_WIDTH)
                 resolution_forced = 2;
             else
                 force_window_width(width);

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/platform.h"
 #include "core/shutdown.h"
 #include "render/frame.h"
@@ -13,7 +14,7 @@
 // its close button.
 static void show_closed_doors_until_quit() {
     BITMAP *menu = load_bitmap("gfx/menu.bmp", nullptr);
-    while (!key[KEY_ESC] && !window_close_requested) {
+    while (!key_held(KEY_ESC) && !window_close_requested) {
         wait_frame(-1337, 0);
         clear_to_color(back_buffer, makecol32(0, 0, 0));
         if (menu)

@@ -3,6 +3,8 @@
 #include "core/platform.h"
 #include "tests/support/test_support.h"
 
+using namespace std::string_literals;
+
 TEST(GameRand, FifteenBitsAndRepeatable) {
     game_srand(1);
     int first[8];
@@ -44,6 +46,39 @@ TEST(ReadWholeLine, StripsLineEndsAndConsumesLongLines) {
     ASSERT_TRUE(read_whole_line(file, line));
     EXPECT_EQ(line, "last");
     EXPECT_FALSE(read_whole_line(file, line));
+    fclose(file);
+}
+
+// A text read back must be the text the writers ("%s\n") would write again, or it changes at
+// every save: it ends at a NUL and never ends in a carriage return.
+TEST(ReadWholeLine, GivesOnlyTextsThatSurviveASave) {
+    struct Case {
+        std::string line, text;
+    };
+    const Case cases[] = {
+        {".\0"s, "."}, {"Ann\0Lee"s, "Ann"},   {"\0"s, ""},         {"name\r", "name"},
+        {".\r", "."},  {"a\rb\r\r\r", "a\rb"}, {"cr\r\0\r"s, "cr"}, {"\r", ""},
+    };
+    TempGameFolder folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        folder.write("line.txt", c.line + "\nnext\n");
+        FILE *file = fopen("line.txt", "r");
+        ASSERT_TRUE(file);
+        std::string line;
+        ASSERT_TRUE(read_whole_line(file, line));
+        EXPECT_EQ(line, c.text);
+        ASSERT_TRUE(read_whole_line(file, line));
+        EXPECT_EQ(line, "next");
+        fclose(file);
+    }
+    // Cut at the limit, a carriage return inside the line comes to its end and goes too.
+    folder.write("line.txt", "abc\rdef\n");
+    FILE *file = fopen("line.txt", "r");
+    ASSERT_TRUE(file);
+    std::string line;
+    ASSERT_TRUE(read_whole_line(file, line, 4));
+    EXPECT_EQ(line, "abc");
     fclose(file);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "render/map_view.h"
@@ -56,7 +57,7 @@ struct FrameTest : ::testing::Test {
         window_width = 640;
         ai_turn = 0;
         drag_anchor_view_x = drag_anchor_view_y = -1;
-        mouse_x = mouse_y = 0;
+        clear_input_snapshot();
     }
     void record_every_layer() {
         auto calls = recorders(std::make_integer_sequence<int, RENDER_LAYER_COUNT>());
@@ -133,8 +134,8 @@ TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
     drag_anchor_view_x = drag_anchor_view_y = 10;
     drag_anchor_mouse_x = 300;
     drag_anchor_mouse_y = 200;
-    mouse_x = 259; // 41 to the left: two cells, the rest cut towards zero
-    mouse_y = 261; // 61 down: three cells up
+    input.mouse_x = 259; // 41 to the left: two cells, the rest cut towards zero
+    input.mouse_y = 261; // 61 down: three cells up
     floor_layer_dirty = 0;
     render_layers(0, 20, 0);
     EXPECT_EQ(view_x, 12);
@@ -143,7 +144,7 @@ TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
     EXPECT_EQ(animation_in_progress, 1);
 
     // Not from a range that starts above the floor, nor outside the enemy phase.
-    mouse_x = 100;
+    input.mouse_x = 100;
     render_layers(9, 20, 0);
     ai_turn = 0;
     render_layers(0, 20, 0);

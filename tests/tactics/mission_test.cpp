@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
@@ -157,13 +158,13 @@ TEST(MissionLoop, DebugKeysDecideTheMissionFailingLast) {
     TempGameFolder folder;
     make_mission(OBJECTIVE_SURVIVE, 3);
     debug_mode = 1;
-    key[KEY_V] = 1;
+    input.keys[KEY_V] = 1;
     check_mission_status();
     EXPECT_EQ(mission_outcome, 1);
-    key[KEY_F] = 1;
+    input.keys[KEY_F] = 1;
     check_mission_status();
     EXPECT_EQ(mission_outcome, 0) << "with both held the mission fails";
-    key[KEY_V] = key[KEY_F] = 0;
+    input.keys[KEY_V] = input.keys[KEY_F] = 0;
     debug_mode = 0;
 }
 

@@ -32,9 +32,9 @@ const std::vector<std::string> deck = {
 };
 
 void place_aliens() {
-    add_fixture_enemy(7, 2, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(20, 3, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(12, 8, FACING_NORTH, BLIP_REVEALED);
+    fixture_enemy(7, 2, BLIP_REVEALED, FACING_SOUTH);
+    fixture_enemy(20, 3, BLIP_REVEALED, FACING_SOUTH);
+    fixture_enemy(12, 8, BLIP_REVEALED, FACING_NORTH);
 }
 
 // The deck with four soldiers (one with the cannon) who must get three of them out.
@@ -48,10 +48,9 @@ SCRIPTED_MISSION_RESULT play_deck_mission(unsigned seed) {
     if (language)
         std::fclose(language);
     folder.write("data/language.txt", texts);
-    reset_fixture();
     start_fixture(seed);
     load_language(0);
-    load_fixture_map(deck);
+    fixture_map(deck);
     for (int x : {4, 8, 23, 27})
         fixture_deployment(x, 10, FACING_NORTH);
     armoury_loadout[1] = {WEAPON_CANNON, DEFENCE_CF};

@@ -1,13 +1,18 @@
 // Mission setup and the round start, on small maps built in the test.
+#include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "tactics/action_table.h"
 #include "tactics/board.h"
+#include "tactics/combat.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
+#include "tactics/orders.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
@@ -21,6 +26,35 @@ void start_deployment_room(int points) {
     fixture_room(10, 10, 29, 29);
     for (int i = 0; i < points; i++)
         fixture_deployment(10 + i, 10, FACING_SOUTH);
+}
+
+// What a mission leaves behind (a fire mode, an undo, a hold, marks on the board, held keys)
+// is gone when the next one is set up.
+TEST(Setup, NothingOfTheLastMissionCarriesOver) {
+    TempGameFolder folder;
+    start_deployment_room(2);
+    fire_mode = 2;
+    undo_record.active = 1;
+    hold_progress = 40;
+    hovered_action = ACTION_SELF_DESTRUCT;
+    sweep_fire_active = 1;
+    burned_cells[12 * MAP_SIZE + 12] = 1;
+    placement_block_grid[12 * MAP_SIZE + 12] = 1;
+    failure_reason = 1;
+    input.keys[KEY_O] = 1;
+    input.mouse_buttons = MOUSE_LEFT;
+    setup_mission();
+    EXPECT_EQ(fire_mode, 0);
+    EXPECT_EQ(undo_record.active, 0);
+    EXPECT_EQ(hold_progress, 0);
+    EXPECT_EQ(hovered_action, -1);
+    EXPECT_EQ(sweep_fire_active, 0);
+    EXPECT_EQ(burned_cells[12 * MAP_SIZE + 12], 0);
+    EXPECT_EQ(placement_block_grid[12 * MAP_SIZE + 12], 0);
+    EXPECT_EQ(failure_reason, -1);
+    EXPECT_FALSE(key_held(KEY_O) || any_button_held());
+    EXPECT_EQ(hud_ready, 1);
+    EXPECT_EQ(alive_soldiers, 2);
 }
 
 TEST(Setup, DeploysTheSquadWithTheArmouryLoadout) {
