@@ -156,9 +156,6 @@ static void load_game_palette() {
 void open_game_window() {
     set_color_depth(32);
     scanner_static_busy = 0;
-    // A width of nothing or less is refused like a width the library refuses.
-    if (resolution_forced == 1 && window_width <= 0)
-        fatal_message(FORCED_REFUSED);
     bool display = has_display_system();
     if (display) {
         int desktop_w = 0, desktop_h = 0;

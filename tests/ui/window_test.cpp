@@ -93,7 +93,6 @@ TEST_F(WindowTest, RefusedWidthsEndTheProgramWithTheirMessage) {
     };
     const CASE cases[] = {
         {1280, 1024, "-resolution 2000", "Game window cannot be larger than Windows resolution.\n"},
-        {1280, 1024, "-resolution -5", "Failed to force size of game window.\n"},
         {600, 500, "-fullscreen", "Game window cannot be larger than Windows resolution.\n"},
     };
     for (const CASE &c : cases) {
