@@ -5,14 +5,14 @@
 
 #include <cstdlib>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "render/frame.h"
-#include "render/map_view.h"
 #include "render/window.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/frame_timing.h"
+#include "tactics/view.h"
 #include "tactics/waypoints.h"
 
 static int cell_centre_x(int cx) {

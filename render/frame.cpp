@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/sound.h"
 #include "core/text.h"
 #include "render/blend/blend.h"
@@ -24,9 +24,12 @@
 #include "render/scanner.h"
 #include "render/window.h"
 #include "tactics/action_table.h"
+#include "tactics/blips.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
-#include "ui/command_line.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 int screenshot_key_latch = 0;
 int system_cursor_hidden = 0;
@@ -39,7 +42,7 @@ static void clear_back_buffer_layer() {
 
 RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"clear", clear_back_buffer_layer},
-    {"floor", [] { draw_floor_layer(1); }},
+    {"floor", [] { draw_floor_layer_on_screen(1); }},
     {"door bases", draw_door_bases},
     {"soot marks", draw_soot_marks},
     {"floor decals", draw_floor_decals},
@@ -47,7 +50,12 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"items", draw_items},
     {"squad vision", [] { draw_squad_vision(selected_soldier, view_x, view_y); }},
     {"soldiers", [] { draw_soldiers(-1); }},
-    {"enemies", [] { draw_enemies(-1); }},
+    // Drawing the enemies turns the blips in sight into aliens, as the rules do without a screen.
+    {"enemies",
+     [] {
+         reveal_blips_in_view();
+         draw_enemies(-1);
+     }},
     {"flames over units", [] { draw_flames(1); }},
     {"roof props", draw_roof_layer},
     {"entry points", draw_entry_points},
@@ -60,7 +68,7 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
      }},
     {"scanner", nullptr},
     {"commander panel", nullptr},
-    {"squad panel", nullptr},
+    {"squad panel", [] { draw_squad_panel(0, 504); }},
     {"view frame", [] { draw_menu_doors(300); }},
 };
 
@@ -76,14 +84,14 @@ static void drag_view(int first, int animating_on_entry) {
     view_y = drag_anchor_view_y + (drag_anchor_mouse_y - input.mouse_y) / 20;
     floor_layer_dirty = 1;
     if (view_x != old_x || view_y != old_y) {
-        draw_floor_layer(1);
-        build_lightmap(-1, -1, -1);
-        update_scanner();
+        draw_floor_layer_on_screen(1);
+        build_lightmap_on_screen(-1, -1, -1);
+        update_scanner_on_screen();
     }
 }
 
-void render_layers(int first, int last, int animating) {
-    if (!presentation_enabled || !back_buffer)
+void render_layers_on_screen(int first, int last, int animating) {
+    if (!back_buffer)
         return;
     int animating_on_entry = animation_in_progress;
     drag_view(first, animating_on_entry);
@@ -158,14 +166,14 @@ static void take_screenshot_on_key() {
         return;
     if (!in_front_end && OPTIONS.hidehudonscreenshots == 1) {
         // The picture without the head-up display: no vision overlay, numbers or panels.
-        render_layers(0, 6, 0);
-        render_layers(8, 14, 0);
-        render_layers(19, 20, 0);
+        render_layers_on_screen(0, 6, 0);
+        render_layers_on_screen(8, 14, 0);
+        render_layers_on_screen(19, 20, 0);
     }
     screenshot_key_latch = 1;
     grab_screen();
-    if (frame_screen_calls.show_grab_popup)
-        frame_screen_calls.show_grab_popup();
+    // Presented through this function, where the set latch keeps it from grabbing again.
+    run_popup("IG_POPUP_GRABSCREEN_WAIT", "", "", 0, 0, 0);
     save_screenshot();
 }
 
@@ -297,8 +305,8 @@ static void pause_on_key() {
         pause_game();
 }
 
-void present_frame() {
-    if (!presentation_enabled || !back_buffer)
+void present_frame_on_screen() {
+    if (!back_buffer)
         return;
     blips_drawn_this_frame = 0;
     take_screenshot_on_key();

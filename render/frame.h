@@ -5,8 +5,8 @@
 constexpr int RENDER_LAYER_COUNT = 20;
 
 // One layer of the in-game view: what it shows and the call that draws it into back_buffer.
-// The head-up display's layers (scanner, commander panel, squad panel) are drawn by the screens
-// above this module, which put their calls in here when they start.
+// The scanner and the commander panel are drawn by the screens above this module, which put
+// their calls in here when they start.
 struct RENDER_LAYER {
     const char *name;
     void (*draw)(); // nullptr: the layer draws nothing yet
@@ -15,14 +15,12 @@ extern RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT];
 
 constexpr int LAYER_SCANNER = 16;
 constexpr int LAYER_COMMANDER_PANEL = 17;
-constexpr int LAYER_SQUAD_PANEL = 18;
 
 // What present_frame draws with the screens' own code; each may stay nullptr.
 struct FRAME_SCREEN_CALLS {
     void (*draw_ai_turn_banner)();                           // into back_buffer
     void (*draw_ghost_caption)();                            // into window_buffer
     void (*draw_hover_text)(const char *text, int x, int y); // into window_buffer
-    void (*show_grab_popup)();     // "please wait" while the screenshot is written
     int (*pause_caption_colour)(); // the colour of the pause screen's text
 };
 extern FRAME_SCREEN_CALLS frame_screen_calls;
@@ -33,10 +31,11 @@ extern int debug_overlay;        // 0..3, stepped with D in debug mode
 
 // Draws layers first..last (last may be 20, which ends at 19); animating 1 holds
 // animation_in_progress set for the call. The enemy phase's view drag moves the view first.
-void render_layers(int first, int last, int animating);
+// The port's render_layers (tactics/presentation.h) calls it while there is presentation.
+void render_layers_on_screen(int first, int last, int animating);
 
-// Ends every frame of every screen. Without presentation it does nothing.
-void present_frame();
+// Ends every frame of every screen; the port's present_frame calls it.
+void present_frame_on_screen();
 
 // The scaling of present_frame: back_buffer into window_buffer, by the first rule that fits:
 // 320 wide smoothed, twice the game width doubled, full screen centred, otherwise stretched.

@@ -1,7 +1,7 @@
 // Map overlays. Nothing is drawn yet.
 #include "render/map_overlays.h"
 
-void draw_target_icons() {}
+void draw_target_icons_on_screen() {}
 void draw_squad_vision(int, int, int) {}
 void draw_soldiers(int) {}
 void draw_enemies(int) {}

@@ -5,9 +5,7 @@
 #include "core/files.h"
 #include "core/options.h"
 #include "core/platform.h"
-#include "ui/command_line.h"
-
-int game_width = 640, game_height = 480;
+#include "core/program.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *window_buffer = nullptr;

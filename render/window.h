@@ -4,9 +4,7 @@
 
 #include <allegro.h>
 
-// The logical screen all drawing addresses: 640 by 480 in the game, 460 by 122 in the portrait
-// viewer, the editor's own width and three quarters of it in the editor.
-extern int game_width, game_height;
+#include "core/program.h" // game_width, game_height, window_width
 
 extern BITMAP *back_buffer;   // game_width x game_height, the frame being drawn
 extern BITMAP *window_buffer; // the window's size; present_frame scales back_buffer into it

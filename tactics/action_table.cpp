@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/action_icons.h"
-#include "render/frame.h"
-#include "render/map_view.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 const int action_ap_cost[ACTION_COUNT] = {1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 2,
                                           1, 1, 1, 2, 1, 1, 4, 2, 2, 3, 4, 2};
@@ -109,7 +109,7 @@ int offer_moves(ACTION_VISITOR visit, void *context) {
         return 0;
     const MISSION &mission = current_mission_record();
     if (soldier.carried_item == -1 && item_underfoot != -1 &&
-        mission.items[item_underfoot].type != 8 && affordable(ACTION_PICK_UP) &&
+        mission.items[item_underfoot].type != ITEM_FUEL_DRUM && affordable(ACTION_PICK_UP) &&
         visit(ACTION_PICK_UP, context))
         return 1;
     if (soldier.carried_item != -1 && item_underfoot == -1 && affordable(ACTION_DROP) &&

@@ -9,6 +9,7 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/recording.h"
 #include "core/records.h"
 #include "core/roster.h"
@@ -16,17 +17,9 @@
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/map_overlays.h"
-#include "render/map_view.h"
-#include "render/mission_graphics.h"
-#include "render/scanner.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
+#include "tactics/awards.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/combat.h"
@@ -35,13 +28,10 @@
 #include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 #include "tactics/setup.h"
-#include "ui/command_line.h"
-#include "ui/credits.h"
-#include "ui/hud.h"
-#include "ui/ingame_options.h"
-#include "ui/popup.h"
-#include "ui/squad_panel.h"
+#include "tactics/view.h"
 
 int round_number = 0;
 int ai_turn = 0;
@@ -142,6 +132,9 @@ void reset_mission_state() {
     std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
     // The enemy's.
     std::fill(std::begin(enemy_action_flags), std::end(enemy_action_flags), 0);
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    std::fill(std::begin(walk_distance_grid), std::end(walk_distance_grid), 0);
+    walk_distance_best = 12;
     empty_blip_reported = 0;
     new_cells_explored = 0;
     // Objectives and the commander.
@@ -193,13 +186,15 @@ static void start_object_loop_sounds() {
     for (const ITEM &item : mission().items) {
         int slot = -1;
         if (type == OBJECTIVE_RECOVER)
-            slot = item.type == 1   ? SOUND_RAT
-                   : item.type == 2 ? SOUND_CANISTER
-                   : item.type == 7 ? SOUND_SCROLL
-                                    : -1;
+            slot = item.type == ITEM_DATA_CASE  ? SOUND_RAT
+                   : item.type == ITEM_CANISTER ? SOUND_CANISTER
+                   : item.type == ITEM_RELIC    ? SOUND_SCROLL
+                                                : -1;
         else if (type == OBJECTIVE_PROTECT_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
                  type == OBJECTIVE_OPERATE_ITEMS)
-            slot = item.type == 3 ? SOUND_COMPUTER : item.type == 6 ? SOUND_CRYO : -1;
+            slot = item.type == ITEM_TERMINAL ? SOUND_COMPUTER
+                   : item.type == ITEM_CRYO   ? SOUND_CRYO
+                                              : -1;
         if (slot == -1 || started[slot])
             continue;
         started[slot] = true;
@@ -227,7 +222,7 @@ void start_mission() {
 // ---- Player-phase frame -------------------------------------------------------------------------
 
 static void begin_frame() {
-    wait_frame(-1337, 0);
+    wait_frame(FRAME_START, 0);
     SOLDIER *soldier = selected();
     if (cheat_full_points == 1) {
         if (soldier)
@@ -315,12 +310,12 @@ static bool close_assault_target_in_front(const SOLDIER &soldier) {
     int item = find_item_at(x, y, 0);
     if (item == -1)
         return false;
+    // A wrecked terminal or cryo chamber still holds the mode here; the attack's own check then
+    // finds nothing to strike.
     int type = mission().items[item].type;
-    if (type != 3 && type != 4 && type != 6)
+    if (type != ITEM_TERMINAL && type != ITEM_CRATE && type != ITEM_CRYO)
         return false;
-    int objective = mission().objective_type;
-    return !(find_marker_at(x, y) != -1 &&
-             (objective == OBJECTIVE_OPERATE_ITEMS || objective == OBJECTIVE_PROTECT_ITEMS));
+    return !marker_hides_target(x, y);
 }
 
 static void advance_fire_mode(SOLDIER &soldier) {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "core/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
+#include "core/program.h" // resumed_game, in_front_end, menu_door_offset
 #include "core/records.h"
-#include "core/stats.h" // stat_missions_accomplished, stat_missions_failed
-#include "ui/startup.h" // resumed_game, in_front_end, menu_door_offset
+#include "core/stats.h"           // stat_missions_accomplished, stat_missions_failed
+#include "tactics/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
 
 extern int round_number;     // rounds begun: 0 after setup, 1 during the first round
 extern int ai_turn;          // 0 player phase, 1 enemy phase, 2 end-of-round status check

@@ -8,29 +8,23 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/sound.h"
 #include "core/sound_slots.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/map_overlays.h"
-#include "render/map_view.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
+#include "tactics/awards.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
-#include "ui/command_line.h"
-#include "ui/hud.h"
-#include "ui/squad_panel.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 static SOLDIER *selected() {
     if (selected_soldier < 0 || selected_soldier >= SQUAD_SIZE)
@@ -55,7 +49,7 @@ void handle_debug_keys() {
     if (debug_mode != 1 || !soldier)
         return;
     if (key_held(KEY_A))
-        give_award(selected_soldier, game_rand() % 12);
+        give_award(selected_soldier, game_rand() % AWARD_COUNT);
     if (key_held(KEY_J) && soldier->weapon == WEAPON_BOLTER)
         soldier->jammed = 1;
 }

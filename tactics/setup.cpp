@@ -5,38 +5,32 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
-#include "core/frame_timing.h"
 #include "core/message_log.h"
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/map_view.h"
-#include "render/mission_graphics.h"
-#include "render/scanner.h"
-#include "render/sprites.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/frame_timing.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
-#include "ui/briefing.h"
-#include "ui/hud.h"
-#include "ui/squad_panel.h"
-#include "ui/story_viewer.h"
+#include "tactics/presentation.h"
 
 int no_more_enemies_announced = 0;
+int round_timer_stage = 0;
+ARMOURY_SLOT armoury_loadout[10] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+int teams_swapped = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
 
@@ -186,34 +180,34 @@ static void prepare_item(ITEM &item) {
     item.picked_up = 0;
     item.animated = 0;
     switch (item.type) {
-    case 1:
-    case 2:
-    case 7:
+    case ITEM_DATA_CASE:
+    case ITEM_CANISTER:
+    case ITEM_RELIC:
         item.facing = item.blocks = item.param = 0;
-        if (item.type == 7)
+        if (item.type == ITEM_RELIC)
             item.frame = game_rand() % 4;
         else
             item.animated = 1;
         if (m.objective_type == OBJECTIVE_RECOVER)
             scatter_object(item);
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case ITEM_TERMINAL:
+    case ITEM_CRATE:
+    case ITEM_NEST_POD:
+    case ITEM_CRYO:
         item.blocks = 1;
-        item.param = item.type == 5 ? 0 : 1;
-        if (item.type == 3 || item.type == 6) {
+        item.param = item.type == ITEM_NEST_POD ? 0 : 1;
+        if (item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) {
             item.animated = 1;
             item.frame = game_rand() % 3;
         }
-        if (item.type == 3 && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
+        if (item.type == ITEM_TERMINAL && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
             find_marker_at(item.x, item.y) != -1)
             item.animated = 0;
-        if (item.type == 6 && !resumed_game)
+        if (item.type == ITEM_CRYO && !resumed_game)
             add_light(item.x, item.y, 0, 0, -1, CRYO_LIGHT_COLOUR, 2, 20, 0, 0, 1, 0);
         break;
-    case 8:
+    case ITEM_FUEL_DRUM:
         item.blocks = 0;
         break;
     default:

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
-#include "render/map_view.h"
+#include "core/program.h"
 #include "render/window.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
+#include "tactics/view.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST_F(FrameTest, ARangeDrawsItsLayersInOrderAndNothingElse) {
     for (const CASE &c : cases) {
         drawn.clear();
         clear_to_color(back_buffer, makecol32(255, 255, 255));
-        render_layers(c.first, c.last, 0);
+        render_layers_on_screen(c.first, c.last, 0);
         EXPECT_EQ(drawn, c.layers) << c.first << ".." << c.last;
         // The composed row: each drawn layer left its mark, the others the white behind it.
         for (int l = 0; l < RENDER_LAYER_COUNT; l++) {
@@ -105,25 +105,20 @@ TEST_F(FrameTest, ARangeDrawsItsLayersInOrderAndNothingElse) {
 
 TEST_F(FrameTest, AnimatingHoldsTheFlagForTheCallOnly) {
     record_every_layer();
-    render_layers(0, 7, 1);
-    render_layers(9, 20, 0);
+    render_layers_on_screen(0, 7, 1);
+    render_layers_on_screen(9, 20, 0);
     for (size_t i = 0; i < animating_while.size(); i++)
         EXPECT_EQ(animating_while[i], i < 8 ? 1 : 0) << "layer " << drawn[i];
     EXPECT_EQ(animation_in_progress, 0);
 
     animation_in_progress = 1; // set by the caller: a layer range cannot clear it
-    render_layers(9, 20, 0);
+    render_layers_on_screen(9, 20, 0);
     EXPECT_EQ(animation_in_progress, 1);
 }
 
 TEST_F(FrameTest, TheRealTableClearsToBlackFirst) {
-    render_layers(0, 0, 0);
+    render_layers_on_screen(0, 0, 0);
     EXPECT_EQ(getpixel(back_buffer, 320, 240), makecol32(0, 0, 0));
-    clear_to_color(back_buffer, makecol32(255, 255, 255));
-    presentation_enabled = 0;
-    render_layers(0, 20, 0);
-    EXPECT_EQ(getpixel(back_buffer, 320, 240), makecol32(255, 255, 255))
-        << "nothing is drawn without presentation";
 }
 
 TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
@@ -137,7 +132,7 @@ TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
     input.mouse_x = 259; // 41 to the left: two cells, the rest cut towards zero
     input.mouse_y = 261; // 61 down: three cells up
     floor_layer_dirty = 0;
-    render_layers(0, 20, 0);
+    render_layers_on_screen(0, 20, 0);
     EXPECT_EQ(view_x, 12);
     EXPECT_EQ(view_y, 7);
     EXPECT_EQ(floor_layer_dirty, 1);
@@ -145,9 +140,9 @@ TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
 
     // Not from a range that starts above the floor, nor outside the enemy phase.
     input.mouse_x = 100;
-    render_layers(9, 20, 0);
+    render_layers_on_screen(9, 20, 0);
     ai_turn = 0;
-    render_layers(0, 20, 0);
+    render_layers_on_screen(0, 20, 0);
     EXPECT_EQ(view_x, 12);
 }
 

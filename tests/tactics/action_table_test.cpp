@@ -142,9 +142,9 @@ TEST(ActionTable, AFreeShotIsOfferedWithoutPoints) {
 
 TEST(ActionTable, ABlockedCellStopsTheLongerMoves) {
     hall_soldier(WEAPON_BOLTER);
-    fixture_item(4, 6, 4, 1); // a crate two cells ahead
+    fixture_item(ITEM_CRATE, 6, 4, 1); // a crate two cells ahead
     EXPECT_EQ(possible(), (std::vector<int>{0, 1, 2, 4, 3, 5, 6, 7}));
-    fixture_item(4, 6, 5, 1);
+    fixture_item(ITEM_CRATE, 6, 5, 1);
     EXPECT_EQ(possible(), (std::vector<int>{1, 2, 4, 3, 5, 6, 7}));
 }
 
@@ -181,7 +181,7 @@ TEST(ActionTable, DoorsInFront) {
         if (c.blocker == 2)
             fixture_enemy(6, 5, BLIP_REVEALED, 0);
         if (c.blocker == 3)
-            fixture_item(4, 6, 5, 0);
+            fixture_item(ITEM_CRATE, 6, 5, 0);
         if (c.blocker == 4)
             fixture_item(ITEM_FLAME, 6, 5, 0);
         EXPECT_EQ(find_door_in_front(0), door);
@@ -205,7 +205,7 @@ TEST(ActionTable, DoorsInFrontMustLieAcrossHisWay) {
 
 TEST(ActionTable, ItemsUnderfootAndTheExit) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
-    int item = fixture_item(1, 6, 6, 0);
+    int item = fixture_item(ITEM_DATA_CASE, 6, 6, 0);
     perform_offered_action(-1, 0, -1, -1); // a frame that acts on nothing refreshes the item
     EXPECT_EQ(item_underfoot, item);
     std::vector<int> codes = offered();
@@ -243,6 +243,36 @@ TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     update_squad_los();
     EXPECT_EQ(possible(6, 1), std::vector<int>{});
     EXPECT_EQ(fire_mode, 0);
+}
+
+// An item on a marker is no target to aim at in operate and protect-items missions, whatever
+// its kind; in other missions only what can be destroyed is a target.
+TEST(ActionTable, AimedAttacksSpareItemsOnMarkersOfOperateAndProtectMissions) {
+    struct CASE {
+        int objective, item, on_marker;
+        bool target;
+    };
+    const CASE cases[] = {
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRYO, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_TERMINAL, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 0, true},
+        {OBJECTIVE_RECOVER, ITEM_CRATE, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_TERMINAL, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_NEST_POD, 0, false},
+    };
+    for (const CASE &c : cases) {
+        hall_soldier(WEAPON_BOLTER);
+        fire_mode = 1;
+        current_mission_record().objective_type = c.objective;
+        fixture_item(c.item, 6, 3);
+        if (c.on_marker)
+            fixture_marker(6, 3);
+        std::vector<int> codes = possible(6, 3);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ATTACK), c.target ? 1 : 0)
+            << c.objective << " " << c.item << " " << c.on_marker;
+    }
 }
 
 TEST(ActionTable, CloseAssaultOnABulkhead) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/program.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/stats.h"
@@ -16,7 +17,6 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
-#include "ui/credits.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ TEST(Actions, PointsArePaidActionPointsFirst) {
     SOLDIER &soldier = corridor_soldier();
     soldier.ap = 2;
     squad_command_points = 3;
-    sound_volumes[16] = 0;
+    sound_volumes[SOUND_NO_MORE_AP] = 0;
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_4, 0, -1, -1), 1);
     EXPECT_EQ(soldier.y, 14);
     EXPECT_EQ(soldier.ap, 0);
     EXPECT_EQ(squad_command_points, 1);
-    EXPECT_EQ(sound_volumes[16], 255); // he ran out of action points on the way
+    EXPECT_EQ(sound_volumes[SOUND_NO_MORE_AP], 255); // he ran out of action points on the way
     EXPECT_EQ(soldier.free_shot_after_move, 1);
     EXPECT_EQ(multi_step_move, 0); // the walk is over
 }
@@ -80,9 +80,9 @@ TEST(Actions, UndoOfALoneMove) {
     EXPECT_GE(soldier.vision[2 * MAP_SIZE + 17], VISION_SEEN); // his sight is his again
 
     // A second undo has nothing left.
-    sound_volumes[14] = 0;
+    sound_volumes[SOUND_ERROR] = 0;
     undo_last_action();
-    EXPECT_EQ(sound_volumes[14], 255);
+    EXPECT_EQ(sound_volumes[SOUND_ERROR], 255);
 }
 
 TEST(Actions, UndoOfTurnsDoorsAndItems) {
@@ -99,7 +99,7 @@ TEST(Actions, UndoOfTurnsDoorsAndItems) {
     undo_last_action();
     EXPECT_EQ(current_mission_record().doors[door].state, DOOR_CLOSED);
 
-    int item = fixture_item(1, 2, 18, 0);
+    int item = fixture_item(ITEM_DATA_CASE, 2, 18, 0);
     ASSERT_EQ(perform_offered_action(ACTION_PICK_UP, 0, -1, -1), 1);
     EXPECT_EQ(soldier.carried_item, item);
     ASSERT_EQ(perform_offered_action(ACTION_DROP, 0, -1, -1), 1);
@@ -119,7 +119,7 @@ TEST(Actions, AMoveGroupStepsTogether) {
     toggle_move_group_member(1, 0);
     toggle_move_group_member(2, 0);
     ASSERT_EQ(move_group_count, 3);
-    fixture_item(4, 3, 15, 1); // a crate in front of soldier 1 after two steps
+    fixture_item(ITEM_CRATE, 3, 15, 1); // a crate in front of soldier 1 after two steps
     update_squad_los();
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1), 1);
     EXPECT_EQ(current_soldier(0).y, 15);
@@ -313,6 +313,29 @@ TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {
     EXPECT_EQ(find_item_at(6, 6, 1), -1);
     EXPECT_EQ(find_item_at(7, 4, 1), -1); // the door stops the flames
     EXPECT_EQ(current_mission_record().doors[0].state, DOOR_CLOSED);
+}
+
+// Fire spares what stands on an operate mission's marker; a protect mission's marker only keeps
+// the item from being aimed at, so the flames still reach it.
+TEST(Actions, FlamesSpareItemsOnlyOnOperateMarkers) {
+    struct CASE {
+        int objective;
+        int survives;
+    };
+    for (const CASE &c : {CASE{OBJECTIVE_OPERATE_ITEMS, 1}, CASE{OBJECTIVE_PROTECT_ITEMS, 0}}) {
+        start_fixture();
+        fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+        fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+        current_mission_record().objective_type = c.objective;
+        fixture_item(ITEM_CRATE, 6, 5);
+        fixture_marker(6, 5);
+        select_soldier(0, 0, 0);
+        update_squad_los();
+        fire_mode = 1;
+        ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 6, 5), 1) << c.objective;
+        EXPECT_EQ(find_item_at(6, 5, 1), c.survives ? ITEM_CRATE : ITEM_FLAME) << c.objective;
+        EXPECT_EQ(find_item_at(6, 4, 1), ITEM_FLAME) << c.objective;
+    }
 }
 
 TEST(Actions, ASweepWithoutTargetsCostsNothing) {

@@ -4,14 +4,13 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/text.h"
-#include "render/map_view.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/setup.h"
-#include "ui/briefing.h"
+#include "tactics/view.h"
 
 MISSION &fixture_mission() {
     return mission_at(0, 0);
@@ -87,18 +86,15 @@ static void load_fixture_texts() {
     }
 }
 
-// Every soldier of chapter 0 off the map, with nothing left of an earlier test's mission.
+// Every soldier of chapter 0 a fresh record off the map, with nothing left of an earlier
+// test's mission (his facing, his sight, his kills).
 static void clear_soldiers() {
     for (int s = 0; s < SQUAD_SIZE; s++) {
         SOLDIER &soldier = current_soldier(s);
+        soldier = SOLDIER{};
         soldier.status = SOLDIER_OFF_MAP;
         soldier.x = soldier.y = -1;
         soldier.carried_item = -1;
-        soldier.ap = soldier.ammo = soldier.reload_available = 0;
-        soldier.overwatch = soldier.in_flames = soldier.rank = 0;
-        soldier.jammed = soldier.free_shot_after_move = soldier.sustained_fire = 0;
-        soldier.mission_kills = soldier.kills_round = soldier.kill_streak = 0;
-        move_group_flags[s] = 0;
     }
 }
 

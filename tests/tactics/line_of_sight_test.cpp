@@ -328,7 +328,7 @@ void load_random_board(unsigned seed, int size, int one_in) {
         }
     fixture_map(rows);
     for (int k = 0; k < 6; ++k)
-        fixture_item(4, game_rand() % size, game_rand() % size, game_rand() % 2);
+        fixture_item(ITEM_CRATE, game_rand() % size, game_rand() % size, game_rand() % 2);
     for (int k = 0; k < 5; ++k)
         fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {

@@ -2,9 +2,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/mission_input.h"
 #include "tactics/orders.h"

@@ -7,7 +7,6 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/records.h"
-#include "render/map_view.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
@@ -16,6 +15,7 @@
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
+#include "tactics/view.h"
 #include "tests/tactics/fixtures.h"
 
 // ---- The scripted player ------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
-#include "ui/briefing.h"
 
 namespace {
 
@@ -117,8 +116,8 @@ TEST(Setup, PreparesMarkersItemsAndLights) {
     fixture_door(DOOR_KIND_NORMAL, 21, 20, DOOR_OPEN);
     int sealed = fixture_marker(20, 20);
     int open = fixture_marker(21, 20);
-    int cryo = fixture_item(6, 25, 25);
-    int pod = fixture_item(5, 26, 25);
+    int cryo = fixture_item(ITEM_CRYO, 25, 25);
+    int pod = fixture_item(ITEM_NEST_POD, 26, 25);
     mission.items[pod].timer = 4;
     setup_mission();
     EXPECT_EQ(mission.objective_markers[sealed].state, MARKER_DONE);
@@ -144,7 +143,7 @@ TEST(Setup, RecoverObjectsAreScatteredOffMarkersAndExits) {
         MISSION &mission = fixture_mission();
         mission.objective_type = OBJECTIVE_RECOVER;
         mission.objective_value = 5;
-        int object = fixture_item(1, 20, 20);
+        int object = fixture_item(ITEM_DATA_CASE, 20, 20);
         fixture_marker(20, 21);
         fixture_entry_point(21, 20, FACING_WEST);
         setup_mission();
@@ -159,7 +158,7 @@ TEST(Setup, RecoverObjectsAreScatteredOffMarkersAndExits) {
     start_deployment_room(1);
     fixture_mission().objective_type = OBJECTIVE_RECOVER;
     fixture_room(40, 40, 40, 40);
-    int stranded = fixture_item(7, 40, 40);
+    int stranded = fixture_item(ITEM_RELIC, 40, 40);
     setup_mission();
     EXPECT_EQ(fixture_mission().items[stranded].x, 10);
     EXPECT_EQ(fixture_mission().items[stranded].y, 10);
@@ -367,7 +366,7 @@ namespace {
 TEST(Setup, AResumedMissionQueuesNoObjectiveAndLightsNoCryo) {
     TempGameFolder folder;
     start_deployment_room(1);
-    fixture_item(6, 25, 25);
+    fixture_item(ITEM_CRYO, 25, 25);
     resumed_game = 1;
     setup_mission();
     EXPECT_EQ(commander_panel_state, -1);

@@ -27,15 +27,16 @@ struct WindowTest : ::testing::Test {
         ASSERT_NE(server.display, -1) << "Xvfb did not start";
         game = start_game_on(server, folder.path, args);
     }
-    // Opens, shows its window and ends on ESC with status 0.
-    std::string open_window() {
-        std::string window = wait_for_game_window(server, START_SECONDS);
-        EXPECT_NE(window, "") << folder.read("output.txt");
-        return window;
-    }
     // The frames begin once start-up is over; the statistics are the last thing it writes.
     void wait_for_frames() {
         ASSERT_TRUE(wait_for_file(folder.path + "/data/stats.dat", START_SECONDS));
+    }
+    // The window once start-up is over: the probe opens and closes windows of its own before.
+    std::string open_window() {
+        wait_for_frames();
+        std::string window = wait_for_game_window(server, START_SECONDS);
+        EXPECT_NE(window, "") << folder.read("output.txt");
+        return window;
     }
     void quit() {
         wait_for_frames();
@@ -107,7 +108,6 @@ TEST_F(WindowTest, PrintScreenSavesTheBackBufferOncePerPress) {
     std::filesystem::create_directories(folder.path + "/screenshots");
     start(1280, 1024, "-resolution 1280");
     open_window();
-    wait_for_frames();
     hold_key(server, "Print", 400); // held over several frames
     ASSERT_TRUE(wait_for_file(folder.path + "/screenshots/0.bmp", 10));
     EXPECT_FALSE(folder.exists("screenshots/1.bmp")) << "one shot for one press";

@@ -1,17 +1,17 @@
 // Frame pacing on a fake clock: the slices of a rest, what input may cut short, the input
 // latch, the automatic pacing, the tick counter and the mouse scale.
-#include "core/frame_timing.h"
+#include "tactics/frame_timing.h"
 
 #include <allegro.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
 
 namespace {
 
