@@ -8,7 +8,6 @@
 
 #include "core/input.h"
 #include "core/options.h"
-#include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/text.h"
