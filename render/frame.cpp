@@ -21,7 +21,6 @@
 #include "render/lightmap.h"
 #include "render/map_overlays.h"
 #include "render/map_view.h"
-#include "render/scanner.h"
 #include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/blips.h"
@@ -50,12 +49,7 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"items", draw_items},
     {"squad vision", [] { draw_squad_vision(selected_soldier, view_x, view_y); }},
     {"soldiers", [] { draw_soldiers(-1); }},
-    // Drawing the enemies turns the blips in sight into aliens, as the rules do without a screen.
-    {"enemies",
-     [] {
-         reveal_blips_in_view();
-         draw_enemies(-1);
-     }},
+    {"enemies", [] { draw_enemies(-1); }},
     {"flames over units", [] { draw_flames(1); }},
     {"roof props", draw_roof_layer},
     {"entry points", draw_entry_points},
@@ -72,29 +66,12 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"view frame", [] { draw_menu_doors(300); }},
 };
 
-// The enemy phase lets the player drag the view with the left button; the floor, lightmap and
-// scanner follow at once so that the dragged frame is whole.
-static void drag_view(int first, int animating_on_entry) {
-    if (ai_turn != 1 || !animating_on_entry || first != 0)
-        return;
-    if (drag_anchor_view_x == -1 && drag_anchor_view_y == -1)
-        return;
-    int old_x = view_x, old_y = view_y;
-    view_x = drag_anchor_view_x + (drag_anchor_mouse_x - input.mouse_x) / 20;
-    view_y = drag_anchor_view_y + (drag_anchor_mouse_y - input.mouse_y) / 20;
-    floor_layer_dirty = 1;
-    if (view_x != old_x || view_y != old_y) {
-        draw_floor_layer_on_screen(1);
-        build_lightmap_on_screen(-1, -1, -1);
-        update_scanner_on_screen();
-    }
-}
-
 void render_layers_on_screen(int first, int last, int animating) {
     if (!back_buffer)
         return;
+    // What drawing these layers does to the game: the enemy phase's drag, the blips in sight.
+    apply_layer_effects(first, last);
     int animating_on_entry = animation_in_progress;
-    drag_view(first, animating_on_entry);
     if (animating)
         animation_in_progress = 1;
     for (int layer = std::max(first, 0); layer <= std::min(last, RENDER_LAYER_COUNT - 1); layer++)

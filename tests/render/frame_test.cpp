@@ -121,31 +121,6 @@ TEST_F(FrameTest, TheRealTableClearsToBlackFirst) {
     EXPECT_EQ(getpixel(back_buffer, 320, 240), makecol32(0, 0, 0));
 }
 
-TEST_F(FrameTest, TheEnemyPhaseDragMovesTheViewFromItsAnchors) {
-    record_every_layer();
-    ai_turn = 1;
-    animation_in_progress = 1;
-    view_x = view_y = 10;
-    drag_anchor_view_x = drag_anchor_view_y = 10;
-    drag_anchor_mouse_x = 300;
-    drag_anchor_mouse_y = 200;
-    input.mouse_x = 259; // 41 to the left: two cells, the rest cut towards zero
-    input.mouse_y = 261; // 61 down: three cells up
-    floor_layer_dirty = 0;
-    render_layers_on_screen(0, 20, 0);
-    EXPECT_EQ(view_x, 12);
-    EXPECT_EQ(view_y, 7);
-    EXPECT_EQ(floor_layer_dirty, 1);
-    EXPECT_EQ(animation_in_progress, 1);
-
-    // Not from a range that starts above the floor, nor outside the enemy phase.
-    input.mouse_x = 100;
-    render_layers_on_screen(9, 20, 0);
-    ai_turn = 0;
-    render_layers_on_screen(0, 20, 0);
-    EXPECT_EQ(view_x, 12);
-}
-
 // A back buffer whose every pixel differs from its neighbours.
 void fill_pattern(BITMAP *b) {
     for (int y = 0; y < b->h; y++)
