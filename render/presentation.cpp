@@ -18,7 +18,6 @@ void register_render_presentation() {
     PRESENTATION &p = presentation;
     p.render_layers = render_layers_on_screen;
     p.present_frame = present_frame_on_screen;
-    p.rest_frame = rest_frame_on_screen;
     p.draw_floor_layer = draw_floor_layer_on_screen;
     p.build_lightmap = build_lightmap_on_screen;
     p.update_scanner = update_scanner_on_screen;

@@ -1,7 +1,6 @@
-// Frame pacing: the frame's clock and budget, and what each slice of the rest after it sees of the
-// mouse and keyboard. The rest itself goes through the presentation port: without presentation
-// nothing is slept and nothing can be held, so the latch is free after every wait and the rules
-// run at full speed.
+// Frame pacing: the rest after each frame, watching the mouse and keyboard so that a click can
+// end it early. Without presentation nothing is slept and nothing can be held, so the latch is
+// free after every wait and the rules run at full speed.
 #include "tactics/frame_timing.h"
 
 #include <allegro.h>
@@ -13,7 +12,6 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "tactics/mission.h"
-#include "tactics/presentation.h"
 #include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
@@ -27,7 +25,15 @@ int drag_anchor_mouse_x = -1, drag_anchor_mouse_y = -1;
 int tick_counter = 0;
 int ambience_mark = -1000;
 
-int watch_frame_input(int mode) {
+static void rest_in_library(int ms) {
+    rest(ms);
+}
+
+void (*frame_rest)(int ms) = rest_in_library;
+
+// One slice of the rest: a new input snapshot, the latch, the enemy phase's ESC and view drag,
+// and early ends.
+static bool watch_input(int mode) {
     take_input_snapshot();
     if (!in_front_end && !any_button_held() && !latch_key_held()) {
         input_latch = 0;
@@ -49,11 +55,8 @@ int watch_frame_input(int mode) {
             drag_anchor_view_x = drag_anchor_view_y = -1;
         }
     }
-    bool ends = mode == 0 && !input_latch &&
-                ((input.mouse_buttons & (MOUSE_LEFT | MOUSE_RIGHT)) || input.key_waiting);
-    if (ends)
-        wait_interrupted = 1;
-    return ends ? 1 : 0;
+    return mode == 0 && !input_latch &&
+           ((input.mouse_buttons & (MOUSE_LEFT | MOUSE_RIGHT)) || input.key_waiting);
 }
 
 void wait_frame(int ms, int mode) {
@@ -68,11 +71,23 @@ void wait_frame(int ms, int mode) {
     last_wait_budget_ms = ms;
     int rest_due = mode == 1 ? ms : ms - elapsed;
     last_wait_rest_ms = rest_due;
+    // Only a frame budget of 50 ms or more can be overrun this way: below it both sides are 0
+    // and every short menu frame would raise the multiplier to its top.
     if (mode != 1 && framerate_auto && !animation_in_progress && drag_anchor_view_x == -1 &&
-        elapsed / 50 >= ms / 50)
+        ms >= 50 && elapsed / 50 >= ms / 50)
         OPTIONS.framerate = std::min(OPTIONS.framerate + 1, 20);
     wait_interrupted = 0;
-    rest_frame(rest_due, mode);
+    if (!presentation_enabled) {
+        input_latch = 0;
+        return;
+    }
+    for (int r = rest_due; r >= 0; r -= 10) {
+        frame_rest(std::min(r, 10));
+        if (watch_input(mode)) {
+            wait_interrupted = 1;
+            return;
+        }
+    }
 }
 
 void advance_tick_counter(int value, int mode) {

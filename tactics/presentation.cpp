@@ -5,7 +5,6 @@
 
 #include "core/platform.h"
 #include "tactics/combat.h"
-#include "tactics/frame_timing.h"
 #include "tactics/objectives.h"
 #include "tactics/view.h"
 
@@ -195,11 +194,4 @@ void draw_end_round_captions() {
 void hold_frame_for_player() {
     if (shown(presentation.hold_frame_for_player))
         presentation.hold_frame_for_player();
-}
-
-void rest_frame(int ms, int mode) {
-    if (shown(presentation.rest_frame))
-        presentation.rest_frame(ms, mode);
-    else
-        input_latch = 0;
 }

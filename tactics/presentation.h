@@ -46,8 +46,6 @@ struct PRESENTATION {
     int (*progress_bar_frame_width)();
     void (*draw_end_round_captions)();
     void (*hold_frame_for_player)(); // until a click, ESC or ENTER
-    // The rest of wait_frame: slices of at most 10 ms, each ending with watch_frame_input.
-    void (*rest_frame)(int ms, int mode);
 };
 
 extern PRESENTATION presentation;
@@ -97,5 +95,3 @@ void draw_progress_bar(int x, int y, int percent);
 int progress_bar_frame_width(); // 0 without presentation
 void draw_end_round_captions();
 void hold_frame_for_player();
-// Without presentation nothing is slept and the input latch is free at once.
-void rest_frame(int ms, int mode);
