@@ -85,7 +85,7 @@ static void add_to_sum(int value) {
 }
 
 void write_value(FILE *file, int value, int add, const char *text) {
-    if (value == 1337 && text && *text)
+    if (value == VALUE_TEXT_LINE && text && *text)
         fprintf(file, "%s\n", text);
     else
         fprintf(file, "%i\n", value);

@@ -37,9 +37,12 @@ void strip_line_end(char *line);
 // Adds wrap around on 32 bits.
 extern int32_t value_sum;
 
-// Writes one line. With value 1337 and a non-empty `text` the text is written instead (comment
-// and name lines); every other call writes `value` as a number, 1337 included. `add` adds the
-// value (1337 for a text line) to value_sum.
+// The value that, given with a non-empty text, makes write_value write the text.
+constexpr int VALUE_TEXT_LINE = 1337;
+
+// Writes one line. With VALUE_TEXT_LINE and a non-empty `text` the text is written instead
+// (comment and name lines); every other call writes `value` as a number, 1337 included. `add`
+// adds the value (1337 for a text line) to value_sum.
 void write_value(FILE *file, int value, int add, const char *text = nullptr);
 
 // Reads the next line that does not begin with '/' and converts it with text_to_int (an empty

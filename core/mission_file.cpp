@@ -9,18 +9,14 @@
 #include "core/files.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/waypoint_tables.h"
-#include "render/frame.h"
-#include "render/window.h"
-#include "ui/command_line.h"
-#include "ui/hud.h"
 
 namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
 constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
@@ -328,7 +324,7 @@ struct MAP_WRITER {
     // Section headings help whoever reads a map by hand; every reader skips them.
     void comment(const char *text) {
         if (debug_mode)
-            write_value(file, 1337, 0, text);
+            write_value(file, VALUE_TEXT_LINE, 0, text);
     }
 };
 
@@ -528,7 +524,7 @@ void turn_quarter(MISSION &mission) {
         mission.doors[i].orientation = (mission.doors[i].orientation + 1) % 2;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = item.facing + 1 > 3 ? 0 : item.facing + 1;
     }
 }
@@ -551,21 +547,17 @@ void mirror(MISSION &mission, int axis) {
     int item_a = axis == 0 ? 0 : 1;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = swap_pair(item.facing, item_a, item_a + 2);
     }
 }
 
 // Every mission slot of every campaign: the start-up load's progress bar counts against it.
 constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
-constexpr int LOADING_BAR_Y = 450;
 
-void show_loading_progress(int show_progress, int percent) {
-    if (!show_progress || !presentation_enabled)
-        return;
-    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
-    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
-    present_frame();
+void show_loading_progress(void (*show_progress)(int percent), int percent) {
+    if (show_progress)
+        show_progress(percent);
 }
 
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
@@ -641,7 +633,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
     index_hub_cells(); // the hubs stand on other cells now
 }
 
-void load_all_missions(int show_progress) {
+void load_all_missions(void (*show_progress)(int percent)) {
     int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];

@@ -25,8 +25,9 @@ int save_mission_file(int c, int m, int backup);
 void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y);
 
 // Start-up: every campaign mission with a random transform (unless OPTIONS.rotation is set or
-// the campaign says otherwise), then the single missions untransformed.
-void load_all_missions(int show_progress);
+// the campaign says otherwise), then the single missions untransformed. show_progress, unless
+// nullptr, is told the percentage loaded after each mission.
+void load_all_missions(void (*show_progress)(int percent));
 
 // Reads one mission again and applies the transform it got at start-up.
 void reload_mission(int c, int m);

@@ -19,6 +19,18 @@ void game_srand(uint32_t seed) {
     rand_state = seed;
 }
 
+// A draw scaled over the generator's whole range, GAME_RAND_MAX being 32767.
+static int draw_up_to(int n) {
+    return static_cast<int>(game_rand() / double(GAME_RAND_MAX) * n);
+}
+
+int pick_random(int n) {
+    int first = draw_up_to(n);
+    if (first > 5)
+        return 5;
+    return draw_up_to(n);
+}
+
 static bool fake_clock_on = false;
 static int64_t fake_clock_ms = 0;
 

@@ -14,6 +14,9 @@ extern int presentation_enabled;
 constexpr int GAME_RAND_MAX = 32767;
 int game_rand();
 void game_srand(uint32_t seed);
+// A draw of 0..n: above 5 at the first try gives 5, otherwise a second draw decides. n itself
+// comes out only when game_rand() gives its maximum, so callers indexing n entries must clamp.
+int pick_random(int n);
 
 // Monotonic milliseconds. Tests may replace it with a fake clock.
 int64_t now_ms();

@@ -26,5 +26,5 @@ void load_action_icons(int chapter_specific) {
     destroy_bitmap(sheet);
 }
 
-void draw_action_icon(int, int, int, int, int, int) {}
-void draw_action_marker(int, int, int, int) {}
+void draw_action_icon_on_screen(int, int, int, int, int, int) {}
+void draw_action_marker_on_screen(int, int, int, int) {}

@@ -13,5 +13,5 @@ extern BITMAP *action_icons[ACTION_ICON_COUNT];
 // when it has one, else the icons stay as they are.
 void load_action_icons(int chapter_specific);
 
-void draw_action_icon(int icon, int soldier, int x, int y, int scale, int fade);
-void draw_action_marker(int code, int x, int y, int fade);
+void draw_action_icon_on_screen(int icon, int soldier, int x, int y, int scale, int fade);
+void draw_action_marker_on_screen(int code, int x, int y, int fade);

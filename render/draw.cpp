@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/program.h"
 #include "core/text.h"
 #include "render/blend/blend.h"
 #include "render/front_end_graphics.h"
@@ -54,7 +55,7 @@ void draw_menu_background() {
             draw_sprite(back_buffer, menu_bg_tile, x, y);
 }
 
-void draw_menu_doors(int offset) {
+void draw_menu_doors_on_screen(int offset) {
     if (!back_buffer)
         return;
     if (menu_door_left)

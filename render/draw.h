@@ -20,7 +20,7 @@ void draw_translucent_sprite(BITMAP *sprite, BITMAP *destination, int x, int y, 
 
 void clear_back_buffer(int, int, int, int); // render layer 0; callers pass 1337 four times
 void draw_menu_background();                // menu_bg_tile over the whole back buffer
-void draw_menu_doors(int offset);           // the two menu door halves, opened by offset pixels
+void draw_menu_doors_on_screen(int offset); // the two menu door halves, opened by offset pixels
 
 // One centred line of font_large with the text of key: index -1 disabled, index == selected in
 // the hovered colours (c1 text, c2 outline), else the normal ones (c3, c4); -1 takes ui_colors.

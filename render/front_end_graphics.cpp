@@ -6,13 +6,13 @@
 
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "render/action_icons.h"
 #include "render/logo_scheme.h"
 #include "render/mission_graphics.h"
 #include "render/sprites.h"
 #include "render/window.h"
-#include "ui/command_line.h" // program_mode
 
 FONT *font_small = nullptr, *font_medium = nullptr, *font_large = nullptr;
 BITMAP *mouse_cursor = nullptr;

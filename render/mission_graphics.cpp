@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "render/sheet_layouts.h"
 #include "render/sprites.h"
 #include "render/window.h"
@@ -40,7 +41,6 @@ BITMAP *gameplay_markers[8];
 BITMAP *tile_bitmaps[MAX_FLOOR_TILES];
 int tile_use_counts[MAX_FLOOR_TILES];
 int tileset_variant = -1;
-int tileset_variant_restored = 0;
 
 static int clamp_channel(double value) {
     int v = static_cast<int>(value); // towards zero
@@ -241,7 +241,7 @@ static void load_item_sheet() {
     destroy_bitmap(sheet);
 }
 
-void load_ingame_graphics(int chapter_specific) {
+void load_ingame_graphics_on_screen(int chapter_specific) {
     BITMAP *hud = load_first(
         {chapter_specific ? make_path("bmp", "squads", chapter_part().c_str(), "gfx", "ingame")
                           : "",
@@ -277,8 +277,7 @@ void unload_ingame_graphics() {
 
 static void choose_tileset_variant() {
     CAMPAIGN &campaign = campaigns[current_campaign >= 0 ? current_campaign : 0];
-    if (tileset_variant_restored) {
-        tileset_variant_restored = 0;
+    if (resumed_game) {
         if (campaign.mission_count >= 1)
             campaign.tileset_seed = tileset_variant;
         return;
@@ -405,7 +404,7 @@ static void keep_used_tiles() {
     }
 }
 
-void load_tileset(int keep_all) {
+void load_tileset_on_screen(int keep_all) {
     choose_tileset_variant();
     load_door_sprites();
     load_tileset_cells("roofprops", roof_prop_sprites, ROOF_PROP_COUNT, roof_prop_cell);
@@ -421,7 +420,7 @@ void load_tileset(int keep_all) {
         keep_used_tiles();
 }
 
-void unload_tileset() {
+void unload_tileset_on_screen() {
     destroy_all(door_sprites);
     destroy_all(roof_prop_sprites);
     destroy_all(gameplay_markers);

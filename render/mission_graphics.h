@@ -47,10 +47,9 @@ extern BITMAP *roof_prop_sprites[26];
 extern BITMAP *gameplay_markers[8];
 extern BITMAP *tile_bitmaps[MAX_FLOOR_TILES]; // 140 x 140; null where the mission uses none
 extern int tile_use_counts[MAX_FLOOR_TILES];
-extern int tileset_variant; // the chapter's tileset variant folder in use, -1 none
-// Set by whoever restores a saved mission: load_tileset then keeps tileset_variant (and gives it
-// to the campaign's seed) instead of choosing one. Cleared by load_tileset.
-extern int tileset_variant_restored;
+// The chapter's tileset variant folder in use, -1 none. A resumed mission keeps the variant it was
+// saved with (and gives it to the campaign's seed).
+extern int tileset_variant;
 
 // Guarded lookups for indices that come from data: the sprite, or nullptr.
 BITMAP *get_enemy_sprite(int kind, int pose);
@@ -62,9 +61,9 @@ BITMAP *get_tile_bitmap(int tile);
 
 // Cuts the three sheets into their slots; with chapter_specific 1 the chapter's own ingame.bmp
 // is used where it has one.
-void load_ingame_graphics(int chapter_specific);
+void load_ingame_graphics_on_screen(int chapter_specific);
 void unload_ingame_graphics();
 // Chooses the variant and loads the tileset; with keep_all 0 (a mission) the tiles the mission
 // does not use are freed again.
-void load_tileset(int keep_all);
-void unload_tileset();
+void load_tileset_on_screen(int keep_all);
+void unload_tileset_on_screen();

@@ -172,7 +172,7 @@ static BITMAP *load_chapter_bitmap(const char *name, int chapter) {
     return sheet ? sheet : load_bitmap(make_path("bmp", "gfx", name), game_palette);
 }
 
-void load_chapter_sprites(int tint) {
+void load_chapter_sprites_on_screen(int tint) {
     int chapter = current_chapter >= 0 && current_chapter < MAX_CHAPTERS ? current_chapter : 0;
     if (BITMAP *ingame = load_chapter_bitmap("ingame", chapter)) {
         const SHEET_CELL &c = FALLEN_BADGE_CELL;

@@ -65,5 +65,5 @@ extern int chapter_layout_version;       // of the last load
 
 // Cuts every cell of current_chapter; with tint the map cells take the campaign's second tint.
 // A second load without an unload cuts into the same bitmaps.
-void load_chapter_sprites(int tint);
+void load_chapter_sprites_on_screen(int tint);
 void unload_chapter_sprites();

@@ -1,7 +1,5 @@
-// The game window. The logical screen is 640 by 480 in the game.
+// The game window's bitmaps.
 #include "render/window.h"
-
-int game_width = 640, game_height = 480;
 
 BITMAP *back_buffer = nullptr;
 PALETTE game_palette;

@@ -7,6 +7,8 @@
 #include <cstring>
 
 int empty_blip_reported = 0;
+int blips_drawn_this_frame = 0;
+int blip_reveal_suspended = 0;
 
 void setup_mission_enemies() {
     memset(noise_map, 0, sizeof noise_map);
@@ -17,6 +19,11 @@ void setup_mission_enemies() {
 
 int reveal_seen_blips(int) {
     return 0;
+}
+
+void reveal_blips_in_view() {
+    if (!blip_reveal_suspended)
+        reveal_seen_blips(-1);
 }
 
 void fill_seen_empty_blips() {}

@@ -7,11 +7,10 @@
 #include <cstring>
 
 #include "core/records.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
 
 int explored_cells[MAP_CELLS];
 int new_cells_explored = 0;

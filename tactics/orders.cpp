@@ -7,13 +7,12 @@
 #include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
-#include "render/lightmap.h"
-#include "render/map_view.h"
-#include "render/scanner.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 UNDO_RECORD undo_record = {0, -1, -1, -1, -1, 0, 0, -1, 0};
 int previous_selected = -1;

@@ -11,9 +11,6 @@
 
 namespace {
 
-const int facing_dx[4] = {0, 1, 0, -1};
-const int facing_dy[4] = {-1, 0, 1, 0};
-
 int build_campaign = 0;
 int build_mission = 0;
 // The deck picture each carved cell asks for; -1 for corridors, which take the plain deck where
@@ -203,7 +200,7 @@ ROOF_PROP vent_cover(int x, int y) {
     int rotation = is_vent(x - 1, y) || is_vent(x + 1, y) ? 1 : 0;
     bool mouth = false;
     for (int f = 0; f < 4; f++)
-        mouth = mouth || is_normal(x + facing_dx[f], y + facing_dy[f]);
+        mouth = mouth || is_normal(x + FACING_DX[f], y + FACING_DY[f]);
     return ROOF_PROP{mouth ? PROP_VENT_FAN : PROP_AIR_DUCT, x, y, rotation};
 }
 
@@ -246,7 +243,7 @@ bool is_hub_cell(int x, int y) {
         return true;
     if (logic_at(x, y) == LOGIC_TUNNEL)
         for (int f = 0; f < 4; f++)
-            if (needs_floor(logic_at(x + facing_dx[f], y + facing_dy[f])))
+            if (needs_floor(logic_at(x + FACING_DX[f], y + FACING_DY[f])))
                 return true;
     return false;
 }
@@ -272,7 +269,7 @@ void build_static_network() {
         if (hubs[h].type != HUB_TUNNEL)
             continue;
         for (int f = 0; f < 4; f++) {
-            int x = hubs[h].x + facing_dx[f], y = hubs[h].y + facing_dy[f];
+            int x = hubs[h].x + FACING_DX[f], y = hubs[h].y + FACING_DY[f];
             if (needs_floor(logic_at(x, y)) && !has_active_hub(x, y))
                 add_hub(x, y, HUB_PLAIN);
         }
@@ -353,8 +350,8 @@ void deploy_squad(int x, int y, int facing, int spacing, SQUAD_KIT kit) {
     int right = (facing + 1) % 4;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         int rank = slot % TEAM_SIZE, file = slot / TEAM_SIZE;
-        int sx = x - rank * facing_dx[facing] + file * spacing * facing_dx[right];
-        int sy = y - rank * facing_dy[facing] + file * spacing * facing_dy[right];
+        int sx = x - rank * FACING_DX[facing] + file * spacing * FACING_DX[right];
+        int sy = y - rank * FACING_DY[facing] + file * spacing * FACING_DY[right];
         if (logic_at(sx, sy) != LOGIC_NORMAL)
             map_fault("a deployment point off the deck", sx, sy);
         SLOT_KIT gear = standard_kit[slot];

@@ -8,10 +8,10 @@
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/waypoint_tables.h"
 #include "tests/support/test_support.h"
-#include "ui/command_line.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "core/program.h"
 #include "render/blend/blend.h"
 #include "render/draw.h"
 #include "render/front_end_graphics.h"
@@ -106,12 +107,12 @@ class MenuPieces : public DrawHelpers {
 };
 
 TEST_F(MenuPieces, DoorsCloseOverTheWholeWidthAndOpenToTheEdges) {
-    draw_menu_doors(0);
+    draw_menu_doors_on_screen(0);
     EXPECT_EQ(getpixel(back_buffer, 319, 240), makecol32(255, 0, 0));
     EXPECT_EQ(getpixel(back_buffer, 320, 240), makecol32(0, 0, 255));
     EXPECT_EQ(getpixel(back_buffer, 639, 479), makecol32(0, 0, 255));
     clear_to_color(back_buffer, 0);
-    draw_menu_doors(300);
+    draw_menu_doors_on_screen(300);
     EXPECT_EQ(getpixel(back_buffer, 19, 0), makecol32(255, 0, 0));
     EXPECT_EQ(getpixel(back_buffer, 20, 0), 0);
     EXPECT_EQ(getpixel(back_buffer, 619, 0), 0);

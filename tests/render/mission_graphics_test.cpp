@@ -84,7 +84,7 @@ class MissionGraphics : public DataSetTest {
     }
     void TearDown() override {
         unload_ingame_graphics();
-        unload_tileset();
+        unload_tileset_on_screen();
         campaigns[0].tint_1 = campaigns[0].tint_2 = 0;
         current_chapter = current_campaign = current_mission = -1;
         floor_tile_count = 0;
@@ -100,7 +100,7 @@ class MissionGraphics : public DataSetTest {
 TEST_F(MissionGraphics, InGameSheetsAreCutWhereTheirTablesSay) {
     int tint = rgb(90, 170, 128);
     campaigns[0].tint_2 = tint;
-    load_ingame_graphics(0);
+    load_ingame_graphics_on_screen(0);
     BITMAP *hud = sheet("gfx/ingame.bmp");
     EXPECT_TRUE(cell_matches(end_round_buttons[7], hud, 0, 164));
     EXPECT_TRUE(cell_matches(hud_rank_insignia[4], hud, 68, 102));
@@ -131,7 +131,7 @@ TEST_F(MissionGraphics, TilesetTakesEachTintWhereItBelongs) {
     int tint_1 = rgb(150, 110, 128), tint_2 = rgb(100, 140, 160);
     campaigns[0].tint_1 = tint_1;
     campaigns[0].tint_2 = tint_2;
-    load_tileset(1);
+    load_tileset_on_screen(1);
     EXPECT_EQ(campaigns[0].tile_count, 10);
     BITMAP *doors_1 = tinted("tileset/doors.bmp", tint_1),
            *doors_2 = tinted("tileset/doors.bmp", tint_2);
@@ -164,7 +164,7 @@ TEST_F(MissionGraphics, OverlaysAndMissingTiles) {
     save_bitmap(at("squads/0/tileset/tile_002.bmp").string().c_str(), patch, nullptr);
     destroy_bitmap(patch);
     campaigns[0].tint_1 = rgb(200, 200, 200);
-    load_tileset(1);
+    load_tileset_on_screen(1);
     fs::rename(at("tile_005.bmp"), at("tileset/tile_005.bmp"));
     fs::remove_all(at("squads/0/tileset"));
     EXPECT_EQ(campaigns[0].tile_count, 5);
@@ -184,7 +184,7 @@ TEST_F(MissionGraphics, AMissionKeepsOnlyTheTilesItLays) {
     mission.floor_tiles[0].tile_id = 4;
     mission.floor_tiles[1].tile_id = 4;
     mission.floor_tiles[2].tile_id = 12; // no such picture: an invisible tile
-    load_tileset(0);
+    load_tileset_on_screen(0);
     EXPECT_EQ(tile_use_counts[4], 2);
     for (int n = 0; n < MAX_FLOOR_TILES; n++) {
         if (n == 4)

@@ -105,7 +105,7 @@ TEST_F(ChapterSprites, CellsLandWhereTheLayoutSays) {
         ASSERT_EQ(layout.values.size(), size_t(LAYOUT_VERSION_101_VALUES));
         BITMAP *sheet = load_test_sheet(at(folder + "sprites.bmp").string());
         ASSERT_NE(sheet, nullptr);
-        load_chapter_sprites(0);
+        load_chapter_sprites_on_screen(0);
         EXPECT_EQ(chapter_layout_version, LAYOUT_VERSION_101);
         // A cell given as (y, x) at value n, or (h, w, y, x) from value n.
         auto fixed = [&](BITMAP *cell, int n, int w, int h) {
@@ -168,14 +168,14 @@ TEST_F(ChapterSprites, TintReachesOnlyTheMapCells) {
     BITMAP *tinted = create_bitmap_ex(32, sheet->w, sheet->h);
     blit(sheet, tinted, 0, 0, 0, 0, sheet->w, sheet->h);
     tint_bitmap(tinted, campaigns[0].tint_2);
-    load_chapter_sprites(1);
+    load_chapter_sprites_on_screen(1);
     EXPECT_TRUE(cell_matches(soldier_sprites[3], tinted, layout.at(472), layout.at(471)));
     EXPECT_FALSE(cell_matches(soldier_sprites[3], sheet, layout.at(472), layout.at(471)));
     EXPECT_TRUE(cell_matches(award_icons[0], sheet, layout.at(426), layout.at(425)));
     EXPECT_TRUE(cell_matches(portrait_sprites[0], sheet, layout.at(38), layout.at(37)));
     // Untinted again when loaded for the front end: the same bitmaps, cut anew.
     BITMAP *body = soldier_sprites[3];
-    load_chapter_sprites(0);
+    load_chapter_sprites_on_screen(0);
     EXPECT_EQ(soldier_sprites[3], body);
     EXPECT_TRUE(cell_matches(soldier_sprites[3], sheet, layout.at(472), layout.at(471)));
     campaigns[0].tint_2 = 0;
@@ -185,7 +185,7 @@ TEST_F(ChapterSprites, TintReachesOnlyTheMapCells) {
 
 TEST_F(ChapterSprites, UnloadClearsEverySlot) {
     current_chapter = 0;
-    load_chapter_sprites(0);
+    load_chapter_sprites_on_screen(0);
     ASSERT_NE(soldier_sprites[0], nullptr);
     unload_chapter_sprites();
     EXPECT_EQ(scanner_logo, nullptr);
@@ -222,7 +222,7 @@ TEST(ChapterLayout, OnlyAnExactMarkerMakesVersion101) {
         for (int k = 0; k < 520; k++)
             text += "0\n";
         folder.write("squads/3/layout.dat", text);
-        load_chapter_sprites(0);
+        load_chapter_sprites_on_screen(0);
         EXPECT_EQ(chapter_layout_version, c.version) << "'" << c.first_line << "'";
         EXPECT_EQ(getpixel(scanner_logo, 0, 0),
                   c.version == LAYOUT_VERSION_101 ? 0xFF0000 : MAGENTA);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/program.h"
 #include "render/logo_scheme.h"
 #include "render/sheet_layouts.h"
 #include "tests/support/test_support.h"

@@ -1,8 +1,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "core/frame_timing.h"
 #include "core/input.h"
+#include "tactics/frame_timing.h"
 
 TEST(InputSnapshot, LatchKeysAreTheMissionScreensActionKeys) {
     struct Case {

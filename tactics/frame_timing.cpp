@@ -1,7 +1,7 @@
 // Frame pacing: the rest after each frame, watching the mouse and keyboard so that a click can
 // end it early. Without presentation nothing is slept and nothing can be held, so the latch is
 // free after every wait and the rules run at full speed.
-#include "core/frame_timing.h"
+#include "tactics/frame_timing.h"
 
 #include <allegro.h>
 
@@ -10,14 +10,12 @@
 #include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
-#include "render/map_view.h"
-#include "render/window.h"
+#include "core/program.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
+#include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
-int last_wait_budget_ms = 0, last_wait_rest_ms = 0;
+int last_wait_budget_ms = 0, last_wait_rest_ms = NO_WAIT_YET;
 int wait_interrupted = 0;
 int input_latch = 0;
 int quit_enemy_phase_request = 0;
@@ -56,7 +54,7 @@ static bool watch_input(int mode) {
 }
 
 void wait_frame(int ms, int mode) {
-    if (ms == -1337) {
+    if (ms == FRAME_START) {
         frame_start_clock = now_ms();
         frame_end_clock = 0;
         take_input_snapshot();
@@ -87,7 +85,7 @@ void wait_frame(int ms, int mode) {
 void advance_tick_counter(int value, int mode) {
     if (mode == 1)
         tick_counter += value == 0 ? 1 : value;
-    else if (value == -1337)
+    else if (value == ONE_TICK)
         tick_counter += 1;
     else
         tick_counter = value;
@@ -95,14 +93,4 @@ void advance_tick_counter(int value, int mode) {
         tick_counter = 0;
         ambience_mark = 0;
     }
-}
-
-int get_game_mouse_x() {
-    float scale = float(window_width) / float(game_width);
-    return scale > 0 ? int(mouse_x / scale) : mouse_x;
-}
-
-int get_game_mouse_y() {
-    float scale = float(window_width) * 0.75f / float(game_height);
-    return scale > 0 ? int(mouse_y / scale) : mouse_y;
 }
