@@ -24,6 +24,7 @@ constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 ce
 constexpr int TILE_CENTRE_SHIFT = 3; // stored centre cell to top-left cell
 constexpr int VERSION_13_EXTRA_VALUES = 32;
 constexpr int LAST_CELL = MAP_SIZE - 1;
+constexpr size_t MAP_TEXT_RESERVE = 1 << 17; // a full map of two grids is about 90 KB
 
 // A setting in file order, with the version that brought it and the value older files imply.
 struct MAP_SETTING {
@@ -52,10 +53,12 @@ int or_fallback(int value, int low, int high, int fallback) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+// Maps are the largest value files, read at every mission start and by the fuzzer for every
+// input: they are read whole and parsed in memory.
 struct MAP_READER {
-    FILE *file;
+    VALUE_TEXT text;
     int version;
-    int next() { return read_value(file, 0); }
+    int next() { return next_value(text); }
     void next_values(int *values, int n) {
         for (int i = 0; i < n; i++)
             values[i] = next();
@@ -66,7 +69,7 @@ struct MAP_READER {
         int n = next();
         return n < 0 ? 0 : n;
     }
-    bool ended() const { return feof(file) != 0; }
+    bool ended() const { return text.ended; }
 };
 
 // A grid is stored column by column; a column that is all one value (void cells, material 0) is
@@ -318,13 +321,14 @@ void read_settings(MAP_READER &in, MISSION &mission) {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
+// Composed in memory and written at once.
 struct MAP_WRITER {
-    FILE *file;
-    void value(int v) { write_value(file, v, 0); }
+    std::string text;
+    void value(int v) { append_value(text, v); }
     // Section headings help whoever reads a map by hand; every reader skips them.
-    void comment(const char *text) {
+    void comment(const char *heading) {
         if (debug_mode)
-            write_value(file, VALUE_TEXT_LINE, 0, text);
+            append_value(text, VALUE_TEXT_LINE, heading);
     }
 };
 
@@ -579,9 +583,13 @@ int load_mission_file(const char *path, int c, int m) {
     FILE *file = fopen(path, "r");
     if (!file)
         return 0;
+    MAP_READER in{};
+    bool read = load_value_text(in.text, file);
+    fclose(file);
+    if (!read)
+        return 0;
     reset_mission(c, m);
     MISSION &mission = mission_at(c, m);
-    MAP_READER in{file, 0};
     in.version = in.next();
     mission.file_version = in.version;
     if (in.version == 13)
@@ -601,7 +609,6 @@ int load_mission_file(const char *path, int c, int m) {
     read_items(in, mission);
     read_settings(in, mission);
     in.next();
-    fclose(file);
     return 1;
 }
 
@@ -612,8 +619,10 @@ int save_mission_file(int c, int m, int backup) {
     SAVE_FILE save;
     if (!begin_save(save, backup ? bak_path.c_str() : map_path.c_str()))
         return 0;
-    MAP_WRITER out{save.file};
+    MAP_WRITER out;
+    out.text.reserve(MAP_TEXT_RESERVE);
     write_mission(out, mission_at(c, m));
+    fwrite(out.text.data(), 1, out.text.size(), save.file);
     if (!finish_save(save))
         return 0;
     // The backup goes only once the new map is safely in place.

@@ -10,8 +10,9 @@ constexpr int MAP_VOID_COLUMN = 1234; // a whole map column of void cells, or of
 std::string make_mission_map_path(int c, int m);
 
 // Reads the map at `path` into mission m of campaign c and into the waypoint tables. Returns 0
-// when the file cannot be opened (the mission is left as it was), else 1. Counts beyond a table
-// are read and dropped; records whose cells or picture numbers are out of range are dropped too.
+// when the file cannot be opened or read (the mission is left as it was), else 1. Counts beyond a
+// table are read and dropped; records whose cells or picture numbers are out of range are dropped
+// too.
 int load_mission_file(const char *path, int c, int m);
 
 // Writes mission m of campaign c with the waypoint network as version 15, used records only, so

@@ -29,8 +29,10 @@ void use_real_clock();
 // the rest of the line is consumed. Returns false at the end of the file when nothing was read.
 bool read_whole_line(FILE *file, std::string &line, size_t limit = SIZE_MAX);
 
-// A save written to a temporary file beside the target and renamed over it once written and
-// closed without error, so a failed write leaves the old file intact.
+// A save written to a temporary file of its own beside the target (unique to the process and
+// the save), synced to the disk and renamed over the target once written and closed without
+// error, then the folder synced: a failed write or a power cut leaves the old file or the new
+// one. A successful save removes the temporaries of that file that nobody can finish any more.
 struct SAVE_FILE {
     FILE *file = nullptr;
     std::string path;

@@ -212,4 +212,5 @@ void unload_all_graphics() {
     destroy_all(action_icons);
     unload_ingame_graphics();
     unload_menu_graphics();
+    free_window_bitmaps();
 }

@@ -51,5 +51,6 @@ void load_logos();
 // Replaces a protected image by its restored picture; ends the program when its check fails.
 void verify_and_restore_image(BITMAP **image);
 
-// At shutdown: every picture of the menu, the chapters, the action icons and the in-game sheets.
+// At shutdown: every picture of the menu, the chapters, the action icons and the in-game sheets,
+// and the window's bitmaps.
 void unload_all_graphics();

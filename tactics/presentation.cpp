@@ -4,16 +4,12 @@
 #include "tactics/presentation.h"
 
 #include "core/platform.h"
-#include "tactics/blips.h"
 #include "tactics/combat.h"
 #include "tactics/objectives.h"
 #include "tactics/view.h"
 
 PRESENTATION presentation = {};
 int squad_panel_bottom = 0;
-
-// The layer that draws the enemies, and with them turns the blips in sight into aliens.
-constexpr int ENEMY_LAYER = 9;
 
 template <typename ENTRY> static bool shown(ENTRY *entry) {
     return presentation_enabled && entry;
@@ -22,8 +18,8 @@ template <typename ENTRY> static bool shown(ENTRY *entry) {
 void render_layers(int first, int last, int animating) {
     if (shown(presentation.render_layers))
         presentation.render_layers(first, last, animating);
-    else if (first <= ENEMY_LAYER && last >= ENEMY_LAYER)
-        reveal_blips_in_view();
+    else
+        apply_layer_effects(first, last);
 }
 
 void present_frame() {

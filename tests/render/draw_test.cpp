@@ -15,6 +15,7 @@ namespace {
 class DrawHelpers : public ::testing::Test {
   protected:
     void SetUp() override {
+        destroy_bitmap_ptr(&back_buffer);
         back_buffer = create_bitmap_ex(32, game_width, game_height);
         clear_to_color(back_buffer, makecol32(40, 80, 120));
     }

@@ -226,14 +226,25 @@ TEST(LineOfSight, NewGroundInTheFogOfWarCannotBeUndone) {
         current_mission_record().scanner_mode = fog;
         fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
         set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
-        update_squad_los();
+        run_squad_los();
         EXPECT_EQ(undo_record.active, fog ? 0 : 1);
         EXPECT_EQ(new_cells_explored, 0);
         // Nothing new the second time: the record stays.
         set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
-        update_squad_los();
+        run_squad_los();
         EXPECT_EQ(undo_record.active, 1);
     }
+}
+
+TEST(LineOfSight, ThePassOnlyReportsNewGroundAndLeavesTheUndoRecordToItsCaller) {
+    start_fixture();
+    fixture_map({".....", ".....", "....."});
+    current_mission_record().scanner_mode = 1;
+    fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+    set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
+    EXPECT_EQ(update_squad_los(), 1);
+    EXPECT_EQ(undo_record.active, 1);
+    EXPECT_EQ(update_squad_los(), 0); // nothing new the second time
 }
 
 TEST(LineOfSight, SquadVisibilityModes) {

@@ -2,8 +2,11 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/input.h"
 #include "core/options.h"
+#include "tactics/action_table.h"
 #include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/mission_input.h"
@@ -88,6 +91,46 @@ TEST(MissionInput, TheLatchIsFreedOnlyWhenNothingIsHeld) {
         EXPECT_EQ(input.key_waiting, 0) << "the key buffer is emptied every frame";
         EXPECT_EQ(frame_budget_ms, c.buttons ? FRAME_MS : FRAME_MS * OPTIONS.framerate);
         clear_input_snapshot();
+    }
+}
+
+// A click on an action's icon and the scripted player's call of the same action leave the
+// board in the same state.
+TEST(MissionInput, AClickedIconDoesWhatTheScriptedCallDoes) {
+    struct Case {
+        int code, icon_x, icon_y; // the icon's cell for a soldier at 6,6 facing north
+    } cases[] = {
+        {ACTION_MOVE_FORWARD, 6, 5},
+        {ACTION_TURN_LEFT, 5, 6},
+        {ACTION_TURN_RIGHT, 7, 6},
+        {ACTION_MOVE_BACK, 6, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        int state[2][5];
+        for (int path = 0; path < 2; ++path) {
+            start_fixture();
+            fixture_room(0, 0, 11, 11);
+            fixture_soldier(0, 6, 6);
+            select_soldier(0, 0, 0);
+            input_latch = 0;
+            if (path == 0) {
+                input.mouse_x = c.icon_x * 20 + 31 + 8;
+                input.mouse_y = c.icon_y * 20 + 9 + 8;
+                input.mouse_buttons = MOUSE_LEFT;
+                EXPECT_EQ(process_soldier_actions(1), 1);
+                clear_input_snapshot();
+            } else {
+                EXPECT_EQ(perform_offered_action(c.code, 0, -1, -1), 1);
+            }
+            const SOLDIER &soldier = current_soldier(0);
+            int now[5] = {soldier.x, soldier.y, soldier.facing, soldier.ap, squad_command_points};
+            std::copy(now, now + 5, state[path]);
+        }
+        EXPECT_TRUE(std::equal(state[0], state[0] + 5, state[1]));
+        const bool moved_or_turned =
+            state[0][0] != 6 || state[0][1] != 6 || state[0][2] != FACING_NORTH;
+        EXPECT_TRUE(moved_or_turned);
     }
 }
 
