@@ -29,6 +29,7 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
+#include "tactics/waypoints.h"
 #include "ui/credits.h"
 
 int explosion_blast = 0;
@@ -779,6 +780,7 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     } else {
         add_floor_decal(0, x, y, -1);
     }
+    mark_hubs_near_death(x, y);
     // The noise of a kill draws the enemy, except right around the squad.
     noise_map[x * MAP_SIZE + y] += 5;
     for (int nx = x - 1; nx <= x + 1; ++nx)
