@@ -3,8 +3,8 @@
 
 #include <allegro.h>
 
-#include "core/frame_timing.h"
 #include "core/platform.h"
+#include "core/program.h"
 
 static_assert(KEY_MAX <= INPUT_KEY_COUNT, "every key code has its place in the snapshot");
 
@@ -63,4 +63,14 @@ bool right_button_held() {
 
 bool any_button_held() {
     return input.mouse_buttons != 0;
+}
+
+int get_game_mouse_x() {
+    float scale = float(window_width) / float(game_width);
+    return scale > 0 ? int(mouse_x / scale) : mouse_x;
+}
+
+int get_game_mouse_y() {
+    float scale = float(window_width) * 0.75f / float(game_height);
+    return scale > 0 ? int(mouse_y / scale) : mouse_y;
 }

@@ -27,6 +27,9 @@ extern INPUT_SNAPSHOT input;
 constexpr int LATCH_KEY_COUNT = 8;
 extern const std::array<int, LATCH_KEY_COUNT> LATCH_KEYS;
 
+// The mouse position on the logical screen, from its position in the window.
+int get_game_mouse_x();
+int get_game_mouse_y();
 // Reads the game library's keys, mouse and key buffer into `input`; without presentation it
 // leaves `input` as it is.
 void take_input_snapshot();

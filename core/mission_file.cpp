@@ -9,18 +9,14 @@
 #include "core/files.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/waypoint_tables.h"
-#include "render/frame.h"
-#include "render/window.h"
-#include "ui/command_line.h"
-#include "ui/hud.h"
 
 namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
 constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
@@ -28,6 +24,7 @@ constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 ce
 constexpr int TILE_CENTRE_SHIFT = 3; // stored centre cell to top-left cell
 constexpr int VERSION_13_EXTRA_VALUES = 32;
 constexpr int LAST_CELL = MAP_SIZE - 1;
+constexpr size_t MAP_TEXT_RESERVE = 1 << 17; // a full map of two grids is about 90 KB
 
 // A setting in file order, with the version that brought it and the value older files imply.
 struct MAP_SETTING {
@@ -56,10 +53,12 @@ int or_fallback(int value, int low, int high, int fallback) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+// Maps are the largest value files, read at every mission start and by the fuzzer for every
+// input: they are read whole and parsed in memory.
 struct MAP_READER {
-    FILE *file;
+    VALUE_TEXT text;
     int version;
-    int next() { return read_value(file, 0); }
+    int next() { return next_value(text); }
     void next_values(int *values, int n) {
         for (int i = 0; i < n; i++)
             values[i] = next();
@@ -70,7 +69,7 @@ struct MAP_READER {
         int n = next();
         return n < 0 ? 0 : n;
     }
-    bool ended() const { return feof(file) != 0; }
+    bool ended() const { return text.ended; }
 };
 
 // A grid is stored column by column; a column that is all one value (void cells, material 0) is
@@ -322,13 +321,14 @@ void read_settings(MAP_READER &in, MISSION &mission) {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
+// Composed in memory and written at once.
 struct MAP_WRITER {
-    FILE *file;
-    void value(int v) { write_value(file, v, 0); }
+    std::string text;
+    void value(int v) { append_value(text, v); }
     // Section headings help whoever reads a map by hand; every reader skips them.
-    void comment(const char *text) {
+    void comment(const char *heading) {
         if (debug_mode)
-            write_value(file, 1337, 0, text);
+            append_value(text, VALUE_TEXT_LINE, heading);
     }
 };
 
@@ -528,7 +528,7 @@ void turn_quarter(MISSION &mission) {
         mission.doors[i].orientation = (mission.doors[i].orientation + 1) % 2;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = item.facing + 1 > 3 ? 0 : item.facing + 1;
     }
 }
@@ -551,21 +551,17 @@ void mirror(MISSION &mission, int axis) {
     int item_a = axis == 0 ? 0 : 1;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = swap_pair(item.facing, item_a, item_a + 2);
     }
 }
 
 // Every mission slot of every campaign: the start-up load's progress bar counts against it.
 constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
-constexpr int LOADING_BAR_Y = 450;
 
-void show_loading_progress(int show_progress, int percent) {
-    if (!show_progress || !presentation_enabled)
-        return;
-    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
-    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
-    present_frame();
+void show_loading_progress(void (*show_progress)(int percent), int percent) {
+    if (show_progress)
+        show_progress(percent);
 }
 
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
@@ -587,9 +583,13 @@ int load_mission_file(const char *path, int c, int m) {
     FILE *file = fopen(path, "r");
     if (!file)
         return 0;
+    MAP_READER in{};
+    bool read = load_value_text(in.text, file);
+    fclose(file);
+    if (!read)
+        return 0;
     reset_mission(c, m);
     MISSION &mission = mission_at(c, m);
-    MAP_READER in{file, 0};
     in.version = in.next();
     mission.file_version = in.version;
     if (in.version == 13)
@@ -609,7 +609,6 @@ int load_mission_file(const char *path, int c, int m) {
     read_items(in, mission);
     read_settings(in, mission);
     in.next();
-    fclose(file);
     return 1;
 }
 
@@ -620,8 +619,10 @@ int save_mission_file(int c, int m, int backup) {
     SAVE_FILE save;
     if (!begin_save(save, backup ? bak_path.c_str() : map_path.c_str()))
         return 0;
-    MAP_WRITER out{save.file};
+    MAP_WRITER out;
+    out.text.reserve(MAP_TEXT_RESERVE);
     write_mission(out, mission_at(c, m));
+    fwrite(out.text.data(), 1, out.text.size(), save.file);
     if (!finish_save(save))
         return 0;
     // The backup goes only once the new map is safely in place.
@@ -641,7 +642,7 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
     index_hub_cells(); // the hubs stand on other cells now
 }
 
-void load_all_missions(int show_progress) {
+void load_all_missions(void (*show_progress)(int percent)) {
     int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];

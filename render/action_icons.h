@@ -2,5 +2,5 @@
 // from his own action points.
 #pragma once
 
-void draw_action_icon(int icon, int soldier, int x, int y, int scale, int fade);
-void draw_action_marker(int code, int x, int y, int fade);
+void draw_action_icon_on_screen(int icon, int soldier, int x, int y, int scale, int fade);
+void draw_action_marker_on_screen(int code, int x, int y, int fade);

@@ -1,4 +1,4 @@
 // Map overlays. Nothing is drawn yet.
 #include "render/map_overlays.h"
 
-void draw_target_icons() {}
+void draw_target_icons_on_screen() {}

@@ -1,4 +1,4 @@
 // The chapter's sprite sheets.
 #pragma once
 
-void load_chapter_sprites(int mode);
+void load_chapter_sprites_on_screen(int mode);

@@ -8,6 +8,8 @@
 #include <cstring>
 
 int empty_blip_reported = 0;
+int blips_drawn_this_frame = 0;
+int blip_reveal_suspended = 0;
 
 void setup_mission_enemies() {
     if (static_hub_count == 0)
@@ -20,6 +22,11 @@ void setup_mission_enemies() {
 
 int reveal_seen_blips(int) {
     return 0;
+}
+
+void reveal_blips_in_view() {
+    if (!blip_reveal_suspended)
+        reveal_seen_blips(-1);
 }
 
 void fill_seen_empty_blips() {}

@@ -7,7 +7,6 @@
 #include "core/platform.h"
 #include "core/roster.h"
 #include "core/sound.h"
-#include "render/animations.h"
 #include "tactics/action_table.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
@@ -15,6 +14,7 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 
 FLOOR_DECAL floor_decals[FLOOR_DECAL_COUNT];
 int floor_decal_next = 0, floor_decal_count = 0;
@@ -40,9 +40,8 @@ int cell_logic(int x, int y) {
 }
 
 void cell_in_front(int x, int y, int facing, int &fx, int &fy) {
-    static const int front_dx[4] = {0, 1, 0, -1}, front_dy[4] = {-1, 0, 1, 0};
-    fx = x + front_dx[facing & 3];
-    fy = y + front_dy[facing & 3];
+    fx = x + FACING_DX[facing & 3];
+    fy = y + FACING_DY[facing & 3];
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
@@ -181,6 +180,25 @@ int find_marker_at(int x, int y) {
     return -1;
 }
 
+bool is_destructible_item(const ITEM &item) {
+    return item.type == ITEM_CRATE || ((item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) &&
+                                       item.frame != ITEM_WRECKED_FRAME);
+}
+
+bool is_recoverable_item(const ITEM &item) {
+    return item.type == ITEM_DATA_CASE || item.type == ITEM_CANISTER || item.type == ITEM_RELIC;
+}
+
+bool marker_spares_cell(int x, int y) {
+    return mission().objective_type == OBJECTIVE_OPERATE_ITEMS && find_marker_at(x, y) != -1;
+}
+
+bool marker_hides_target(int x, int y) {
+    int type = mission().objective_type;
+    return (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_PROTECT_ITEMS) &&
+           find_marker_at(x, y) != -1;
+}
+
 int find_tunnel_opening_at(int x, int y, int revealed_only) {
     if (!is_on_map(x, y))
         return -1;
@@ -287,21 +305,21 @@ void destroy_item(int item_or_x, int y) {
     if (index < 0 || index >= MAX_ITEMS)
         return;
     ITEM &item = mission().items[index];
-    if (item.type == -1 || (item.type == 6 && item.frame == 3))
+    if (item.type == -1 || (item.type == ITEM_CRYO && item.frame == ITEM_WRECKED_FRAME))
         return;
     add_log_message("Item was destroyed", LOG_KIND_NORMAL);
     int x = item.x, y_cell = item.y;
     int volume = get_sound_volume_at(x, y_cell, 0);
-    bool leaves_debris = item.type == 8;
-    if (item.type == 3) {
-        item.frame = 3;
+    bool leaves_debris = item.type == ITEM_FUEL_DRUM;
+    if (item.type == ITEM_TERMINAL) {
+        item.frame = ITEM_WRECKED_FRAME;
         play_sound(SOUND_EXPLODE, volume, 0, 1000);
-    } else if (item.type == 6) {
-        item.frame = 3;
+    } else if (item.type == ITEM_CRYO) {
+        item.frame = ITEM_WRECKED_FRAME;
         play_sound(SOUND_CRYO_DESTROY, volume, 0, 1000);
         remove_light(x, y_cell, 1);
     } else {
-        if (item.type == 4)
+        if (item.type == ITEM_CRATE)
             play_sound(SOUND_TUNNEL, volume, 0, 1000);
         item.type = -1;
     }
@@ -317,7 +335,7 @@ void destroy_item(int item_or_x, int y) {
     add_soot_mark(x, y_cell);
     // The debris is laid after the soot, which would otherwise wipe it off the cell at once.
     if (leaves_debris)
-        add_floor_decal(4, x, y_cell, -1);
+        add_floor_decal(DECAL_DEBRIS, x, y_cell, -1);
 }
 
 void complete_objective_marker(int m) {
@@ -364,7 +382,7 @@ void open_doors(int door, int animate_flagged) {
         mark_placement_block(opened.x, opened.y);
     }
     animate_doors(animate_flagged ? -1 : door, 1);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 
@@ -388,7 +406,7 @@ void close_door(int door) {
         animate_doors(door, 0);
     }
     erase_decals_at(closed.x, closed.y);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 
@@ -416,22 +434,22 @@ static bool revealed_opening_on_normal_cell(int x, int y) {
 
 static int decal_variant(int &type) {
     switch (type) {
-    case 0: {
+    case DECAL_ALIEN_REMAINS: {
         int variant = game_rand() % 9;
         if (variant != 8)
             return variant;
         if (game_rand() % 2)
             return game_rand() % 8;
-        type = 2; // one blood pool in eighteen becomes a spray
+        type = DECAL_SPRAY_TRAIL; // one blood pool in eighteen becomes a spray
         return 0;
     }
-    case 1:
+    case DECAL_SPRAY:
         return game_rand() % 8;
-    case 2:
+    case DECAL_SPRAY_TRAIL:
         return game_rand() % 3 + 1;
-    case 3:
+    case DECAL_SOLDIER_REMAINS:
         return game_rand() % 3;
-    case 4:
+    case DECAL_DEBRIS:
         return game_rand() % 4;
     default:
         return 0;
@@ -442,7 +460,7 @@ void add_floor_decal(int type, int x, int y, int rotation) {
     int logic = cell_logic(x, y);
     if (logic != LOGIC_NORMAL && logic != LOGIC_AIR_VENT)
         return;
-    if (logic == LOGIC_AIR_VENT && type != 0 && type != 4)
+    if (logic == LOGIC_AIR_VENT && type != DECAL_ALIEN_REMAINS && type != DECAL_DEBRIS)
         return;
     if (revealed_opening_on_normal_cell(x, y))
         return;
@@ -603,7 +621,7 @@ static int loudest_flame_volume() {
 
 // The item counts for its loop when a marker on its cell is in the state that mission listens for.
 static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
-    if ((item.type != 3 && item.type != 6) || item.frame == 3)
+    if ((item.type != ITEM_TERMINAL && item.type != ITEM_CRYO) || item.frame == ITEM_WRECKED_FRAME)
         return false;
     int marker = find_marker_at(item.x, item.y);
     return marker != -1 && mission().objective_markers[marker].state == wanted_marker_state;
@@ -617,7 +635,8 @@ void update_item_loop_sounds() {
     }
     int type = mission().objective_type;
     if (type == OBJECTIVE_RECOVER) {
-        static const int types[3] = {1, 2, 7}, slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
+        static const int types[3] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC},
+                         slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
         for (int k = 0; k < 3; k++) {
             int loudest = 0;
             for (const ITEM &item : mission().items)
@@ -633,7 +652,7 @@ void update_item_loop_sounds() {
         for (const ITEM &item : mission().items) {
             if (!objective_item_sounds(item, wanted))
                 continue;
-            int &loudest = item.type == 3 ? computer : cryo;
+            int &loudest = item.type == ITEM_TERMINAL ? computer : cryo;
             loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
         }
         adjust_sound(SOUND_COMPUTER, computer, 1);

@@ -8,12 +8,12 @@
 
 #include "core/message_log.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/waypoint_tables.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/waypoints.h"
-#include "ui/command_line.h"
 
 int noise_map[MAP_CELLS];
 int hub_path_stack[MAX_PATH_HUBS];

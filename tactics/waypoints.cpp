@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/program.h"
 #include "core/records.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
-#include "ui/command_line.h"
 
 static const int side_dx[4] = {0, 1, 0, -1}; // north, east, south, west
 static const int side_dy[4] = {-1, 0, 1, 0};

@@ -7,13 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/program.h"
 #include "tactics/waypoints.h"
-#include "ui/command_line.h"
 
 namespace {
-
-const int facing_dx[4] = {0, 1, 0, -1};
-const int facing_dy[4] = {-1, 0, 1, 0};
 
 int build_campaign = 0;
 int build_mission = 0;
@@ -204,7 +201,7 @@ ROOF_PROP vent_cover(int x, int y) {
     int rotation = is_vent(x - 1, y) || is_vent(x + 1, y) ? 1 : 0;
     bool mouth = false;
     for (int f = 0; f < 4; f++)
-        mouth = mouth || is_normal(x + facing_dx[f], y + facing_dy[f]);
+        mouth = mouth || is_normal(x + FACING_DX[f], y + FACING_DY[f]);
     return ROOF_PROP{mouth ? PROP_VENT_FAN : PROP_AIR_DUCT, x, y, rotation};
 }
 
@@ -319,8 +316,8 @@ void deploy_squad(int x, int y, int facing, int spacing, SQUAD_KIT kit) {
     int right = (facing + 1) % 4;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         int rank = slot % TEAM_SIZE, file = slot / TEAM_SIZE;
-        int sx = x - rank * facing_dx[facing] + file * spacing * facing_dx[right];
-        int sy = y - rank * facing_dy[facing] + file * spacing * facing_dy[right];
+        int sx = x - rank * FACING_DX[facing] + file * spacing * FACING_DX[right];
+        int sy = y - rank * FACING_DY[facing] + file * spacing * FACING_DY[right];
         if (logic_at(sx, sy) != LOGIC_NORMAL)
             map_fault("a deployment point off the deck", sx, sy);
         SLOT_KIT gear = standard_kit[slot];

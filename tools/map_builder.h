@@ -59,10 +59,9 @@ int add_item(int type, int x, int y, int facing);
 // The direction a dead end opens to (0 north .. 3 west), or SPAWN_LURKING when it has not
 // exactly one open neighbour: the way an entry point faces.
 inline int open_side_of(const MISSION &mission, int x, int y) {
-    const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     int open = 0, side = SPAWN_LURKING;
     for (int f = 0; f < 4; f++)
-        if (get_logic_cell(mission, x + dx[f], y + dy[f]) != LOGIC_VOID) {
+        if (get_logic_cell(mission, x + FACING_DX[f], y + FACING_DY[f]) != LOGIC_VOID) {
             open++;
             side = f;
         }

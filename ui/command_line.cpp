@@ -5,12 +5,7 @@
 
 #include "core/files.h"
 #include "core/options.h"
-
-int program_mode = PROGRAM_MODE_GAME;
-int debug_mode = 0;
-int gfx_autodetect = 0;
-int resolution_forced = 0;
-int window_width = 640;
+#include "core/program.h"
 
 // Full screen always runs at 640 wide; a width given later on the line still wins, and the
 // full-screen flag stays.

@@ -11,18 +11,15 @@
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/progress.h"
 #include "core/records.h"
 #include "core/saved_game.h"
 #include "core/stats.h"
 #include "core/text.h"
 #include "render/front_end_graphics.h"
-#include "ui/command_line.h"
-#include "ui/squad_panel.h"
+#include "tactics/presentation.h"
 
-int resumed_game = 0;
-int in_front_end = 1;
-int menu_door_offset = 0;
 int single_campaign_sel = -1;
 int single_mission_sel = -1;
 
@@ -51,6 +48,15 @@ void load_startup_options() {
     }
 }
 
+constexpr int LOADING_BAR_Y = 450;
+
+// The start-up load's progress bar at the foot of the screen.
+static void show_loading_progress(int percent) {
+    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
+    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
+    present_frame();
+}
+
 // The texts, the menu graphics and the catalogue of campaigns and missions.
 static void load_shared_data() {
     unload_language();
@@ -60,7 +66,7 @@ static void load_shared_data() {
         scan_chapters();
     // Later: the rest of load_menu_graphics(0), load_fonts().
     load_campaign_list();
-    load_all_missions(1);
+    load_all_missions(show_loading_progress);
 }
 
 // Set when the progress names no chapter: the chapter chooser then opens before the menu.

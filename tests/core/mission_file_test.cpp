@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -8,10 +9,10 @@
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/waypoint_tables.h"
 #include "tests/support/test_support.h"
-#include "ui/command_line.h"
 
 namespace {
 
@@ -422,7 +423,8 @@ TEST(MissionFile, BackupRules) {
 
     // A map that cannot be written keeps the backup.
     EXPECT_EQ(save_mission_file(2, 4, 1), 1);
-    folder.write("missions/2/4.map.tmp/blocker", "");
+    std::filesystem::remove("missions/2/4.map");
+    folder.write("missions/2/4.map/blocker", ""); // the new map cannot be renamed into place
     EXPECT_EQ(save_mission_file(2, 4, 0), 0);
     EXPECT_TRUE(folder.exists("missions/2/4.bak"));
     EXPECT_TRUE(folder.exists("missions/2/4.map"));

@@ -7,12 +7,12 @@
 #include "core/catalogue.h"
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/progress.h"
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/stats.h"
 #include "tests/support/test_support.h"
-#include "ui/credits.h"
 
 namespace {
 

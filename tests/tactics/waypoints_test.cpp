@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "core/program.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
 #include "tactics/waypoints.h"
 #include "tests/tactics/fixtures.h"
 #include "tests/tactics/literal_network.h"
-#include "ui/command_line.h"
 
 namespace {
 

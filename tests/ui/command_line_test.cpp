@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/program.h"
 
 namespace {
 

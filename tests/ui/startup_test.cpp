@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/options.h"
+#include "core/program.h"
 #include "tests/support/test_support.h"
 #include "ui/command_line.h"
 
