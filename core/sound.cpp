@@ -37,3 +37,6 @@ void release_voice_last_event() {
 void fade_out_menu_audio() {}
 void load_ingame_sounds() {}
 void unload_ingame_sounds() {}
+void update_voice_over() {}
+void mute_sound_slots() {}
+void restore_sound_slots() {}

@@ -20,3 +20,6 @@ void release_voice_last_event();
 void fade_out_menu_audio();
 void load_ingame_sounds();
 void unload_ingame_sounds();
+void update_voice_over();   // starts a queued voice line once its delay has passed
+void mute_sound_slots();    // every loaded slot to volume 0, the looping ones still looping
+void restore_sound_slots(); // every loaded slot back to its remembered volume

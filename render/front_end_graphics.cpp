@@ -9,6 +9,9 @@
 #include "core/platform.h"
 #include "core/records.h"
 
+BITMAP *mouse_cursor = nullptr;
+BITMAP *title_image = nullptr;
+
 // The layout file of a chapter, or the shared one; positioned after its optional "V101" line.
 static FILE *open_chapter_layout(int chapter) {
     std::string number = make_int_string(chapter);

@@ -17,7 +17,9 @@
 #include "core/saved_game.h"
 #include "core/stats.h"
 #include "core/text.h"
+#include "render/frame.h"
 #include "render/front_end_graphics.h"
+#include "render/window.h"
 #include "tactics/presentation.h"
 
 int single_campaign_sel = -1;
@@ -107,7 +109,8 @@ void run_startup() {
     // Later: the ghost player name to none.
     load_startup_options();
     // Later: in editor mode load_editor_settings().
-    // Later: open_game_window().
+    open_game_window();
+    watch_pause_key();
     load_shared_data();
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();
