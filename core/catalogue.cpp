@@ -29,13 +29,13 @@ bool read_group_start(FILE *file, int &value) {
     std::string line;
     if (!read_whole_line(file, line, CATALOGUE_LINE_LIMIT) || line == ".")
         return false;
-    value = atoi(line.c_str());
+    value = text_to_int(line.c_str());
     return true;
 }
 
 int read_colour(FILE *file, int red) {
-    int green = atoi(read_text_line(file, CATALOGUE_LINE_LIMIT).c_str());
-    int blue = atoi(read_text_line(file, CATALOGUE_LINE_LIMIT).c_str());
+    int green = text_to_int(read_text_line(file, CATALOGUE_LINE_LIMIT).c_str());
+    int blue = text_to_int(read_text_line(file, CATALOGUE_LINE_LIMIT).c_str());
     return makecol(red, green, blue);
 }
 

@@ -1,6 +1,9 @@
 // Paths, value files, the check value that guards saved files, and the start-up file check.
 #include "core/files.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +49,27 @@ std::string make_int_string(int n) {
     return std::to_string(n);
 }
 
+int text_to_int(const char *text, const char *end) {
+    while (text < end && (*text == ' ' || (*text >= '\t' && *text <= '\r')))
+        text++;
+    bool negative = text < end && *text == '-';
+    if (text < end && (*text == '-' || *text == '+'))
+        text++;
+    constexpr int64_t LIMIT = int64_t(INT_MAX) + 1;
+    int64_t value = 0;
+    for (; text < end && *text >= '0' && *text <= '9'; text++)
+        if (value < LIMIT)
+            value = value * 10 + (*text - '0');
+    if (value > LIMIT)
+        value = LIMIT;
+    value = negative ? -value : value;
+    return value > INT_MAX ? INT_MAX : int(value);
+}
+
+int text_to_int(const char *text) {
+    return text_to_int(text, text + strlen(text));
+}
+
 bool file_exists(const char *path) {
     FILE *file = fopen(path, "rb");
     if (!file)
@@ -67,7 +91,7 @@ static void add_to_sum(int value) {
 }
 
 void write_value(FILE *file, int value, int add, const char *text) {
-    if (value == 1337 && text && *text)
+    if (value == VALUE_TEXT_LINE && text && *text)
         fprintf(file, "%s\n", text);
     else
         fprintf(file, "%i\n", value);
@@ -81,7 +105,7 @@ static bool read_value_line(FILE *file, int &value) {
     std::string line;
     while (read_whole_line(file, line, VALUE_LINE_LIMIT)) {
         if (line.empty() || line[0] != '/') {
-            value = atoi(line.c_str());
+            value = text_to_int(line.c_str());
             return true;
         }
     }
@@ -95,6 +119,45 @@ int read_value(FILE *file, int add) {
     if (add)
         add_to_sum(value);
     return value;
+}
+
+bool load_value_text(VALUE_TEXT &text, FILE *file) {
+    text = VALUE_TEXT{};
+    char chunk[1 << 16];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.bytes.append(chunk, n);
+    return !ferror(file);
+}
+
+int next_value(VALUE_TEXT &text) {
+    constexpr size_t VALUE_LINE_LIMIT = 255;
+    const char *bytes = text.bytes.data();
+    size_t size = text.bytes.size();
+    while (text.at < size) {
+        const char *line = bytes + text.at;
+        const void *feed = memchr(line, '\n', size - text.at);
+        size_t length = feed ? size_t(static_cast<const char *>(feed) - line) : size - text.at;
+        text.at += length + (feed ? 1 : 0);
+        if (!feed)
+            text.ended = true; // the last line had no line feed: the read met the end
+        if (length == 0 || line[0] != '/')
+            return text_to_int(line, line + std::min(length, VALUE_LINE_LIMIT));
+    }
+    text.ended = true;
+    return 0;
+}
+
+void append_value(std::string &out, int value, const char *text) {
+    if (value == VALUE_TEXT_LINE && text && *text) {
+        out += text;
+        out += '\n';
+        return;
+    }
+    char line[16];
+    char *end = std::to_chars(line, line + sizeof line - 1, value).ptr;
+    *end++ = '\n';
+    out.append(line, end);
 }
 
 int read_value_clamped(FILE *file, int min, int max, int fallback) {
@@ -147,9 +210,15 @@ void write_check_value(FILE *file) {
     write_value(file, make_filler_value(), 0);
 }
 
+CHECK_VALUE_READ last_check_value_read;
+
 bool read_check_value(FILE *file) {
     int check = 0;
-    return read_value_line(file, check) && unscale_check_value(check) == value_sum;
+    last_check_value_read.start = ftell(file);
+    bool found = read_value_line(file, check);
+    last_check_value_read.end = ftell(file);
+    last_check_value_read.sum = value_sum;
+    return found && unscale_check_value(check) == value_sum;
 }
 
 namespace {

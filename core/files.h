@@ -23,6 +23,12 @@ const char *make_path(const char *ext, const char *p1, const char *p2 = "", cons
 // ...). A std::string, so there is nothing to free.
 std::string make_int_string(int n);
 
+// The decimal number at the start of `text` as atoi reads it (blanks, a sign, digits; 0 when
+// there are none), but held at the ends of the int range where atoi would overflow. The second
+// form reads no further than `end`.
+int text_to_int(const char *text);
+int text_to_int(const char *text, const char *end);
+
 // True when the file can be opened for reading.
 bool file_exists(const char *path);
 
@@ -33,15 +39,32 @@ void strip_line_end(char *line);
 // Adds wrap around on 32 bits.
 extern int32_t value_sum;
 
-// Writes one line. With value 1337 and a non-empty `text` the text is written instead (comment
-// and name lines); every other call writes `value` as a number, 1337 included. `add` adds the
-// value (1337 for a text line) to value_sum.
+// The value that, given with a non-empty text, makes write_value write the text.
+constexpr int VALUE_TEXT_LINE = 1337;
+
+// Writes one line. With VALUE_TEXT_LINE and a non-empty `text` the text is written instead
+// (comment and name lines); every other call writes `value` as a number, 1337 included. `add`
+// adds the value (1337 for a text line) to value_sum.
 void write_value(FILE *file, int value, int add, const char *text = nullptr);
 
-// Reads the next line that does not begin with '/' and converts it with atoi (an empty or
-// non-numeric line gives 0). Lines are consumed whole; 255 characters are kept. At the end of
+// Reads the next line that does not begin with '/' and converts it with text_to_int (an empty
+// or non-numeric line gives 0). Lines are consumed whole; 255 characters are kept. At the end of
 // the file it gives 0 and adds nothing.
 int read_value(FILE *file, int add);
+
+// A value file read whole into memory, for the big ones (maps): next_value gives what
+// read_value would give on the file, without a call into the C library for every character.
+struct VALUE_TEXT {
+    std::string bytes;
+    size_t at = 0;
+    bool ended = false; // a read has reached the end of the file, as feof tells of the file
+};
+// Reads the rest of `file` into `text`; false on a read error.
+bool load_value_text(VALUE_TEXT &text, FILE *file);
+int next_value(VALUE_TEXT &text);
+
+// Appends one value line as write_value writes it: the number, or the text of a comment line.
+void append_value(std::string &out, int value, const char *text = nullptr);
 
 // read_value without adding; a value outside [min, max] gives `fallback`.
 int read_value_clamped(FILE *file, int min, int max, int fallback);
@@ -56,6 +79,15 @@ void write_check_value(FILE *file);
 // Reads the check value (never the fillers) and tells whether it matches value_sum. A file that
 // ends before its check value does not match.
 bool read_check_value(FILE *file);
+
+// Where the last read_check_value found its line (byte offsets of the line and of the comment
+// lines before it; both the file's size when it had none) and the sum it was held against: what
+// a tool needs to give a hand-made file a check value that matches (the fuzz targets do).
+struct CHECK_VALUE_READ {
+    long start = -1, end = -1;
+    int32_t sum = 0;
+};
+extern CHECK_VALUE_READ last_check_value_read;
 
 // The pieces, for the recordings' own order (filler, check value, filler): the scaling, exactly
 // invertible on 32 bits, and one filler from a generator of its own

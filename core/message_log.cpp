@@ -9,6 +9,7 @@
 #include "core/platform.h"
 
 std::array<std::optional<std::string>, LOG_LINES> log_text;
+int log_mode = 0;
 std::array<int, LOG_LINES> log_color{};
 
 int log_kind_color(int kind) {

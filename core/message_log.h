@@ -18,6 +18,8 @@ constexpr int LOG_KIND_PURPLE = 4; // enemy events
 constexpr int LOG_KIND_ERROR = 999;
 constexpr int LOG_KIND_GREY = 1000;
 
+extern int log_mode; // which view of the message log the panel shows; 0 hidden
+
 // Slot 0 is the newest line; the log fills from slot 0 without gaps. An empty slot holds no text.
 extern std::array<std::optional<std::string>, LOG_LINES> log_text;
 extern std::array<int, LOG_LINES> log_color; // makecol value of each line

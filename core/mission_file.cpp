@@ -2,30 +2,29 @@
 #include "core/mission_file.h"
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "core/files.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
-#include "render/frame.h"
-#include "render/window.h"
-#include "tactics/waypoints.h"
-#include "ui/command_line.h"
-#include "ui/hud.h"
+#include "core/waypoint_tables.h"
 
 namespace {
 
 constexpr int MAX_TILE_ID = 999;
 constexpr int MAX_ITEM_TYPE = 8;
-constexpr int ITEM_TURNING = 8; // the only item kind whose facing follows the map's turns
 constexpr int ITEM_LAST_FRAME = 3;
 constexpr int DOOR_STATE_LAST = 4;   // the last stage of a destroyed door
 constexpr int BLIP_SIZE_LAST = 7;    // a hybrid
 constexpr int TILE_LAST_CELL = 93;   // a tile's top-left cell, so that its 7 cells stay on the map
 constexpr int TILE_CENTRE_SHIFT = 3; // stored centre cell to top-left cell
 constexpr int VERSION_13_EXTRA_VALUES = 32;
+constexpr int LAST_CELL = MAP_SIZE - 1;
+constexpr size_t MAP_TEXT_RESERVE = 1 << 17; // a full map of two grids is about 90 KB
 
 // A setting in file order, with the version that brought it and the value older files imply.
 struct MAP_SETTING {
@@ -54,10 +53,12 @@ int or_fallback(int value, int low, int high, int fallback) {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+// Maps are the largest value files, read at every mission start and by the fuzzer for every
+// input: they are read whole and parsed in memory.
 struct MAP_READER {
-    FILE *file;
+    VALUE_TEXT text;
     int version;
-    int next() { return read_value(file, 0); }
+    int next() { return next_value(text); }
     void next_values(int *values, int n) {
         for (int i = 0; i < n; i++)
             values[i] = next();
@@ -68,7 +69,7 @@ struct MAP_READER {
         int n = next();
         return n < 0 ? 0 : n;
     }
-    bool ended() const { return feof(file) != 0; }
+    bool ended() const { return text.ended; }
 };
 
 // A grid is stored column by column; a column that is all one value (void cells, material 0) is
@@ -88,7 +89,10 @@ template <typename Store> void read_grid(MAP_READER &in, Store store) {
 
 void read_map_grid(MAP_READER &in, MISSION &mission) {
     read_grid(in, [&mission](int x, int y, int value) {
-        set_logic_cell(mission, x, y, or_fallback(value - 1, LOGIC_VOID, LOGIC_TUNNEL, LOGIC_VOID));
+        // Stored one up, so that a void cell is 0; checked before the step down, which could
+        // overflow.
+        set_logic_cell(mission, x, y,
+                       or_fallback(value, LOGIC_VOID + 1, LOGIC_TUNNEL + 1, LOGIC_VOID + 1) - 1);
     });
 }
 
@@ -130,11 +134,9 @@ void read_lights(MAP_READER &in, MISSION &mission) {
 }
 
 void read_hubs(MAP_READER &in) {
-    // Maps before version 5 carry no network; it is built from the map instead.
-    if (in.version < 5) {
-        // Later: build_static_hubs(), once the waypoint network is built.
+    // Maps before version 5 carry no network; the mission setup builds it from the map.
+    if (in.version < 5)
         return;
-    }
     int n = in.count();
     for (int i = 0; i < n && !in.ended(); i++) {
         int x = in.next();
@@ -160,9 +162,10 @@ void read_roof_props(MAP_READER &in, MISSION &mission) {
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[4];
         in.next_values(v, 4);
-        if (kept == MAX_ROOF_PROPS || in.ended() || !in_range(v[0], 0, ROOF_PROP_KINDS - 1))
+        if (kept == MAX_ROOF_PROPS || in.ended() || !in_range(v[0], 0, ROOF_PROP_KINDS - 1) ||
+            !is_on_map(v[1], v[2]))
             continue;
-        mission.roof_props[kept++] = ROOF_PROP{v[0], v[1], v[2], v[3]};
+        mission.roof_props[kept++] = ROOF_PROP{v[0], v[1], v[2], or_fallback(v[3], 0, 3, 0)};
     }
     mission.n_roof_props = kept;
 }
@@ -170,15 +173,19 @@ void read_roof_props(MAP_READER &in, MISSION &mission) {
 void read_floor_tiles(MAP_READER &in, MISSION &mission) {
     // The file keeps a tile's centre cell, which the editor works with; the game draws from the
     // top-left cell.
+    // A tile is kept while it covers a cell of the map: its centre may lie three cells off it.
     int shift = program_mode == PROGRAM_MODE_GAME ? TILE_CENTRE_SHIFT : 0;
     int n = in.count();
     int kept = 0;
     for (int i = 0; i < n && !in.ended(); i++) {
         int v[4]; // id, rotation, x, y
         in.next_values(v, 4);
-        if (kept == MAX_FLOOR_TILES || in.ended() || !in_range(v[0], 0, MAX_TILE_ID))
+        if (kept == MAX_FLOOR_TILES || in.ended() || !in_range(v[0], 0, MAX_TILE_ID) ||
+            !in_range(v[2], -TILE_CENTRE_SHIFT, LAST_CELL + TILE_CENTRE_SHIFT) ||
+            !in_range(v[3], -TILE_CENTRE_SHIFT, LAST_CELL + TILE_CENTRE_SHIFT))
             continue;
-        mission.floor_tiles[kept++] = FLOOR_TILE{v[0], v[2] - shift, v[3] - shift, v[1]};
+        mission.floor_tiles[kept++] =
+            FLOOR_TILE{v[0], v[2] - shift, v[3] - shift, or_fallback(v[1], 0, 3, 0)};
     }
     mission.n_floor_tiles = kept;
 }
@@ -211,8 +218,9 @@ void read_marine_spawns(MAP_READER &in, MISSION &mission) {
 
 // Before version 12 the rounds were counted from 0, with -1 for "from the start" and "never ends".
 void convert_old_rounds(int &first, int &last) {
-    first = first == -1 ? 1 : first + 1;
-    last = last == -1 ? 0 : last + 1;
+    auto next = [](int round) { return round < INT_MAX ? round + 1 : round; };
+    first = first == -1 ? 1 : next(first);
+    last = last == -1 ? 0 : next(last);
 }
 
 void read_enemy_spawns(MAP_READER &in, MISSION &mission) {
@@ -313,13 +321,14 @@ void read_settings(MAP_READER &in, MISSION &mission) {
 
 // ---- Writing ------------------------------------------------------------------------------------
 
+// Composed in memory and written at once.
 struct MAP_WRITER {
-    FILE *file;
-    void value(int v) { write_value(file, v, 0); }
+    std::string text;
+    void value(int v) { append_value(text, v); }
     // Section headings help whoever reads a map by hand; every reader skips them.
-    void comment(const char *text) {
+    void comment(const char *heading) {
         if (debug_mode)
-            write_value(file, 1337, 0, text);
+            append_value(text, VALUE_TEXT_LINE, heading);
     }
 };
 
@@ -441,8 +450,6 @@ void write_mission(MAP_WRITER &out, const MISSION &mission) {
 
 // ---- Transform ----------------------------------------------------------------------------------
 
-constexpr int LAST_CELL = MAP_SIZE - 1;
-
 // Moves every cell of both grids to where `move` sends it.
 template <typename Move> void move_grids(MISSION &mission, Move move) {
     std::vector<int> logic(mission.logic, mission.logic + LOGIC_CELLS);
@@ -521,7 +528,7 @@ void turn_quarter(MISSION &mission) {
         mission.doors[i].orientation = (mission.doors[i].orientation + 1) % 2;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = item.facing + 1 > 3 ? 0 : item.facing + 1;
     }
 }
@@ -544,21 +551,17 @@ void mirror(MISSION &mission, int axis) {
     int item_a = axis == 0 ? 0 : 1;
     for (int i = 0; i < clamped_count(mission.n_items, MAX_ITEMS); i++) {
         ITEM &item = mission.items[i];
-        if (item.type == ITEM_TURNING)
+        if (item.type == ITEM_FUEL_DRUM)
             item.facing = swap_pair(item.facing, item_a, item_a + 2);
     }
 }
 
 // Every mission slot of every campaign: the start-up load's progress bar counts against it.
 constexpr int ALL_MISSION_SLOTS = MAX_CAMPAIGNS * MAX_MISSIONS;
-constexpr int LOADING_BAR_Y = 450;
 
-void show_loading_progress(int show_progress, int percent) {
-    if (!show_progress || !presentation_enabled)
-        return;
-    // Later: the "POPUP_LOADING" text centred above the bar at y 436, once the fonts are loaded.
-    draw_progress_bar(game_width / 2 - progress_bar_frame_width() / 2, LOADING_BAR_Y, percent);
-    present_frame();
+void show_loading_progress(void (*show_progress)(int percent), int percent) {
+    if (show_progress)
+        show_progress(percent);
 }
 
 void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
@@ -580,9 +583,13 @@ int load_mission_file(const char *path, int c, int m) {
     FILE *file = fopen(path, "r");
     if (!file)
         return 0;
+    MAP_READER in{};
+    bool read = load_value_text(in.text, file);
+    fclose(file);
+    if (!read)
+        return 0;
     reset_mission(c, m);
     MISSION &mission = mission_at(c, m);
-    MAP_READER in{file, 0};
     in.version = in.next();
     mission.file_version = in.version;
     if (in.version == 13)
@@ -602,7 +609,6 @@ int load_mission_file(const char *path, int c, int m) {
     read_items(in, mission);
     read_settings(in, mission);
     in.next();
-    fclose(file);
     return 1;
 }
 
@@ -613,8 +619,10 @@ int save_mission_file(int c, int m, int backup) {
     SAVE_FILE save;
     if (!begin_save(save, backup ? bak_path.c_str() : map_path.c_str()))
         return 0;
-    MAP_WRITER out{save.file};
+    MAP_WRITER out;
+    out.text.reserve(MAP_TEXT_RESERVE);
     write_mission(out, mission_at(c, m));
+    fwrite(out.text.data(), 1, out.text.size(), save.file);
     if (!finish_save(save))
         return 0;
     // The backup goes only once the new map is safely in place.
@@ -631,9 +639,10 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
         mirror(mission, 0);
     else if (mirror_y == 1)
         mirror(mission, 1);
+    index_hub_cells(); // the hubs stand on other cells now
 }
 
-void load_all_missions(int show_progress) {
+void load_all_missions(void (*show_progress)(int percent)) {
     int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];

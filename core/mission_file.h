@@ -10,8 +10,9 @@ constexpr int MAP_VOID_COLUMN = 1234; // a whole map column of void cells, or of
 std::string make_mission_map_path(int c, int m);
 
 // Reads the map at `path` into mission m of campaign c and into the waypoint tables. Returns 0
-// when the file cannot be opened (the mission is left as it was), else 1. Counts beyond a table
-// are read and dropped; records whose cells or picture numbers are out of range are dropped too.
+// when the file cannot be opened or read (the mission is left as it was), else 1. Counts beyond a
+// table are read and dropped; records whose cells or picture numbers are out of range are dropped
+// too.
 int load_mission_file(const char *path, int c, int m);
 
 // Writes mission m of campaign c with the waypoint network as version 15, used records only, so
@@ -25,8 +26,9 @@ int save_mission_file(int c, int m, int backup);
 void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y);
 
 // Start-up: every campaign mission with a random transform (unless OPTIONS.rotation is set or
-// the campaign says otherwise), then the single missions untransformed.
-void load_all_missions(int show_progress);
+// the campaign says otherwise), then the single missions untransformed. show_progress, unless
+// nullptr, is told the percentage loaded after each mission.
+void load_all_missions(void (*show_progress)(int percent));
 
 // Reads one mission again and applies the transform it got at start-up.
 void reload_mission(int c, int m);

@@ -7,8 +7,8 @@
 
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/text.h"
-#include "ui/command_line.h"
 
 OPTIONS_RECORD OPTIONS;
 int framerate_auto = 0;
@@ -141,13 +141,13 @@ void read_option(FILE *file, const OPTION_FIELD &row) {
 void write_option(FILE *file, const OPTION_FIELD &row, bool first) {
     if (row.banner) {
         if (!first)
-            write_value(file, 1337, 0, "//");
-        write_value(file, 1337, 0, row.banner);
+            write_value(file, VALUE_TEXT_LINE, 0, "//");
+        write_value(file, VALUE_TEXT_LINE, 0, row.banner);
     }
     std::string comment = std::string("// ") + get_text(row.key, 0);
     if (row.tag)
         comment += std::string(" ") + row.tag;
-    write_value(file, 1337, 0, comment.c_str());
+    write_value(file, VALUE_TEXT_LINE, 0, comment.c_str());
     int value = OPTIONS.*row.field;
     if (is_framerate(row) && framerate_auto)
         value = 0;

@@ -14,6 +14,9 @@ extern int presentation_enabled;
 constexpr int GAME_RAND_MAX = 32767;
 int game_rand();
 void game_srand(uint32_t seed);
+// A draw of 0..n: above 5 at the first try gives 5, otherwise a second draw decides. n itself
+// comes out only when game_rand() gives its maximum, so callers indexing n entries must clamp.
+int pick_random(int n);
 
 // Monotonic milliseconds. Tests may replace it with a fake clock.
 int64_t now_ms();
@@ -21,13 +24,15 @@ void set_fake_clock(int64_t ms); // switches to the fake clock at this time
 void advance_fake_clock(int64_t ms);
 void use_real_clock();
 
-// Reads one whole line, however long, and strips a trailing "\r\n" or "\n". At most `limit`
-// characters are kept; the rest of the line is consumed. Returns false at the end of the file
-// when nothing was read.
+// Reads one whole line, however long, and strips its line feed and every carriage return at its
+// end. The text ends at a NUL byte, as a saved text would. At most `limit` characters are kept;
+// the rest of the line is consumed. Returns false at the end of the file when nothing was read.
 bool read_whole_line(FILE *file, std::string &line, size_t limit = SIZE_MAX);
 
-// A save written to a temporary file beside the target and renamed over it once written and
-// closed without error, so a failed write leaves the old file intact.
+// A save written to a temporary file of its own beside the target (unique to the process and
+// the save), synced to the disk and renamed over the target once written and closed without
+// error, then the folder synced: a failed write or a power cut leaves the old file or the new
+// one. A successful save removes the temporaries of that file that nobody can finish any more.
 struct SAVE_FILE {
     FILE *file = nullptr;
     std::string path;

@@ -82,7 +82,9 @@ void check_named_award(int chapter) {
         SOLDIER &soldier = soldier_of(chapter, slot);
         if (soldier.awards[AWARD_NAMED] && !is_built_in_name(soldier.name)) {
             soldier.awards[AWARD_NAMED] = 0;
-            soldier.award_count--;
+            // A hand-edited file may hold the award without counting it.
+            if (soldier.award_count > 0)
+                soldier.award_count--;
         }
     }
 }
@@ -322,7 +324,7 @@ int find_campaign_by_name(const std::string &name) {
 // The older format: pairs of campaign name and progress up to ".", then the chapter's number.
 void load_older_current_chapter_file(FILE *file, std::string line) {
     while (line != "." && !feof(file)) {
-        int progress = atoi(read_text_line(file, PROGRESS_TEXT_LIMIT).c_str());
+        int progress = text_to_int(read_text_line(file, PROGRESS_TEXT_LIMIT).c_str());
         int c = find_campaign_by_name(line);
         if (c != -1) {
             int last = campaigns[c].mission_count - 1;
@@ -331,8 +333,9 @@ void load_older_current_chapter_file(FILE *file, std::string line) {
         }
         line = read_text_line(file, PROGRESS_TEXT_LIMIT);
     }
+    // A chapter that is no longer there leaves none chosen, so the chooser opens.
     int chapter = read_value(file, 0);
-    current_chapter = chapter < 0 ? -1 : chapter;
+    current_chapter = chapter >= 0 && chapter < chapter_count ? chapter : -1;
 }
 
 void load_current_chapter_file() {

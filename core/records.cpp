@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "tactics/waypoints.h"
+#include "core/waypoint_tables.h"
 
 SOLDIER soldiers[MAX_SOLDIERS];
 

@@ -66,6 +66,9 @@ constexpr int FACING_NORTH = 0;
 constexpr int FACING_EAST = 1;
 constexpr int FACING_SOUTH = 2;
 constexpr int FACING_WEST = 3;
+// The step of each facing: the cell in front of (x, y) is (x + FACING_DX[f], y + FACING_DY[f]).
+constexpr int FACING_DX[4] = {0, 1, 0, -1};
+constexpr int FACING_DY[4] = {-1, 0, 1, 0};
 
 // SOLDIER.status
 constexpr int SOLDIER_DEAD = -1; // dead or lost
@@ -136,6 +139,26 @@ constexpr int SPAWN_LURKING = 10;
 
 // ITEM.type: 0 a flame, 1..8 the object kinds.
 constexpr int ITEM_FLAME = 0;
+constexpr int ITEM_DATA_CASE = 1; // the three kinds a recover mission brings out
+constexpr int ITEM_CANISTER = 2;
+constexpr int ITEM_TERMINAL = 3; // a computer, operated on a marker
+constexpr int ITEM_CRATE = 4;
+constexpr int ITEM_NEST_POD = 5;
+constexpr int ITEM_CRYO = 6; // a cryo chamber, lit
+constexpr int ITEM_RELIC = 7;
+constexpr int ITEM_FUEL_DRUM = 8; // leaves debris; the only kind that turns with the map
+// ITEM.frame of a wrecked terminal or cryo chamber, which stays on its cell.
+constexpr int ITEM_WRECKED_FRAME = 3;
+
+// Rows of the decal pictures, eight a row. FLOOR_DECAL.type is one of the first five.
+constexpr int DECAL_ALIEN_REMAINS = 0;   // under a killed enemy
+constexpr int DECAL_SPRAY = 1;           // thrown beside a hit
+constexpr int DECAL_SPRAY_TRAIL = 2;     // the longer spray, also one in 18 alien remains
+constexpr int DECAL_SOLDIER_REMAINS = 3; // the chapter's death row, left after the death animation
+constexpr int DECAL_DEBRIS = 4;          // remains without an animation, and a fuel drum's debris
+constexpr int DECAL_ROW_SOOT = 5;        // the two soot pictures, then the enemy shadows
+constexpr int DECAL_ROW_ALIEN_DEATH = 6; // the alien's death sequence
+constexpr int DECAL_ROW_LENGTH = 8;
 
 // OBJECTIVE_MARKER.state
 constexpr int MARKER_OPEN = 0;

@@ -2,7 +2,6 @@
 #include "core/roster.h"
 
 #include <algorithm>
-#include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -10,18 +9,10 @@
 
 #include "core/catalogue.h"
 #include "core/files.h"
-#include "core/frame_timing.h"
-#include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
-#include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/frame.h"
-#include "render/map_view.h"
-#include "tactics/mission.h"
-#include "tactics/objectives.h"
 
 const char *const built_in_names[BUILT_IN_NAME_COUNT] = {"Tamsin Vale", "Orrin Kade", "Maren Holt",
                                                          "Jory Quill"};
@@ -31,18 +22,6 @@ bool is_built_in_name(const std::string &name) {
         if (name == built_in)
             return true;
     return false;
-}
-
-// The draw of the original generator's range: RAND_MAX 32767 exactly.
-static int draw_up_to(int n) {
-    return static_cast<int>(game_rand() / 32767.0 * n);
-}
-
-int pick_random(int n) {
-    int first = draw_up_to(n);
-    if (first > 5)
-        return 5;
-    return draw_up_to(n);
 }
 
 namespace {
@@ -73,7 +52,7 @@ void choose_voice(int chapter, SOLDIER &soldier) {
     std::string line;
     while (read_whole_line(file, line, 255)) {
         if (line == "VOICES") {
-            int sets = atoi(read_text_line(file, 255).c_str());
+            int sets = text_to_int(read_text_line(file, 255).c_str());
             sets = sets < 1 ? 1 : (sets > MAX_VOICE_SETS ? MAX_VOICE_SETS : sets);
             soldier.voice_set = game_rand() % sets;
         } else if (line == "VARIABLE FREQUENCY") {
@@ -101,18 +80,6 @@ bool is_recent_name(const std::string &name) {
 int pick_index(int n) {
     int value = pick_random(n);
     return value >= n ? n - 1 : value;
-}
-
-// Holds the mission's frame until the player clicks or presses ESC or ENTER. Without a window
-// there is nobody to wait for.
-void hold_frame_for_player() {
-    if (!presentation_enabled || !screen)
-        return;
-    do {
-        render_layers(0, 19, 0);
-        present_frame();
-        wait_frame(OPTIONS.framerate * 100, 0);
-    } while (!(mouse_b & 3) && !key[KEY_ESC] && !key[KEY_ENTER]);
 }
 
 } // namespace
@@ -234,50 +201,6 @@ void grant_random_addon(int slot) {
         soldier.addon_count++;
         return;
     }
-}
-
-void give_award(int slot, int award) {
-    if (slot < 0 || slot >= SQUAD_SIZE || award < 0 || award >= AWARD_COUNT)
-        return;
-    SOLDIER &soldier = current_soldier(slot);
-    if (award == AWARD_SQUAD_MATE) {
-        soldier.award_count = MAX_AWARDS_HELD - 1;
-        for (int &held : soldier.awards)
-            held = 0;
-    }
-    if (soldier.awards[award] || soldier.award_count >= MAX_AWARDS_HELD)
-        return;
-    bool autofire = autofire_playing != 0;
-    if (autofire)
-        stop_sound(AUTOFIRE_LOOP_SOUND);
-    if (commander_panel_state == 1) {
-        hold_frame_for_player();
-        animate_commander_panel(0, 1);
-    }
-    play_sound(AWARD_SOUND, 255, 0, 1000);
-    soldier.awards[award] = 1;
-    soldier.award_count++;
-    if (soldier.award_count > stat_most_awards) {
-        stat_most_awards = soldier.award_count;
-        save_stats();
-    }
-    std::string name = std::string(is_sergeant_slot(slot) ? get_text("SGT") : "") + soldier.name;
-    std::string message;
-    if (award == AWARD_SQUAD_MATE)
-        message = name + " " + get_text("COMMANDER_AWARD2");
-    else
-        message = name + " " + get_text("COMMANDER_AWARD1") + " " +
-                  get_text(("AWARD_" + make_int_string(award)).c_str()) + "!";
-    blip_reveal_suspended = 1;
-    show_commander_message(message.c_str());
-    animate_commander_panel(1, 1);
-    if (ai_turn == 1) {
-        hold_frame_for_player();
-        animate_commander_panel(0, 1);
-    }
-    blip_reveal_suspended = 0;
-    if (autofire)
-        play_sound(AUTOFIRE_LOOP_SOUND, 255, 1, 1000);
 }
 
 int compute_soldier_rank(int slot) {

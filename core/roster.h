@@ -1,24 +1,28 @@
 // The squad roster outside a mission's rules: recruits with their names, portraits and voices,
-// veterans moving up into a fallen soldier's slot, badge addons, awards and ranks; and the game's
-// shared random draw.
+// veterans moving up into a fallen soldier's slot, badge addons and ranks.
 #pragma once
 
 #include <string>
 
-constexpr int AWARD_NAMED = 3;       // given at creation to a soldier with a built-in name
-constexpr int AWARD_SQUAD_MATE = 11; // killing a squad mate; it replaces every other award
+// SOLDIER.awards, by what earns each.
+constexpr int AWARD_FIVE_KILLS = 0;      // the fifth kill in one round
+constexpr int AWARD_AVENGER = 1;         // killing the enemy that has just killed a soldier
+constexpr int AWARD_HOT_JAM = 2;         // a jam on overwatch with the jam heat above 3
+constexpr int AWARD_NAMED = 3;           // given at creation to a soldier with a built-in name
+constexpr int AWARD_THREE_BLIPS = 4;     // the third blip revealed in one round
+constexpr int AWARD_LEADER_KILLED = 5;   // killing the alien leader
+constexpr int AWARD_THREE_ATTACKS = 6;   // the third close attack survived in one round
+constexpr int AWARD_LAST_STANDING = 7;   // the one soldier left alive of a larger squad
+constexpr int AWARD_RESCUE = 8;          // killing an enemy that is fighting another soldier
+constexpr int AWARD_SURVIVED_FLAMES = 9; // living through a squad mate's flames
+constexpr int AWARD_KILL_STREAK = 10;    // three kills in a row by his shots
+constexpr int AWARD_SQUAD_MATE = 11;     // killing a squad mate; it replaces every other award
 constexpr int BUILT_IN_NAME_COUNT = 4;
 constexpr int PORTRAIT_COUNT = 10; // 0..4 male, 5..9 female where the chapter allows females
-constexpr int AUTOFIRE_LOOP_SOUND = 58;
-constexpr int AWARD_SOUND = 129;
 
 // The four names that earn award 3.
 extern const char *const built_in_names[BUILT_IN_NAME_COUNT];
 bool is_built_in_name(const std::string &name);
-
-// A draw of 0..n: above 5 at the first try gives 5, otherwise a second draw decides. n itself
-// comes out only when game_rand() gives its maximum, so callers indexing n entries must clamp.
-int pick_random(int n);
 
 // A recruit in the slot of the chapter; free_name 1 drops the old name first.
 void create_soldier(int chapter, int slot, int free_name);
@@ -30,7 +34,5 @@ void pick_unique_soldier_name(int chapter, int slot);
 int pick_random_portrait(int chapter, int slot);
 // One addon the soldier of current_chapter does not yet have.
 void grant_random_addon(int slot);
-// Gives an award to a soldier of current_chapter and announces it on the commander panel.
-void give_award(int slot, int award);
 // The rank a soldier of current_chapter has earned; the caller stores it.
 int compute_soldier_rank(int slot);

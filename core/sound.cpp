@@ -7,8 +7,6 @@ int64_t voice_cooldown_until = 0;
 char voice_last_event[128] = "";
 int autofire_playing = 0;
 
-constexpr int AUTOFIRE_SLOT = 58;
-
 static bool valid_slot(int slot) {
     return slot >= 0 && slot < SOUND_SLOT_COUNT;
 }
@@ -16,12 +14,12 @@ static bool valid_slot(int slot) {
 void play_sound(int slot, int volume, int, int) {
     if (valid_slot(slot))
         sound_volumes[slot] = volume;
-    if (slot == AUTOFIRE_SLOT)
+    if (slot == SOUND_AUTOFIRE_LOOP)
         autofire_playing = 1;
 }
 
 void stop_sound(int slot) {
-    if (slot == AUTOFIRE_SLOT)
+    if (slot == SOUND_AUTOFIRE_LOOP)
         autofire_playing = 0;
 }
 
@@ -39,3 +37,6 @@ void release_voice_last_event() {
 void fade_out_menu_audio() {}
 void load_ingame_sounds() {}
 void unload_ingame_sounds() {}
+void update_voice_over() {}
+void mute_sound_slots() {}
+void restore_sound_slots() {}

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-constexpr int SOUND_SLOT_COUNT = 150;
+#include "core/sound_slots.h"
 
 extern int sound_volumes[SOUND_SLOT_COUNT]; // last volume each slot was played or adjusted with
 extern int64_t voice_cooldown_until;        // no new voice line before this clock time
@@ -20,3 +20,6 @@ void release_voice_last_event();
 void fade_out_menu_audio();
 void load_ingame_sounds();
 void unload_ingame_sounds();
+void update_voice_over();   // starts a queued voice line once its delay has passed
+void mute_sound_slots();    // every loaded slot to volume 0, the looping ones still looping
+void restore_sound_slots(); // every loaded slot back to its remembered volume

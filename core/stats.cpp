@@ -5,7 +5,7 @@
 
 #include "core/files.h"
 #include "core/platform.h"
-#include "ui/credits.h"
+#include "core/program.h"
 
 int stat_campaigns_completed = 0;
 int stat_campaigns_abandoned = 0;

@@ -128,8 +128,8 @@ constexpr int DECAL_FIRST_Y[DECAL_TYPE_COUNT] = {0, 0, 69, -1, 69, 69, 69};
 constexpr SHEET_CELL decal_cell(int type, int variant) {
     return {DECAL_COLUMN_X[type], DECAL_FIRST_Y[type] + 23 * variant, 22, 22};
 }
-constexpr int ALIEN_SHADOW_DECAL = 5 * 8 + 2; // decal_sprites index
-constexpr int HYBRID_SHADOW_DECAL = 5 * 8 + 3;
+constexpr int ALIEN_SHADOW_DECAL = DECAL_ROW_SOOT * DECAL_ROW_LENGTH + 2; // decal_sprites index
+constexpr int HYBRID_SHADOW_DECAL = DECAL_ROW_SOOT * DECAL_ROW_LENGTH + 3;
 
 // ---- gfx/items.bmp (22 x 22) -------------------------------------------------------------------
 // Row t holds item type t (0 the flame, untinted; 1..8 the objects), column f its frame 0..3.

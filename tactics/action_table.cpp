@@ -2,25 +2,23 @@
 // in which fire mode, where their icons sit, and how one is chosen (click, arrow key, hold).
 #include "tactics/action_table.h"
 
-#include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/frame_timing.h"
+#include "core/input.h"
 #include "core/options.h"
-#include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/action_icons.h"
-#include "render/frame.h"
-#include "render/map_view.h"
 #include "tactics/actions.h"
 #include "tactics/board.h"
+#include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 const int action_ap_cost[ACTION_COUNT] = {1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1, 1, 2,
                                           1, 1, 1, 2, 1, 1, 4, 2, 2, 3, 4, 2};
@@ -40,8 +38,6 @@ int hold_progress = 0;
 int door_assault_target = -1;
 
 namespace {
-
-constexpr int HOLD_SOUND = 77;
 
 SOLDIER &acting() {
     return current_soldier(selected_soldier);
@@ -112,7 +108,7 @@ int offer_moves(ACTION_VISITOR visit, void *context) {
         return 0;
     const MISSION &mission = current_mission_record();
     if (soldier.carried_item == -1 && item_underfoot != -1 &&
-        mission.items[item_underfoot].type != 8 && affordable(ACTION_PICK_UP) &&
+        mission.items[item_underfoot].type != ITEM_FUEL_DRUM && affordable(ACTION_PICK_UP) &&
         visit(ACTION_PICK_UP, context))
         return 1;
     if (soldier.carried_item != -1 && item_underfoot == -1 && affordable(ACTION_DROP) &&
@@ -203,61 +199,18 @@ void find_front_doors() {
         door_assault_target = candidate;
 }
 
-// ---- One action's icon and choice --------------------------------------------------------------
+} // namespace
 
-bool arrow_held() {
-    return key[KEY_UP] || key[KEY_DOWN] || key[KEY_LEFT] || key[KEY_RIGHT];
-}
-
-// The move chosen by the arrow keys held, -1 none. A diagonal needs its two keys without the
-// opposite side's, so UP with both LEFT and RIGHT chooses nothing.
-int arrow_choice() {
-    bool up = key[KEY_UP], down = key[KEY_DOWN], left = key[KEY_LEFT], right = key[KEY_RIGHT];
-    if (down && right && !left)
-        return ACTION_MOVE_BACK_RIGHT;
-    if (down && left && !right)
-        return ACTION_MOVE_BACK_LEFT;
-    if (up && right && !left)
-        return ACTION_MOVE_FORWARD_RIGHT;
-    if (up && left && !right)
-        return ACTION_MOVE_FORWARD_LEFT;
-    if (up && !left && !right)
-        return ACTION_MOVE_FORWARD;
-    if (left && !up && !down)
-        return ACTION_TURN_LEFT;
-    if (right && !up && !down)
-        return ACTION_TURN_RIGHT;
-    if (down && !left && !right)
-        return ACTION_MOVE_BACK;
-    return -1;
-}
+// ---- One action's icon
+// ---------------------------------------------------------------------------
 
 void stop_hold() {
     hold_progress = 0;
-    stop_sound(HOLD_SOUND);
-}
-
-// Hold to confirm: true once the button was held long enough.
-bool hold_completed() {
-    if (hold_progress == 0) {
-        play_sound(HOLD_SOUND, 0, 1, 1000);
-        action_hover_frames = 25 / OPTIONS.framerate + 1;
-    }
-    hold_progress += OPTIONS.actionbar;
-    if (hold_progress < 100) {
-        adjust_sound(HOLD_SOUND, hold_progress * 255 / 100, 1);
-        input_latch = 1;
-        return false;
-    }
-    hold_progress = 100;
-    stop_sound(HOLD_SOUND);
-    input_latch = 0;
-    action_hover_frames = 0;
-    return true;
+    stop_sound(SOUND_INITIATE);
 }
 
 // An attack that lands as a close-combat blow shows as one.
-bool attack_counts_as_blow(const SOLDIER &soldier) {
+static bool attack_counts_as_blow(const SOLDIER &soldier) {
     return soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER ||
            ((soldier.weapon == WEAPON_FLAMER || soldier.weapon == WEAPON_CANNON) &&
             soldier.ammo == 0) ||
@@ -316,21 +269,6 @@ void refresh_item_underfoot() {
     }
 }
 
-// The cell under the mouse.
-void mouse_cell(int &x, int &y) {
-    x = view_x + (get_game_mouse_x() - 30) / 20;
-    y = view_y + (get_game_mouse_y() - 8) / 20;
-}
-
-struct FRAME_OFFER {
-    int vx, vy;
-};
-
-int try_visitor(int code, void *context) {
-    const FRAME_OFFER &offer = *static_cast<FRAME_OFFER *>(context);
-    return try_soldier_action(code, offer.vx, offer.vy);
-}
-
 void build_tooltip() {
     char text[200];
     const char *cost_text = get_text("ACTION_COST", 0);
@@ -363,7 +301,7 @@ void build_tooltip() {
     set_hover_text(text, 0);
 }
 
-bool selection_valid() {
+int selection_valid() {
     return selected_soldier >= 0 && selected_soldier < SQUAD_SIZE &&
            acting().status == SOLDIER_ON_MAP;
 }
@@ -373,6 +311,8 @@ void clear_frame_offer(int click) {
     back_move_shown = 0;
     action_click_enabled = click;
 }
+
+namespace {
 
 struct SCRIPTED_CHOICE {
     int code, door_index, aim_x, aim_y;
@@ -457,94 +397,4 @@ int perform_offered_action(int code, int door_index, int aim_x, int aim_y) {
     if (choice.executed && on_overwatch)
         fire_mode = 0;
     return choice.executed ? choice.result : 0;
-}
-
-int process_soldier_actions(int click) {
-    if (move_group_count == 0 || !selection_valid())
-        return 0;
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        SOLDIER &soldier = current_soldier(slot);
-        soldier.bob_step = game_rand() % 2 ? 1 : -1;
-        soldier.bob_offset = 0;
-    }
-    clear_frame_offer(click);
-    const SOLDIER &soldier = acting();
-    FRAME_OFFER offer = {soldier.x - view_x, soldier.y - view_y};
-    const int hover_frames_before = action_hover_frames;
-    if (soldier.overwatch > 0) {
-        if (offer_soldier_actions(try_visitor, &offer)) {
-            fire_mode = 0;
-            return 0;
-        }
-    } else if (offer_soldier_actions(try_visitor, &offer)) {
-        return 1;
-    }
-    if (hovered_action != ACTION_SELF_DESTRUCT && hovered_action != ACTION_SWEEP_FIRE)
-        stop_hold();
-    if (action_hover_frames == hover_frames_before) {
-        action_hover_frames = 0;
-        stop_hold();
-    }
-    if (action_hover_frames > 25 / OPTIONS.framerate && selection_valid())
-        build_tooltip();
-    return 0;
-}
-
-int try_soldier_action(int code, int vx, int vy) {
-    if (!selection_valid() || code < 0 || code >= ACTION_COUNT)
-        return 0;
-    int aim_x, aim_y;
-    mouse_cell(aim_x, aim_y);
-    ACTION_PLACE place;
-    if (!check_soldier_action(code, aim_x, aim_y, &place)) {
-        refresh_item_underfoot();
-        acting_soldier_in_flames = 0;
-        return 0;
-    }
-    const SOLDIER &soldier = acting();
-    // The icon's top left: the soldier's view cell (vx, vy) plus the icon's offset from him.
-    int px = (vx + place.icon_x - soldier.x) * 20 + 31;
-    int py = (vy + place.icon_y - soldier.y) * 20 + 9;
-    if (code != ACTION_ATTACK) {
-        int dx = place.icon_x - soldier.x, dy = place.icon_y - soldier.y;
-        if (std::abs(dx) <= 4 && std::abs(dy) <= 4)
-            action_reach_mask[(dx + 4) * 9 + (dy + 4)] = 1;
-    }
-    const int mx = get_game_mouse_x(), my = get_game_mouse_y();
-    bool mouse_on_icon = mx >= px + 4 && mx <= px + 16 && my >= py + 4 && my <= py + 16;
-    bool hit =
-        (action_click_enabled == 1 && mouse_on_icon) || (OPTIONS.arrowmove == 1 && arrow_held());
-    keyboard_action = -1;
-    if (OPTIONS.arrowmove == 1 && arrow_held() && input_latch == 0) {
-        wait_frame(25, 1); // lets a combination of two keys register
-        if (arrow_choice() == code)
-            keyboard_action = code;
-    }
-    bool left_held = (mouse_b & 1) != 0;
-    // The two dangerous actions run only for the mouse held on their own icon, never for an
-    // arrow key held meanwhile.
-    const bool held_on_icon = action_click_enabled == 1 && mouse_on_icon && left_held;
-    bool run = false;
-    if (held_on_icon && (code == ACTION_SELF_DESTRUCT || code == ACTION_SWEEP_FIRE)) {
-        run = hold_completed();
-    } else {
-        if ((code == ACTION_SELF_DESTRUCT || code == ACTION_SWEEP_FIRE) && hit && !left_held)
-            stop_hold();
-        run = hit && left_held && input_latch == 0;
-    }
-    if (keyboard_action == code) {
-        run = true;
-        input_latch = 1;
-    }
-    int executed = 0;
-    if (run) {
-        executed = execute_soldier_action(code, place);
-    } else {
-        draw_offered_icon(code, hit, px, py);
-    }
-    refresh_item_underfoot();
-    acting_soldier_in_flames = 0;
-    if (executed)
-        render_layers(0, 14, 0);
-    return executed;
 }

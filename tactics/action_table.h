@@ -50,13 +50,19 @@ extern int action_hover_frames;
 extern int hold_progress;       // 0..100 while a hold-to-confirm icon is held
 extern int door_assault_target; // the bulkhead a close assault would strike, -1 none
 
-// Offers the selected soldier's affordable actions; 1 when one was executed. With click 0 the
-// icons are only drawn.
-int process_soldier_actions(int click);
-
-// Checks one action, places and draws its icon, and executes it when chosen; 1 when executed.
-// vx, vy: the soldier's cell relative to the view corner.
-int try_soldier_action(int code, int vx, int vy);
+// 1 while the selected soldier is on the map, so that actions can be offered to him.
+int selection_valid();
+// Starts a frame's offer: no icon placed yet; click 0 only draws the icons.
+void clear_frame_offer(int click);
+// Finds the loose item on the selected soldier's cell again (item_underfoot).
+void refresh_item_underfoot();
+// Draws an offered icon at the screen position px, py, hovered or not, and counts the frames
+// the mouse has rested on it.
+void draw_offered_icon(int code, bool hovered, int px, int py);
+// The hovered action's name and cost as the hover text.
+void build_tooltip();
+// Lets go of a hold-to-confirm: its progress and its sound.
+void stop_hold();
 
 // 1 when the map cell holds none of this frame's action icons.
 int is_outside_reach_mask(int x, int y);

@@ -2,7 +2,6 @@
 // the soldier, its payment, and the refreshes every executed action ends with.
 #include "tactics/actions.h"
 
-#include <allegro.h>
 #include <cstdlib>
 
 #include "core/message_log.h"
@@ -12,11 +11,6 @@
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
-#include "render/soldier_animations.h"
 #include "tactics/action_table.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
@@ -25,8 +19,10 @@
 #include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
 
 int multi_step_move = 0;
 int out_of_points_announced = 0;
@@ -43,12 +39,11 @@ MISSION &mission() {
 
 // Unit vectors of a facing: ahead and to his right (the clockwise side).
 void facing_vectors(int facing, int &ax, int &ay, int &rx, int &ry) {
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     int f = facing & 3;
-    ax = dx[f];
-    ay = dy[f];
-    rx = dx[(f + 1) & 3];
-    ry = dy[(f + 1) & 3];
+    ax = FACING_DX[f];
+    ay = FACING_DY[f];
+    rx = FACING_DX[(f + 1) & 3];
+    ry = FACING_DY[(f + 1) & 3];
 }
 
 // Offset of an action's cell from the soldier, in cells ahead and to his right.
@@ -154,16 +149,7 @@ bool holds_attack_target(const SOLDIER &soldier, int x, int y) {
             return true;
     }
     int item = find_item_at(x, y, 0);
-    if (item != -1) {
-        const ITEM &record = mission().items[item];
-        bool destructible =
-            record.type == 4 || ((record.type == 3 || record.type == 6) && record.frame != 3);
-        bool guarded = (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_PROTECT_ITEMS) &&
-                       (record.type == 3 || record.type == 6) && find_marker_at(x, y) != -1;
-        if (destructible && !guarded)
-            return true;
-    }
-    return false;
+    return item != -1 && is_destructible_item(mission().items[item]) && !marker_hides_target(x, y);
 }
 
 bool check_attack(const SOLDIER &soldier, int aim_x, int aim_y, ACTION_PLACE *place) {
@@ -188,7 +174,8 @@ bool check_attack(const SOLDIER &soldier, int aim_x, int aim_y, ACTION_PLACE *pl
         int item = find_item_at(x, y, 0);
         if (item != -1) {
             const ITEM &record = mission().items[item];
-            if ((record.type == 3 || record.type == 6) && record.frame < 3)
+            if ((record.type == ITEM_TERMINAL || record.type == ITEM_CRYO) &&
+                record.frame < ITEM_WRECKED_FRAME)
                 set_hover_text("MOUSE_HF_CANT_DESTROY_ITEM", 1);
         }
         return true;
@@ -203,13 +190,11 @@ bool check_attack(const SOLDIER &soldier, int aim_x, int aim_y, ACTION_PLACE *pl
 
 // ---- Execution ---------------------------------------------------------------------------------
 
-constexpr int OUT_OF_AP_SOUND = 16;
-
 void pay_one_point(SOLDIER &soldier) {
     if (soldier.ap > 0) {
         soldier.ap -= 1;
         if (soldier.ap == 0)
-            play_sound(OUT_OF_AP_SOUND, 255, 0, 1000);
+            play_sound(SOUND_NO_MORE_AP, 255, 0, 1000);
     } else {
         squad_command_points -= 1;
     }
@@ -248,13 +233,13 @@ void walk_forward(int code) {
         animate_soldier_step(selected_soldier, 0);
         step_move_group();
         pay_move_group_ap(1);
-        update_squad_los();
+        run_squad_los();
         build_lightmap(-1, -1, -1);
         reveal_seen_blips(-1);
         build_placement_block_grid();
         pay_one_point(acting());
-        if (mouse_b & 2) {
-            play_sound(2, 255, 0, 1000);
+        if (walk_abort_requested()) {
+            play_sound(SOUND_CLICK, 255, 0, 1000);
             break;
         }
     }
@@ -280,7 +265,7 @@ void turn(int code) {
     SOLDIER &soldier = acting();
     const bool right = code == ACTION_TURN_RIGHT;
     reset_move_group(selected_soldier);
-    update_squad_los();
+    run_squad_los();
     if (right)
         build_lightmap(selected_soldier, 0, 0);
     remember_for_undo(code, soldier, -1, -1, soldier.facing, -1);
@@ -300,7 +285,7 @@ void operate_objective(const SOLDIER &soldier) {
         mission().objective_markers[marker].state = MARKER_DONE;
     for (int i = 0; i < item_count && i < MAX_ITEMS; ++i) {
         ITEM &item = mission().items[i];
-        if (item.type == 3 && item.x == x && item.y == y)
+        if (item.type == ITEM_TERMINAL && item.x == x && item.y == y)
             item.animated = 1;
     }
     update_item_loop_sounds();
@@ -310,9 +295,9 @@ void operate_objective(const SOLDIER &soldier) {
 int leave_map() {
     const int slot = selected_soldier;
     SOLDIER &soldier = acting();
-    play_sound(76, 255, 0, 1000);
+    play_sound(SOUND_TELEPORT1, 255, 0, 1000);
     animate_teleport(slot);
-    play_sound(TELEPORT2_SOUND_SLOT, 255, 0, 1000);
+    play_sound(SOUND_TELEPORT2, 255, 0, 1000);
     soldier.status = SOLDIER_ESCAPED;
     soldier.x = soldier.y = slot - 100;
     alive_soldiers -= 1;
@@ -371,8 +356,8 @@ int self_destruct() {
     hold_progress = 0;
     render_layers(0, 20, 0);
     fire_mode = 0;
-    play_sound(69, 128, 0, 1000);
-    play_sound(71, 255, 0, 1000);
+    play_sound(SOUND_EXPLODE, 128, 0, 1000);
+    play_sound(SOUND_EXPLODE3, 255, 0, 1000);
     explosion_blast = 1;
     flames_survived = 0;
     const int x = soldier.x, y = soldier.y;
@@ -383,7 +368,7 @@ int self_destruct() {
     explosion_blast = 0;
     select_soldier(-1, 0, 0);
     reset_move_group(selected_soldier);
-    update_squad_los();
+    run_squad_los();
     update_scanner();
     build_lightmap(-1, -1, -1);
     save_game_in_progress(0);
@@ -391,7 +376,7 @@ int self_destruct() {
 }
 
 void reload(SOLDIER &soldier) {
-    play_sound(66, 255, 0, 1000);
+    play_sound(SOUND_CLEAR_JAM, 255, 0, 1000);
     soldier.ammo = soldier.weapon == WEAPON_FLAMER ? 6 : 10;
     soldier.reload_available = 0;
     soldier.show_lof = 0;
@@ -410,7 +395,7 @@ void announce_if_out_of_points() {
     if (points != 0)
         return;
     if (!out_of_points_announced)
-        play_sound(17, 128, 0, 1000);
+        play_sound(SOUND_END_OF_ROUND, 128, 0, 1000);
     out_of_points_announced = 1;
     end_turn_state = 1;
 }
@@ -434,7 +419,7 @@ void finish_action(int actor, int owed, bool pay) {
         }
         announce_if_out_of_points();
     }
-    update_squad_los();
+    run_squad_los();
     reveal_seen_blips(-1);
     update_scanner();
     build_lightmap(-1, -1, -1);
@@ -539,12 +524,12 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
     if (commander_panel_state == 1)
         animate_commander_panel(0, 0);
     clear_undo_record();
-    bool arrow = key[KEY_UP] || key[KEY_DOWN] || key[KEY_LEFT] || key[KEY_RIGHT];
+    bool arrow = action_chosen_by_key();
     bool quiet = code == ACTION_ATTACK || code == ACTION_CLOSE_ASSAULT ||
                  code == ACTION_OVERWATCH || code == ACTION_CLEAR_JAM ||
                  code == ACTION_SELF_DESTRUCT;
     if (!quiet && !arrow)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
     const int actor = selected_soldier;
     SOLDIER &soldier = acting();
     int owed = 0;
@@ -604,16 +589,16 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
         reset_move_group(selected_soldier);
         if (soldier.overwatch > 0) {
             toggle_overwatch(selected_soldier, 0);
-            play_sound(2, 255, 0, 1000);
+            play_sound(SOUND_CLICK, 255, 0, 1000);
             soldier.sustained_fire = 0;
             return 1;
         }
         if (toggle_overwatch(selected_soldier, 1))
-            play_sound(72, 255, 0, 1000);
+            play_sound(SOUND_OVERWATCH, 255, 0, 1000);
         break;
     case ACTION_CLEAR_JAM:
         if (clear_jam(selected_soldier, 0))
-            play_sound(66, 255, 0, 1000);
+            play_sound(SOUND_CLEAR_JAM, 255, 0, 1000);
         owed = 1;
         break;
     case ACTION_SELF_DESTRUCT:

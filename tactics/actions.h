@@ -10,10 +10,6 @@ struct ACTION_PLACE {
     int door;               // the door opened or closed (codes 10, 11), else -1
 };
 
-// The second teleport sound of a soldier leaving the map: a slot of its own among the in-game
-// sounds, apart from the award sound (129).
-constexpr int TELEPORT2_SOUND_SLOT = 146;
-
 extern int multi_step_move;         // 1 while a forward move of 2 to 4 cells is walked
 extern int out_of_points_announced; // the out-of-points sound has played this round
 

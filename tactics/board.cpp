@@ -7,7 +7,6 @@
 #include "core/platform.h"
 #include "core/roster.h"
 #include "core/sound.h"
-#include "render/animations.h"
 #include "tactics/action_table.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
@@ -15,16 +14,13 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 
 FLOOR_DECAL floor_decals[FLOOR_DECAL_COUNT];
 int floor_decal_next = 0, floor_decal_count = 0;
 SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 int door_animating[MAX_DOORS];
 int placement_block_grid[MAP_CELLS];
-
-// Sound slots of the map's objects.
-constexpr int SOUND_FLAME_LOOP = 67;
-constexpr int SOUND_DOOR_OPEN = 20;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -44,9 +40,8 @@ int cell_logic(int x, int y) {
 }
 
 void cell_in_front(int x, int y, int facing, int &fx, int &fy) {
-    static const int front_dx[4] = {0, 1, 0, -1}, front_dy[4] = {-1, 0, 1, 0};
-    fx = x + front_dx[facing & 3];
-    fy = y + front_dy[facing & 3];
+    fx = x + FACING_DX[facing & 3];
+    fy = y + FACING_DY[facing & 3];
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
@@ -185,6 +180,25 @@ int find_marker_at(int x, int y) {
     return -1;
 }
 
+bool is_destructible_item(const ITEM &item) {
+    return item.type == ITEM_CRATE || ((item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) &&
+                                       item.frame != ITEM_WRECKED_FRAME);
+}
+
+bool is_recoverable_item(const ITEM &item) {
+    return item.type == ITEM_DATA_CASE || item.type == ITEM_CANISTER || item.type == ITEM_RELIC;
+}
+
+bool marker_spares_cell(int x, int y) {
+    return mission().objective_type == OBJECTIVE_OPERATE_ITEMS && find_marker_at(x, y) != -1;
+}
+
+bool marker_hides_target(int x, int y) {
+    int type = mission().objective_type;
+    return (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_PROTECT_ITEMS) &&
+           find_marker_at(x, y) != -1;
+}
+
 int find_tunnel_opening_at(int x, int y, int revealed_only) {
     if (!is_on_map(x, y))
         return -1;
@@ -291,22 +305,22 @@ void destroy_item(int item_or_x, int y) {
     if (index < 0 || index >= MAX_ITEMS)
         return;
     ITEM &item = mission().items[index];
-    if (item.type == -1 || (item.type == 6 && item.frame == 3))
+    if (item.type == -1 || (item.type == ITEM_CRYO && item.frame == ITEM_WRECKED_FRAME))
         return;
     add_log_message("Item was destroyed", LOG_KIND_NORMAL);
     int x = item.x, y_cell = item.y;
     int volume = get_sound_volume_at(x, y_cell, 0);
-    bool leaves_debris = item.type == 8;
-    if (item.type == 3) {
-        item.frame = 3;
-        play_sound(69, volume, 0, 1000);
-    } else if (item.type == 6) {
-        item.frame = 3;
-        play_sound(82, volume, 0, 1000);
+    bool leaves_debris = item.type == ITEM_FUEL_DRUM;
+    if (item.type == ITEM_TERMINAL) {
+        item.frame = ITEM_WRECKED_FRAME;
+        play_sound(SOUND_EXPLODE, volume, 0, 1000);
+    } else if (item.type == ITEM_CRYO) {
+        item.frame = ITEM_WRECKED_FRAME;
+        play_sound(SOUND_CRYO_DESTROY, volume, 0, 1000);
         remove_light(x, y_cell, 1);
     } else {
-        if (item.type == 4)
-            play_sound(46, volume, 0, 1000);
+        if (item.type == ITEM_CRATE)
+            play_sound(SOUND_TUNNEL, volume, 0, 1000);
         item.type = -1;
     }
     int type = mission().objective_type;
@@ -321,7 +335,7 @@ void destroy_item(int item_or_x, int y) {
     add_soot_mark(x, y_cell);
     // The debris is laid after the soot, which would otherwise wipe it off the cell at once.
     if (leaves_debris)
-        add_floor_decal(4, x, y_cell, -1);
+        add_floor_decal(DECAL_DEBRIS, x, y_cell, -1);
 }
 
 void complete_objective_marker(int m) {
@@ -356,7 +370,7 @@ void open_doors(int door, int animate_flagged) {
             continue;
         DOOR &opened = mission().doors[d];
         opened.state = DOOR_OPEN;
-        play_sound(SOUND_DOOR_OPEN, get_sound_volume_at(opened.x, opened.y, -1), 0, 1000);
+        play_sound(SOUND_DOOR_NORMAL, get_sound_volume_at(opened.x, opened.y, -1), 0, 1000);
     }
     for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
         if (!door_animating[d])
@@ -368,7 +382,7 @@ void open_doors(int door, int animate_flagged) {
         mark_placement_block(opened.x, opened.y);
     }
     animate_doors(animate_flagged ? -1 : door, 1);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 
@@ -383,15 +397,16 @@ void close_door(int door) {
     if (marker != -1)
         complete_objective_marker(marker);
     if (closed.kind == DOOR_KIND_BULKHEAD) {
-        play_sound(19, 255, 0, 1000);
+        play_sound(SOUND_DOOR_BULKHEAD_START, 255, 0, 1000);
         animate_door(door);
-        play_sound(128, 255, 0, 1000);
+        play_sound(SOUND_DOOR_BULKHEAD_END, 255, 0, 1000);
     } else {
-        play_sound(closed.kind == DOOR_KIND_SECURITY ? 18 : SOUND_DOOR_OPEN, 255, 0, 1000);
+        play_sound(closed.kind == DOOR_KIND_SECURITY ? SOUND_DOOR_SECURITY : SOUND_DOOR_NORMAL, 255,
+                   0, 1000);
         animate_doors(door, 0);
     }
     erase_decals_at(closed.x, closed.y);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 
@@ -401,7 +416,8 @@ void destroy_door(int door, int by_soldier) {
     DOOR &wreck = mission().doors[door];
     add_log_message("Door was destroyed", LOG_KIND_NORMAL);
     wreck.state = game_rand() % 3 + 2;
-    play_sound(21, by_soldier ? get_sound_volume_at(wreck.x, wreck.y, 0) : 255, 0, 1000);
+    play_sound(SOUND_DOOR_DESTROY, by_soldier ? get_sound_volume_at(wreck.x, wreck.y, 0) : 255, 0,
+               1000);
     int mark = add_soot_mark(wreck.x, wreck.y);
     if (mark != -1)
         soot_marks[mark].age = SOOT_PERMANENT;
@@ -418,22 +434,22 @@ static bool revealed_opening_on_normal_cell(int x, int y) {
 
 static int decal_variant(int &type) {
     switch (type) {
-    case 0: {
+    case DECAL_ALIEN_REMAINS: {
         int variant = game_rand() % 9;
         if (variant != 8)
             return variant;
         if (game_rand() % 2)
             return game_rand() % 8;
-        type = 2; // one blood pool in eighteen becomes a spray
+        type = DECAL_SPRAY_TRAIL; // one blood pool in eighteen becomes a spray
         return 0;
     }
-    case 1:
+    case DECAL_SPRAY:
         return game_rand() % 8;
-    case 2:
+    case DECAL_SPRAY_TRAIL:
         return game_rand() % 3 + 1;
-    case 3:
+    case DECAL_SOLDIER_REMAINS:
         return game_rand() % 3;
-    case 4:
+    case DECAL_DEBRIS:
         return game_rand() % 4;
     default:
         return 0;
@@ -444,7 +460,7 @@ void add_floor_decal(int type, int x, int y, int rotation) {
     int logic = cell_logic(x, y);
     if (logic != LOGIC_NORMAL && logic != LOGIC_AIR_VENT)
         return;
-    if (logic == LOGIC_AIR_VENT && type != 0 && type != 4)
+    if (logic == LOGIC_AIR_VENT && type != DECAL_ALIEN_REMAINS && type != DECAL_DEBRIS)
         return;
     if (revealed_opening_on_normal_cell(x, y))
         return;
@@ -605,7 +621,7 @@ static int loudest_flame_volume() {
 
 // The item counts for its loop when a marker on its cell is in the state that mission listens for.
 static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
-    if ((item.type != 3 && item.type != 6) || item.frame == 3)
+    if ((item.type != ITEM_TERMINAL && item.type != ITEM_CRYO) || item.frame == ITEM_WRECKED_FRAME)
         return false;
     int marker = find_marker_at(item.x, item.y);
     return marker != -1 && mission().objective_markers[marker].state == wanted_marker_state;
@@ -614,12 +630,13 @@ static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
 void update_item_loop_sounds() {
     int flame_volume = loudest_flame_volume();
     if (flame_volume >= 0) {
-        stop_sound(SOUND_FLAME_LOOP);
-        play_sound(SOUND_FLAME_LOOP, flame_volume, 1, 1000);
+        stop_sound(SOUND_FLAME);
+        play_sound(SOUND_FLAME, flame_volume, 1, 1000);
     }
     int type = mission().objective_type;
     if (type == OBJECTIVE_RECOVER) {
-        static const int types[3] = {1, 2, 7}, slots[3] = {75, 126, 127};
+        static const int types[3] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC},
+                         slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
         for (int k = 0; k < 3; k++) {
             int loudest = 0;
             for (const ITEM &item : mission().items)
@@ -635,16 +652,16 @@ void update_item_loop_sounds() {
         for (const ITEM &item : mission().items) {
             if (!objective_item_sounds(item, wanted))
                 continue;
-            int &loudest = item.type == 3 ? computer : cryo;
+            int &loudest = item.type == ITEM_TERMINAL ? computer : cryo;
             loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
         }
-        adjust_sound(43, computer, 1);
-        adjust_sound(79, cryo, 1);
+        adjust_sound(SOUND_COMPUTER, computer, 1);
+        adjust_sound(SOUND_CRYO, cryo, 1);
     }
 }
 
 void stop_flame_loop_sound() {
-    stop_sound(SOUND_FLAME_LOOP);
+    stop_sound(SOUND_FLAME);
 }
 
 void play_ingame_ambience(int interval) {
@@ -654,9 +671,9 @@ void play_ingame_ambience(int interval) {
         int slot = -1;
         if (mission().objective_type == OBJECTIVE_KILL_LEADER) {
             if (game_rand() % 2 == 0 && mission().objective_markers[0].state < 0)
-                slot = 132 + std::min(pick_random(5), 4);
+                slot = SOUND_LEADER_SPEAK_FIRST + std::min(pick_random(5), 4);
         } else
-            slot = 116 + std::min(pick_random(10), 9);
+            slot = SOUND_INGAME_AMBIENT_FIRST + 1 + std::min(pick_random(10), 9);
         if (slot != -1) {
             int volume = (game_rand() % 2 + 1) * 64;
             play_sound(slot, volume, 0, 1000);

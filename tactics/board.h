@@ -11,7 +11,7 @@ constexpr int SOOT_FREE = -1;
 constexpr int SOOT_PERMANENT = -2;
 
 struct FLOOR_DECAL {
-    int type; // -1 erased; 0..4 the row of decal pictures
+    int type; // -1 erased; DECAL_ALIEN_REMAINS..DECAL_DEBRIS, the row of decal pictures
     int x, y;
     int rotation; // quarter turns
     int variant;  // 0..7 within the row
@@ -44,6 +44,16 @@ int find_enemy_moving_to(int e, int x, int y);
 int find_door_at(int x, int y, int closed_only);
 int find_item_at(int x, int y, int want_type); // index, or its type when want_type != 0
 int find_marker_at(int x, int y);
+// A crate, or a terminal or cryo chamber not yet wrecked: what a blow or a shot can destroy.
+bool is_destructible_item(const ITEM &item);
+// The data case, the canister and the relic: what a recover mission brings out.
+bool is_recoverable_item(const ITEM &item);
+// An operate mission's marker on the cell: what stands there is spared by blows, shots and fire.
+bool marker_spares_cell(int x, int y);
+// An operate or protect-items mission's marker on the cell: what stands there is no target to
+// pick (an aimed attack, the fire mode's cell in front, the cannon's sweep). Stray fire and the
+// blast in a protect mission still reach it.
+bool marker_hides_target(int x, int y);
 int find_tunnel_opening_at(int x, int y, int revealed_only);
 int find_entry_point_at(int x, int y, int active_only);
 int find_entry_point_of_enemy(int e);

@@ -10,17 +10,14 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
-#include "render/soldier_animations.h"
 #include "tactics/action_table.h"
+#include "tactics/awards.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
@@ -29,7 +26,9 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
-#include "ui/credits.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
+#include "tactics/waypoints.h"
 
 int explosion_blast = 0;
 int overwatch_jam_pending = 0;
@@ -98,8 +97,7 @@ void turn_enemy_towards(int e, int x, int y) {
 
 bool enemy_faces(int e, int x, int y) {
     const ENEMY &enemy = enemies[e];
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-    return enemy.x + dx[enemy.facing & 3] == x && enemy.y + dy[enemy.facing & 3] == y;
+    return enemy.x + FACING_DX[enemy.facing & 3] == x && enemy.y + FACING_DY[enemy.facing & 3] == y;
 }
 
 // The cell beyond (x, y) seen from a figure facing `facing`.
@@ -112,18 +110,13 @@ bool standing_in_line(const SOLDIER &soldier, int x, int y) {
     return vertical ? soldier.x == x : soldier.y == y;
 }
 
-// A destructible item of the cell: a crate (4), or a computer or cryo not yet wrecked.
-int destructible_item_at(int x, int y, bool guard_operate_markers) {
+// The cell's first item when it is destructible; spared_by_markers leaves out what an operate
+// mission's marker spares.
+int destructible_item_at(int x, int y, bool spared_by_markers) {
     int item = find_item_at(x, y, 0);
-    if (item == -1)
+    if (item == -1 || !is_destructible_item(mission().items[item]))
         return -1;
-    const ITEM &record = mission().items[item];
-    bool destructible =
-        record.type == 4 || ((record.type == 3 || record.type == 6) && record.frame != 3);
-    if (!destructible)
-        return -1;
-    if (guard_operate_markers && mission().objective_type == OBJECTIVE_OPERATE_ITEMS &&
-        find_marker_at(x, y) != -1)
+    if (spared_by_markers && marker_spares_cell(x, y))
         return -1;
     return item;
 }
@@ -179,12 +172,12 @@ void jam_on_overwatch(int slot) {
     soldier.jammed = 1;
     soldier.overwatch = 0;
     soldier.head_angle = soldier.head_target_angle = 0;
-    play_sound(65, 255, 0, 1000);
+    play_sound(SOUND_JAM, 255, 0, 1000);
     queue_voice_over("acjam", 0, slot, 100, 0);
     add_log_messagef(LOG_KIND_RED, "Soldier %i weapon has jammed", slot + 1);
     soldier.jam_heat += 2;
     if (soldier.jam_heat > 3)
-        give_award(slot, 2);
+        give_award(slot, AWARD_HOT_JAM);
 }
 
 // Close combat at (x, y); 1 when something was destroyed or killed.
@@ -208,8 +201,8 @@ int strike_in_close_combat(int slot, int x, int y, int roll) {
     if (e == -1)
         return 0;
     int enemy_best = roll_enemy_close_combat(e, slot, roll);
-    play_sound(83 + game_rand() % 9, 255, 0, 1000);
-    play_sound(80 + game_rand() % 2, 255, 0, 1000);
+    play_sound(SOUND_ENEMY_ATTACK_FIRST + game_rand() % ENEMY_ATTACK_SOUND_COUNT, 255, 0, 1000);
+    play_sound(SOUND_ENEMY_SWING_FIRST + game_rand() % ENEMY_SWING_SOUND_COUNT, 255, 0, 1000);
     for (int &flag : enemy_action_flags)
         flag = 0;
     enemy_action_flags[e] = 2;
@@ -265,7 +258,7 @@ int fire_bolter(int slot, int x, int y, int roll) {
             soldier.last_target_x = soldier.last_target_y = -1;
             result = 1;
         } else {
-            play_sound(24, get_sound_volume_at(x, y, 0), 0, 1000);
+            play_sound(SOUND_DOOR_MISS, get_sound_volume_at(x, y, 0), 0, 1000);
         }
     } else if (e != -1) {
         queue_voice_over("preattack", 500, slot, 25, 0);
@@ -357,13 +350,13 @@ int fire_flamer(int slot, int x, int y) {
     static const int box[4][4] = {{-1, -2, 1, 0}, {0, -1, 2, 1}, {-1, 0, 1, 2}, {-2, -1, 0, 1}};
     const int *b = box[soldier.facing & 3];
     animate_soldier_fire(slot, x, y);
-    play_sound(69 + game_rand() % 2, get_sound_volume_at(x, y, 0), 0, 1000);
+    play_sound(SOUND_EXPLODE + game_rand() % 2, get_sound_volume_at(x, y, 0), 0, 1000);
     flames_survived = 0;
     burn_area(x, y, x, y, x + b[0], y + b[1], x + b[2], y + b[3], 1);
     check_mission_status();
     if (flames_survived)
         show_commander_message(get_text("COMMANDER_SURVIVE_FLAMES", 0));
-    update_squad_los();
+    run_squad_los();
     build_lightmap(-1, -1, -1);
     return 0;
 }
@@ -471,7 +464,7 @@ int roll_enemy_close_combat(int e, int slot, int soldier_best) {
             continue;
         add_log_messagef(LOG_KIND_NORMAL, "Soldier %i (%s) parried a %i", slot + 1,
                          kit_name(kit_code(soldier.defence)).c_str(), dice[k]);
-        play_sound(57, 255, 0, 1000);
+        play_sound(SOUND_PARRY, 255, 0, 1000);
         dice[k] = game_rand() % 6 + 1;
         best = 0;
         for (int j = 0; j < count; ++j)
@@ -533,7 +526,7 @@ int attack_cell(int slot, int x, int y) {
             soldier.show_ow_range = -1;
     }
     if (result)
-        update_squad_los();
+        run_squad_los();
     return result;
 }
 
@@ -556,13 +549,11 @@ static void set_cell_alight(int x, int y) {
     for (FLOOR_DECAL &decal : floor_decals)
         if (decal.x == x && decal.y == y)
             decal.type = -1;
-    bool guarded =
-        mission().objective_type == OBJECTIVE_OPERATE_ITEMS && find_marker_at(x, y) != -1;
     int item = find_item_at(x, y, 0);
-    if (!guarded && item != -1) {
+    if (!marker_spares_cell(x, y) && item != -1) {
         const ITEM &record = mission().items[item];
-        if (record.type == 8 || record.type == 4 ||
-            (explosion_blast && (record.type == 3 || record.type == 6) && record.frame != 3))
+        if (record.type == ITEM_FUEL_DRUM || record.type == ITEM_CRATE ||
+            (explosion_blast && is_destructible_item(record)))
             destroy_item(item, -1);
     }
     bool hammer =
@@ -585,7 +576,7 @@ static void burn_figures(int x, int y, int reselect) {
     if (mate != -1) {
         if (!explosion_blast && roll_soldier_attack(selected_soldier, 0, -1) < 3) {
             current_soldier(mate).in_flames = 1;
-            give_award(mate, 9);
+            give_award(mate, AWARD_SURVIVED_FLAMES);
         } else {
             kill_soldier(mate, 1, 0, reselect, 1);
         }
@@ -609,6 +600,36 @@ static void burn_figures(int x, int y, int reselect) {
         wound_enemy(selected_soldier, e, 0);
     else
         kill_enemy(selected_soldier, e, 2, 1);
+}
+
+void explode_cannon(int slot) {
+    if (!is_slot(slot) || explosion_blast == 0)
+        return;
+    explosion_blast = 2;
+    const SOLDIER &soldier = current_soldier(slot);
+    int x = soldier.x, y = soldier.y;
+    flames_survived = 0;
+    burn_area(x, y, x, y, x - 1, y - 1, x + 1, y + 1, sweep_fire_active ? 0 : 1);
+    // burn_area counted him among the squad's own kills: his weapon, not a mate, killed him.
+    stat_friendly_kills -= 1;
+    save_stats();
+    if (flames_survived)
+        show_commander_message(get_text("COMMANDER_SURVIVE_FLAMES", 0));
+}
+
+void turn_soldier_towards(int slot, int enemy) {
+    if (!is_slot(slot) || !is_enemy(enemy))
+        return;
+    SOLDIER &soldier = current_soldier(slot);
+    int wanted = (enemies[enemy].facing + 2) & 3;
+    int away = (wanted - soldier.facing) & 3;
+    if (away == 0)
+        return;
+    int clockwise = away == 1 ? 1 : away == 3 ? 0 : game_rand() % 2;
+    for (int turns = away == 2 ? 2 : 1; turns > 0; turns--) {
+        animate_soldier_turn(slot, clockwise);
+        soldier.facing = (soldier.facing + (clockwise ? 1 : 3)) & 3;
+    }
 }
 
 void burn_area(int origin_x, int origin_y, int x, int y, int min_x, int min_y, int max_x, int max_y,
@@ -658,7 +679,7 @@ int fire_overwatch(int e) {
         jammed |= soldier.jammed;
     }
     if (any_hit)
-        update_squad_los();
+        run_squad_los();
     return jammed;
 }
 
@@ -677,7 +698,7 @@ void fire_cannon_sweep() {
     int shots = 0;
     // Each restart follows a hit; a hit destroys or kills something, so the restarts are bounded.
     for (int restart = 0; restart < MAP_CELLS; ++restart) {
-        update_squad_los();
+        run_squad_los();
         update_scanner();
         bool hit_something = false;
         int line = (rows ? soldier.y : soldier.x) + away;
@@ -697,21 +718,19 @@ void fire_cannon_sweep() {
                     target = mission().doors[door].kind != DOOR_KIND_BULKHEAD;
                 } else {
                     int e = find_enemy_at(x, y);
-                    bool guarded = (mission().objective_type == OBJECTIVE_OPERATE_ITEMS ||
-                                    mission().objective_type == OBJECTIVE_PROTECT_ITEMS) &&
-                                   find_marker_at(x, y) != -1;
                     if (find_soldier_at(x, y, slot) != -1)
                         target = true;
                     else if (e != -1 && !enemies[e].swept) {
                         enemies[e].swept = 1;
                         target = true;
-                    } else if (!guarded && destructible_item_at(x, y, false) != -1)
+                    } else if (!marker_hides_target(x, y) &&
+                               destructible_item_at(x, y, false) != -1)
                         target = true;
                 }
                 if (!target)
                     continue;
                 if (shots == 0 && !autofire_playing)
-                    play_sound(AUTOFIRE_LOOP_SOUND, 255, 1, 1000);
+                    play_sound(SOUND_AUTOFIRE_LOOP, 255, 1, 1000);
                 ++shots;
                 fired_at[x * MAP_SIZE + y] = 1;
                 if (attack_cell(slot, x, y)) {
@@ -721,7 +740,7 @@ void fire_cannon_sweep() {
                     apply_shot_trace_effects(WEAPON_CANNON, slot, soldier.x, soldier.y, x, y);
                 }
                 if (soldier.status != SOLDIER_ON_MAP) {
-                    stop_sound(AUTOFIRE_LOOP_SOUND);
+                    stop_sound(SOUND_AUTOFIRE_LOOP);
                     return;
                 }
             }
@@ -735,8 +754,8 @@ void fire_cannon_sweep() {
         soldier.ap += 2;
         return;
     }
-    stop_sound(AUTOFIRE_LOOP_SOUND);
-    play_sound(59, 255, 0, 1000);
+    stop_sound(SOUND_AUTOFIRE_LOOP);
+    play_sound(SOUND_AUTOFIRE_END, 255, 0, 1000);
     soldier.ammo = std::max(0, soldier.ammo - 5);
 }
 
@@ -751,7 +770,7 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     add_log_message("Enemy was killed", LOG_KIND_PURPLE);
     if (kind == ENEMY_KIND_LEADER) {
         stat_leaders_killed += 1;
-        give_award(killer, 5);
+        give_award(killer, AWARD_LEADER_KILLED);
     } else if (kind == ENEMY_KIND_HYBRID) {
         stat_hybrids_killed += 1;
     } else {
@@ -765,18 +784,21 @@ void kill_enemy(int killer, int e, int mode, int animate) {
             soldier->kill_streak += 1;
     }
     int volume = get_sound_volume_at(x, y, 0);
-    play_sound(kind == ENEMY_KIND_LEADER ? 130 : 92 + game_rand() % 10, volume, 0,
-               kind == ENEMY_KIND_HYBRID ? 1150 : 1000);
+    play_sound(kind == ENEMY_KIND_LEADER
+                   ? SOUND_LEADER_DIE
+                   : SOUND_ENEMY_DIE_FIRST + game_rand() % ENEMY_DIE_SOUND_COUNT,
+               volume, 0, kind == ENEMY_KIND_HYBRID ? 1150 : 1000);
     enemy_action_flags[e] = 0;
     if (mode == 2) {
-        add_floor_decal(4, x, y, -1);
+        add_floor_decal(DECAL_DEBRIS, x, y, -1);
     } else if (mode == 1) {
         if (soldier && (game_rand() % 2 == 0 || soldier->weapon == WEAPON_CANNON))
-            spray_beyond(*soldier, x, y, 1 + game_rand() % 2);
-        add_floor_decal(0, x, y, -1);
+            spray_beyond(*soldier, x, y, DECAL_SPRAY + game_rand() % 2);
+        add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     } else {
-        add_floor_decal(0, x, y, -1);
+        add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     }
+    mark_hubs_near_death(x, y);
     // The noise of a kill draws the enemy, except right around the squad.
     noise_map[x * MAP_SIZE + y] += 5;
     for (int nx = x - 1; nx <= x + 1; ++nx)
@@ -801,16 +823,16 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     if (soldier) {
         queue_voice_over("enemykilled", 500, killer, 25, 0);
         if (soldier->kills_round == 5)
-            give_award(killer, 0);
+            give_award(killer, AWARD_FIVE_KILLS);
         if (kill_recent > 0)
-            give_award(killer, 1);
+            give_award(killer, AWARD_AVENGER);
         if (engaging == 1 && target != killer)
-            give_award(killer, 8);
+            give_award(killer, AWARD_RESCUE);
         if (soldier->kill_streak == 3)
-            give_award(killer, 10);
+            give_award(killer, AWARD_KILL_STREAK);
     }
     if (mode != 2)
-        update_squad_los();
+        run_squad_los();
 }
 
 int wound_enemy(int attacker, int e, int quiet) {
@@ -830,14 +852,14 @@ int wound_enemy(int attacker, int e, int quiet) {
     if (!quiet) {
         if (game_rand() % 3 == 0)
             enemy.aggressive = std::min(enemy.aggressive + 1, 3);
-        play_sound(131, get_sound_volume_at(enemy.x, enemy.y, 0), 0, 1000);
+        play_sound(SOUND_LEADER_PAIN, get_sound_volume_at(enemy.x, enemy.y, 0), 0, 1000);
         if (is_slot(attacker)) {
             const SOLDIER &soldier = current_soldier(attacker);
             if (standing_in_line(soldier, enemy.x, enemy.y)) {
                 int bx, by;
                 cell_beyond(enemy.x, enemy.y, soldier.facing, bx, by);
                 if (is_on_map(bx, by) && cell_logic(bx, by) != LOGIC_VOID)
-                    add_floor_decal(1, bx, by, soldier.facing);
+                    add_floor_decal(DECAL_SPRAY, bx, by, soldier.facing);
             }
         }
     }
@@ -857,28 +879,28 @@ void kill_soldier(int slot, int burned, int animate, int reselect, int no_status
     drop_item(slot);
     int scream;
     if (chapter_allow_females[current_chapter])
-        scream = (soldier.sex ? 52 : 48) + game_rand() % 4;
+        scream = SOUND_SOLDIER_DIE_FIRST + (soldier.sex ? 4 : 0) + game_rand() % 4;
     else {
-        scream = 48 + game_rand() % 9;
-        if (scream == 56) {
+        scream = SOUND_SOLDIER_DIE_FIRST + game_rand() % SOLDIER_DIE_SOUND_COUNT;
+        if (scream == SOUND_SOLDIER_DIE_FIRST + 8) {
             if (std::min(pick_random(9), 8) == 0 && !special_scream_played)
                 special_scream_played = 1;
             else
-                scream = 48 + std::min(pick_random(8), 7);
+                scream = SOUND_SOLDIER_DIE_FIRST + std::min(pick_random(8), 7);
         }
     }
     play_sound(scream, 255, 0, 1000);
     if (burned)
-        add_floor_decal(4, soldier.x, soldier.y, -1);
+        add_floor_decal(DECAL_DEBRIS, soldier.x, soldier.y, -1);
     else if (animate)
-        add_floor_decal(3, soldier.x, soldier.y, -1);
+        add_floor_decal(DECAL_SOLDIER_REMAINS, soldier.x, soldier.y, -1);
     soldier.status = SOLDIER_DEAD;
     soldier.x = soldier.y = -1;
     alive_soldiers -= 1;
     overwatch_firing[slot] = 0;
     if (alive_soldiers > 0)
         queue_voice_over("soldierkilled", 500, -1, 25, 1);
-    update_squad_los();
+    run_squad_los();
     build_lightmap(-1, -1, -1);
     if (!no_status_check)
         check_mission_status();
@@ -890,7 +912,7 @@ void kill_soldier(int slot, int burned, int animate, int reselect, int no_status
             select_soldier(-1, 0, 0);
     }
     if (marine_spawn_count > 1 && alive_soldiers == 1 && is_slot(selected_soldier))
-        give_award(selected_soldier, 7);
+        give_award(selected_soldier, AWARD_LAST_STANDING);
 }
 
 void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int x, int y) {
@@ -904,7 +926,7 @@ void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int 
         int bx, by;
         cell_beyond(x, y, shooter.facing, bx, by);
         if (is_on_map(bx, by) && cell_logic(bx, by) != LOGIC_VOID)
-            add_floor_decal(1, bx, by, shooter.facing);
+            add_floor_decal(DECAL_SPRAY, bx, by, shooter.facing);
         return;
     }
     // The shot flies on past the target, away from the shooter.
@@ -922,7 +944,7 @@ void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int 
             return;
         if (cell_logic(cx, cy) == LOGIC_VOID) {
             if (weapon == WEAPON_BOLTER)
-                play_sound(24, get_sound_volume_at(cx, cy, 0) / 3, 0, 1000);
+                play_sound(SOUND_DOOR_MISS, get_sound_volume_at(cx, cy, 0) / 3, 0, 1000);
             return;
         }
         int mate = find_soldier_at(cx, cy, -1);
@@ -930,7 +952,7 @@ void apply_shot_trace_effects(int weapon, int slot, int from_x, int from_y, int 
             int holes = 0;
             while (holes < (game_rand() % 3 + 1) * weapon * 2 + 1) {
                 add_bullet_hole(mate);
-                play_sound(24, 255, 0, 1000);
+                play_sound(SOUND_DOOR_MISS, 255, 0, 1000);
                 ++holes;
             }
             return;

@@ -20,6 +20,13 @@ int attack_cell(int soldier, int x, int y);
 // Burns the box min..max around the origin as a flood from (x, y).
 void burn_area(int origin_x, int origin_y, int x, int y, int min_x, int min_y, int max_x, int max_y,
                int reselect);
+// The cannon whose roll blew it up (explosion_blast 1) bursts into flames in its soldier's hands:
+// explosion_blast becomes 2 and the 3 by 3 cells around him burn. Its fire animation calls it
+// once the burst has broken off; nothing happens for a shot that did not blow up.
+void explode_cannon(int slot);
+// Turns the soldier a quarter at a time until he faces the enemy (the way is drawn at random
+// when he has his back to it).
+void turn_soldier_towards(int slot, int enemy);
 // Every soldier on overwatch who sees the enemy's cell near fires; 1 when one is jammed after.
 int fire_overwatch(int enemy);
 void fire_cannon_sweep(); // the selected soldier's sweep through his cone

@@ -15,11 +15,9 @@
 #include <cstring>
 
 #include "core/records.h"
-#include "render/lightmap.h"
-#include "render/scanner.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
-#include "tactics/orders.h"
+#include "tactics/presentation.h"
 
 int explored_cells[MAP_CELLS];
 int new_cells_explored = 0;
@@ -697,7 +695,7 @@ void rebuild_soldier_grid(int slot) {
 
 } // namespace
 
-void update_squad_los() {
+int update_squad_los() {
     new_cells_explored = 0;
     build_sight_index();
     for (int slot = 0; slot < SQUAD_SIZE; ++slot)
@@ -705,15 +703,15 @@ void update_squad_los() {
             rebuild_soldier_grid(slot);
     wake_seen_leader();
     discover_seen_entry_points();
+    int uncovered = 0;
     if (new_cells_explored == 1) {
-        // New ground seen in the fog of war cannot be unseen by taking the move back.
-        if (current_mission_record().scanner_mode != 0)
-            clear_undo_record();
+        uncovered = current_mission_record().scanner_mode != 0 ? 1 : 0;
         new_cells_explored = 0;
         update_scanner();
         build_lightmap(-1, -1, -1);
     }
     reveal_tunnel_openings(-1);
+    return uncovered;
 }
 
 int get_cell_sight_state(int soldier, int x, int y, int enemies_block) {

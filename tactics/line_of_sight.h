@@ -12,8 +12,9 @@ extern int new_cells_explored;        // this pass explored a cell for the first
 // compare the two.
 extern int los_shortcuts;
 
-// Rebuilds every soldier's grid of the chapter in play and what follows from it.
-void update_squad_los();
+// Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it
+// uncovered new ground in the fog of war; the undo record is the caller's (run_squad_los).
+int update_squad_los();
 
 // For callers outside a pass; they ask the board's tables directly, as a pass's index does.
 // Whether sight passes the cell for that soldier: 0 it blocks; 1 it lets sight through and is

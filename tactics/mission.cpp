@@ -1,15 +1,15 @@
 // The mission screen: mission start, the rounds with their player-phase frames, mission end.
 #include "tactics/mission.h"
 
-#include <allegro.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/recording.h"
 #include "core/records.h"
 #include "core/roster.h"
@@ -17,29 +17,21 @@
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
-#include "render/animations.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/map_overlays.h"
-#include "render/map_view.h"
-#include "render/mission_graphics.h"
-#include "render/scanner.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
+#include "tactics/awards.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
+#include "tactics/combat.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/pathfinder.h"
+#include "tactics/presentation.h"
 #include "tactics/setup.h"
-#include "ui/command_line.h"
-#include "ui/credits.h"
-#include "ui/hud.h"
-#include "ui/ingame_options.h"
-#include "ui/popup.h"
-#include "ui/squad_panel.h"
+#include "tactics/view.h"
 
 int round_number = 0;
 int ai_turn = 0;
@@ -67,25 +59,9 @@ int scanner_hover_x = -1, scanner_hover_y = -1;
 int (*scripted_player)() = nullptr;
 
 // Sound slots of the mission loop.
-constexpr int SOUND_CLICK = 2;
-constexpr int SOUND_POPUP = 3;
-constexpr int SOUND_ERROR = 14;
-constexpr int SOUND_SCANNER_RESIZE = 25;
-constexpr int SOUND_CLEAR_JAM = 66;
-constexpr int SOUND_OVERWATCH = 72;
 
 static MISSION &mission() {
     return current_mission_record();
-}
-
-static bool shift_held() {
-    return key[KEY_LSHIFT] || key[KEY_RSHIFT];
-}
-static bool left_button() {
-    return mouse_b & 1;
-}
-static bool right_button() {
-    return mouse_b & 2;
 }
 
 // The selected soldier, or nullptr while nobody is selected.
@@ -97,6 +73,81 @@ static SOLDIER *selected() {
 
 static bool on_map(int slot) {
     return current_soldier(slot).status == SOLDIER_ON_MAP;
+}
+
+// ---- The running mission's state ---------------------------------------------------------------
+
+// Every scalar and per-mission table of the running mission back to how a new mission starts.
+// The board itself (the mission record, soldiers, enemies) is laid out by setup.
+void reset_mission_state() {
+    // The loop's own.
+    round_number = 0;
+    ai_turn = 0;
+    mission_outcome = -1;
+    selected_soldier = -1;
+    fire_mode = 0;
+    end_turn_state = 0;
+    alive_soldiers = enemies_killed = 0;
+    squad_command_points = squad_command_points_max = 0;
+    mission_aborted = 0;
+    ghost_caption_rounds = 0;
+    turn_time_ms = 0;
+    turn_start_clock = pause_start_clock = 0;
+    frame_budget_ms = FRAME_MS;
+    floor_layer_dirty = 0;
+    action_icons_shown = 1;
+    forever_flames_hint_pending = 1;
+    hud_ready = 0;
+    map_overview_open = overview_first_frame = 0;
+    scanner_hover_x = scanner_hover_y = -1;
+    // The frame's pacing and input.
+    input_latch = 0;
+    animation_in_progress = 0;
+    quit_enemy_phase_request = 0;
+    drag_anchor_view_x = drag_anchor_view_y = drag_anchor_mouse_x = drag_anchor_mouse_y = -1;
+    tick_counter = 0;
+    ambience_mark = -1000;
+    clear_input_snapshot();
+    // The offer of actions and their execution.
+    std::fill(std::begin(action_reach_mask), std::end(action_reach_mask), 0);
+    front_door_1 = front_door_2 = -1;
+    door_offer_index = back_move_shown = action_click_enabled = free_cells_ahead = 0;
+    item_underfoot = keyboard_action = hovered_action = door_assault_target = -1;
+    acting_soldier_in_flames = action_hover_frames = hold_progress = 0;
+    multi_step_move = out_of_points_announced = 0;
+    // Orders.
+    reset_move_group(-1);
+    clear_undo_record();
+    previous_selected = -1;
+    // Combat and the board's passing marks.
+    explosion_blast = overwatch_jam_pending = sweep_fire_active = flames_survived = 0;
+    std::fill(std::begin(burned_cells), std::end(burned_cells), 0);
+    std::fill(std::begin(overwatch_firing), std::end(overwatch_firing), 0);
+    for (FLOOR_DECAL &decal : floor_decals)
+        decal = {-1, -1, -1, -1, -1};
+    floor_decal_next = floor_decal_count = 0;
+    for (SOOT_MARK &mark : soot_marks)
+        mark = {-1, -1, -1, SOOT_FREE};
+    std::fill(std::begin(door_animating), std::end(door_animating), 0);
+    std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    // The enemy's.
+    std::fill(std::begin(enemy_action_flags), std::end(enemy_action_flags), 0);
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    std::fill(std::begin(walk_distance_grid), std::end(walk_distance_grid), 0);
+    walk_distance_best = 12;
+    empty_blip_reported = 0;
+    new_cells_explored = 0;
+    // Objectives and the commander.
+    failure_reason = -1;
+    commander_panel_state = -1;
+    commander_clock_text.clear();
+    commander_message_text.clear();
+    commander_text_width = commander_slide_offset = commander_interference = 0;
+    kills_announced = -1;
+    no_more_enemies_announced = 0;
+    hover_text.clear();
+    hover_text_active = 0;
+    clear_message_log();
 }
 
 // ---- Mission start ------------------------------------------------------------------------------
@@ -135,10 +186,15 @@ static void start_object_loop_sounds() {
     for (const ITEM &item : mission().items) {
         int slot = -1;
         if (type == OBJECTIVE_RECOVER)
-            slot = item.type == 1 ? 75 : item.type == 2 ? 126 : item.type == 7 ? 127 : -1;
+            slot = item.type == ITEM_DATA_CASE  ? SOUND_RAT
+                   : item.type == ITEM_CANISTER ? SOUND_CANISTER
+                   : item.type == ITEM_RELIC    ? SOUND_SCROLL
+                                                : -1;
         else if (type == OBJECTIVE_PROTECT_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
                  type == OBJECTIVE_OPERATE_ITEMS)
-            slot = item.type == 3 ? 43 : item.type == 6 ? 79 : -1;
+            slot = item.type == ITEM_TERMINAL ? SOUND_COMPUTER
+                   : item.type == ITEM_CRYO   ? SOUND_CRYO
+                                              : -1;
         if (slot == -1 || started[slot])
             continue;
         started[slot] = true;
@@ -147,9 +203,7 @@ static void start_object_loop_sounds() {
 }
 
 void start_mission() {
-    end_turn_state = 0;
     voice_cooldown_until = now_ms();
-    turn_time_ms = 0;
     setup_mission();
     ghost_caption_rounds = 2;
     if (!resumed_game)
@@ -167,19 +221,8 @@ void start_mission() {
 
 // ---- Player-phase frame -------------------------------------------------------------------------
 
-static bool latched_key_held() {
-    static const int keys[] = {KEY_S,         KEY_F,   KEY_O,     KEY_C,
-                               KEY_BACKSPACE, KEY_ESC, KEY_TILDE, KEY_L};
-    for (int k : keys)
-        if (key[k])
-            return true;
-    if (OPTIONS.arrowmove == 1 && (key[KEY_LEFT] || key[KEY_RIGHT] || key[KEY_UP] || key[KEY_DOWN]))
-        return true;
-    return false;
-}
-
 static void begin_frame() {
-    wait_frame(-1337, 0);
+    wait_frame(FRAME_START, 0);
     SOLDIER *soldier = selected();
     if (cheat_full_points == 1) {
         if (soldier)
@@ -190,44 +233,13 @@ static void begin_frame() {
         animate_commander_panel(1, 1);
     hover_text_active = 0;
     empty_blip_reported = 0;
-    frame_budget_ms = mouse_b ? FRAME_MS : FRAME_MS * OPTIONS.framerate;
-    if (!mouse_b && !latched_key_held()) {
-        input_latch = 0;
-        animation_in_progress = 0;
-    }
-    if (presentation_enabled)
-        clear_keybuf();
+    begin_frame_input();
     if (animation_in_progress == 0)
         advance_tick_counter(OPTIONS.framerate, 1);
     play_ingame_ambience(200);
 }
 
-static void handle_debug_keys() {
-    SOLDIER *soldier = selected();
-    if (debug_mode != 1 || !soldier)
-        return;
-    if (key[KEY_A])
-        give_award(selected_soldier, game_rand() % 12);
-    if (key[KEY_J] && soldier->weapon == WEAPON_BOLTER)
-        soldier->jammed = 1;
-}
-
-static void handle_selection_keys() {
-    SOLDIER *soldier = selected();
-    if (key[KEY_HOME] && soldier && soldier->status == SOLDIER_ON_MAP)
-        center_view_on(soldier->x, soldier->y, -1);
-    static const int number_keys[SQUAD_SIZE] = {KEY_1, KEY_2, KEY_3, KEY_4, KEY_5,
-                                                KEY_6, KEY_7, KEY_8, KEY_9, KEY_0};
-    for (int slot = 0; slot < SQUAD_SIZE; slot++)
-        if (key[number_keys[slot]] && on_map(slot) && slot != selected_soldier) {
-            select_soldier(slot, 1, 1);
-            break;
-        }
-    if (key[KEY_BACKSPACE] && !input_latch)
-        undo_last_action();
-}
-
-static void open_ingame_options() {
+void open_ingame_options() {
     pause_start_clock = now_ms();
     run_ingame_options();
     turn_start_clock += now_ms() - pause_start_clock;
@@ -238,15 +250,14 @@ static void open_ingame_options() {
     build_lightmap(-1, -1, -1);
 }
 
-// F and S switch one soldier's overlay, or with SHIFT everybody's who has it.
-static void toggle_overlay(int SOLDIER::*overlay) {
+void toggle_overlay(int SOLDIER::*overlay, int everybody) {
     SOLDIER *soldier = selected();
     if (!soldier || soldier->*overlay == -1) {
         play_sound(SOUND_ERROR, 255, 0, 1000);
         return;
     }
     soldier->*overlay = soldier->*overlay ? 0 : 1;
-    if (shift_held())
+    if (everybody)
         for (int s = 0; s < SQUAD_SIZE; s++)
             if (s != selected_soldier && current_soldier(s).*overlay != -1)
                 current_soldier(s).*overlay = soldier->*overlay;
@@ -254,9 +265,9 @@ static void toggle_overlay(int SOLDIER::*overlay) {
     input_latch = 1;
 }
 
-static void toggle_overwatch_key() {
+void toggle_overwatch_order(int everybody) {
     int r = 0;
-    if (!shift_held()) {
+    if (!everybody) {
         if (SOLDIER *soldier = selected())
             r = soldier->overwatch == 0 ? toggle_overwatch(selected_soldier, 1)
                                         : -toggle_overwatch(selected_soldier, 0);
@@ -272,9 +283,9 @@ static void toggle_overwatch_key() {
     clear_undo_record();
 }
 
-static void clear_jam_key() {
+void clear_jam_order(int everybody) {
     int r = 0;
-    if (shift_held())
+    if (everybody)
         for (int s = 0; s < SQUAD_SIZE; s++)
             r += clear_jam(s, 1);
     else if (selected())
@@ -282,39 +293,6 @@ static void clear_jam_key() {
     play_sound(r > 0 ? SOUND_CLEAR_JAM : SOUND_ERROR, 255, 0, 1000);
     input_latch = 1;
     clear_undo_record();
-}
-
-static void handle_order_keys() {
-    if (key[KEY_ESC] && !input_latch && commander_panel_state == -1)
-        open_ingame_options();
-    if (key[KEY_F] && !input_latch)
-        toggle_overlay(&SOLDIER::show_lof);
-    if (key[KEY_S] && !input_latch)
-        toggle_overlay(&SOLDIER::show_los);
-    if (key[KEY_O] && !input_latch)
-        toggle_overwatch_key();
-    if (key[KEY_C] && !input_latch)
-        clear_jam_key();
-    if (OPTIONS.hideactionicons == 1) {
-        if (key[KEY_SPACE]) {
-            action_icons_shown = !action_icons_shown;
-            play_sound(1, 255, 0, 1000);
-            frame_budget_ms += 250;
-        }
-        if (!action_icons_shown && right_button())
-            action_icons_shown = 1;
-    } else
-        action_icons_shown = 1;
-    if (commander_panel_state == 1 && !input_latch) {
-        int mx = get_game_mouse_x(), my = get_game_mouse_y();
-        bool on_panel = left_button() && !animation_in_progress && mx >= 21 &&
-                        mx <= commander_text_width - commander_slide_offset + 102 && my >= 6 &&
-                        my <= 74;
-        if (key[KEY_ESC] || on_panel) {
-            input_latch = 1;
-            animate_commander_panel(0, 1);
-        }
-    }
 }
 
 // Close assault is only offered when something that can be struck stands in front.
@@ -332,12 +310,12 @@ static bool close_assault_target_in_front(const SOLDIER &soldier) {
     int item = find_item_at(x, y, 0);
     if (item == -1)
         return false;
+    // A wrecked terminal or cryo chamber still holds the mode here; the attack's own check then
+    // finds nothing to strike.
     int type = mission().items[item].type;
-    if (type != 3 && type != 4 && type != 6)
+    if (type != ITEM_TERMINAL && type != ITEM_CRATE && type != ITEM_CRYO)
         return false;
-    int objective = mission().objective_type;
-    return !(find_marker_at(x, y) != -1 &&
-             (objective == OBJECTIVE_OPERATE_ITEMS || objective == OBJECTIVE_PROTECT_ITEMS));
+    return !marker_hides_target(x, y);
 }
 
 static void advance_fire_mode(SOLDIER &soldier) {
@@ -360,15 +338,16 @@ static void advance_fire_mode(SOLDIER &soldier) {
     frame_budget_ms += 250;
 }
 
-static void handle_fire_mode() {
+void step_fire_mode() {
     SOLDIER *soldier = selected();
-    if (right_button() && !input_latch) {
-        input_latch = 1;
-        if (!soldier || soldier->overwatch > 0 || soldier->ap + squad_command_points == 0)
-            play_sound(SOUND_ERROR, 255, 0, 1000);
-        else
-            advance_fire_mode(*soldier);
-    }
+    if (!soldier || soldier->overwatch > 0 || soldier->ap + squad_command_points == 0)
+        play_sound(SOUND_ERROR, 255, 0, 1000);
+    else
+        advance_fire_mode(*soldier);
+}
+
+void settle_fire_mode() {
+    SOLDIER *soldier = selected();
     if (!soldier)
         return;
     if (soldier->free_shot_after_move == 1 && soldier->ap + squad_command_points == 0)
@@ -378,10 +357,16 @@ static void handle_fire_mode() {
         fire_mode = 2;
 }
 
+void toggle_action_icons() {
+    action_icons_shown = !action_icons_shown;
+    play_sound(SOUND_HOVER, 255, 0, 1000);
+    frame_budget_ms += 250;
+}
+
 // Returns 1 when an action was executed in this frame.
 static int run_soldier_actions() {
     SOLDIER *soldier = selected();
-    bool can_act = !shift_held() && animation_in_progress == 0 && soldier &&
+    bool can_act = !group_key_held() && animation_in_progress == 0 && soldier &&
                    soldier->status == SOLDIER_ON_MAP && action_icons_shown == 1;
     if (!scripted_player && !can_act)
         return 0;
@@ -403,182 +388,27 @@ static int run_soldier_actions() {
     return executed;
 }
 
-static bool mouse_over_map() {
-    int mx = get_game_mouse_x(), my = get_game_mouse_y();
-    if (hud_ready)
-        return mx < 510 || (my > squad_panel_bottom && my < 359); // the gap above the scanner
-    return mx > menu_door_offset && mx < game_width - menu_door_offset;
-}
-
-static void handle_map_click() {
-    if (input_latch || animation_in_progress || !left_button() || !mouse_over_map())
+void click_soldier_on_map(int slot, int join_group) {
+    const SOLDIER &soldier = current_soldier(slot);
+    if (!join_group) {
+        if (is_outside_reach_mask(soldier.x, soldier.y))
+            select_soldier(slot, 0, 1);
         return;
-    int cx = view_x + (get_game_mouse_x() - 32) / 20;
-    int cy = view_y + (get_game_mouse_y() - 12) / 20;
-    for (int s = 0; s < SQUAD_SIZE; s++) {
-        const SOLDIER &soldier = current_soldier(s);
-        if (s == selected_soldier || soldier.status != SOLDIER_ON_MAP || soldier.x != cx ||
-            soldier.y != cy)
-            continue;
-        if (!shift_held()) {
-            if (is_outside_reach_mask(soldier.x, soldier.y))
-                select_soldier(s, 0, 1);
-        } else {
-            SOLDIER *leader = selected();
-            int fx = -1, fy = -1;
-            if (leader)
-                cell_in_front(leader->x, leader->y, leader->facing, fx, fy);
-            if (leader && cell_logic(fx, fy) == LOGIC_NORMAL && find_soldier_at(fx, fy, -1) == -1)
-                toggle_move_group_member(s, 1);
-            else
-                play_sound(SOUND_ERROR, 255, 0, 1000);
-        }
-        fire_mode = 0;
-        frame_budget_ms = 0;
-        input_latch = 1;
     }
+    SOLDIER *leader = selected();
+    int fx = -1, fy = -1;
+    if (leader)
+        cell_in_front(leader->x, leader->y, leader->facing, fx, fy);
+    if (leader && cell_logic(fx, fy) == LOGIC_NORMAL && find_soldier_at(fx, fy, -1) == -1)
+        toggle_move_group_member(slot, 1);
+    else
+        play_sound(SOUND_ERROR, 255, 0, 1000);
 }
 
-static void handle_animation_speed_keys() {
-    if (key[KEY_PGDN])
-        OPTIONS.anim_m_speed = std::max(OPTIONS.anim_m_speed - 1, 1);
-    if (key[KEY_PGUP])
-        OPTIONS.anim_m_speed = std::min(OPTIONS.anim_m_speed + 1, 9);
-}
-
-static void open_map_overview() {
-    animation_in_progress = 0;
-    input_latch = 1;
-    if (commander_panel_state == 1)
-        animate_commander_panel(0, 1);
-    play_sound(SOUND_SCANNER_RESIZE, 255, 0, 1000);
-    scanner_hover_x = -1;
-    overview_first_frame = 1;
-    animate_map_overview_zoom(1);
-}
-
-static bool mouse_in_box(int mx, int my, int x, int y) {
-    return mx >= 4 * x + 62 && mx <= 4 * x + 64 && my >= 4 * y + 43 && my <= 4 * y + 47;
-}
-
-static void overview_hover_soldiers(int mx, int my) {
-    for (int s = 0; s < SQUAD_SIZE; s++) {
-        const SOLDIER &soldier = current_soldier(s);
-        if (soldier.status != SOLDIER_ON_MAP || !mouse_in_box(mx, my, soldier.x, soldier.y))
-            continue;
-        std::string name =
-            is_sergeant_slot(s) ? std::string(get_text("SGT", 0)) + soldier.name : soldier.name;
-        set_hover_text(name.c_str(), 0);
-        if (left_button()) {
-            if (s != selected_soldier)
-                shift_held() ? toggle_move_group_member(s, 1) : select_soldier(s, 1, 1);
-            input_latch = 1;
-        }
-    }
-}
-
-static void overview_hover_markers(int mx, int my) {
-    static const char *keys[OBJECTIVE_TYPE_COUNT] = {
-        "MAP_OBJ_0", "MAP_OBJ_1", "MAP_OBJ_1", nullptr, "MAP_OBJ_4", "MAP_OBJ_5",
-        "MAP_OBJ_6", "MAP_OBJ_7", nullptr,     nullptr, nullptr,     nullptr};
-    int type = mission().objective_type;
-    const char *hover = type >= 0 && type < OBJECTIVE_TYPE_COUNT ? keys[type] : nullptr;
-    for (int m = 0; m < objective_marker_count && hover; m++) {
-        const OBJECTIVE_MARKER &marker = mission().objective_markers[m];
-        if (marker.state == MARKER_OPEN && mouse_in_box(mx, my, marker.x, marker.y))
-            set_hover_text(hover, 1);
-    }
-}
-
-// The full-map overview runs its own frames, without a frame wait, until it is closed.
-static void run_map_overview() {
-    open_map_overview();
-    while (true) {
-        hover_text_active = 0;
-        render_layers(0, 20, 0);
-        draw_map_overview(50);
-        draw_menu_doors(300);
-        int mx = get_game_mouse_x(), my = get_game_mouse_y();
-        overview_hover_soldiers(mx, my);
-        overview_hover_markers(mx, my);
-        set_hover_text("IG_MINIMIZE_MAP", 1);
-        present_frame();
-        if (overview_first_frame) {
-            wait_frame(500, 1);
-            overview_first_frame = 0;
-        }
-        // Without a window nobody can look at the overview: it closes at once.
-        if (right_button() || key[KEY_M] || key[KEY_ESC] || end_turn_state == 2 ||
-            !presentation_enabled)
-            break;
-    }
-    input_latch = 1;
-    play_sound(SOUND_SCANNER_RESIZE, 255, 0, 1000);
-    animate_map_overview_zoom(0);
-    hover_text.clear();
-    hover_text_active = 0;
-}
-
-static void handle_scanner_hover() {
-    if (!hud_ready || OPTIONS.scanner != 1)
-        return;
-    scanner_hover_x = -1;
-    int mx = get_game_mouse_x(), my = get_game_mouse_y();
-    bool dragging = drag_anchor_view_x != -1;
-    bool over_scanner = mx >= 505 && mx <= 619 && my >= 360 && my <= 474;
-    if (dragging || !(over_scanner || key[KEY_M]))
-        return;
-    bool over_map = mx >= 514 && mx <= 614 && my >= 369 && my <= 469;
-    if (map_overview_open || !(over_map || key[KEY_M]))
-        return;
-    scanner_hover_x = (mx - 516) / 4 + view_x - 1;
-    scanner_hover_y = (my - 371) / 4 + view_y - 1;
-    if (left_button() || key[KEY_M])
-        run_map_overview();
-}
-
-static void scroll_view(int executed) {
-    if (executed || input_latch)
-        return;
-    animation_in_progress = 0;
-    int mx = get_game_mouse_x(), my = get_game_mouse_y();
-    if (left_button() && hold_progress == 0) {
-        if (drag_anchor_view_x == -1) {
-            drag_anchor_view_x = view_x;
-            drag_anchor_view_y = view_y;
-            drag_anchor_mouse_x = mx - 1;
-            drag_anchor_mouse_y = my - 1;
-        }
-        if (abs(mx - drag_anchor_mouse_x) > 20 || abs(my - drag_anchor_mouse_y) > 20) {
-            view_x = drag_anchor_view_x + (drag_anchor_mouse_x - mx) / 20;
-            view_y = drag_anchor_view_y + (drag_anchor_mouse_y - my) / 20;
-            floor_layer_dirty = 1;
-            animation_in_progress = 1;
-        }
-    } else
-        drag_anchor_view_x = drag_anchor_view_y = drag_anchor_mouse_x = drag_anchor_mouse_y = -1;
-    if (OPTIONS.arrowmove == 0) {
-        bool stepped = false;
-        auto step = [&](bool pressed, bool allowed, int &axis, int delta) {
-            if (!pressed || !allowed)
-                return;
-            if (!stepped)
-                frame_budget_ms += 25;
-            stepped = true;
-            axis += delta;
-            animation_in_progress = 1;
-            floor_layer_dirty = 1;
-        };
-        step(key[KEY_LEFT], view_x > 0, view_x, -1);
-        step(key[KEY_RIGHT], view_x + 22 < MAP_SIZE, view_x, 1);
-        step(key[KEY_UP], view_y > 0, view_y, -1);
-        step(key[KEY_DOWN], view_y + 22 < MAP_SIZE, view_y, 1);
-    }
-    if (animation_in_progress == 1) {
-        update_scanner();
-        draw_floor_layer(1);
-        build_lightmap(-1, -1, -1);
-    }
+void refresh_scrolled_view() {
+    update_scanner();
+    draw_floor_layer(1);
+    build_lightmap(-1, -1, -1);
 }
 
 void run_player_phase_frame() {
@@ -586,7 +416,8 @@ void run_player_phase_frame() {
     handle_debug_keys();
     handle_selection_keys();
     handle_order_keys();
-    handle_fire_mode();
+    handle_fire_mode_click();
+    settle_fire_mode();
     if (OPTIONS.lightmap_flames == 2 && !wait_interrupted)
         build_lightmap(-1, -1, -1);
     render_layers(0, 14, 0);
@@ -602,7 +433,7 @@ void run_player_phase_frame() {
         handle_map_click();
     handle_animation_speed_keys();
     present_frame();
-    if (key[KEY_PGUP] || key[KEY_PGDN])
+    if (animation_speed_key_held())
         wait_frame(250, 1);
     handle_scanner_hover();
     scroll_view(executed);
@@ -631,7 +462,7 @@ static bool anyone_escaped() {
 static void run_player_phase() {
     while (end_turn_state != 2 && alive_soldiers > 0)
         run_player_phase_frame();
-    for (int slot : {143, 144, 145})
+    for (int slot = SOUND_HEART_FIRST; slot < SOUND_HEART_FIRST + HEART_SOUND_COUNT; slot++)
         stop_sound(slot);
     animation_in_progress = 0;
     save_ghost();
@@ -687,9 +518,10 @@ void play_round() {
 
 static void stop_mission_sounds() {
     stop_flame_loop_sound();
-    for (int slot = 115; slot <= 125; slot++)
+    for (int slot = SOUND_INGAME_AMBIENT_FIRST;
+         slot < SOUND_INGAME_AMBIENT_FIRST + INGAME_AMBIENT_COUNT; slot++)
         stop_sound(slot);
-    for (int slot : {75, 126, 43, 79})
+    for (int slot : {SOUND_RAT, SOUND_CANISTER, SOUND_COMPUTER, SOUND_CRYO})
         stop_sound(slot);
     stop_music();
 }

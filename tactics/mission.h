@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "core/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
-#include "core/stats.h"        // stat_missions_accomplished, stat_missions_failed
-#include "ui/startup.h"        // resumed_game, in_front_end, menu_door_offset
+#include "core/program.h" // resumed_game, in_front_end, menu_door_offset
+#include "core/records.h"
+#include "core/stats.h"           // stat_missions_accomplished, stat_missions_failed
+#include "tactics/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
 
 extern int round_number;     // rounds begun: 0 after setup, 1 during the first round
 extern int ai_turn;          // 0 player phase, 1 enemy phase, 2 end-of-round status check
@@ -34,6 +35,10 @@ extern int scanner_hover_x, scanner_hover_y;
 // Player-phase frame budget with the frame step at 1.
 constexpr int FRAME_MS = 50;
 
+// Puts the whole running mission's state (this module's and the other rules') back to a new
+// mission's: the one reset, used by setup and by the tests' boards.
+void reset_mission_state();
+
 // Plays one mission from setup to its end; the result is left in mission_outcome and
 // mission_aborted.
 void run_mission();
@@ -44,6 +49,23 @@ void unload_mission_assets();
 // action icons; returns 1 when it executed an action, and ends the phase by setting
 // end_turn_state to 2. Without presentation and without it, every player phase ends at once.
 extern int (*scripted_player)();
+
+// What the mission screen's input asks of the rules (tactics/mission_input.h reads the keys).
+void open_ingame_options();
+// Switches the selected soldier's overlay (SOLDIER::show_los or show_lof), with everybody 1
+// also everybody's who has it.
+void toggle_overlay(int SOLDIER::*overlay, int everybody);
+void toggle_overwatch_order(int everybody); // the selected soldier's, or everybody's
+void clear_jam_order(int everybody);
+void toggle_action_icons();
+// Steps the selected soldier's fire mode (move, fire, close assault) or refuses with the error
+// sound; settle_fire_mode puts it where his weapon and points leave it.
+void step_fire_mode();
+void settle_fire_mode();
+// A soldier clicked on the map: selected, or with join_group moved into or out of the move group.
+void click_soldier_on_map(int slot, int join_group);
+// After the view moved: the scanner, the floor layer and the lightmap.
+void refresh_scrolled_view();
 
 // The steps of the loop, for tests and for the scripted player.
 void start_mission();

@@ -1,21 +1,20 @@
 // The mission status check, the commander's messages and the hover text.
 #include "tactics/objectives.h"
 
-#include <allegro.h>
-
 #include <cstdio>
 
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "render/animations.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/pathfinder.h"
-#include "ui/command_line.h"
+#include "tactics/presentation.h"
 
 int failure_reason = -1;
 int commander_panel_state = -1;
@@ -31,10 +30,6 @@ static bool any_marker_in_state(const MISSION &mission, int state) {
         if (mission.objective_markers[m].state == state)
             return true;
     return false;
-}
-
-static bool is_recoverable(const ITEM &item) {
-    return item.type == 1 || item.type == 2 || item.type == 7;
 }
 
 static bool soldier_on_marker(const SOLDIER &soldier) {
@@ -80,14 +75,14 @@ static int escape_outcome(const MISSION &mission) {
 static int recover_outcome(const MISSION &mission) {
     for (int i = 0; i < item_count && i < MAX_ITEMS; i++) {
         const ITEM &item = mission.items[i];
-        if (!is_recoverable(item))
+        if (!is_recoverable_item(item))
             continue;
         bool counts;
         if (item.carrier != -1) {
             counts = true;
             for (int j = 0; j < item_count && j < MAX_ITEMS; j++) {
                 const ITEM &other = mission.items[j];
-                if (j != i && is_recoverable(other) && other.x == item.x && other.y == item.y)
+                if (j != i && is_recoverable_item(other) && other.x == item.x && other.y == item.y)
                     counts = false;
             }
         } else
@@ -230,11 +225,9 @@ static void squad_check(const MISSION &mission) {
 void check_mission_status() {
     const MISSION &mission = current_mission_record();
     failure_reason = -1;
-    if (debug_mode == 1 && (key[KEY_V] || key[KEY_F])) {
-        if (key[KEY_V])
-            mission_outcome = 1;
-        if (key[KEY_F])
-            mission_outcome = 0; // F over V: failing is the last word
+    int forced = debug_outcome_request(); // the debug keys decide, failing the last word
+    if (forced != -1) {
+        mission_outcome = forced;
         return;
     }
     if (ai_turn == 2 || alive_soldiers == 0)
@@ -268,7 +261,7 @@ static std::string around(const char *before, int n, const char *after) {
 static int recoverable_count(const MISSION &mission) {
     int n = 0;
     for (int i = 0; i < item_count && i < MAX_ITEMS; i++)
-        n += is_recoverable(mission.items[i]);
+        n += is_recoverable_item(mission.items[i]);
     return n;
 }
 
@@ -385,6 +378,19 @@ void show_commander_message(const char *text) {
     commander_panel_state = 0;
     if (OPTIONS.animcommander == 0 || OPTIONS.animcommander == 1)
         commander_interference = signal_rating();
+}
+
+void move_commander_panel(int open) {
+    if (open) {
+        commander_slide_offset = 0;
+        commander_panel_state = 1;
+        return;
+    }
+    bool sliding = OPTIONS.animcommander == 0 || OPTIONS.animcommander == 2;
+    commander_slide_offset = commander_text_width + (sliding ? 83 : 186);
+    commander_panel_state = -1;
+    commander_clock_text.clear();
+    commander_message_text.clear();
 }
 
 void set_hover_text(const char *text, int is_key) {

@@ -15,6 +15,8 @@ extern int hover_text_active; // a hover text was set in this frame
 
 // Decides mission_outcome (-1 running, 0 failed, 1 accomplished).
 void check_mission_status();
+// The state the commander panel's slide ends in: open (1) or closed with its texts cleared (0).
+void move_commander_panel(int open);
 // Queues a message for the commander panel; the empty text asks for the objective.
 void show_commander_message(const char *text);
 // Only the first call of a frame counts; is_key: text is a language key.

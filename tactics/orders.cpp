@@ -7,13 +7,12 @@
 #include "core/platform.h"
 #include "core/records.h"
 #include "core/sound.h"
-#include "render/lightmap.h"
-#include "render/map_view.h"
-#include "render/scanner.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/presentation.h"
+#include "tactics/view.h"
 
 UNDO_RECORD undo_record = {0, -1, -1, -1, -1, 0, 0, -1, 0};
 int previous_selected = -1;
@@ -77,7 +76,7 @@ void select_soldier(int slot, int centre_view, int click_sound) {
     if (round_number > 0)
         update_item_loop_sounds();
     if (click_sound)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
     announce_enemy_in_sight(slot);
     update_scanner();
     reset_move_group(-1);
@@ -176,14 +175,14 @@ void toggle_move_group_member(int slot, int click_sound) {
     if (move_group_flags[slot] == 1) {
         remove_from_move_group(slot);
         pay_move_group_ap(-1);
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
         return;
     }
     SOLDIER &soldier = current_soldier(slot);
     if (is_slot(selected_soldier) && soldier.facing != current_soldier(selected_soldier).facing)
         return;
     if (move_group_count > 0 && (soldier.ap <= 0 || !can_enter_cell(-1, -1, 1, 0, slot))) {
-        play_sound(14, 255, 0, 1000);
+        play_sound(SOUND_ERROR, 255, 0, 1000);
         return;
     }
     move_group_flags[slot] = 1;
@@ -191,7 +190,7 @@ void toggle_move_group_member(int slot, int click_sound) {
     move_group_count += 1;
     input_latch = 1;
     if (click_sound)
-        play_sound(2, 255, 0, 1000);
+        play_sound(SOUND_CLICK, 255, 0, 1000);
 }
 
 void pay_move_group_ap(int cost) {
@@ -221,6 +220,11 @@ void set_undo_record(int action, int x, int y, int facing, int ap, int cp, int d
     undo_record = UNDO_RECORD{1, action, x, y, facing, ap, cp, door, moved_flag};
 }
 
+void run_squad_los() {
+    if (update_squad_los())
+        clear_undo_record();
+}
+
 void clear_undo_record() {
     int moved_flag = undo_record.moved_flag;
     undo_record = UNDO_RECORD{0, -1, -1, -1, -1, 0, 0, -1, moved_flag};
@@ -229,10 +233,10 @@ void clear_undo_record() {
 void undo_last_action() {
     input_latch = 1;
     if (undo_record.active == 0 || !is_slot(selected_soldier)) {
-        play_sound(14, 255, 0, 1000);
+        play_sound(SOUND_ERROR, 255, 0, 1000);
         return;
     }
-    play_sound(2, 255, 0, 1000);
+    play_sound(SOUND_CLICK, 255, 0, 1000);
     SOLDIER &soldier = current_soldier(selected_soldier);
     MISSION &mission = current_mission_record();
     switch (undo_record.action) {
@@ -279,7 +283,7 @@ void undo_last_action() {
     soldier.free_shot_after_move = undo_record.moved_flag;
     soldier.ap = undo_record.ap_before;
     squad_command_points = undo_record.cp_before;
-    update_squad_los();
+    run_squad_los();
     update_scanner();
     build_lightmap(-1, -1, -1);
     clear_undo_record();

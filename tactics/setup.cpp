@@ -5,41 +5,34 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
-#include "core/frame_timing.h"
 #include "core/message_log.h"
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/text.h"
-#include "render/draw.h"
-#include "render/frame.h"
-#include "render/lightmap.h"
-#include "render/map_view.h"
-#include "render/mission_graphics.h"
-#include "render/scanner.h"
-#include "render/sprites.h"
-#include "render/window.h"
 #include "tactics/action_table.h"
 #include "tactics/actions.h"
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/frame_timing.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
-#include "ui/briefing.h"
-#include "ui/hud.h"
-#include "ui/squad_panel.h"
-#include "ui/story_viewer.h"
+#include "tactics/presentation.h"
 
 int no_more_enemies_announced = 0;
+int round_timer_stage = 0;
+ARMOURY_SLOT armoury_loadout[10] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
+                                    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+int teams_swapped = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;
-constexpr int SOUND_HEARTBEAT = 143;
 
 static MISSION &mission() {
     return current_mission_record();
@@ -55,31 +48,6 @@ static void show_setup_progress(int percent) {
     else
         draw_loading_popup(percent);
     present_frame();
-}
-
-static void reset_mission_state() {
-    release_voice_last_event();
-    no_more_enemies_announced = 0;
-    forever_flames_hint_pending = 1;
-    log_mode = 0;
-    clear_message_log();
-    floor_decal_count = 0;
-    floor_decal_next = 0;
-    for (FLOOR_DECAL &decal : floor_decals)
-        decal = {-1, -1, -1, -1, -1};
-    std::fill(std::begin(action_reach_mask), std::end(action_reach_mask), 0);
-    alive_soldiers = 0;
-    enemies_killed = 0;
-    action_icons_shown = 1;
-    mission_outcome = -1;
-    round_number = 0;
-    map_overview_open = 0;
-    scanner_hover_x = scanner_hover_y = -1;
-    mission_aborted = 0;
-    door_assault_target = -1;
-    hud_ready = 1;
-    drag_anchor_view_x = drag_anchor_view_y = -1;
-    drag_anchor_mouse_x = drag_anchor_mouse_y = -1;
 }
 
 static void prepare_explored_cells() {
@@ -212,34 +180,34 @@ static void prepare_item(ITEM &item) {
     item.picked_up = 0;
     item.animated = 0;
     switch (item.type) {
-    case 1:
-    case 2:
-    case 7:
+    case ITEM_DATA_CASE:
+    case ITEM_CANISTER:
+    case ITEM_RELIC:
         item.facing = item.blocks = item.param = 0;
-        if (item.type == 7)
+        if (item.type == ITEM_RELIC)
             item.frame = game_rand() % 4;
         else
             item.animated = 1;
         if (m.objective_type == OBJECTIVE_RECOVER)
             scatter_object(item);
         break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
+    case ITEM_TERMINAL:
+    case ITEM_CRATE:
+    case ITEM_NEST_POD:
+    case ITEM_CRYO:
         item.blocks = 1;
-        item.param = item.type == 5 ? 0 : 1;
-        if (item.type == 3 || item.type == 6) {
+        item.param = item.type == ITEM_NEST_POD ? 0 : 1;
+        if (item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) {
             item.animated = 1;
             item.frame = game_rand() % 3;
         }
-        if (item.type == 3 && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
+        if (item.type == ITEM_TERMINAL && m.objective_type == OBJECTIVE_OPERATE_ITEMS &&
             find_marker_at(item.x, item.y) != -1)
             item.animated = 0;
-        if (item.type == 6 && !resumed_game)
+        if (item.type == ITEM_CRYO && !resumed_game)
             add_light(item.x, item.y, 0, 0, -1, CRYO_LIGHT_COLOUR, 2, 20, 0, 0, 1, 0);
         break;
-    case 8:
+    case ITEM_FUEL_DRUM:
         item.blocks = 0;
         break;
     default:
@@ -263,7 +231,10 @@ static void show_story_and_doors() {
 }
 
 void setup_mission() {
+    release_voice_last_event();
+    log_mode = 0;
     reset_mission_state();
+    hud_ready = 1;
     reload_mission(current_campaign, current_mission);
     if (resumed_game)
         story_line_count = load_story_text(current_campaign, current_mission, 0);
@@ -276,19 +247,12 @@ void setup_mission() {
     load_ingame_sounds();
     load_chapter_sprites(1);
     show_setup_progress(80);
-    for (SOOT_MARK &mark : soot_marks)
-        mark = {-1, -1, -1, SOOT_FREE};
-    reset_move_group(-1);
     for (int i = 0; i < MAX_MARINE_SPAWNS; i++)
         deploy_soldier(i);
     prepare_markers();
     prepare_items();
-    tick_counter = 0;
-    ambience_mark = -1000;
-    kills_announced = -1;
     clock_start_hour = game_rand() % 24;
     clock_start_minute = game_rand() % 60;
-    commander_panel_state = -1;
     if (!resumed_game) {
         show_commander_message("");
         kills_announced = 0;
@@ -303,7 +267,7 @@ void setup_mission() {
     wait_frame(100, 1);
     show_story_and_doors();
     fade_out_menu_audio();
-    update_squad_los();
+    run_squad_los();
     fill_seen_empty_blips();
     select_soldier(-1, 1, 0);
     previous_selected = -1;
@@ -497,7 +461,7 @@ static void start_round_timer() {
     }
     turn_start_clock = now_ms();
     round_timer_stage = 0;
-    play_sound(SOUND_HEARTBEAT, 128, 1, 1000);
+    play_sound(SOUND_HEART_FIRST, 128, 1, 1000);
 }
 
 void start_round() {
@@ -516,7 +480,7 @@ void start_round() {
     input_latch = 0;
     out_of_points_announced = 0;
     renew_selection();
-    update_squad_los();
+    run_squad_los();
     draw_floor_layer(1);
     build_lightmap(-1, -1, -1);
     update_scanner();

@@ -2,6 +2,17 @@
 #pragma once
 
 extern int no_more_enemies_announced; // the commander said no more enemies will come
+extern int round_timer_stage;         // which heartbeat loop of the round timer plays
+
+// The briefing's results: a slot's weapon and close-combat kit (the codes of SOLDIER.weapon and
+// SOLDIER.defence), -1 none.
+struct ARMOURY_SLOT {
+    int weapon;
+    int defence;
+};
+
+extern ARMOURY_SLOT armoury_loadout[10];
+extern int teams_swapped; // 1: the fire teams take each other's deployment points
 
 // Turns the freshly reloaded mission record into a playable board: deployment, items, markers,
 // enemies and, for a resumed mission, the saved state laid over it.

@@ -1,46 +1,50 @@
-// The enemy's waypoint network: hubs on the map joined by clear straight lines.
+// The enemy's waypoint network: hubs on the map joined by clear straight lines. The static hubs
+// come with the map; the dynamic ones are added anew before every plan for what moves.
 #pragma once
 
-constexpr int MAX_HUBS = 2000;
+#include "core/waypoint_tables.h"
 
-// HUB.type
-constexpr int HUB_PLAIN = 0; // corner, entrance, dead end, neighbour, entry point, object
-constexpr int HUB_SOLDIER = 1;
-constexpr int HUB_ENEMY = 2;
-constexpr int HUB_PROTECT_MARKER = 3; // a protect marker without a soldier on it
-constexpr int HUB_DOOR = 4;           // a closed door
-constexpr int HUB_FLAME = 6;
-constexpr int HUB_TUNNEL = 7;
-constexpr int HUB_LEADER_HOME = 8; // the leader's start cell while the leader is elsewhere
-constexpr int HUB_DISABLED = 9;    // a flame that never burns out; never linked
+// The mode of is_cell_open_for_hub_line that asks about soldiers and blocking items, not hubs.
+constexpr int HUB_LINE_END_CORNER = 1337;
+// Weights added to the cost of entering a hub.
+constexpr int HUB_WEIGHT_ENEMY = 20;
+constexpr int HUB_WEIGHT_OBJECT = 250;
+constexpr int HUB_WEIGHT_BULKHEAD = 1001;
+constexpr int HUB_WEIGHT_SECURITY_DOOR = 250;
+constexpr int HUB_WEIGHT_FLAME = 3;
+// A death this close (straight distance, cells) marks a static hub.
+constexpr double HUB_DEATH_RADIUS = 4.0;
 
-struct HUB {
-    int x, y;            // -1 for a slot beyond the used part
-    int active;          // 0 once a newer hub took the same cell
-    int links[MAX_HUBS]; // 1 when linked to hub j; symmetric
-    int type;            // HUB_ values
-    int best_cost;       // best path cost of the current search
-    int weight;          // extra cost of entering the hub
-    int exposure;        // 1 + the squad's visibility of the cell
-    int in_fire_arc;     // 1 when a soldier on overwatch sees the cell near
-    int recent_deaths;   // static hubs: enemies killed nearby, decaying
-    int guarded;         // a soldier stands on the protect marker this hub covers
-};
+// 1 when the cell deserves a static hub: a corridor corner, a side entrance, a dead end or a
+// tunnel mouth.
+int is_hub_cell(int x, int y);
+// 1 when a line between hubs may pass the cell. Mode HUB_LINE_END_CORNER: no soldier and no
+// blocking object may stand there; any other mode: no active hub other than hub `mode`.
+int is_cell_open_for_hub_line(int x, int y, int mode);
+// 1 when the line from the start cell, advanced by (step_x, step_y) per step from step k on,
+// reaches the end cell with every cell it touches open. dx, dy: the end cell less the start cell.
+int is_hub_line_clear(int end_hub, int end_x, int end_y, int start_x, int start_y, double step_x,
+                      double step_y, int dx, int dy, int k);
+// The step of a line from one cell toward another dx, dy away: 1 along the longer axis (the x axis
+// when both are as long), the signed ratio of the shorter to the longer along the other.
+void get_hub_line_step(int dx, int dy, double &step_x, double &step_y);
+// 1 when hub h may be linked at all: active, on a cell and not disabled.
+int is_hub_linkable(int h);
+// 1 when hub h links only along its row and column.
+int is_straight_line_hub(int h);
 
-// A waypoint placed by hand in the mission editor; (-1, -1) free.
-struct MANUAL_HUB {
-    int x, y;
-};
-
-extern HUB hubs[MAX_HUBS];
-extern int hub_count;        // hubs in use
-extern int static_hub_count; // the first of them that come from the map
-extern MANUAL_HUB manual_hubs[MAX_HUBS];
-
-// Empties the network and the hand-placed waypoints before a map is read.
-void reset_waypoint_tables();
-
-// Appends a hub of `type` on the cell: -1 when the cell is off the map, 0 when the table is
-// full, else 1. Older hubs on the same cell are deactivated; a plain hub on a tunnel cell of the
-// mission in play becomes a tunnel hub.
-int add_hub(int x, int y, int type);
+// Recomputes every link of the network.
+void link_hubs();
+// Hubs of `type` on the four neighbours of the cell that are on the map, not void and free of
+// active hubs.
+void add_neighbour_hubs(int x, int y, int type);
+// The static network: in the editor and the viewer from the hand-placed hubs and the map, in the
+// game from the map file's hubs (or the map itself before version 5), then entry points and the
+// cells beside tunnel hubs.
+void build_static_hubs(int map_version);
+// Drops the dynamic hubs and adds them anew for soldiers, the leader's home, enemies, closed
+// doors, protect markers, flames and objects; then every hub's exposure to the squad's sight.
+void rebuild_dynamic_hubs();
+// The counters of enemies killed near the static hubs.
+void mark_hubs_near_death(int x, int y);
+void decay_hub_deaths();

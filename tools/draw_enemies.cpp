@@ -325,20 +325,20 @@ bool write_enemy_sheet() {
         for (int pose = 0; pose < ENEMY_POSE_COUNT; pose++)
             put(draw_alien_sprite(kind, pose), enemy_cell(kind, pose));
     for (int v = 0; v < 8; v++)
-        put(draw_alien_remains(v, random), decal_cell(0, v));
+        put(draw_alien_remains(v, random), decal_cell(DECAL_ALIEN_REMAINS, v));
     for (int v = 0; v < 8; v++)
-        put(draw_spray(v, random, false), decal_cell(1, v));
-    put(draw_alien_remains(7, random), decal_cell(2, 0));
+        put(draw_spray(v, random, false), decal_cell(DECAL_SPRAY, v));
+    put(draw_alien_remains(7, random), decal_cell(DECAL_SPRAY_TRAIL, 0));
     for (int v = 1; v < 4; v++)
-        put(draw_spray(v, random, true), decal_cell(2, v));
+        put(draw_spray(v, random, true), decal_cell(DECAL_SPRAY_TRAIL, v));
     for (int v = 0; v < 4; v++)
-        put(draw_debris(v, random), decal_cell(4, v));
-    put(draw_soot(0, random), decal_cell(5, 0));
-    put(draw_soot(1, random), decal_cell(5, 1));
-    put(draw_shadow(0), decal_cell(5, 2));
-    put(draw_shadow(3), decal_cell(5, 3));
+        put(draw_debris(v, random), decal_cell(DECAL_DEBRIS, v));
+    put(draw_soot(0, random), decal_cell(DECAL_ROW_SOOT, 0));
+    put(draw_soot(1, random), decal_cell(DECAL_ROW_SOOT, 1));
+    put(draw_shadow(0), decal_cell(DECAL_ROW_SOOT, 2));
+    put(draw_shadow(3), decal_cell(DECAL_ROW_SOOT, 3));
     for (int v = 0; v < 4; v++)
-        put(draw_death_frame(v, random), decal_cell(6, v));
+        put(draw_death_frame(v, random), decal_cell(DECAL_ROW_ALIEN_DEATH, v));
     for (int k = 0; k < 3; k++)
         put(draw_blip(k), blip_cell(k));
     for (int k = 0; k < 2; k++)

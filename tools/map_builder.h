@@ -59,10 +59,9 @@ int add_item(int type, int x, int y, int facing);
 // The direction a dead end opens to (0 north .. 3 west), or SPAWN_LURKING when it has not
 // exactly one open neighbour: the way an entry point faces.
 inline int open_side_of(const MISSION &mission, int x, int y) {
-    const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     int open = 0, side = SPAWN_LURKING;
     for (int f = 0; f < 4; f++)
-        if (get_logic_cell(mission, x + dx[f], y + dy[f]) != LOGIC_VOID) {
+        if (get_logic_cell(mission, x + FACING_DX[f], y + FACING_DY[f]) != LOGIC_VOID) {
             open++;
             side = f;
         }
@@ -70,8 +69,8 @@ inline int open_side_of(const MISSION &mission, int x, int y) {
 }
 
 // Lays the floor tiles over every cell that can be walked, hangs the roof props over the
-// corridors and builds the static waypoint network that the map file carries. When the game's
-// own network builder exists (build_static_hubs, link_hubs), it replaces the builder's here.
+// corridors and builds the waypoint network that the map file carries, with the game's own
+// builder as the mission editor runs it before a save.
 void finish_map();
 
 // ---- What the floor tiles show

@@ -1,16 +1,11 @@
 // The command line switches, each compared exactly and case-sensitively.
 #include "ui/command_line.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "core/files.h"
 #include "core/options.h"
-
-int program_mode = PROGRAM_MODE_GAME;
-int debug_mode = 0;
-int gfx_autodetect = 0;
-int resolution_forced = 0;
-int window_width = 640;
+#include "core/program.h"
 
 // Full screen always runs at 640 wide; a width given later on the line still wins, and the
 // full-screen flag stays.
@@ -37,8 +32,9 @@ void parse_command_line(int argc, char **argv) {
             OPTIONS.fullscreen = 1;
             force_window_width(640);
         } else if (strcmp(arg, "-resolution") == 0 && i + 1 < argc) {
-            int width = atoi(argv[++i]);
-            if (width == 0)
+            int width = text_to_int(argv[++i]);
+            // A width no window can have is taken as no number at all, and never saved.
+            if (width < MIN_WINDOW_WIDTH || width > MAX_WINDOW_WIDTH)
                 resolution_forced = 2;
             else
                 force_window_width(width);

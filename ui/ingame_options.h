@@ -1,4 +1,4 @@
 // The in-game options, opened with ESC during a mission.
 #pragma once
 
-void run_ingame_options();
+void run_ingame_options_on_screen();

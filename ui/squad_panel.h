@@ -1,7 +1,5 @@
 // The squad panel and the message-log panel beside the map view.
 #pragma once
 
-extern int log_mode;           // which view of the message log the panel shows
-extern int squad_panel_bottom; // bottom edge of the panel box in this frame
-
-void draw_squad_panel(int clickable, int x);
+// Draws the panel and leaves its bottom edge in squad_panel_bottom (tactics/presentation.h).
+void draw_squad_panel_on_screen(int clickable, int x);

@@ -2,10 +2,7 @@
 // order in which each needs the one before.
 #pragma once
 
-// The program-wide selections and flags of the front end.
-extern int resumed_game;        // 1 while a saved mission in progress is being resumed
-extern int in_front_end;        // 1 while the front-end screens are shown (start 1)
-extern int menu_door_offset;    // how far each half of the menu doors is pushed aside; 0 closed
+// The front end's selections.
 extern int single_campaign_sel; // campaign chosen under single missions, -1 none
 extern int single_mission_sel;  // mission chosen there; not -1 plays it instead of the campaign
 

@@ -1,4 +1,4 @@
 // The story viewer: the pages of a briefing, story or epilogue text.
 #pragma once
 
-void run_story_viewer(int lines);
+void run_story_viewer_on_screen(int lines);

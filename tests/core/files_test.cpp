@@ -105,6 +105,31 @@ TEST(ReadValue, CommentsEmptyLinesLongLinesAndTheEnd) {
     fclose(file);
 }
 
+TEST(TextToInt, ReadsAsAtoiButHeldAtTheEndsOfTheRange) {
+    struct Case {
+        const char *text;
+        int value;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"  -7x", -7},
+        {"+5", 5},
+        {"\t\n3", 3},
+        {"", 0},
+        {"abc", 0},
+        {"- 4", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", INT_MAX},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999999", INT_MAX},
+        {"-99999999999999999999999999", INT_MIN},
+        {"00000000000000000000000042", 42},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(text_to_int(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(ReadValueClamped, OutsideTheRangeGivesTheFallback) {
     TempGameFolder folder;
     folder.write("values.txt", "3\n-1\n10\n11\n");

@@ -5,6 +5,8 @@
 #include "core/message_log.h"
 #include "tests/support/test_support.h"
 
+using namespace std::string_literals;
+
 // Every test starts and ends with an empty log.
 struct MessageLog : testing::Test {
     TempGameFolder folder;
@@ -94,4 +96,33 @@ TEST_F(MessageLog, ReadsNoMoreThanFiftyLines) {
     load_message_log();
     EXPECT_EQ(*log_text[49], "line 49");
     EXPECT_EQ(log_color[49], 49);
+}
+
+// Lines a writer cannot give back as read (a NUL inside, carriage returns at the end) must read
+// as what the next save writes, so that a save and a second read change nothing.
+TEST_F(MessageLog, SaveAndReadAgainKeepEveryLine) {
+    struct Case {
+        std::string line;
+        int lines_read; // of the three in the file
+    };
+    const Case cases[] = {
+        {".\0"s, 1},     {".\r", 1},        {"a\0b"s, 3},
+        {"text\r\r", 3}, {"/comment\r", 3}, {std::string(300, 'x') + "\r", 3},
+    };
+    folder.write("data/keep", "");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        folder.write("data/log.dat", "first\n1\n" + c.line + "\n2\nlast\n3\n.\n");
+        clear_message_log();
+        load_message_log();
+        auto first_read = log_text;
+        int count = 0;
+        while (count < LOG_LINES && log_text[count])
+            count++;
+        EXPECT_EQ(count, c.lines_read);
+        save_message_log();
+        clear_message_log();
+        load_message_log();
+        EXPECT_EQ(log_text, first_read);
+    }
 }

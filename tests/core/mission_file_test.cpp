@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
-#include "tactics/waypoints.h"
+#include "core/waypoint_tables.h"
 #include "tests/support/test_support.h"
-#include "ui/command_line.h"
 
 namespace {
 
@@ -342,6 +345,70 @@ TEST(MissionFile, BadCountsAndIndicesAreDropped) {
     EXPECT_EQ(mission.items[1].facing, FACING_WEST);
 }
 
+// Positions and turns at the ends of the int range: what is off the map is dropped, and what is
+// kept can be turned and mirrored at start-up without overflowing.
+TEST(MissionFile, ExtremeValuesAreDroppedOrHeldInRange) {
+    TempGameFolder folder;
+    ProgramModeScope game(PROGRAM_MODE_GAME);
+    struct Placed {
+        int x, y, kept;
+    };
+    const int LOW = INT_MIN, HIGH = INT_MAX;
+    const Placed props[] = {{0, 0, 1},  {99, 99, 1}, {-1, 5, 0},  {100, 5, 0},
+                            {5, -1, 0}, {5, 100, 0}, {LOW, 5, 0}, {5, HIGH, 0}};
+    // A tile is kept while its 7 by 7 cells reach onto the map.
+    const Placed tiles[] = {{-3, 50, 1},  {102, 50, 1}, {50, -3, 1}, {50, 102, 1},
+                            {-4, 50, 0},  {103, 50, 0}, {50, -4, 0}, {50, 103, 0},
+                            {LOW, 50, 0}, {50, LOW, 0}, {HIGH, 0, 0}};
+    std::string text = lines({15, LOW, 1}) + repeated(0, 98) + repeated(1234, 99);
+    text += repeated(1234, 100) + lines({0, 0, 0});
+    text += lines({int(std::size(props))});
+    for (const Placed &p : props)
+        text += lines({1, p.x, p.y, HIGH});
+    text += lines({int(std::size(tiles))});
+    for (const Placed &t : tiles)
+        text += lines({2, LOW, t.x, t.y});
+    text += lines({0, 0, 0, 0, 0, 0, 0});
+    text += repeated(1, MISSION_SETTING_COUNT);
+    folder.write("extreme.map", text);
+    ASSERT_EQ(load_mission_file("extreme.map", 0, 0), 1);
+    MISSION &mission = mission_at(0, 0);
+    EXPECT_EQ(get_logic_cell(mission, 0, 0), LOGIC_VOID);
+    EXPECT_EQ(get_logic_cell(mission, 0, 1), LOGIC_NORMAL);
+    int kept = 0;
+    for (const Placed &p : props)
+        if (p.kept) {
+            EXPECT_EQ(mission.roof_props[kept].x, p.x);
+            EXPECT_EQ(mission.roof_props[kept].y, p.y);
+            EXPECT_EQ(mission.roof_props[kept].rotation, 0);
+            kept++;
+        }
+    EXPECT_EQ(mission.n_roof_props, kept);
+    kept = 0;
+    for (const Placed &t : tiles)
+        if (t.kept) {
+            EXPECT_EQ(mission.floor_tiles[kept].x, t.x - 3);
+            EXPECT_EQ(mission.floor_tiles[kept].y, t.y - 3);
+            EXPECT_EQ(mission.floor_tiles[kept].rotation, 0);
+            kept++;
+        }
+    EXPECT_EQ(mission.n_floor_tiles, kept);
+    transform_mission(0, 0, 3, 1, 0);
+    EXPECT_EQ(mission.floor_tiles[0].x, 46); // (-6, 47) turned three times is (47, 99)
+    EXPECT_EQ(mission.floor_tiles[0].y, 99);
+}
+
+TEST(MissionFile, OldEntryRoundsAtTheEndOfTheRangeStayThere) {
+    TempGameFolder folder;
+    std::string text = lines({11}) + repeated(1234, 200) + lines({0, 0, 0, 0, 0, 0});
+    text += lines({1, 50, 50, 0, INT_MAX, INT_MAX, 1});
+    text += lines({0, 0, 0, 0, 0}) + repeated(1, MISSION_SETTING_COUNT);
+    folder.write("old.map", text);
+    ASSERT_EQ(load_mission_file("old.map", 0, 0), 1);
+    EXPECT_EQ(mission_at(0, 0).enemy_spawns[0].first_round, INT_MAX);
+    EXPECT_EQ(mission_at(0, 0).enemy_spawns[0].last_round, INT_MAX);
+}
+
 TEST(MissionFile, BackupRules) {
     TempGameFolder folder;
     folder.write("missions/2/keep", "");
@@ -356,7 +423,8 @@ TEST(MissionFile, BackupRules) {
 
     // A map that cannot be written keeps the backup.
     EXPECT_EQ(save_mission_file(2, 4, 1), 1);
-    folder.write("missions/2/4.map.tmp/blocker", "");
+    std::filesystem::remove("missions/2/4.map");
+    folder.write("missions/2/4.map/blocker", ""); // the new map cannot be renamed into place
     EXPECT_EQ(save_mission_file(2, 4, 0), 0);
     EXPECT_TRUE(folder.exists("missions/2/4.bak"));
     EXPECT_TRUE(folder.exists("missions/2/4.map"));

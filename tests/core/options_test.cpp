@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "core/program.h"
 #include "core/text.h"
 #include "tests/support/test_support.h"
-#include "ui/command_line.h"
 
 namespace {
 

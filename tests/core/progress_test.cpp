@@ -7,12 +7,12 @@
 #include "core/catalogue.h"
 #include "core/files.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/progress.h"
 #include "core/records.h"
 #include "core/roster.h"
 #include "core/stats.h"
 #include "tests/support/test_support.h"
-#include "ui/credits.h"
 
 namespace {
 
@@ -330,6 +330,41 @@ TEST_F(ProgressFixture, CurrentChapterFileInBothFormats) {
     std::remove("data/progress.dat");
     load_progress();
     EXPECT_EQ(current_chapter, -1);
+}
+
+TEST_F(ProgressFixture, OlderCurrentChapterOnlyNamesAChapterThatExists) {
+    struct Case {
+        const char *chapter;
+        int current;
+    };
+    const Case cases[] = {
+        {"0", 0},   {"1", 1},           {"2", -1}, {"20", -1},          {"-1", -1},
+        {"-5", -1}, {"2147483647", -1}, {"x", 0},  {"99999999999", -1}, {"-2147483648", -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.chapter);
+        folder.write("data/progress.dat", std::string("Hulk\n1\n.\n") + c.chapter + "\n");
+        current_chapter = 1;
+        load_progress();
+        EXPECT_EQ(current_chapter, c.current);
+    }
+}
+
+TEST_F(ProgressFixture, NamedAwardWithoutItsCountNeverGoesNegative) {
+    SOLDIER &s = soldier(0, 2);
+    s.name = "Not Built In";
+    s.awards[AWARD_NAMED] = 1;
+    s.award_count = 0; // as a hand-edited file with a good check value may hold it
+    save_progress();
+    EXPECT_EQ(s.awards[AWARD_NAMED], 0);
+    EXPECT_EQ(s.award_count, 0);
+    load_progress();
+    EXPECT_EQ(s.award_count, 0);
+
+    s.awards[AWARD_NAMED] = 1;
+    s.awards[5] = 1;
+    s.award_count = 2;
+    save_progress();
+    EXPECT_EQ(s.award_count, 1);
 }
 
 TEST_F(ProgressFixture, TilesetVariantsCountedForEveryChapter) {

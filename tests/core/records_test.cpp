@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/records.h"
-#include "tactics/waypoints.h"
+#include "core/waypoint_tables.h"
 
 TEST(SoldierIndex, ChapterAndSlotAddressOneRecord) {
     EXPECT_EQ(soldier_index(3, 7), 37);
@@ -99,8 +99,8 @@ static void dirty_mission(MISSION &mission) {
     hubs[1999] = HUB{};
     hubs[1999].x = 3;
     hubs[1999].weight = 250;
-    hubs[1999].links[1998] = 1;
-    hubs[0].links[1999] = 1;
+    set_hub_link(hubs[1999], 1998, 1);
+    set_hub_link(hubs[0], 1999, 1);
     hubs[0].type = HUB_DOOR;
     manual_hubs[1999] = {5, 6};
 }
@@ -177,8 +177,8 @@ TEST(ResetMission, EmptiesTheWaypointNetwork) {
         ASSERT_EQ(hub.active, -1);
         ASSERT_EQ(hub.weight, 0);
     }
-    EXPECT_EQ(hubs[0].links[1999], 0);
-    EXPECT_EQ(hubs[1999].links[1998], 0);
+    EXPECT_EQ(hub_linked(hubs[0], 1999), 0);
+    EXPECT_EQ(hub_linked(hubs[1999], 1998), 0);
     for (const MANUAL_HUB &manual : manual_hubs) {
         ASSERT_EQ(manual.x, -1);
         ASSERT_EQ(manual.y, -1);

@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "tests/support/test_support.h"
 
+using namespace std::string_literals;
+
 struct TextTable : testing::Test {
     TempGameFolder folder;
     TextTable() { clear_message_log(); }
@@ -104,4 +106,12 @@ TEST_F(TextTable, AFullTableDropsFurtherKeys) {
     unload_language();
     EXPECT_FALSE(text_table[0].key);
     EXPECT_STREQ(get_text("KEY0"), "ERROR");
+}
+
+TEST_F(TextTable, KeysAndTextsEndAtANulByte) {
+    folder.write("data/language.txt", "KEY\0one\nfirst\0x\nKEY\0two\nsecond\n"s);
+    load_language(0);
+    EXPECT_STREQ(get_text("KEY", 0), "first");
+    EXPECT_STREQ(get_text("KEY", 1), "second");
+    EXPECT_FALSE(text_table[1].key); // one entry, not one per reading
 }

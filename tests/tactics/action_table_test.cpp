@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/records.h"
 #include "core/stats.h"
@@ -13,6 +14,7 @@
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
@@ -53,9 +55,9 @@ std::vector<int> possible(int aim_x = -1, int aim_y = -1) {
 
 // A hall of 12 by 12 floor cells with soldier 0 selected in its middle, facing north.
 SOLDIER &hall_soldier(int weapon) {
-    reset_fixture();
-    load_fixture_map(std::vector<std::string>(12, std::string(12, '.')));
-    place_fixture_soldier(0, 6, 6, FACING_NORTH, weapon);
+    start_fixture();
+    fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+    fixture_soldier(0, 6, 6, FACING_NORTH, weapon);
     select_soldier(0, 0, 0);
     update_squad_los();
     return current_soldier(0);
@@ -140,9 +142,9 @@ TEST(ActionTable, AFreeShotIsOfferedWithoutPoints) {
 
 TEST(ActionTable, ABlockedCellStopsTheLongerMoves) {
     hall_soldier(WEAPON_BOLTER);
-    add_fixture_item(4, 6, 4, 1); // a crate two cells ahead
+    fixture_item(ITEM_CRATE, 6, 4, 1); // a crate two cells ahead
     EXPECT_EQ(possible(), (std::vector<int>{0, 1, 2, 4, 3, 5, 6, 7}));
-    add_fixture_item(4, 6, 5, 1);
+    fixture_item(ITEM_CRATE, 6, 5, 1);
     EXPECT_EQ(possible(), (std::vector<int>{1, 2, 4, 3, 5, 6, 7}));
 }
 
@@ -173,15 +175,15 @@ TEST(ActionTable, DoorsInFront) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         hall_soldier(WEAPON_BOLTER);
-        int door = add_fixture_door(6, 5, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, c.state);
+        int door = fixture_door(DOOR_KIND_NORMAL, 6, 5, c.state, DOOR_NORTH_SOUTH);
         if (c.blocker == 1)
-            place_fixture_soldier(1, 6, 5, FACING_NORTH, WEAPON_BOLTER);
+            fixture_soldier(1, 6, 5, FACING_NORTH, WEAPON_BOLTER);
         if (c.blocker == 2)
-            add_fixture_enemy(6, 5, 0, BLIP_REVEALED);
+            fixture_enemy(6, 5, BLIP_REVEALED, 0);
         if (c.blocker == 3)
-            add_fixture_item(4, 6, 5, 0);
+            fixture_item(ITEM_CRATE, 6, 5, 0);
         if (c.blocker == 4)
-            add_fixture_item(ITEM_FLAME, 6, 5, 0);
+            fixture_item(ITEM_FLAME, 6, 5, 0);
         EXPECT_EQ(find_door_in_front(0), door);
         std::vector<int> codes = possible();
         bool opens = std::count(codes.begin(), codes.end(), ACTION_OPEN_DOOR) > 0;
@@ -193,17 +195,17 @@ TEST(ActionTable, DoorsInFront) {
 
 TEST(ActionTable, DoorsInFrontMustLieAcrossHisWay) {
     hall_soldier(WEAPON_BOLTER);
-    add_fixture_door(6, 5, DOOR_EAST_WEST, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    fixture_door(DOOR_KIND_NORMAL, 6, 5, DOOR_CLOSED, DOOR_EAST_WEST);
     EXPECT_EQ(find_door_in_front(0), -1);
-    int beside = add_fixture_door(7, 5, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    int beside = fixture_door(DOOR_KIND_NORMAL, 7, 5, DOOR_CLOSED, DOOR_NORTH_SOUTH);
     EXPECT_EQ(find_door_in_front(0), beside);
-    add_fixture_door(8, 5, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED); // two cells aside
+    fixture_door(DOOR_KIND_NORMAL, 8, 5, DOOR_CLOSED, DOOR_NORTH_SOUTH); // two cells aside
     EXPECT_EQ(find_door_in_front(beside + 1), -1);
 }
 
 TEST(ActionTable, ItemsUnderfootAndTheExit) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
-    int item = add_fixture_item(1, 6, 6, 0);
+    int item = fixture_item(ITEM_DATA_CASE, 6, 6, 0);
     perform_offered_action(-1, 0, -1, -1); // a frame that acts on nothing refreshes the item
     EXPECT_EQ(item_underfoot, item);
     std::vector<int> codes = offered();
@@ -220,7 +222,7 @@ TEST(ActionTable, ItemsUnderfootAndTheExit) {
     current_mission_record().objective_type = OBJECTIVE_ESCAPE;
     codes = possible();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ESCAPE), 0);
-    add_fixture_marker(6, 6);
+    fixture_marker(6, 6);
     codes = possible();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ESCAPE), 1);
 }
@@ -228,7 +230,7 @@ TEST(ActionTable, ItemsUnderfootAndTheExit) {
 TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
     fire_mode = 1;
-    add_fixture_enemy(6, 1, 0, BLIP_REVEALED);
+    fixture_enemy(6, 1, BLIP_REVEALED, 0);
     update_squad_los();
     EXPECT_EQ(possible(6, 1), (std::vector<int>{14, 16}));
     EXPECT_EQ(possible(6, 2), (std::vector<int>{16}));  // nothing there
@@ -243,10 +245,40 @@ TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     EXPECT_EQ(fire_mode, 0);
 }
 
+// An item on a marker is no target to aim at in operate and protect-items missions, whatever
+// its kind; in other missions only what can be destroyed is a target.
+TEST(ActionTable, AimedAttacksSpareItemsOnMarkersOfOperateAndProtectMissions) {
+    struct CASE {
+        int objective, item, on_marker;
+        bool target;
+    };
+    const CASE cases[] = {
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRYO, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_TERMINAL, 1, false},
+        {OBJECTIVE_OPERATE_ITEMS, ITEM_CRATE, 1, false},
+        {OBJECTIVE_PROTECT_ITEMS, ITEM_CRATE, 0, true},
+        {OBJECTIVE_RECOVER, ITEM_CRATE, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_TERMINAL, 1, true},
+        {OBJECTIVE_RECOVER, ITEM_NEST_POD, 0, false},
+    };
+    for (const CASE &c : cases) {
+        hall_soldier(WEAPON_BOLTER);
+        fire_mode = 1;
+        current_mission_record().objective_type = c.objective;
+        fixture_item(c.item, 6, 3);
+        if (c.on_marker)
+            fixture_marker(6, 3);
+        std::vector<int> codes = possible(6, 3);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ATTACK), c.target ? 1 : 0)
+            << c.objective << " " << c.item << " " << c.on_marker;
+    }
+}
+
 TEST(ActionTable, CloseAssaultOnABulkhead) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
     soldier.defence = DEFENCE_CF;
-    int door = add_fixture_door(6, 5, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+    int door = fixture_door(DOOR_KIND_BULKHEAD, 6, 5, DOOR_CLOSED, DOOR_NORTH_SOUTH);
     update_squad_los();
     fire_mode = 2;
     EXPECT_EQ(possible(), std::vector<int>{ACTION_ATTACK});
@@ -259,9 +291,9 @@ TEST(ActionTable, CloseAssaultOnABulkhead) {
 TEST(ActionTable, ADoorTargetDoesNotOutliveTheDoorInFront) {
     SOLDIER &first = hall_soldier(WEAPON_BOLTER);
     first.defence = DEFENCE_CF;
-    int door = add_fixture_door(6, 5, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
-    place_fixture_soldier(1, 2, 9, FACING_NORTH, WEAPON_BOLTER);
-    int alien = add_fixture_enemy(2, 4, FACING_SOUTH, BLIP_REVEALED);
+    int door = fixture_door(DOOR_KIND_BULKHEAD, 6, 5, DOOR_CLOSED, DOOR_NORTH_SOUTH);
+    fixture_soldier(1, 2, 9, FACING_NORTH, WEAPON_BOLTER);
+    int alien = fixture_enemy(2, 4, BLIP_REVEALED, FACING_SOUTH);
     update_squad_los();
     fire_mode = 2;
     offered();
@@ -289,8 +321,8 @@ TEST(ActionTable, ReachMaskMarksThePlacedIcons) {
 
 // Where the icon of `code` sits on the screen for the hall soldier (view at 0, 0).
 void point_mouse_at(int cell_x, int cell_y) {
-    mouse_x = cell_x * 20 + 31 + 8;
-    mouse_y = cell_y * 20 + 9 + 8;
+    input.mouse_x = cell_x * 20 + 31 + 8;
+    input.mouse_y = cell_y * 20 + 9 + 8;
 }
 
 // Frames with the mouse resting where it is; true when the last one showed a tooltip.
@@ -318,7 +350,7 @@ TEST(ActionTable, TooltipAfterTheMouseHasRested) {
     point_mouse_at(0, 0);
     EXPECT_FALSE(tooltip_after(1));
     EXPECT_EQ(action_hover_frames, 0);
-    mouse_x = mouse_y = 0;
+    input.mouse_x = input.mouse_y = 0;
 }
 
 TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
@@ -328,7 +360,7 @@ TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
     OPTIONS.actionbar = 2;
     point_mouse_at(6, 7);       // self destruction sits behind him
     process_soldier_actions(1); // the mouse comes to rest on the icon
-    mouse_b = 1;
+    input.mouse_buttons = 1;
     const int before = stat_self_destructions_hammer;
     int frames = 0;
     while (frames < 60 && stat_self_destructions_hammer == before) {
@@ -343,11 +375,11 @@ TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
     fire_mode = 1;
     point_mouse_at(6, 7);
     process_soldier_actions(1);
-    mouse_b = 1;
+    input.mouse_buttons = 1;
     for (int k = 0; k < 20; ++k)
         process_soldier_actions(1);
     EXPECT_EQ(hold_progress, 40);
-    mouse_b = 0;
+    input.mouse_buttons = 0;
     process_soldier_actions(1);
     EXPECT_EQ(hold_progress, 0);
     EXPECT_EQ(stat_self_destructions_hammer, before + 1);
@@ -358,16 +390,16 @@ TEST(ActionTable, HoldToConfirmRunsAfterFiftyFrames) {
     OPTIONS.arrowmove = 1;
     input_latch = 1;
     point_mouse_at(0, 0);
-    key[KEY_UP] = 1;
-    mouse_b = 1;
+    input.keys[KEY_UP] = 1;
+    input.mouse_buttons = 1;
     for (int k = 0; k < 60; ++k)
         process_soldier_actions(1);
-    key[KEY_UP] = 0;
-    mouse_b = 0;
+    input.keys[KEY_UP] = 0;
+    input.mouse_buttons = 0;
     OPTIONS.arrowmove = 0;
     EXPECT_EQ(stat_self_destructions_hammer, before + 1);
     EXPECT_EQ(hold_progress, 0);
-    mouse_x = mouse_y = 0;
+    input.mouse_x = input.mouse_y = 0;
 }
 
 TEST(ActionTable, TheOfferEndsWithTheLastSoldierBlowingHimselfUp) {
@@ -380,11 +412,11 @@ TEST(ActionTable, TheOfferEndsWithTheLastSoldierBlowingHimselfUp) {
     OPTIONS.actionbar = 50;
     point_mouse_at(6, 7);
     process_soldier_actions(1);
-    mouse_b = 1;
+    input.mouse_buttons = 1;
     for (int frame = 0; frame < 3 && soldier.status == SOLDIER_ON_MAP; ++frame)
         EXPECT_EQ(process_soldier_actions(1), 0);
-    mouse_b = 0;
-    mouse_x = mouse_y = 0;
+    input.mouse_buttons = 0;
+    input.mouse_x = input.mouse_y = 0;
     EXPECT_EQ(soldier.status, SOLDIER_DEAD);
     EXPECT_EQ(selected_soldier, -1);
 }
@@ -404,13 +436,14 @@ TEST(ActionTable, ArrowKeysChooseMoves) {
         SCOPED_TRACE(testing::Message() << c.up << c.down << c.left << c.right);
         hall_soldier(WEAPON_BOLTER);
         OPTIONS.arrowmove = 1;
-        key[KEY_UP] = c.up;
-        key[KEY_DOWN] = c.down;
-        key[KEY_LEFT] = c.left;
-        key[KEY_RIGHT] = c.right;
+        input.keys[KEY_UP] = c.up;
+        input.keys[KEY_DOWN] = c.down;
+        input.keys[KEY_LEFT] = c.left;
+        input.keys[KEY_RIGHT] = c.right;
         input_latch = 0; // the frame loop frees it once nothing is held
         process_soldier_actions(1);
-        key[KEY_UP] = key[KEY_DOWN] = key[KEY_LEFT] = key[KEY_RIGHT] = 0;
+        input.keys[KEY_UP] = input.keys[KEY_DOWN] = input.keys[KEY_LEFT] = input.keys[KEY_RIGHT] =
+            0;
         const SOLDIER &soldier = current_soldier(0);
         EXPECT_EQ(soldier.x, c.x);
         EXPECT_EQ(soldier.y, c.y);

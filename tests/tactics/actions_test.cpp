@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/sound.h"
 #include "core/stats.h"
@@ -16,16 +18,15 @@
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tests/tactics/scripted_player.h"
-#include "ui/credits.h"
 
 namespace {
 
 // A corridor 3 cells wide running north, with soldier 0 selected at its south end.
 SOLDIER &corridor_soldier(int weapon = WEAPON_BOLTER) {
-    reset_fixture();
+    start_fixture();
     std::vector<std::string> rows(20, "#...#");
-    load_fixture_map(rows);
-    place_fixture_soldier(0, 2, 18, FACING_NORTH, weapon);
+    fixture_map(rows);
+    fixture_soldier(0, 2, 18, FACING_NORTH, weapon);
     select_soldier(0, 0, 0);
     update_squad_los();
     return current_soldier(0);
@@ -35,12 +36,12 @@ TEST(Actions, PointsArePaidActionPointsFirst) {
     SOLDIER &soldier = corridor_soldier();
     soldier.ap = 2;
     squad_command_points = 3;
-    sound_volumes[16] = 0;
+    sound_volumes[SOUND_NO_MORE_AP] = 0;
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_4, 0, -1, -1), 1);
     EXPECT_EQ(soldier.y, 14);
     EXPECT_EQ(soldier.ap, 0);
     EXPECT_EQ(squad_command_points, 1);
-    EXPECT_EQ(sound_volumes[16], 255); // he ran out of action points on the way
+    EXPECT_EQ(sound_volumes[SOUND_NO_MORE_AP], 255); // he ran out of action points on the way
     EXPECT_EQ(soldier.free_shot_after_move, 1);
     EXPECT_EQ(multi_step_move, 0); // the walk is over
 }
@@ -80,9 +81,9 @@ TEST(Actions, UndoOfALoneMove) {
     EXPECT_GE(soldier.vision[2 * MAP_SIZE + 17], VISION_SEEN); // his sight is his again
 
     // A second undo has nothing left.
-    sound_volumes[14] = 0;
+    sound_volumes[SOUND_ERROR] = 0;
     undo_last_action();
-    EXPECT_EQ(sound_volumes[14], 255);
+    EXPECT_EQ(sound_volumes[SOUND_ERROR], 255);
 }
 
 TEST(Actions, UndoOfTurnsDoorsAndItems) {
@@ -93,13 +94,13 @@ TEST(Actions, UndoOfTurnsDoorsAndItems) {
     EXPECT_EQ(soldier.facing, FACING_NORTH);
     EXPECT_EQ(soldier.ap, 4);
 
-    int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    int door = fixture_door(DOOR_KIND_NORMAL, 2, 17, DOOR_CLOSED, DOOR_NORTH_SOUTH);
     ASSERT_EQ(perform_offered_action(ACTION_OPEN_DOOR, 0, -1, -1), 1);
     EXPECT_EQ(current_mission_record().doors[door].state, DOOR_OPEN);
     undo_last_action();
     EXPECT_EQ(current_mission_record().doors[door].state, DOOR_CLOSED);
 
-    int item = add_fixture_item(1, 2, 18, 0);
+    int item = fixture_item(ITEM_DATA_CASE, 2, 18, 0);
     ASSERT_EQ(perform_offered_action(ACTION_PICK_UP, 0, -1, -1), 1);
     EXPECT_EQ(soldier.carried_item, item);
     ASSERT_EQ(perform_offered_action(ACTION_DROP, 0, -1, -1), 1);
@@ -109,17 +110,17 @@ TEST(Actions, UndoOfTurnsDoorsAndItems) {
 }
 
 TEST(Actions, AMoveGroupStepsTogether) {
-    reset_fixture();
-    load_fixture_map(std::vector<std::string>(20, "#.....#"));
-    place_fixture_soldier(0, 2, 18, FACING_NORTH, WEAPON_BOLTER);
-    place_fixture_soldier(1, 3, 18, FACING_NORTH, WEAPON_BOLTER);
-    place_fixture_soldier(2, 4, 18, FACING_NORTH, WEAPON_BOLTER);
+    start_fixture();
+    fixture_map(std::vector<std::string>(20, "#.....#"));
+    fixture_soldier(0, 2, 18, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(1, 3, 18, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(2, 4, 18, FACING_NORTH, WEAPON_BOLTER);
     current_soldier(2).ap = 1;
     select_soldier(0, 0, 0);
     toggle_move_group_member(1, 0);
     toggle_move_group_member(2, 0);
     ASSERT_EQ(move_group_count, 3);
-    add_fixture_item(4, 3, 15, 1); // a crate in front of soldier 1 after two steps
+    fixture_item(ITEM_CRATE, 3, 15, 1); // a crate in front of soldier 1 after two steps
     update_squad_los();
     ASSERT_EQ(perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1), 1);
     EXPECT_EQ(current_soldier(0).y, 15);
@@ -136,7 +137,7 @@ TEST(Actions, AMoveGroupStepsTogether) {
 
 TEST(Actions, ATurnGivesAFreeShot) {
     SOLDIER &soldier = corridor_soldier();
-    add_fixture_enemy(2, 10, FACING_SOUTH, BLIP_REVEALED);
+    fixture_enemy(2, 10, BLIP_REVEALED, FACING_SOUTH);
     update_squad_los();
     perform_offered_action(ACTION_TURN_RIGHT, 0, -1, -1);
     perform_offered_action(ACTION_TURN_LEFT, 0, -1, -1);
@@ -163,8 +164,8 @@ TEST(Actions, LeavingTheMap) {
     SOLDIER &soldier = corridor_soldier();
     current_mission_record().objective_type = OBJECTIVE_ESCAPE;
     current_mission_record().objective_value = 2;
-    add_fixture_marker(2, 18);
-    place_fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
+    fixture_marker(2, 18);
+    fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
     soldier.ap = 0;
     squad_command_points = 2;
     ASSERT_EQ(perform_offered_action(ACTION_ESCAPE, 0, -1, -1), 1);
@@ -222,8 +223,8 @@ TEST(Actions, ClearingAJam) {
 
 TEST(Actions, SelfDestructionWithAHammer) {
     SOLDIER &soldier = corridor_soldier(WEAPON_HAMMER);
-    int alien = add_fixture_enemy(2, 17, FACING_SOUTH, BLIP_REVEALED);
-    place_fixture_soldier(1, 1, 10, FACING_NORTH, WEAPON_BOLTER);
+    int alien = fixture_enemy(2, 17, BLIP_REVEALED, FACING_SOUTH);
+    fixture_soldier(1, 1, 10, FACING_NORTH, WEAPON_BOLTER);
     fire_mode = 1;
     const int before = stat_self_destructions_hammer;
     EXPECT_EQ(perform_offered_action(ACTION_SELF_DESTRUCT, 0, -1, -1), 0);
@@ -243,7 +244,7 @@ struct LoadedDice {
 TEST(Actions, ABolterHitKillsTheAlien) {
     LoadedDice dice;
     SOLDIER &soldier = corridor_soldier();
-    int alien = add_fixture_enemy(2, 12, FACING_SOUTH, BLIP_REVEALED);
+    int alien = fixture_enemy(2, 12, BLIP_REVEALED, FACING_SOUTH);
     update_squad_los();
     fire_mode = 1;
     ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 2, 12), 1);
@@ -261,7 +262,7 @@ TEST(Actions, CloseAssaultOnABulkheadAlwaysBreaksIt) {
         SOLDIER &soldier = corridor_soldier(weapon);
         soldier.defence = DEFENCE_CF;
         soldier.ammo = weapon == WEAPON_FLAMER ? 0 : soldier.ammo;
-        int door = add_fixture_door(2, 17, DOOR_NORTH_SOUTH, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
+        int door = fixture_door(DOOR_KIND_BULKHEAD, 2, 17, DOOR_CLOSED, DOOR_NORTH_SOUTH);
         update_squad_los();
         fire_mode = 2;
         ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, -1, -1), 1);
@@ -275,11 +276,11 @@ TEST(Actions, ALostCloseCombatIsPaidByTheSoldierWhoStruck) {
     // An empty flamer with the SS kit has no die at all and loses to the alien he faces; the
     // soldier selected before him takes over and keeps his points.
     corridor_soldier(WEAPON_FLAMER);
-    place_fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(1, 1, 18, FACING_NORTH, WEAPON_BOLTER);
     SOLDIER &soldier = current_soldier(0);
     soldier.ammo = 0;
     soldier.defence = DEFENCE_SS;
-    add_fixture_enemy(2, 17, FACING_SOUTH, BLIP_REVEALED);
+    fixture_enemy(2, 17, BLIP_REVEALED, FACING_SOUTH);
     select_soldier(1, 0, 0);
     select_soldier(0, 0, 0);
     update_squad_los();
@@ -296,10 +297,10 @@ TEST(Actions, ALostCloseCombatIsPaidByTheSoldierWhoStruck) {
 }
 
 TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {
-    reset_fixture();
-    load_fixture_map(std::vector<std::string>(12, std::string(12, '.')));
-    place_fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
-    add_fixture_door(7, 4, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    start_fixture();
+    fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+    fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+    fixture_door(DOOR_KIND_NORMAL, 7, 4, DOOR_CLOSED, DOOR_NORTH_SOUTH);
     select_soldier(0, 0, 0);
     update_squad_los();
     fire_mode = 1;
@@ -315,6 +316,29 @@ TEST(Actions, AFlamerBurstBurnsItsBoxUpToAClosedDoor) {
     EXPECT_EQ(current_mission_record().doors[0].state, DOOR_CLOSED);
 }
 
+// Fire spares what stands on an operate mission's marker; a protect mission's marker only keeps
+// the item from being aimed at, so the flames still reach it.
+TEST(Actions, FlamesSpareItemsOnlyOnOperateMarkers) {
+    struct CASE {
+        int objective;
+        int survives;
+    };
+    for (const CASE &c : {CASE{OBJECTIVE_OPERATE_ITEMS, 1}, CASE{OBJECTIVE_PROTECT_ITEMS, 0}}) {
+        start_fixture();
+        fixture_map(std::vector<std::string>(12, std::string(12, '.')));
+        fixture_soldier(0, 6, 10, FACING_NORTH, WEAPON_FLAMER);
+        current_mission_record().objective_type = c.objective;
+        fixture_item(ITEM_CRATE, 6, 5);
+        fixture_marker(6, 5);
+        select_soldier(0, 0, 0);
+        update_squad_los();
+        fire_mode = 1;
+        ASSERT_EQ(perform_offered_action(ACTION_ATTACK, 0, 6, 5), 1) << c.objective;
+        EXPECT_EQ(find_item_at(6, 5, 1), c.survives ? ITEM_CRATE : ITEM_FLAME) << c.objective;
+        EXPECT_EQ(find_item_at(6, 4, 1), ITEM_FLAME) << c.objective;
+    }
+}
+
 TEST(Actions, ASweepWithoutTargetsCostsNothing) {
     SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
     fire_mode = 1;
@@ -323,11 +347,56 @@ TEST(Actions, ASweepWithoutTargetsCostsNothing) {
     EXPECT_EQ(soldier.ammo, 10);
 }
 
+TEST(Actions, ACannonThatBlowsUpOnItsLastReloadBurnsAroundHimWithoutAWindow) {
+    // Three equal dice with no reload left: the weapon explodes in his hands and the flames take
+    // the 3 by 3 cells around him and the mate beside him. The flames count both as the squad's
+    // own kills; his own death is taken off again.
+    presentation_enabled = 0;
+    for (unsigned seed = 1; seed < 2000; seed++) {
+        SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
+        soldier.reload_available = 0;
+        fixture_soldier(1, 3, 18, FACING_NORTH, WEAPON_BOLTER);
+        fixture_enemy(2, 10, BLIP_REVEALED, FACING_SOUTH);
+        update_squad_los();
+        fire_mode = 1;
+        const int friendly_kills = stat_friendly_kills;
+        const int explosions = stat_cannon_explosions;
+        game_srand(seed);
+        perform_offered_action(ACTION_ATTACK, 0, 2, 10);
+        if (stat_cannon_explosions == explosions) {
+            EXPECT_EQ(find_item_at(2, 17, 1), -1); // an ordinary burst burns nothing
+            continue;
+        }
+        EXPECT_EQ(explosion_blast, 2);
+        EXPECT_EQ(soldier.status, SOLDIER_DEAD);
+        EXPECT_EQ(current_soldier(1).status, SOLDIER_DEAD);
+        EXPECT_EQ(stat_friendly_kills, friendly_kills + 1);
+        for (int x = 1; x <= 3; x++)
+            for (int y = 17; y <= 19; y++)
+                EXPECT_EQ(find_item_at(x, y, 1), ITEM_FLAME) << x << "," << y;
+        EXPECT_EQ(find_item_at(2, 16, 1), -1);
+        return;
+    }
+    FAIL() << "no seed blew the cannon up";
+}
+
+TEST(Actions, ASoldierTurnsTowardsTheAlienThatAttacksHim) {
+    // The alien faces south: he ends facing north, whichever way he stood.
+    for (int facing : {FACING_NORTH, FACING_EAST, FACING_SOUTH, FACING_WEST}) {
+        SCOPED_TRACE(facing);
+        SOLDIER &soldier = corridor_soldier();
+        soldier.facing = facing;
+        int alien = fixture_enemy(2, 17, BLIP_REVEALED, FACING_SOUTH);
+        turn_soldier_towards(0, alien);
+        EXPECT_EQ(soldier.facing, FACING_NORTH);
+    }
+}
+
 TEST(Actions, NoMoveLeavesTheMap) {
     // A soldier at the map's edge is offered no move over it, and no aimed attack reaches past it.
-    reset_fixture();
-    load_fixture_map({"...", "...", "..."});
-    place_fixture_soldier(0, 1, 0, FACING_NORTH, WEAPON_BOLTER);
+    start_fixture();
+    fixture_map({"...", "...", "..."});
+    fixture_soldier(0, 1, 0, FACING_NORTH, WEAPON_BOLTER);
     select_soldier(0, 0, 0);
     update_squad_los();
     for (int code : {ACTION_MOVE_FORWARD, ACTION_MOVE_FORWARD_LEFT, ACTION_MOVE_FORWARD_RIGHT})
@@ -347,7 +416,7 @@ TEST(Actions, OverwatchIgnoresAnEnemyRecordOffTheMap) {
     soldier.overwatch = 1;
     update_squad_los();
     ASSERT_EQ(soldier.vision[2 * MAP_SIZE + 10], VISION_OVERWATCH);
-    int stray = add_fixture_enemy(1, 110, FACING_SOUTH, BLIP_REVEALED);
+    int stray = fixture_enemy(1, 110, BLIP_REVEALED, FACING_SOUTH);
     EXPECT_EQ(fire_overwatch(stray), 0);
     EXPECT_EQ(soldier.fired_on_overwatch, 0);
 }

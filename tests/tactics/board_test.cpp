@@ -73,8 +73,9 @@ TEST(Board, CanEnterCellFollowsItsRulesInOrder) {
          0, -1, 0},
         {"destroyed door", [] { fixture_door(DOOR_KIND_BULKHEAD, 12, 12, 3); }, 12, 12, 0, 0, -1,
          1},
-        {"object that does not block", [] { fixture_item(1, 12, 12); }, 12, 12, 0, 0, -1, 1},
-        {"blocking object", [] { fixture_item(3, 12, 12); }, 12, 12, 0, 0, -1, 0},
+        {"object that does not block", [] { fixture_item(ITEM_DATA_CASE, 12, 12); }, 12, 12, 0, 0,
+         -1, 1},
+        {"blocking object", [] { fixture_item(ITEM_TERMINAL, 12, 12); }, 12, 12, 0, 0, -1, 0},
         {"flame, soldier not in flames", [] { fixture_item(ITEM_FLAME, 12, 12); }, 12, 12, 0, 0, -1,
          0},
         {"flame, soldier in flames",
@@ -115,7 +116,7 @@ TEST(Board, LookupsFindTheFirstMatchAndNothingOffTheMap) {
     TempGameFolder folder;
     start_room();
     int door = fixture_door(DOOR_KIND_NORMAL, 12, 12, DOOR_OPEN);
-    int item = fixture_item(4, 13, 13);
+    int item = fixture_item(ITEM_CRATE, 13, 13);
     int marker = fixture_marker(14, 14);
     int entry = fixture_entry_point(16, 16, FACING_NORTH, 3, 5);
     EXPECT_EQ(find_door_at(12, 12, 0), door);
@@ -171,7 +172,9 @@ struct DOOR_KIND_CASE {
 TEST(Board, DoorsOfEachKindOpenCloseAndBreak) {
     TempGameFolder folder;
     const DOOR_KIND_CASE cases[] = {
-        {DOOR_KIND_NORMAL, 20, -1}, {DOOR_KIND_BULKHEAD, 19, 128}, {DOOR_KIND_SECURITY, 18, -1}};
+        {DOOR_KIND_NORMAL, SOUND_DOOR_NORMAL, -1},
+        {DOOR_KIND_BULKHEAD, SOUND_DOOR_BULKHEAD_START, SOUND_DOOR_BULKHEAD_END},
+        {DOOR_KIND_SECURITY, SOUND_DOOR_SECURITY, -1}};
     for (const DOOR_KIND_CASE &c : cases) {
         start_room();
         int door = fixture_door(c.kind, 15, 13);
@@ -179,7 +182,7 @@ TEST(Board, DoorsOfEachKindOpenCloseAndBreak) {
             v = -1;
         open_doors(door, 0);
         EXPECT_EQ(fixture_mission().doors[door].state, DOOR_OPEN);
-        EXPECT_EQ(sound_volumes[20], 255 - 20 * 2) << "heard from two steps away";
+        EXPECT_EQ(sound_volumes[SOUND_DOOR_NORMAL], 255 - 20 * 2) << "heard from two steps away";
         EXPECT_EQ(placement_block_grid[15 * 100 + 13], 1);
         EXPECT_EQ(door_animating[door], 0);
         EXPECT_EQ(can_enter_cell(15, 13, 0, 0, -1), 1);
@@ -200,7 +203,7 @@ TEST(Board, DoorsOfEachKindOpenCloseAndBreak) {
         int state = fixture_mission().doors[door].state;
         EXPECT_GE(state, 2);
         EXPECT_LE(state, 4);
-        EXPECT_EQ(sound_volumes[21], 215);
+        EXPECT_EQ(sound_volumes[SOUND_DOOR_DESTROY], 215);
         EXPECT_EQ(can_enter_cell(15, 13, 0, 0, -1), 1);
         EXPECT_EQ(log_lines_saying("Door was destroyed"), 1);
         int soot = -1;
@@ -248,7 +251,7 @@ TEST(Board, OpeningFlaggedDoorsOpensThemAllAndClearsTheFlags) {
 TEST(Board, ItemsAreCarriedDroppedAndDestroyed) {
     TempGameFolder folder;
     start_room();
-    int canister = fixture_item(2, 15, 15);
+    int canister = fixture_item(ITEM_CANISTER, 15, 15);
     pick_up_item(0, canister);
     EXPECT_EQ(fixture_mission().items[canister].carrier, 0);
     EXPECT_EQ(current_soldier(0).carried_item, canister);
@@ -259,9 +262,9 @@ TEST(Board, ItemsAreCarriedDroppedAndDestroyed) {
     pick_up_item(0, item_count); // beyond the mission's items
     EXPECT_EQ(current_soldier(0).carried_item, -1);
 
-    int computer = fixture_item(3, 12, 12);
-    int cryo = fixture_item(6, 13, 12);
-    int crate = fixture_item(4, 14, 12);
+    int computer = fixture_item(ITEM_TERMINAL, 12, 12);
+    int cryo = fixture_item(ITEM_CRYO, 13, 12);
+    int crate = fixture_item(ITEM_CRATE, 14, 12);
     add_light(13, 12, 0, 0, -1, 0, 2, 20, 0, 0, 1, 0);
     destroy_item(computer, -1);
     destroy_item(12, 12); // a wrecked computer can be destroyed again
@@ -277,7 +280,7 @@ TEST(Board, ItemsAreCarriedDroppedAndDestroyed) {
     EXPECT_EQ(fixture_mission().items[crate].type, -1);
     EXPECT_EQ(find_item_at(14, 12, 0), -1);
     destroy_item(14, 12); // nothing left there
-    int barrel = fixture_item(8, 16, 12);
+    int barrel = fixture_item(ITEM_FUEL_DRUM, 16, 12);
     destroy_item(barrel, -1);
     EXPECT_EQ(fixture_mission().items[barrel].type, -1);
     EXPECT_EQ(get_decal_type_at(16, 12), 4) << "its debris stays beside the soot";
@@ -292,15 +295,15 @@ TEST(Board, DestroyingAnObjectCompletesItsMarkerInADestroyMission) {
     int done = fixture_marker(12, 12);
     int open = fixture_marker(12, 12);
     fixture_mission().objective_markers[done].state = MARKER_DONE;
-    destroy_item(fixture_item(4, 12, 12), -1);
+    destroy_item(fixture_item(ITEM_CRATE, 12, 12), -1);
     EXPECT_EQ(fixture_mission().objective_markers[open].state, MARKER_DONE);
 }
 
 TEST(Board, AddedItemsTakeTheFirstFreeSlot) {
     TempGameFolder folder;
     start_room();
-    fixture_item(1, 11, 11);
-    fixture_item(3, 12, 11);
+    fixture_item(ITEM_DATA_CASE, 11, 11);
+    fixture_item(ITEM_TERMINAL, 12, 11);
     fixture_mission().items[0].type = -1;
     add_item(ITEM_FLAME, 12, 12, 3, 0);
     const ITEM &flame = fixture_mission().items[0];
@@ -391,19 +394,19 @@ TEST(Board, RecoverLoopsFollowTheLooseObjects) {
     TempGameFolder folder;
     start_room();
     fixture_mission().objective_type = OBJECTIVE_RECOVER;
-    int near = fixture_item(1, 16, 15);
-    fixture_item(1, 19, 15);
+    int near = fixture_item(ITEM_DATA_CASE, 16, 15);
+    fixture_item(ITEM_DATA_CASE, 19, 15);
     for (int &v : sound_volumes)
         v = -1;
     update_item_loop_sounds();
-    EXPECT_EQ(sound_volumes[75], 235);
-    EXPECT_EQ(sound_volumes[126], 0);
-    EXPECT_EQ(sound_volumes[67], -1) << "no flame, the flame loop is left alone";
+    EXPECT_EQ(sound_volumes[SOUND_RAT], 235);
+    EXPECT_EQ(sound_volumes[SOUND_CANISTER], 0);
+    EXPECT_EQ(sound_volumes[SOUND_FLAME], -1) << "no flame, the flame loop is left alone";
     pick_up_item(0, near);
-    EXPECT_EQ(sound_volumes[75], 255 - 20 * 4);
+    EXPECT_EQ(sound_volumes[SOUND_RAT], 255 - 20 * 4);
     fixture_item(ITEM_FLAME, 15, 13);
     update_item_loop_sounds();
-    EXPECT_EQ(sound_volumes[67], 215);
+    EXPECT_EQ(sound_volumes[SOUND_FLAME], 215);
 }
 
 } // namespace
@@ -423,12 +426,12 @@ TEST(Board, ObjectLoopsOfOperateAndDestroyMissionsListenToTheirMarkers) {
     for (const auto &c : cases) {
         start_room();
         fixture_mission().objective_type = c.type;
-        fixture_item(6, 16, 15);
+        fixture_item(ITEM_CRYO, 16, 15);
         fixture_mission().objective_markers[fixture_marker(16, 15)].state = c.marker_state;
-        fixture_item(3, 14, 15); // a computer without a marker stays silent
+        fixture_item(ITEM_TERMINAL, 14, 15); // a computer without a marker stays silent
         update_item_loop_sounds();
-        EXPECT_EQ(sound_volumes[79], c.expected_volume) << c.type << " " << c.marker_state;
-        EXPECT_EQ(sound_volumes[43], 0);
+        EXPECT_EQ(sound_volumes[SOUND_CRYO], c.expected_volume) << c.type << " " << c.marker_state;
+        EXPECT_EQ(sound_volumes[SOUND_COMPUTER], 0);
     }
 }
 
@@ -441,12 +444,14 @@ TEST(Board, AmbienceWaitsForItsIntervalOfTicks) {
     EXPECT_EQ(ambience_mark, 0) << "too soon";
     int played = 0;
     for (int i = 0; i < 40; i++) {
-        for (int slot = 116; slot <= 126; slot++)
+        for (int slot = SOUND_INGAME_AMBIENT_FIRST + 1;
+             slot < SOUND_INGAME_AMBIENT_FIRST + INGAME_AMBIENT_COUNT; slot++)
             sound_volumes[slot] = -1;
         tick_counter = ambience_mark + 201;
         play_ingame_ambience(200);
         EXPECT_EQ(ambience_mark, tick_counter);
-        for (int slot = 116; slot <= 126; slot++)
+        for (int slot = SOUND_INGAME_AMBIENT_FIRST + 1;
+             slot < SOUND_INGAME_AMBIENT_FIRST + INGAME_AMBIENT_COUNT; slot++)
             if (sound_volumes[slot] != -1) {
                 played++;
                 EXPECT_TRUE(sound_volumes[slot] == 64 || sound_volumes[slot] == 128);

@@ -1,16 +1,16 @@
-// Mission maps built in code for the tactical tests.
+// Mission boards built in code for the tactical tests.
 #include "tests/tactics/fixtures.h"
 
-#include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/text.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/setup.h"
-#include "ui/briefing.h"
+#include "tactics/view.h"
 
 MISSION &fixture_mission() {
     return mission_at(0, 0);
@@ -86,25 +86,19 @@ static void load_fixture_texts() {
     }
 }
 
+// Every soldier of chapter 0 a fresh record off the map, with nothing left of an earlier
+// test's mission (his facing, his sight, his kills).
 static void clear_soldiers() {
     for (int s = 0; s < SQUAD_SIZE; s++) {
         SOLDIER &soldier = current_soldier(s);
+        soldier = SOLDIER{};
         soldier.status = SOLDIER_OFF_MAP;
         soldier.x = soldier.y = -1;
         soldier.carried_item = -1;
-        soldier.ap = 0;
-        soldier.overwatch = soldier.in_flames = soldier.rank = 0;
-        move_group_flags[s] = 0;
     }
 }
 
-void start_fixture(unsigned seed) {
-    game_srand(seed);
-    set_option_defaults();
-    current_chapter = 0;
-    current_campaign = 0;
-    current_mission = 0;
-    reset_mission(0, 0);
+static void clear_board() {
     MISSION &mission = fixture_mission();
     mission.n_marine_spawns = mission.n_enemy_spawns = mission.n_doors = 0;
     mission.n_objective_markers = mission.n_items = mission.n_roof_props = 0;
@@ -113,30 +107,37 @@ void start_fixture(unsigned seed) {
         light.permanent = light.timer = 0;
     marine_spawn_count = enemy_spawn_count = door_count = objective_marker_count = 0;
     item_count = roof_prop_count = floor_tile_count = 0;
-    clear_soldiers();
-    for (int e = 0; e < MAX_ENEMIES; e++)
+    for (int &cell : explored_cells)
+        cell = 0;
+    for (int e = 0; e < MAX_ENEMIES; e++) {
+        enemies[e] = ENEMY{};
         remove_enemy(e, 0);
+    }
     enemy_last_index = -1;
-    for (FLOOR_DECAL &decal : floor_decals)
-        decal = {-1, -1, -1, -1, -1};
-    floor_decal_next = floor_decal_count = 0;
-    for (SOOT_MARK &mark : soot_marks)
-        mark = {-1, -1, -1, SOOT_FREE};
-    for (int &flag : door_animating)
-        flag = 0;
-    for (int &flag : placement_block_grid)
-        flag = 0;
+}
+
+void start_fixture(unsigned seed) {
+    game_srand(seed);
+    set_option_defaults();
+    OPTIONS.framerate = 1;
+    OPTIONS.arrowmove = 0;
+    OPTIONS.actionbar = 2;
+    OPTIONS.expert_ap = 0;
+    OPTIONS.movement_animations = 3;
+    current_chapter = 0;
+    current_campaign = 0;
+    current_mission = 0;
+    reset_mission(0, 0);
+    reset_mission_state();
+    clear_board();
+    clear_soldiers();
     for (int s = 0; s < SQUAD_SIZE; s++)
         armoury_loadout[s] = {WEAPON_BOLTER, DEFENCE_PG};
     teams_swapped = 0;
-    selected_soldier = -1;
-    ai_turn = 0;
-    round_number = 0;
-    mission_outcome = -1;
     resumed_game = 0;
-    turn_time_ms = 0;
+    round_number = 1;
+    view_x = view_y = 0;
     load_fixture_texts();
-    clear_message_log();
 }
 
 void fixture_room(int x0, int y0, int x1, int y1, int logic) {
@@ -145,14 +146,59 @@ void fixture_room(int x0, int y0, int x1, int y1, int logic) {
             set_logic_cell(fixture_mission(), x, y, logic);
 }
 
+void fixture_map(const std::vector<std::string> &rows) {
+    MISSION &mission = fixture_mission();
+    for (int y = 0; y < int(rows.size()) && y < MAP_SIZE; ++y) {
+        const std::string &row = rows[y];
+        for (int x = 0; x < int(row.size()) && x < MAP_SIZE; ++x) {
+            char c = row[x];
+            int logic = c == '#'   ? LOGIC_VOID
+                        : c == 'v' ? LOGIC_AIR_VENT
+                        : c == 'n' ? LOGIC_NO_FLOOR
+                        : c == 't' ? LOGIC_TUNNEL
+                                   : LOGIC_NORMAL;
+            set_logic_cell(mission, x, y, logic);
+            explored_cells[x * MAP_SIZE + y] = logic == LOGIC_VOID ? -1 : 0;
+        }
+    }
+    for (int y = 0; y < int(rows.size()); ++y)
+        for (int x = 0; x < int(rows[y].size()); ++x) {
+            char c = rows[y][x];
+            bool across_north_south = get_logic_cell(mission, x - 1, y) == LOGIC_VOID &&
+                                      get_logic_cell(mission, x + 1, y) == LOGIC_VOID;
+            int orientation = across_north_south ? DOOR_NORTH_SOUTH : DOOR_EAST_WEST;
+            if (c == 'D')
+                fixture_door(DOOR_KIND_NORMAL, x, y, DOOR_CLOSED, orientation);
+            else if (c == 'B')
+                fixture_door(DOOR_KIND_BULKHEAD, x, y, DOOR_CLOSED, orientation);
+            else if (c == 'O')
+                fixture_door(DOOR_KIND_NORMAL, x, y, DOOR_OPEN, orientation);
+            else if (c == 'X')
+                fixture_marker(x, y);
+        }
+}
+
 SOLDIER &fixture_soldier(int slot, int x, int y, int facing, int weapon) {
     SOLDIER &soldier = current_soldier(slot);
     soldier.status = SOLDIER_ON_MAP;
+    soldier.in_mission = 1;
     soldier.x = x;
     soldier.y = y;
     soldier.facing = facing;
     soldier.weapon = weapon;
+    soldier.defence = weapon == WEAPON_HAMMER ? DEFENCE_SS : DEFENCE_NONE;
+    soldier.ap = 4;
+    soldier.ammo = weapon == WEAPON_BOLTER   ? AMMO_UNLIMITED
+                   : weapon == WEAPON_FLAMER ? 6
+                   : weapon == WEAPON_CANNON ? 10
+                                             : 0;
+    soldier.reload_available = weapon == WEAPON_CANNON ? 1 : 0;
     soldier.carried_item = -1;
+    soldier.last_target_x = soldier.last_target_y = -1;
+    soldier.show_los = soldier.show_lof = soldier.show_ow_range = 0;
+    alive_soldiers = 0;
+    for (int s = 0; s < SQUAD_SIZE; ++s)
+        alive_soldiers += current_soldier(s).status == SOLDIER_ON_MAP;
     return soldier;
 }
 
@@ -164,11 +210,12 @@ int fixture_door(int kind, int x, int y, int state, int orientation) {
     return d;
 }
 
-int fixture_item(int type, int x, int y) {
+int fixture_item(int type, int x, int y, int blocks) {
     MISSION &mission = fixture_mission();
     int i = mission.n_items++;
     mission.items[i] = {type, x, y, -1, 0, 0, 0, 0, -1, 0, 0};
-    mission.items[i].blocks = (type >= 3 && type <= 6) || type == ITEM_FLAME;
+    mission.items[i].blocks =
+        blocks != -1 ? blocks : (type >= 3 && type <= 6) || type == ITEM_FLAME;
     item_count = mission.n_items;
     return i;
 }
@@ -204,15 +251,19 @@ int fixture_entry_point(int x, int y, int direction, int first_round, int last_r
     return i;
 }
 
-int fixture_enemy(int x, int y, int amount) {
+int fixture_enemy(int x, int y, int amount, int facing) {
     for (int e = 0; e < MAX_ENEMIES; e++) {
-        if (enemies[e].x != -1)
+        ENEMY &enemy = enemies[e];
+        if (enemy.x != -1)
             continue;
-        enemies[e].x = x;
-        enemies[e].y = y;
-        enemies[e].id = e;
-        enemies[e].amount = amount;
-        enemies[e].in_flames = 0;
+        enemy.id = e;
+        enemy.x = x;
+        enemy.y = y;
+        enemy.facing = facing;
+        enemy.amount = amount;
+        enemy.active = 1;
+        enemy.kind = 0;
+        enemy.in_flames = 0;
         if (e > enemy_last_index)
             enemy_last_index = e;
         return e;

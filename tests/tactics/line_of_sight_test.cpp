@@ -24,19 +24,19 @@ int vision_at(int slot, int x, int y) {
 // An open hall of 100 by 100 floor cells.
 void load_open_hall() {
     std::vector<std::string> rows(MAP_SIZE, std::string(MAP_SIZE, '.'));
-    load_fixture_map(rows);
+    fixture_map(rows);
 }
 
 TEST(LineOfSight, DeadEndCorridorShowsOnlyHisOwnCell) {
-    reset_fixture();
-    load_fixture_map({
+    start_fixture();
+    fixture_map({
         "#####",
         "##.##",
         "##.##",
         "##.##",
         "#####",
     });
-    place_fixture_soldier(0, 2, 3, FACING_SOUTH, WEAPON_BOLTER);
+    fixture_soldier(0, 2, 3, FACING_SOUTH, WEAPON_BOLTER);
     update_squad_los();
     EXPECT_EQ(vision_at(0, 2, 3), VISION_SEEN);
     EXPECT_EQ(vision_at(0, 2, 4), VISION_BLOCKED); // the end wall
@@ -61,25 +61,25 @@ TEST(LineOfSight, DiagonalBetweenTwoBlockersIsNotSeen) {
          }},
         {"closed doors",
          [] {
-             add_fixture_door(1, 2, DOOR_EAST_WEST, DOOR_KIND_NORMAL, DOOR_CLOSED);
-             add_fixture_door(2, 1, DOOR_NORTH_SOUTH, DOOR_KIND_NORMAL, DOOR_CLOSED);
+             fixture_door(DOOR_KIND_NORMAL, 1, 2, DOOR_CLOSED, DOOR_EAST_WEST);
+             fixture_door(DOOR_KIND_NORMAL, 2, 1, DOOR_CLOSED, DOOR_NORTH_SOUTH);
          }},
         {"soldiers",
          [] {
-             place_fixture_soldier(1, 1, 2, FACING_SOUTH, WEAPON_BOLTER);
-             place_fixture_soldier(2, 2, 1, FACING_SOUTH, WEAPON_BOLTER);
+             fixture_soldier(1, 1, 2, FACING_SOUTH, WEAPON_BOLTER);
+             fixture_soldier(2, 2, 1, FACING_SOUTH, WEAPON_BOLTER);
          }},
         {"unseen enemies",
          [] {
-             add_fixture_enemy(1, 2, 0, BLIP_REVEALED);
-             add_fixture_enemy(2, 1, 0, 3);
+             fixture_enemy(1, 2, BLIP_REVEALED, 0);
+             fixture_enemy(2, 1, 3, 0);
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        reset_fixture();
-        load_fixture_map({".....", ".....", ".....", ".....", "....."});
-        place_fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+        start_fixture();
+        fixture_map({".....", ".....", ".....", ".....", "....."});
+        fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
         c.block();
         update_squad_los();
         EXPECT_EQ(vision_at(0, 1, 1), VISION_UNSEEN);
@@ -88,8 +88,8 @@ TEST(LineOfSight, DiagonalBetweenTwoBlockersIsNotSeen) {
 }
 
 TEST(LineOfSight, SlantedRayDoesNotPassBetweenCornerTouchingWalls) {
-    reset_fixture();
-    load_fixture_map({
+    start_fixture();
+    fixture_map({
         "........",
         "........",
         "........",
@@ -99,7 +99,7 @@ TEST(LineOfSight, SlantedRayDoesNotPassBetweenCornerTouchingWalls) {
         "....#...",
         "........",
     });
-    place_fixture_soldier(0, 5, 6, FACING_NORTH, WEAPON_CLAWS);
+    fixture_soldier(0, 5, 6, FACING_NORTH, WEAPON_CLAWS);
     // (4, 5) lies diagonally between the walls at (5, 5) and (4, 6); what lies beyond it along
     // that diagonal stays hidden.
     update_squad_los();
@@ -109,8 +109,8 @@ TEST(LineOfSight, SlantedRayDoesNotPassBetweenCornerTouchingWalls) {
 }
 
 TEST(LineOfSight, ClosedDoorStopsTheCorridorButIsSeenItself) {
-    reset_fixture();
-    load_fixture_map({
+    start_fixture();
+    fixture_map({
         "###.###",
         "###.###",
         "###D###",
@@ -118,7 +118,7 @@ TEST(LineOfSight, ClosedDoorStopsTheCorridorButIsSeenItself) {
         "###.###",
         "###.###",
     });
-    place_fixture_soldier(0, 3, 5, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(0, 3, 5, FACING_NORTH, WEAPON_BOLTER);
     update_squad_los();
     EXPECT_GE(vision_at(0, 3, 3), VISION_SEEN);
     EXPECT_GE(vision_at(0, 3, 2), VISION_SEEN); // the door's own cell
@@ -131,11 +131,11 @@ TEST(LineOfSight, ClosedDoorStopsTheCorridorButIsSeenItself) {
 }
 
 TEST(LineOfSight, EnemiesBlockOnceSeen) {
-    reset_fixture();
-    load_fixture_map({"........", "........", "........", "........", "........", "........"});
-    place_fixture_soldier(0, 4, 4, FACING_NORTH, WEAPON_CLAWS);
-    add_fixture_enemy(4, 2, 0, 2);
-    add_fixture_enemy(4, 5, 0, BLIP_REVEALED); // behind him, unseen
+    start_fixture();
+    fixture_map({"........", "........", "........", "........", "........", "........"});
+    fixture_soldier(0, 4, 4, FACING_NORTH, WEAPON_CLAWS);
+    fixture_enemy(4, 2, 2, 0);
+    fixture_enemy(4, 5, BLIP_REVEALED, 0); // behind him, unseen
     update_squad_los();
     // The blip is seen from its ring on, and then stands in the way of the rings beyond.
     EXPECT_GE(vision_at(0, 4, 2), VISION_SEEN);
@@ -149,9 +149,9 @@ TEST(LineOfSight, EnemiesBlockOnceSeen) {
 }
 
 TEST(LineOfSight, BolterConeGradesNearAndFar) {
-    reset_fixture();
+    start_fixture();
     load_open_hall();
-    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
     update_squad_los();
     EXPECT_EQ(vision_at(0, 11, 50), VISION_OVERWATCH);
     EXPECT_EQ(vision_at(0, 22, 62), VISION_OVERWATCH); // 12 columns ahead, cone edge
@@ -178,9 +178,9 @@ TEST(LineOfSight, ConeByWeapon) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " ammo " << c.ammo);
-        reset_fixture();
+        start_fixture();
         load_open_hall();
-        place_fixture_soldier(0, 10, 50, FACING_EAST, c.weapon);
+        fixture_soldier(0, 10, 50, FACING_EAST, c.weapon);
         current_soldier(0).ammo = c.ammo;
         update_squad_los();
         EXPECT_EQ(vision_at(0, 11, 50), c.near_ahead);
@@ -191,21 +191,21 @@ TEST(LineOfSight, ConeByWeapon) {
 }
 
 TEST(LineOfSight, FlamerDoesNotAimAtClosedDoors) {
-    reset_fixture();
+    start_fixture();
     load_open_hall();
-    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_FLAMER);
-    add_fixture_door(14, 50, DOOR_EAST_WEST, DOOR_KIND_NORMAL, DOOR_CLOSED);
+    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_FLAMER);
+    fixture_door(DOOR_KIND_NORMAL, 14, 50, DOOR_CLOSED, DOOR_EAST_WEST);
     update_squad_los();
     EXPECT_EQ(vision_at(0, 14, 50), VISION_SEEN);
     EXPECT_EQ(vision_at(0, 13, 50), VISION_IN_CONE);
 }
 
 TEST(LineOfSight, WakesTheLeaderAndDiscoversEntryPoints) {
-    reset_fixture();
+    start_fixture();
     load_open_hall();
     MISSION &mission = current_mission_record();
     mission.objective_type = OBJECTIVE_KILL_LEADER;
-    int leader = add_fixture_enemy(40, 50, 0, BLIP_REVEALED);
+    int leader = fixture_enemy(40, 50, BLIP_REVEALED, 0);
     ASSERT_EQ(leader, 0);
     enemies[0].kind = ENEMY_KIND_LEADER;
     enemies[0].active = 0;
@@ -214,7 +214,7 @@ TEST(LineOfSight, WakesTheLeaderAndDiscoversEntryPoints) {
     mission.enemy_spawns[0].y = 56;
     mission.enemy_spawns[1].x = 2; // behind him
     mission.enemy_spawns[1].y = 50;
-    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
     update_squad_los();
     EXPECT_EQ(enemies[0].active, 1);
     EXPECT_EQ(mission.enemy_spawns[0].discovered, 1);
@@ -224,26 +224,37 @@ TEST(LineOfSight, WakesTheLeaderAndDiscoversEntryPoints) {
 TEST(LineOfSight, NewGroundInTheFogOfWarCannotBeUndone) {
     for (int fog : {0, 1}) {
         SCOPED_TRACE(fog);
-        reset_fixture();
-        load_fixture_map({".....", ".....", "....."});
+        start_fixture();
+        fixture_map({".....", ".....", "....."});
         current_mission_record().scanner_mode = fog;
-        place_fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+        fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
         set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
-        update_squad_los();
+        run_squad_los();
         EXPECT_EQ(undo_record.active, fog ? 0 : 1);
         EXPECT_EQ(new_cells_explored, 0);
         // Nothing new the second time: the record stays.
         set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
-        update_squad_los();
+        run_squad_los();
         EXPECT_EQ(undo_record.active, 1);
     }
 }
 
+TEST(LineOfSight, ThePassOnlyReportsNewGroundAndLeavesTheUndoRecordToItsCaller) {
+    start_fixture();
+    fixture_map({".....", ".....", "....."});
+    current_mission_record().scanner_mode = 1;
+    fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+    set_undo_record(0, 2, 2, -1, 4, 0, -1, 0);
+    EXPECT_EQ(update_squad_los(), 1);
+    EXPECT_EQ(undo_record.active, 1);
+    EXPECT_EQ(update_squad_los(), 0); // nothing new the second time
+}
+
 TEST(LineOfSight, SquadVisibilityModes) {
-    reset_fixture();
+    start_fixture();
     load_open_hall();
-    place_fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
-    place_fixture_soldier(1, 10, 60, FACING_WEST, WEAPON_BOLTER);
+    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    fixture_soldier(1, 10, 60, FACING_WEST, WEAPON_BOLTER);
     update_squad_los();
     EXPECT_EQ(get_squad_visibility(15, 50, 0, -1, 0), 1);
     EXPECT_EQ(get_squad_visibility(15, 50, 1, -1, 0), VISION_OVERWATCH);
@@ -322,22 +333,22 @@ void plain_squad_los() {
 // items, enemies and the whole squad on it.
 void load_random_board(unsigned seed, int size, int one_in) {
     game_srand(seed);
-    reset_fixture();
+    start_fixture();
     std::vector<std::string> rows(size, std::string(size, '.'));
     for (std::string &row : rows)
         for (char &c : row) {
             int roll = game_rand() % one_in;
             c = roll == 0 ? '#' : roll == 1 ? 't' : roll == 2 ? 'D' : roll == 3 ? 'O' : '.';
         }
-    load_fixture_map(rows);
+    fixture_map(rows);
     for (int k = 0; k < 6; ++k)
-        add_fixture_item(4, game_rand() % size, game_rand() % size, game_rand() % 2);
+        fixture_item(ITEM_CRATE, game_rand() % size, game_rand() % size, game_rand() % 2);
     for (int k = 0; k < 5; ++k)
-        add_fixture_enemy(game_rand() % size, game_rand() % size, 0, k % 2 ? BLIP_REVEALED : 2);
+        fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         int x = game_rand() % size, y = game_rand() % size;
         set_logic_cell(current_mission_record(), x, y, LOGIC_NORMAL);
-        place_fixture_soldier(slot, x, y, slot % 4, slot % 5);
+        fixture_soldier(slot, x, y, slot % 4, slot % 5);
     }
 }
 

@@ -4,14 +4,15 @@
 
 #include <vector>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/program.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
-#include "ui/command_line.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ TEST(MissionLoop, SurviveMissionEndsAfterItsLastRound) {
     TempGameFolder folder;
     make_mission(OBJECTIVE_SURVIVE, 3);
     phases_seen.clear();
+    const int accomplished_before = stat_missions_accomplished;
     ScriptedPlayer player(end_round_at_once);
     run_mission();
     EXPECT_EQ(mission_outcome, 1);
@@ -74,7 +76,7 @@ TEST(MissionLoop, SurviveMissionEndsAfterItsLastRound) {
     EXPECT_EQ(in_front_end, 1);
     EXPECT_EQ(ghost_caption_rounds, 0);
     EXPECT_EQ(current_soldier(0).status, SOLDIER_ON_MAP);
-    EXPECT_EQ(stat_missions_accomplished, 1);
+    EXPECT_EQ(stat_missions_accomplished, accomplished_before + 1);
 }
 
 TEST(MissionLoop, WithoutAPlayerEveryPhaseEndsAtOnce) {
@@ -157,13 +159,13 @@ TEST(MissionLoop, DebugKeysDecideTheMissionFailingLast) {
     TempGameFolder folder;
     make_mission(OBJECTIVE_SURVIVE, 3);
     debug_mode = 1;
-    key[KEY_V] = 1;
+    input.keys[KEY_V] = 1;
     check_mission_status();
     EXPECT_EQ(mission_outcome, 1);
-    key[KEY_F] = 1;
+    input.keys[KEY_F] = 1;
     check_mission_status();
     EXPECT_EQ(mission_outcome, 0) << "with both held the mission fails";
-    key[KEY_V] = key[KEY_F] = 0;
+    input.keys[KEY_V] = input.keys[KEY_F] = 0;
     debug_mode = 0;
 }
 

@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/message_log.h"
+#include "core/platform.h"
 #include "core/records.h"
 #include "core/text.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
 #include "tests/tactics/scripted_player.h"
-#include "ui/briefing.h"
 
 namespace {
 
@@ -32,9 +36,9 @@ const std::vector<std::string> deck = {
 };
 
 void place_aliens() {
-    add_fixture_enemy(7, 2, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(20, 3, FACING_SOUTH, BLIP_REVEALED);
-    add_fixture_enemy(12, 8, FACING_NORTH, BLIP_REVEALED);
+    fixture_enemy(7, 2, BLIP_REVEALED, FACING_SOUTH);
+    fixture_enemy(20, 3, BLIP_REVEALED, FACING_SOUTH);
+    fixture_enemy(12, 8, BLIP_REVEALED, FACING_NORTH);
 }
 
 // The deck with four soldiers (one with the cannon) who must get three of them out.
@@ -48,10 +52,9 @@ SCRIPTED_MISSION_RESULT play_deck_mission(unsigned seed) {
     if (language)
         std::fclose(language);
     folder.write("data/language.txt", texts);
-    reset_fixture();
     start_fixture(seed);
     load_language(0);
-    load_fixture_map(deck);
+    fixture_map(deck);
     for (int x : {4, 8, 23, 27})
         fixture_deployment(x, 10, FACING_NORTH);
     armoury_loadout[1] = {WEAPON_CANNON, DEFENCE_CF};
@@ -96,6 +99,67 @@ TEST(ScriptedMission, EverySeedGetsTheSquadOut) {
         EXPECT_EQ(result.outcome, 1);
         EXPECT_EQ(result.dead, 0);
     }
+}
+
+// ---- The stored trace ---------------------------------------------------------------------------
+
+// Written afresh by scripts/golden_trace.sh.
+const char *const GOLDEN_TRACE = SOURCE_DIR "/tests/tactics/golden/deck_mission_11.txt";
+
+// Everything worth fixing about a played mission, one fact a line: how it ended, the squad, the
+// aliens and the doors as it left them, the next draw of the dice, the scripted player's
+// actions and the message log from its oldest line.
+std::string describe_mission(const SCRIPTED_MISSION_RESULT &result) {
+    std::ostringstream out;
+    out << "outcome " << result.outcome << " rounds " << result.rounds << " escaped "
+        << result.escaped << " dead " << result.dead << " kills " << result.kills << "\n";
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &s = current_soldier(slot);
+        out << "soldier " << slot << " status " << s.status << " at " << s.x << "," << s.y
+            << " facing " << s.facing << " ap " << s.ap << " ammo " << s.ammo << " kills "
+            << s.mission_kills << "\n";
+    }
+    for (int e = 0; e < MAX_ENEMIES; ++e)
+        if (enemies[e].x != -1)
+            out << "enemy " << e << " at " << enemies[e].x << "," << enemies[e].y << "\n";
+    const MISSION &mission = fixture_mission();
+    for (int d = 0; d < mission.n_doors; ++d)
+        out << "door " << d << " state " << mission.doors[d].state << "\n";
+    out << "next draw " << game_rand() << "\n";
+    for (const std::string &line : result.trace)
+        out << "trace " << line << "\n";
+    for (auto line = result.log.rbegin(); line != result.log.rend(); ++line)
+        out << "log " << *line << "\n";
+    return out.str();
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The deck mission of seed 11 plays as the stored trace says, line for line. A change that is
+// meant to alter it (a rule, a roll of the dice, a log text) writes it afresh with
+// scripts/golden_trace.sh, and the stored file's diff shows what changed.
+TEST(ScriptedMission, PlaysAsTheStoredTrace) {
+    const std::string played = describe_mission(play_deck_mission(11));
+    const char *write = std::getenv("DERELICT_WRITE_GOLDEN");
+    if (write && std::string(write) == "1") {
+        std::ofstream(GOLDEN_TRACE, std::ios::binary) << played;
+        GTEST_SKIP() << "wrote " << GOLDEN_TRACE;
+    }
+    std::ifstream stored_file(GOLDEN_TRACE, std::ios::binary);
+    ASSERT_TRUE(stored_file) << "no stored trace at " << GOLDEN_TRACE;
+    std::ostringstream stored;
+    stored << stored_file.rdbuf();
+    const std::vector<std::string> want = lines_of(stored.str()), got = lines_of(played);
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i])
+            << "first difference at line " << i + 1 << " of " << GOLDEN_TRACE;
+    EXPECT_EQ(got.size(), want.size()) << "the played mission has another length";
 }
 
 } // namespace

@@ -1,29 +1,11 @@
-// Small maps built in code for the tactical tests, and a scripted player that plays whole
-// missions on them headless: the regression run of the tactical game.
+// A scripted player that plays whole missions headless on the tests' boards
+// (tests/tactics/fixtures.h): the regression run of the tactical game.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// ---- Fixture maps -------------------------------------------------------------------------------
-
-// Empties the board and the mission state: chapter 0, campaign 0, mission 0, every cell void,
-// no objects, no enemies, no soldier on the map, round 1 of the player phase.
-void reset_fixture();
-
-// Lays out the map from text rows (row index = y, column = x): '#' void, '.' floor, 'v' air
-// vent, 'n' no floor, 't' tunnel; 'D' a closed normal door, 'B' a closed bulkhead, 'O' an open
-// normal door (doors lie across a north-south way when the cells east and west of them are
-// void, else across an east-west way); 'X' an exit marker. Everything else is floor.
-void load_fixture_map(const std::vector<std::string> &rows);
-
-// Places soldier `slot` on the map with 4 action points and his weapon's ammunition.
-void place_fixture_soldier(int slot, int x, int y, int facing, int weapon);
-int add_fixture_door(int x, int y, int orientation, int kind, int state);
-int add_fixture_item(int type, int x, int y, int blocks);
-int add_fixture_marker(int x, int y);
-// A revealed alien (amount BLIP_REVEALED) or a blip of `amount`.
-int add_fixture_enemy(int x, int y, int facing, int amount);
+#include "tests/tactics/fixtures.h"
 
 // ---- The scripted player ------------------------------------------------------------------------
 

@@ -1,17 +1,21 @@
 // Mission setup and the round start, on small maps built in the test.
+#include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "core/input.h"
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "tactics/action_table.h"
 #include "tactics/board.h"
+#include "tactics/combat.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
+#include "tactics/orders.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
-#include "ui/briefing.h"
 
 namespace {
 
@@ -21,6 +25,35 @@ void start_deployment_room(int points) {
     fixture_room(10, 10, 29, 29);
     for (int i = 0; i < points; i++)
         fixture_deployment(10 + i, 10, FACING_SOUTH);
+}
+
+// What a mission leaves behind (a fire mode, an undo, a hold, marks on the board, held keys)
+// is gone when the next one is set up.
+TEST(Setup, NothingOfTheLastMissionCarriesOver) {
+    TempGameFolder folder;
+    start_deployment_room(2);
+    fire_mode = 2;
+    undo_record.active = 1;
+    hold_progress = 40;
+    hovered_action = ACTION_SELF_DESTRUCT;
+    sweep_fire_active = 1;
+    burned_cells[12 * MAP_SIZE + 12] = 1;
+    placement_block_grid[12 * MAP_SIZE + 12] = 1;
+    failure_reason = 1;
+    input.keys[KEY_O] = 1;
+    input.mouse_buttons = MOUSE_LEFT;
+    setup_mission();
+    EXPECT_EQ(fire_mode, 0);
+    EXPECT_EQ(undo_record.active, 0);
+    EXPECT_EQ(hold_progress, 0);
+    EXPECT_EQ(hovered_action, -1);
+    EXPECT_EQ(sweep_fire_active, 0);
+    EXPECT_EQ(burned_cells[12 * MAP_SIZE + 12], 0);
+    EXPECT_EQ(placement_block_grid[12 * MAP_SIZE + 12], 0);
+    EXPECT_EQ(failure_reason, -1);
+    EXPECT_FALSE(key_held(KEY_O) || any_button_held());
+    EXPECT_EQ(hud_ready, 1);
+    EXPECT_EQ(alive_soldiers, 2);
 }
 
 TEST(Setup, DeploysTheSquadWithTheArmouryLoadout) {
@@ -83,8 +116,8 @@ TEST(Setup, PreparesMarkersItemsAndLights) {
     fixture_door(DOOR_KIND_NORMAL, 21, 20, DOOR_OPEN);
     int sealed = fixture_marker(20, 20);
     int open = fixture_marker(21, 20);
-    int cryo = fixture_item(6, 25, 25);
-    int pod = fixture_item(5, 26, 25);
+    int cryo = fixture_item(ITEM_CRYO, 25, 25);
+    int pod = fixture_item(ITEM_NEST_POD, 26, 25);
     mission.items[pod].timer = 4;
     setup_mission();
     EXPECT_EQ(mission.objective_markers[sealed].state, MARKER_DONE);
@@ -110,7 +143,7 @@ TEST(Setup, RecoverObjectsAreScatteredOffMarkersAndExits) {
         MISSION &mission = fixture_mission();
         mission.objective_type = OBJECTIVE_RECOVER;
         mission.objective_value = 5;
-        int object = fixture_item(1, 20, 20);
+        int object = fixture_item(ITEM_DATA_CASE, 20, 20);
         fixture_marker(20, 21);
         fixture_entry_point(21, 20, FACING_WEST);
         setup_mission();
@@ -125,7 +158,7 @@ TEST(Setup, RecoverObjectsAreScatteredOffMarkersAndExits) {
     start_deployment_room(1);
     fixture_mission().objective_type = OBJECTIVE_RECOVER;
     fixture_room(40, 40, 40, 40);
-    int stranded = fixture_item(7, 40, 40);
+    int stranded = fixture_item(ITEM_RELIC, 40, 40);
     setup_mission();
     EXPECT_EQ(fixture_mission().items[stranded].x, 10);
     EXPECT_EQ(fixture_mission().items[stranded].y, 10);
@@ -333,7 +366,7 @@ namespace {
 TEST(Setup, AResumedMissionQueuesNoObjectiveAndLightsNoCryo) {
     TempGameFolder folder;
     start_deployment_room(1);
-    fixture_item(6, 25, 25);
+    fixture_item(ITEM_CRYO, 25, 25);
     resumed_game = 1;
     setup_mission();
     EXPECT_EQ(commander_panel_state, -1);

@@ -15,6 +15,7 @@
 #include <vector>
 #include <vorbis/vorbisfile.h>
 
+#include "core/sound_slots.h"
 #include "tests/support/test_support.h"
 #include "tools/sounds.h"
 
@@ -22,94 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The files the game loads into its numbered slots, under snd/ without the extension: a name
-// with "%i" stands for `count` files numbered from `first`.
-struct SLOT_FILE {
-    const char *name;
-    int count;
-    int first;
-    bool looped; // played with the loop flag: its end must meet its start
+// The slots the game plays with the loop flag: their ends must meet their starts.
+const int looped_slots[] = {
+    SOUND_COMPUTER,    SOUND_AUTOFIRE_LOOP,   SOUND_FLAME,
+    SOUND_MALFUNCTION, SOUND_INITIATE,        SOUND_RAT,
+    SOUND_CRYO,        SOUND_CANISTER,        SOUND_SCROLL,
+    SOUND_HEART_FIRST, SOUND_HEART_FIRST + 1, SOUND_HEART_FIRST + 2,
 };
 
-const SLOT_FILE slot_files[] = {
-    {"mouse/hover", 1, 0, false},
-    {"mouse/click", 1, 0, false},
-    {"mouse/error", 1, 0, false},
-    {"menu/popup", 1, 0, false},
-    {"menu/ambient/%i", 9, 0, false},
-    {"menu/door", 1, 0, false},
-    {"menu/door_loop", 1, 0, false},
-    {"menu/cheat", 1, 0, false},
-    {"menu/scanner_resize", 1, 0, false},
-    {"ingame/nomoreap", 1, 0, false},
-    {"ingame/eor", 1, 0, false},
-    {"ingame/door_security", 1, 0, false},
-    {"ingame/door_bulkhead_start", 1, 0, false},
-    {"ingame/door_bulkhead_end", 1, 0, false},
-    {"ingame/door_normal", 1, 0, false},
-    {"ingame/door_destroy", 1, 0, false},
-    {"ingame/door_miss", 1, 0, false},
-    {"ingame/scanner_item", 1, 0, false},
-    {"ingame/scanner_error", 1, 0, false},
-    {"ingame/commander_in", 1, 0, false},
-    {"ingame/commander_out", 1, 0, false},
-    {"ingame/player/footsteps/0/%i", 3, 0, false},
-    {"ingame/player/footsteps/1/%i", 3, 0, false},
-    {"ingame/player/footsteps/2/%i", 3, 0, false},
-    {"ingame/player/footsteps/3/%i", 3, 0, false},
-    {"ingame/computer", 1, 0, true},
-    {"ingame/crate", 1, 0, false},
-    {"ingame/tunnel", 1, 0, false},
-    {"ingame/cp_count", 1, 0, false},
-    {"ingame/player/die/%i", 9, 0, false},
-    {"ingame/player/weapons/parry", 1, 0, false},
-    {"ingame/player/weapons/vc_fullauto_0", 1, 0, true},
-    {"ingame/player/weapons/vc_fullauto_1", 1, 0, false},
-    {"ingame/player/weapons/ac_shoot", 1, 0, false},
-    {"ingame/player/weapons/ft_shoot", 1, 0, false},
-    {"ingame/player/weapons/sg_punch", 1, 0, false},
-    {"ingame/player/weapons/pb_swing", 1, 0, false},
-    {"ingame/player/weapons/jam", 1, 0, false},
-    {"ingame/player/weapons/clear_jam", 1, 0, false},
-    {"ingame/player/weapons/flame", 1, 0, true},
-    {"ingame/player/weapons/malfunction2", 1, 0, true},
-    {"ingame/player/weapons/explode", 1, 0, false},
-    {"ingame/player/weapons/explode2", 1, 0, false},
-    {"ingame/player/weapons/explode3", 1, 0, false},
-    {"ingame/player/weapons/overwatch", 1, 0, false},
-    {"ingame/player/weapons/fc_attack", 1, 0, false},
-    {"ingame/player/weapons/bc_attack", 1, 0, false},
-    {"ingame/player/weapons/initiate", 1, 0, true},
-    {"ingame/player/weapons/bh_swing", 1, 0, false},
-    {"ingame/rat", 1, 0, true},
-    {"ingame/teleport1", 1, 0, false},
-    {"ingame/teleport2", 1, 0, false},
-    {"ingame/cryo", 1, 0, true},
-    {"ingame/cryo_destroy", 1, 0, false},
-    {"ingame/enemy/attack/swing1", 1, 0, false},
-    {"ingame/enemy/attack/swing2", 1, 0, false},
-    {"ingame/enemy/attack/%i", 9, 0, false},
-    {"ingame/enemy/die/%i", 10, 0, false},
-    {"ingame/enemy/footsteps/0/%i", 3, 0, false},
-    {"ingame/enemy/footsteps/1/%i", 3, 0, false},
-    {"ingame/enemy/footsteps/2/%i", 3, 0, false},
-    {"ingame/enemy/footsteps/3/%i", 3, 0, false},
-    {"ingame/ambient/%i", 10, 1, false}, // ambient/0 is the in-game music
-    {"ingame/canister", 1, 0, true},
-    {"ingame/scroll", 1, 0, true},
-    {"ingame/award", 1, 0, false},
-    {"ingame/enemy/leader/die", 1, 0, false},
-    {"ingame/enemy/leader/pain", 1, 0, false},
-    {"ingame/enemy/leader/speak%i", 3, 0, false},
-    {"ingame/enemy/leaderspeak3", 1, 0, false},
-    {"ingame/enemy/leader/speak4", 1, 0, false},
-    {"ingame/enemy/leader/attack", 1, 0, false},
-    {"ingame/enemy/leader/walk%i", 4, 0, false},
-    {"ingame/enemy/attack/gun", 1, 0, false},
-    {"ingame/heart%i", 3, 1, true},
-    {"ingame/gore%i", 2, 0, false},
-    {"ingame/soot/soot%i", 2, 0, false},
-};
+bool is_looped(int slot) {
+    return std::find(std::begin(looped_slots), std::end(looped_slots), slot) !=
+           std::end(looped_slots);
+}
 
 // Music: the menu's names, and the in-game music that the first ambience slot also plays.
 const char *const music_files[] = {
@@ -124,12 +49,6 @@ const char *const voice_events[] = {
     "enemies",   "talk",        "victory",    "acjam",         "miss",     "ftshoot",
     "noammo",    "ftlow",       "vcnoammo",   "gore",
 };
-
-std::string numbered(const char *name, int number) {
-    char buffer[128];
-    snprintf(buffer, sizeof buffer, name, number);
-    return buffer;
-}
 
 std::string read_file(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -148,9 +67,12 @@ class Sounds : public DataSetTest {};
 // Every slot loads through the game library, is short, loud enough and never clips; a sound
 // played once starts and ends in silence, and a looped one flows from its end into its start.
 TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
-    for (const SLOT_FILE &file : slot_files)
-        for (int n = file.first; n < file.first + file.count; n++) {
-            std::string name = "snd/" + numbered(file.name, n);
+    for (int r = 0; r < sound_file_row_count; r++)
+        for (int i = 0; i < sound_file_rows[r].count; i++) {
+            int slot = sound_file_rows[r].slot + i;
+            if (slot == SOUND_INGAME_AMBIENT_FIRST)
+                continue; // the in-game music, below
+            std::string name = "snd/" + sound_file_name(sound_file_rows[r], i);
             ASSERT_FALSE(fs::exists(at(name + ".ogg"))) << name << ": effects are WAV files";
             std::string path = at(name + ".wav").string();
             SAMPLE *sample = load_sample(path.c_str());
@@ -173,7 +95,7 @@ TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
             EXPECT_GE(peak, ambience ? 0.15f : 0.4f) << name;
             EXPECT_LE(peak, 0.95f) << name;
             float first = sample_at(sample, 0), last = sample_at(sample, sample->len - 1);
-            if (file.looped) {
+            if (is_looped(slot)) {
                 // The join may step no further than the sound itself steps anywhere.
                 EXPECT_LE(std::fabs(last - first), steepest) << name << ": a seam in the loop";
             } else {

@@ -1,22 +1,21 @@
 // Frame pacing: the rest after each frame, watching the mouse and keyboard so that a click can
 // end it early. Without presentation nothing is slept and nothing can be held, so the latch is
 // free after every wait and the rules run at full speed.
-#include "core/frame_timing.h"
+#include "tactics/frame_timing.h"
 
 #include <allegro.h>
 
 #include <algorithm>
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
-#include "render/map_view.h"
-#include "render/window.h"
+#include "core/program.h"
 #include "tactics/mission.h"
-#include "ui/command_line.h"
-#include "ui/startup.h"
+#include "tactics/view.h"
 
 int64_t frame_start_clock = 0, frame_end_clock = 0;
-int last_wait_budget_ms = 0, last_wait_rest_ms = 0;
+int last_wait_budget_ms = 0, last_wait_rest_ms = NO_WAIT_YET;
 int wait_interrupted = 0;
 int input_latch = 0;
 int quit_enemy_phase_request = 0;
@@ -26,30 +25,29 @@ int drag_anchor_mouse_x = -1, drag_anchor_mouse_y = -1;
 int tick_counter = 0;
 int ambience_mark = -1000;
 
-static bool latch_keys_held() {
-    static const int keys[] = {KEY_S, KEY_F,         KEY_O,   KEY_C,
-                               KEY_L, KEY_BACKSPACE, KEY_ESC, KEY_TILDE};
-    for (int k : keys)
-        if (key[k])
-            return true;
-    return false;
+static void rest_in_library(int ms) {
+    rest(ms);
 }
 
-// One slice of the rest: the latch, the enemy phase's ESC and view drag, and early ends.
+void (*frame_rest)(int ms) = rest_in_library;
+
+// One slice of the rest: a new input snapshot, the latch, the enemy phase's ESC and view drag,
+// and early ends.
 static bool watch_input(int mode) {
-    if (!in_front_end && !mouse_b && !latch_keys_held()) {
+    take_input_snapshot();
+    if (!in_front_end && !any_button_held() && !latch_key_held()) {
         input_latch = 0;
         drag_anchor_view_x = drag_anchor_view_y = -1;
     }
     if (ai_turn == 1) {
-        if (key[KEY_ESC])
+        if (key_held(KEY_ESC))
             quit_enemy_phase_request = 1;
-        if (mouse_b & 1) {
+        if (left_button_held()) {
             if (drag_anchor_view_x == -1) {
                 drag_anchor_view_x = view_x;
                 drag_anchor_view_y = view_y;
-                drag_anchor_mouse_x = get_game_mouse_x();
-                drag_anchor_mouse_y = get_game_mouse_y();
+                drag_anchor_mouse_x = input.mouse_x;
+                drag_anchor_mouse_y = input.mouse_y;
             }
             animation_in_progress = 1;
         } else {
@@ -57,13 +55,15 @@ static bool watch_input(int mode) {
             drag_anchor_view_x = drag_anchor_view_y = -1;
         }
     }
-    return mode == 0 && !input_latch && ((mouse_b & 3) || keypressed());
+    return mode == 0 && !input_latch &&
+           ((input.mouse_buttons & (MOUSE_LEFT | MOUSE_RIGHT)) || input.key_waiting);
 }
 
 void wait_frame(int ms, int mode) {
-    if (ms == -1337) {
+    if (ms == FRAME_START) {
         frame_start_clock = now_ms();
         frame_end_clock = 0;
+        take_input_snapshot();
         return;
     }
     frame_end_clock = now_ms();
@@ -71,8 +71,10 @@ void wait_frame(int ms, int mode) {
     last_wait_budget_ms = ms;
     int rest_due = mode == 1 ? ms : ms - elapsed;
     last_wait_rest_ms = rest_due;
+    // Only a frame budget of 50 ms or more can be overrun this way: below it both sides are 0
+    // and every short menu frame would raise the multiplier to its top.
     if (mode != 1 && framerate_auto && !animation_in_progress && drag_anchor_view_x == -1 &&
-        elapsed / 50 >= ms / 50)
+        ms >= 50 && elapsed / 50 >= ms / 50)
         OPTIONS.framerate = std::min(OPTIONS.framerate + 1, 20);
     wait_interrupted = 0;
     if (!presentation_enabled) {
@@ -80,7 +82,7 @@ void wait_frame(int ms, int mode) {
         return;
     }
     for (int r = rest_due; r >= 0; r -= 10) {
-        rest(std::min(r, 10));
+        frame_rest(std::min(r, 10));
         if (watch_input(mode)) {
             wait_interrupted = 1;
             return;
@@ -91,7 +93,7 @@ void wait_frame(int ms, int mode) {
 void advance_tick_counter(int value, int mode) {
     if (mode == 1)
         tick_counter += value == 0 ? 1 : value;
-    else if (value == -1337)
+    else if (value == ONE_TICK)
         tick_counter += 1;
     else
         tick_counter = value;
@@ -99,14 +101,4 @@ void advance_tick_counter(int value, int mode) {
         tick_counter = 0;
         ambience_mark = 0;
     }
-}
-
-int get_game_mouse_x() {
-    float scale = float(window_width) / float(game_width);
-    return scale > 0 ? int(mouse_x / scale) : mouse_x;
-}
-
-int get_game_mouse_y() {
-    float scale = float(window_width) * 0.75f / float(game_height);
-    return scale > 0 ? int(mouse_y / scale) : mouse_y;
 }

@@ -1,0 +1,137 @@
+// The blends on a full 640 x 480 32-bit layer beside the game library's own drawing of the same
+// picture and a memcpy of the same bytes; the doubling into the 1280 x 960 window beside the
+// library's stretch.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstring>
+
+#include "core/platform.h"
+#include "render/blend/blend.h"
+
+namespace {
+
+constexpr int LAYER_W = 640, LAYER_H = 480;
+
+// A layer of varied colours with a mask-coloured pixel now and then, as sprites have.
+BITMAP *make_layer(uint32_t seed) {
+    BITMAP *bmp = create_bitmap_ex(32, LAYER_W, LAYER_H);
+    for (int y = 0; y < LAYER_H; y++)
+        for (int x = 0; x < LAYER_W; x++) {
+            uint32_t v = uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u ^ seed;
+            v ^= v >> 15;
+            reinterpret_cast<uint32_t *>(bmp->line[y])[x] =
+                v % 17 == 0 ? uint32_t(BLEND_MASK_COLOUR) : v & 0x00FFFFFF;
+        }
+    return bmp;
+}
+
+struct LAYERS {
+    BITMAP *src, *dst, *window;
+    LAYERS() {
+        start_headless_library();
+        src = make_layer(1);
+        dst = make_layer(2);
+        window = create_bitmap_ex(32, 2 * LAYER_W, 2 * LAYER_H);
+    }
+};
+
+LAYERS &layers() {
+    static LAYERS shared;
+    return shared;
+}
+
+void report_layer(benchmark::State &state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * LAYER_W * LAYER_H * 4);
+}
+
+void BM_Memcpy_Layer(benchmark::State &state) {
+    LAYERS &l = layers();
+    for (auto _ : state) {
+        // The bitmap's rows lie in one block.
+        std::memcpy(l.dst->line[0], l.src->line[0], size_t(LAYER_W) * LAYER_H * 4);
+        benchmark::ClobberMemory();
+    }
+    report_layer(state);
+}
+BENCHMARK(BM_Memcpy_Layer);
+
+void BM_TransBlit(benchmark::State &state) {
+    LAYERS &l = layers();
+    set_blend_variant(int(state.range(0)));
+    for (auto _ : state) {
+        trans_blit(l.src, l.dst, 0, 0, 100);
+        benchmark::ClobberMemory();
+    }
+    set_blend_variant(BLEND_VARIANT_VECTOR);
+    report_layer(state);
+}
+BENCHMARK(BM_TransBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+
+void BM_TransBlit_Half(benchmark::State &state) {
+    LAYERS &l = layers();
+    for (auto _ : state) {
+        trans_blit(l.src, l.dst, 0, 0, 127);
+        benchmark::ClobberMemory();
+    }
+    report_layer(state);
+}
+BENCHMARK(BM_TransBlit_Half);
+
+void BM_AddBlit(benchmark::State &state) {
+    LAYERS &l = layers();
+    set_blend_variant(int(state.range(0)));
+    for (auto _ : state) {
+        add_blit(l.src, l.dst, 0, 0, 100);
+        benchmark::ClobberMemory();
+    }
+    set_blend_variant(BLEND_VARIANT_VECTOR);
+    report_layer(state);
+}
+BENCHMARK(BM_AddBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+
+void BM_Library_DrawTransSprite_Trans(benchmark::State &state) {
+    LAYERS &l = layers();
+    set_trans_blender(0, 0, 0, 100);
+    for (auto _ : state) {
+        draw_trans_sprite(l.dst, l.src, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    report_layer(state);
+}
+BENCHMARK(BM_Library_DrawTransSprite_Trans);
+
+void BM_Library_DrawTransSprite_Add(benchmark::State &state) {
+    LAYERS &l = layers();
+    set_add_blender(0, 0, 0, 100);
+    for (auto _ : state) {
+        draw_trans_sprite(l.dst, l.src, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    report_layer(state);
+}
+BENCHMARK(BM_Library_DrawTransSprite_Add);
+
+void BM_DoubleBlit(benchmark::State &state) {
+    LAYERS &l = layers();
+    set_blend_variant(int(state.range(0)));
+    for (auto _ : state) {
+        double_blit(l.src, l.window, 0, 0, 0, 0, 2 * LAYER_W, 2 * LAYER_H);
+        benchmark::ClobberMemory();
+    }
+    set_blend_variant(BLEND_VARIANT_VECTOR);
+    report_layer(state);
+}
+BENCHMARK(BM_DoubleBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+
+void BM_Library_StretchBlit(benchmark::State &state) {
+    LAYERS &l = layers();
+    for (auto _ : state) {
+        stretch_blit(l.src, l.window, 0, 0, LAYER_W, LAYER_H, 0, 0, 2 * LAYER_W, 2 * LAYER_H);
+        benchmark::ClobberMemory();
+    }
+    report_layer(state);
+}
+BENCHMARK(BM_Library_StretchBlit);
+
+} // namespace

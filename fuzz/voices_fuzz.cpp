@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the voice-set reader as squads/0/vo/voices.txt while a roster is
+// recruited: every soldier gets one of the five voice sets at one of the three pitches.
+#include <cstdint>
+
+#include "core/records.h"
+#include "core/roster.h"
+#include "fuzz/support/fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    fuzz_start({"data", "squads/0/vo"});
+    fuzz_write("data/names.txt", "A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\n.\n");
+    chapter_count = 1;
+    soldier_name_counts[0] = 12;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz_write("squads/0/vo/voices.txt", fuzz_bytes(data, size));
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        create_soldier(0, slot, 1);
+        const SOLDIER &soldier = soldiers[soldier_index(0, slot)];
+        fuzz_check(soldier.voice_set >= 0 && soldier.voice_set < 5, "one of the voice sets");
+        fuzz_check(soldier.voice_pitch == 900 || soldier.voice_pitch == 1000 ||
+                       soldier.voice_pitch == 1100,
+                   "one of the pitches");
+    }
+    return 0;
+}
