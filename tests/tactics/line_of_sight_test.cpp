@@ -434,8 +434,7 @@ TEST(LineOfSight, ShortcutsGiveTheSameGridsAsWalkingEveryRay) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << " size " << c.size);
         load_random_board(seed, c.size, c.one_in);
         for (int k = 0; k < 10; ++k)
-            add_fixture_enemy(game_rand() % c.size, game_rand() % c.size, 0,
-                              k % 2 ? BLIP_REVEALED : 1);
+            fixture_enemy(game_rand() % c.size, game_rand() % c.size, k % 2 ? BLIP_REVEALED : 1);
         expect_shortcuts_give_the_walked_grids();
     }
 }
@@ -452,7 +451,7 @@ TEST(LineOfSight, ShortcutsGiveTheWalkedGridsOnEveryGeneratedMap) {
                 continue;
             std::fclose(file);
             SCOPED_TRACE(path);
-            reset_fixture();
+            start_fixture();
             ASSERT_EQ(load_mission_file(path.c_str(), 0, 0), 1);
             MISSION &mission = current_mission_record();
             door_count = mission.n_doors;
@@ -461,12 +460,12 @@ TEST(LineOfSight, ShortcutsGiveTheWalkedGridsOnEveryGeneratedMap) {
             for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
                 const MARINE_SPAWN &spawn = mission.marine_spawns[slot];
                 if (spawn.x != -1)
-                    place_fixture_soldier(slot, spawn.x, spawn.y, game_rand() % 4, slot % 5);
+                    fixture_soldier(slot, spawn.x, spawn.y, game_rand() % 4, slot % 5);
             }
             for (int placed = 0, tries = 0; placed < 8 && tries < 10000; ++tries) {
                 int x = game_rand() % MAP_SIZE, y = game_rand() % MAP_SIZE;
                 if (get_logic_cell(mission, x, y) == LOGIC_NORMAL) {
-                    add_fixture_enemy(x, y, 0, placed % 2 ? BLIP_REVEALED : 2);
+                    fixture_enemy(x, y, placed % 2 ? BLIP_REVEALED : 2);
                     ++placed;
                 }
             }
