@@ -28,6 +28,7 @@
 #include "tactics/pathfinder.h"
 #include "tactics/presentation.h"
 #include "tactics/view.h"
+#include "tactics/waypoints.h"
 
 int explosion_blast = 0;
 int overwatch_jam_pending = 0;
@@ -797,6 +798,7 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     } else {
         add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     }
+    mark_hubs_near_death(x, y);
     // The noise of a kill draws the enemy, except right around the squad.
     noise_map[x * MAP_SIZE + y] += 5;
     for (int nx = x - 1; nx <= x + 1; ++nx)
