@@ -15,6 +15,7 @@
 #include "core/progress.h"
 #include "core/records.h"
 #include "core/saved_game.h"
+#include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
 #include "render/frame.h"
@@ -114,7 +115,8 @@ void run_startup() {
     load_shared_data();
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();
-    // Later: init_sound(), load_menu_sounds().
+    init_sound();
+    load_menu_sounds();
     // Later: the editor or the portrait viewer runs here and the program then shuts down.
     if (program_mode != PROGRAM_MODE_GAME)
         return;
