@@ -1,9 +1,7 @@
 // The layering check of the test command, run over small trees made in the test.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/test_support.h"
 
@@ -11,17 +9,7 @@ namespace {
 
 // Runs scripts/check_layers.sh over the current folder; the exit status, its message in `output`.
 int check_layers(std::string &output) {
-    std::string command = "bash '" SOURCE_DIR "/scripts/check_layers.sh' . 2>&1";
-    output.clear();
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[1024];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-        output.append(chunk, got);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_command("bash '" SOURCE_DIR "/scripts/check_layers.sh' . 2>&1", output);
 }
 
 } // namespace
