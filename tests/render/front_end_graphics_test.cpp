@@ -108,6 +108,17 @@ TEST_F(FrontEndGraphics, TheLogoIsRestoredAndCut) {
     destroy_bitmap(picture);
 }
 
+TEST_F(FrontEndGraphics, ADamagedLogoFileIsRefused) {
+    BITMAP *stored = load_test_sheet(at("gfx/logos.bmp").string());
+    rectfill(stored, 100, 20, 103, 23, makecol32(255, 255, 255));
+    fs::rename(at("gfx/logos.bmp"), at("logos.bmp"));
+    save_bitmap(at("gfx/logos.bmp").string().c_str(), stored, nullptr);
+    destroy_bitmap(stored);
+    EXPECT_EXIT(load_logos(), testing::ExitedWithCode(0),
+                "Crypted imaged is corrupt - protected data has been modified.");
+    fs::rename(at("logos.bmp"), at("gfx/logos.bmp"));
+}
+
 // The check and the restoring agree with the generator's scrambling, and any changed picture
 // pixel or footer value is refused.
 TEST(ProtectedImage, RoundTripAndRefusal) {
