@@ -3,6 +3,7 @@
 
 #include "tactics/board.h"
 #include "tactics/pathfinder.h"
+#include "tactics/waypoints.h"
 
 #include <cstring>
 
@@ -11,6 +12,8 @@ int blips_drawn_this_frame = 0;
 int blip_reveal_suspended = 0;
 
 void setup_mission_enemies() {
+    if (static_hub_count == 0)
+        build_static_hubs(current_mission_record().file_version);
     memset(noise_map, 0, sizeof noise_map);
     for (int i = 0; i < MAX_ENEMIES; i++)
         remove_enemy(i, 0);

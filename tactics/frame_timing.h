@@ -8,7 +8,7 @@ constexpr int ONE_TICK = -1337;    // advance_tick_counter: one tick on
 constexpr int NO_WAIT_YET = 1337;  // last_wait_rest_ms until the first wait
 
 extern int64_t frame_start_clock, frame_end_clock;
-extern int last_wait_budget_ms, last_wait_rest_ms;
+extern int last_wait_budget_ms, last_wait_rest_ms; // the rest starts at 1337: no wait yet
 extern int wait_interrupted; // 1 when the last wait ended early on a click or key
 extern int input_latch;      // 1 once a click or key of the mission screen was acted on
 extern int quit_enemy_phase_request;
@@ -21,4 +21,7 @@ extern int ambience_mark; // tick of the last ambient sound
 // rests (mode 1 fixed, mode 0 cut short by input, other modes not cut short). Without presentation
 // it never sleeps.
 void wait_frame(int ms, int mode);
+// The sleep of one slice of a wait (at most 10 ms): the game library's rest; tests put in their
+// own clock.
+extern void (*frame_rest)(int ms);
 void advance_tick_counter(int value, int mode);

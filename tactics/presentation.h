@@ -53,7 +53,7 @@ extern PRESENTATION presentation;
 // What the screen tells the rules: the bottom edge of the squad panel drawn in this frame.
 extern int squad_panel_bottom;
 
-void render_layers(int first, int last, int animating); // layer 9 reveals the blips in sight
+void render_layers(int first, int last, int animating); // with apply_layer_effects
 void present_frame();
 void draw_floor_layer(int rebuild);
 void build_lightmap(int x, int y, int radius); // -1, -1, -1 rebuilds the whole view
