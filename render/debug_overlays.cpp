@@ -66,7 +66,7 @@ void draw_hub_overlay() {
         textprintf_ex(back_buffer, font, 0, 6 * i, hub_line_colour(hub), -1, "%i (%i,%i) %i", i,
                       hub.x, hub.y, hub.exposure);
         for (int j = 0; j < MAX_HUBS; j++)
-            if (hub.links[j] == 1)
+            if (hub_linked(hub, j))
                 line(back_buffer, cell_centre_x(hub.x), cell_centre_y(hub.y),
                      cell_centre_x(hubs[j].x), cell_centre_y(hubs[j].y), makecol32(0, 150, 0));
     }
