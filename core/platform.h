@@ -7,7 +7,9 @@
 #include <string>
 
 // 1 when the game draws, animates, waits, plays sounds and asks the player; 0 runs the rules alone
-// (tests and the scripted player). Every presentation function checks it first.
+// (tests and the scripted player). The rules' presentation port (tactics/presentation.h) checks
+// it for every drawing, animation and question; the frame wait and the input snapshot, which lie
+// outside it, check it themselves.
 extern int presentation_enabled;
 
 // The game's own 15-bit generator (0..32767); glibc's rand() has a far larger range.

@@ -8,15 +8,19 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
+#include "core/sound.h"
 #include "core/text.h"
+
+void (*unload_graphics_at_shutdown)() = nullptr;
 
 void shutdown_game() {
     // The pointer exists only when the library runs with a display.
     if (has_display_system())
         show_mouse(nullptr);
-    // Later: every sound slot is stopped and its sample destroyed here.
+    unload_all_sounds();
     clear_message_log();
-    // Later: the chapter sprites, the tileset, the fonts and every other picture are freed here.
+    if (unload_graphics_at_shutdown)
+        unload_graphics_at_shutdown();
     save_options();
     unload_language();
     free_name_strings();

@@ -2,3 +2,4 @@
 #include "render/lightmap.h"
 
 void build_lightmap_on_screen(int, int, int) {}
+void draw_lighting_layer() {}

@@ -233,7 +233,7 @@ void walk_forward(int code) {
         animate_soldier_step(selected_soldier, 0);
         step_move_group();
         pay_move_group_ap(1);
-        update_squad_los();
+        run_squad_los();
         build_lightmap(-1, -1, -1);
         reveal_seen_blips(-1);
         build_placement_block_grid();
@@ -265,7 +265,7 @@ void turn(int code) {
     SOLDIER &soldier = acting();
     const bool right = code == ACTION_TURN_RIGHT;
     reset_move_group(selected_soldier);
-    update_squad_los();
+    run_squad_los();
     if (right)
         build_lightmap(selected_soldier, 0, 0);
     remember_for_undo(code, soldier, -1, -1, soldier.facing, -1);
@@ -368,7 +368,7 @@ int self_destruct() {
     explosion_blast = 0;
     select_soldier(-1, 0, 0);
     reset_move_group(selected_soldier);
-    update_squad_los();
+    run_squad_los();
     update_scanner();
     build_lightmap(-1, -1, -1);
     save_game_in_progress(0);
@@ -419,7 +419,7 @@ void finish_action(int actor, int owed, bool pay) {
         }
         announce_if_out_of_points();
     }
-    update_squad_los();
+    run_squad_los();
     reveal_seen_blips(-1);
     update_scanner();
     build_lightmap(-1, -1, -1);

@@ -382,7 +382,7 @@ void open_doors(int door, int animate_flagged) {
         mark_placement_block(opened.x, opened.y);
     }
     animate_doors(animate_flagged ? -1 : door, 1);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 
@@ -406,7 +406,7 @@ void close_door(int door) {
         animate_doors(door, 0);
     }
     erase_decals_at(closed.x, closed.y);
-    update_squad_los();
+    run_squad_los();
     clear_door_animating();
 }
 

@@ -28,6 +28,7 @@
 #include "tactics/pathfinder.h"
 #include "tactics/presentation.h"
 #include "tactics/view.h"
+#include "tactics/waypoints.h"
 
 int explosion_blast = 0;
 int overwatch_jam_pending = 0;
@@ -355,7 +356,7 @@ int fire_flamer(int slot, int x, int y) {
     check_mission_status();
     if (flames_survived)
         show_commander_message(get_text("COMMANDER_SURVIVE_FLAMES", 0));
-    update_squad_los();
+    run_squad_los();
     build_lightmap(-1, -1, -1);
     return 0;
 }
@@ -525,7 +526,7 @@ int attack_cell(int slot, int x, int y) {
             soldier.show_ow_range = -1;
     }
     if (result)
-        update_squad_los();
+        run_squad_los();
     return result;
 }
 
@@ -678,7 +679,7 @@ int fire_overwatch(int e) {
         jammed |= soldier.jammed;
     }
     if (any_hit)
-        update_squad_los();
+        run_squad_los();
     return jammed;
 }
 
@@ -697,7 +698,7 @@ void fire_cannon_sweep() {
     int shots = 0;
     // Each restart follows a hit; a hit destroys or kills something, so the restarts are bounded.
     for (int restart = 0; restart < MAP_CELLS; ++restart) {
-        update_squad_los();
+        run_squad_los();
         update_scanner();
         bool hit_something = false;
         int line = (rows ? soldier.y : soldier.x) + away;
@@ -797,6 +798,7 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     } else {
         add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     }
+    mark_hubs_near_death(x, y);
     // The noise of a kill draws the enemy, except right around the squad.
     noise_map[x * MAP_SIZE + y] += 5;
     for (int nx = x - 1; nx <= x + 1; ++nx)
@@ -830,7 +832,7 @@ void kill_enemy(int killer, int e, int mode, int animate) {
             give_award(killer, AWARD_KILL_STREAK);
     }
     if (mode != 2)
-        update_squad_los();
+        run_squad_los();
 }
 
 int wound_enemy(int attacker, int e, int quiet) {
@@ -898,7 +900,7 @@ void kill_soldier(int slot, int burned, int animate, int reselect, int no_status
     overwatch_firing[slot] = 0;
     if (alive_soldiers > 0)
         queue_voice_over("soldierkilled", 500, -1, 25, 1);
-    update_squad_los();
+    run_squad_los();
     build_lightmap(-1, -1, -1);
     if (!no_status_check)
         check_mission_status();

@@ -22,8 +22,12 @@ int quit_enemy_phase_request = 0;
 int animation_in_progress = 0;
 int drag_anchor_view_x = -1, drag_anchor_view_y = -1;
 int drag_anchor_mouse_x = -1, drag_anchor_mouse_y = -1;
-int tick_counter = 0;
-int ambience_mark = -1000;
+
+static void rest_in_library(int ms) {
+    rest(ms);
+}
+
+void (*frame_rest)(int ms) = rest_in_library;
 
 // One slice of the rest: a new input snapshot, the latch, the enemy phase's ESC and view drag,
 // and early ends.
@@ -65,8 +69,10 @@ void wait_frame(int ms, int mode) {
     last_wait_budget_ms = ms;
     int rest_due = mode == 1 ? ms : ms - elapsed;
     last_wait_rest_ms = rest_due;
+    // Only a frame budget of 50 ms or more can be overrun this way: below it both sides are 0
+    // and every short menu frame would raise the multiplier to its top.
     if (mode != 1 && framerate_auto && !animation_in_progress && drag_anchor_view_x == -1 &&
-        elapsed / 50 >= ms / 50)
+        ms >= 50 && elapsed / 50 >= ms / 50)
         OPTIONS.framerate = std::min(OPTIONS.framerate + 1, 20);
     wait_interrupted = 0;
     if (!presentation_enabled) {
@@ -74,23 +80,10 @@ void wait_frame(int ms, int mode) {
         return;
     }
     for (int r = rest_due; r >= 0; r -= 10) {
-        rest(std::min(r, 10));
+        frame_rest(std::min(r, 10));
         if (watch_input(mode)) {
             wait_interrupted = 1;
             return;
         }
-    }
-}
-
-void advance_tick_counter(int value, int mode) {
-    if (mode == 1)
-        tick_counter += value == 0 ? 1 : value;
-    else if (value == ONE_TICK)
-        tick_counter += 1;
-    else
-        tick_counter = value;
-    if (tick_counter > 99999) {
-        tick_counter = 0;
-        ambience_mark = 0;
     }
 }

@@ -7,12 +7,14 @@ constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon cover
 
 extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
 extern int new_cells_explored;        // this pass explored a cell for the first time
-// 1 (the default): a ray is decided by the steps near its obstacles rather than by every step.
-// The grids are the same either way; tests compare the two.
-extern int los_box_shortcut;
+// 1 (the default): most rays are settled by the shadows of the obstacles and by the cell in
+// front of them rather than by walking every step. The grids are the same either way; tests
+// compare the two.
+extern int los_shortcuts;
 
-// Rebuilds every soldier's grid of the chapter in play and what follows from it.
-void update_squad_los();
+// Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it
+// uncovered new ground in the fog of war; the undo record is the caller's (run_squad_los).
+int update_squad_los();
 
 // For callers outside a pass; they ask the board's tables directly, as a pass's index does.
 // Whether sight passes the cell for that soldier: 0 it blocks; 1 it lets sight through and is

@@ -220,6 +220,11 @@ void set_undo_record(int action, int x, int y, int facing, int ap, int cp, int d
     undo_record = UNDO_RECORD{1, action, x, y, facing, ap, cp, door, moved_flag};
 }
 
+void run_squad_los() {
+    if (update_squad_los())
+        clear_undo_record();
+}
+
 void clear_undo_record() {
     int moved_flag = undo_record.moved_flag;
     undo_record = UNDO_RECORD{0, -1, -1, -1, -1, 0, 0, -1, moved_flag};
@@ -278,7 +283,7 @@ void undo_last_action() {
     soldier.free_shot_after_move = undo_record.moved_flag;
     soldier.ap = undo_record.ap_before;
     squad_command_points = undo_record.cp_before;
-    update_squad_los();
+    run_squad_los();
     update_scanner();
     build_lightmap(-1, -1, -1);
     clear_undo_record();

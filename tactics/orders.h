@@ -33,5 +33,8 @@ void pay_move_group_ap(int cost); // charges the other members, drops those who 
 void set_undo_record(int action, int x, int y, int facing, int ap, int cp, int door,
                      int moved_flag);
 void clear_undo_record();
+// The squad's line of sight as the rules run it: after a pass that uncovered new ground in the
+// fog of war the last action can no longer be undone.
+void run_squad_los();
 void undo_last_action();                        // BACKSPACE
 int pick_head_turn_target(int slot, int angle); // next head-sweep angle on overwatch

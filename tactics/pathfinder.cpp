@@ -1,27 +1,637 @@
-// The walking-distance flood used for sound volumes, reinforcements and the radio signal.
+// The enemy's pathfinder: the hub search, the trace and flood of the step field, the descent
+// that gives the steps, and the walking-distance flood used for sound volumes, reinforcements and
+// the radio signal.
 #include "tactics/pathfinder.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "core/message_log.h"
+#include "core/platform.h"
+#include "core/program.h"
+#include "core/waypoint_tables.h"
 #include "tactics/board.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
+#include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
+int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_grid[MAP_CELLS];
 int walk_distance_best = 12;
 
+const int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+const int direction_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+static MISSION &mission() {
+    return current_mission_record();
+}
+
+// ---- The step field --------------------------------------------------------------------------
+//
+// Each plan starts the field afresh for its enemy. A cell holds its value of this plan only when
+// its stamp is the plan's; any other cell still has the value it starts with, made from the map
+// when it is first touched, so a plan costs what it walks and not the whole grid.
+
+static STEP_CELL step_field[MAP_CELLS];
+static unsigned step_stamp[MAP_CELLS];
+static unsigned step_field_stamp = 1;
+
+// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
+// a field starts and asked once each; the board does not change while a plan is made.
+static unsigned occupied_stamp[MAP_CELLS];
+static unsigned enterable_stamp[MAP_CELLS];
+static int enterable[MAP_CELLS];
+static const MISSION *field_mission = nullptr;
+
+static int logic_at(int x, int y) {
+    if (!field_mission)
+        field_mission = &mission();
+    return is_on_map(x, y) ? field_mission->logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;
+}
+
+static void mark_occupied(int x, int y) {
+    if (is_on_map(x, y))
+        occupied_stamp[x * MAP_SIZE + y] = step_field_stamp;
+}
+
+static void start_step_field() {
+    step_field_stamp++;
+    field_mission = &mission();
+    if (current_chapter >= 0)
+        for (int s = 0; s < SQUAD_SIZE; s++)
+            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+    for (const DOOR &door : field_mission->doors)
+        mark_occupied(door.x, door.y);
+    for (const ITEM &item : field_mission->items)
+        if (item.type != -1)
+            mark_occupied(item.x, item.y);
+    for (const ENEMY &enemy : enemies)
+        mark_occupied(enemy.x, enemy.y);
+}
+
+static int can_flood_enter(int x, int y) {
+    int cell = x * MAP_SIZE + y;
+    if (occupied_stamp[cell] != step_field_stamp) {
+        int logic = logic_at(x, y);
+        return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+               (logic != LOGIC_TUNNEL || ai_turn != 0);
+    }
+    if (enterable_stamp[cell] != step_field_stamp) {
+        enterable[cell] = can_enter_cell(x, y, 0, 0, -1);
+        enterable_stamp[cell] = step_field_stamp;
+    }
+    return enterable[cell];
+}
+
+static STEP_CELL &step_cell(int x, int y) {
+    int cell = x * MAP_SIZE + y;
+    if (step_stamp[cell] != step_field_stamp) {
+        int logic = logic_at(x, y);
+        bool walked = logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL;
+        step_field[cell] = {walked ? STEP_UNREACHED : STEP_NEVER, -1};
+        step_stamp[cell] = step_field_stamp;
+    }
+    return step_field[cell];
+}
+
+// Cells off the map are walls.
+static int step_cost(int x, int y) {
+    return is_on_map(x, y) ? step_cell(x, y).cost : STEP_NEVER;
+}
+
+STEP_CELL get_step_cell(int x, int y) {
+    if (!is_on_map(x, y))
+        return {STEP_NEVER, -1};
+    return step_cell(x, y);
+}
+
+static int noise_at(int x, int y) {
+    return is_on_map(x, y) ? noise_map[x * MAP_SIZE + y] : 0;
+}
+
+// ---- The hub search
+// ------------------------------------------------------------------------------
+
+static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
+    return soldier.x == hub.x && soldier.y == hub.y;
+}
+
+// What a target hub adds to the path's cost: the soldiers that stand on it and the objective.
+// Every soldier record of the chapter counts by its cell alone, whatever his status.
+static int target_penalty(const HUB &hub, int depth) {
+    const MISSION &m = mission();
+    bool near = depth < 6;
+    int penalty = 0;
+    bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
+    if (soldier_hub &&
+        (m.objective_type == OBJECTIVE_FLAME || m.objective_type == OBJECTIVE_RECOVER))
+        for (int s = 0; s < SQUAD_SIZE; s++) {
+            const SOLDIER &soldier = current_soldier(s);
+            if (!is_soldier_on(soldier, hub))
+                continue;
+            bool counts = m.objective_type == OBJECTIVE_FLAME ? soldier.weapon != WEAPON_FLAMER
+                                                              : soldier.carried_item == -1;
+            if (counts)
+                penalty += near ? 4 : 32;
+        }
+    if ((m.objective_type == OBJECTIVE_PROTECT_ITEMS ||
+         m.objective_type == OBJECTIVE_PROTECT_AREAS) &&
+        hub.type != HUB_PROTECT_MARKER && !hub.guarded)
+        penalty = near ? 4 : 16;
+    if (soldier_hub)
+        for (int s = 0; s < SQUAD_SIZE; s++) {
+            const SOLDIER &soldier = current_soldier(s);
+            if (!is_soldier_on(soldier, hub))
+                continue;
+            if (soldier.weapon == WEAPON_BOLTER && soldier.overwatch != 0)
+                penalty += 2;
+            else if (soldier.weapon == WEAPON_FLAMER)
+                continue;
+            else if (soldier.weapon == WEAPON_CANNON && soldier.overwatch != 0)
+                penalty += soldier.ammo / 2;
+            else if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
+                penalty += 4;
+            else if (soldier.defence == DEFENCE_PS)
+                penalty += 2;
+            else if (soldier.defence == DEFENCE_CF)
+                penalty += 4;
+        }
+    if (depth > 6)
+        penalty *= 3;
+    return penalty;
+}
+
+static bool is_target_hub(int e, const HUB &hub) {
+    if (hub.type == HUB_SOLDIER || hub.type == HUB_PROTECT_MARKER)
+        return true;
+    return hub.type == HUB_LEADER_HOME && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER;
+}
+
+static bool is_seen_by_squad(int x, int y) {
+    return current_chapter >= 0 && get_squad_visibility(x, y, 0, -1, 0) > 0;
+}
+
+// Whether the enemy takes the target hub h reached at this cost and depth.
+static bool takes_target(const ENEMY &enemy, int h, int score, int depth) {
+    bool far = depth >= 6;
+    switch (enemy.target_mode) {
+    case 0:
+        if (enemy.path_score != -1 && enemy.path_score < score)
+            return false;
+        break;
+    case 1:
+        // The draw is made only for a far target while one is held.
+        if (far && enemy.target_hub != -1 && game_rand() % 3 != 0)
+            return false;
+        break;
+    case 2:
+        if (far && enemy.path_score != -1 && enemy.path_score > score)
+            return false;
+        break;
+    default:
+        break;
+    }
+    return enemy.previous_target_hub == -1 || !far || h == enemy.previous_target_hub;
+}
+
+static void reach_enemy_target(int e, int h, int cost, int depth, int n) {
+    ENEMY &enemy = enemies[e];
+    const HUB &hub = hubs[h];
+    if (mission().objective_type == OBJECTIVE_KILL_LEADER && hub.type == HUB_LEADER_HOME &&
+        (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
+        (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
+        return;
+    int score = cost + target_penalty(hub, depth);
+    if (!takes_target(enemy, h, score, depth))
+        return;
+    enemy.target_distance = depth;
+    enemy.path_length = n;
+    enemy.target_hub = h;
+    for (int i = 0; i < MAX_PATH_HUBS; i++)
+        enemy.path_hubs[i] = i < n ? hub_path_stack[i] : (i == n ? h : -1);
+    enemy.path_score = score;
+}
+
+static void reach_entry_target(int entry, int cost, int depth) {
+    ENEMY_SPAWN &spawn = mission().enemy_spawns[entry];
+    if (spawn.path_depth == -1 || spawn.path_depth > depth) {
+        spawn.path_depth = depth;
+        spawn.path_score = cost;
+    }
+}
+
+// An entry point's search does not pass a sealed door of a seal-doors mission, nor a flame that
+// never burns out.
+static bool is_shut_for_entry(const HUB &hub) {
+    const MISSION &m = mission();
+    if (hub.type == HUB_DOOR && m.objective_type == OBJECTIVE_SEAL_DOORS &&
+        find_marker_at(hub.x, hub.y) != -1) {
+        int d = find_door_at(hub.x, hub.y, 1);
+        if (d != -1 &&
+            (m.doors[d].kind == DOOR_KIND_BULKHEAD || m.doors[d].kind == DOOR_KIND_SECURITY))
+            return true;
+    }
+    return hub.type == HUB_FLAME && m.unlimited_flames == 1;
+}
+
+// The search runs on tables of its own: per hub the hubs linked to it in the order they are
+// tried (from the highest index down, active ones only), each with its distance and what
+// entering it costs before the enemy's aggressiveness. A plan makes them once for all its
+// searches; a search outside a plan makes them for itself.
+struct SEARCH_EDGE {
+    int to, distance, enemy_cost, entry_cost;
+};
+constexpr int MAX_SEARCH_EDGES = 1 << 18;
+static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
+static int edges_start[MAX_HUBS + 1];
+static int edges_end[MAX_HUBS];
+static int search_best[MAX_HUBS];
+static bool planning = false;
+static bool edges_ready = false;
+// A hub whose links do not fit in the tables is searched through its link flags instead.
+static bool edges_overflow[MAX_HUBS];
+
+static SEARCH_EDGE edge_to(int h, int j) {
+    const HUB &from = hubs[h], &next = hubs[j];
+    double dx = next.x - from.x, dy = next.y - from.y;
+    int d = int(std::sqrt(dx * dx + dy * dy));
+    int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
+    return {j, d, deterrence, next.exposure * d + next.weight};
+}
+
+static void build_search_edges() {
+    int count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        edges_start[h] = count;
+        edges_overflow[h] = false;
+        const HUB &hub = hubs[h];
+        int top = (hub_count - 1) >> 6;
+        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
+            uint64_t bits = hub.links[word];
+            if (word == top && ((hub_count - 1) & 63) != 63)
+                bits &= (uint64_t(1) << (((hub_count - 1) & 63) + 1)) - 1;
+            while (bits) {
+                int bit = 63 - __builtin_clzll(bits);
+                bits &= ~(uint64_t(1) << bit);
+                int j = word * 64 + bit;
+                if (hubs[j].active != 1)
+                    continue;
+                if (count == MAX_SEARCH_EDGES) {
+                    edges_overflow[h] = true;
+                    break;
+                }
+                search_edges[count++] = edge_to(h, j);
+            }
+        }
+        edges_end[h] = count;
+    }
+    edges_ready = true;
+}
+
+static int start_search(int e) {
+    for (int h = 0; h < hub_count; h++)
+        search_best[h] = -1;
+    if (e < 0) {
+        const ENEMY_SPAWN &spawn = mission().enemy_spawns[-1 - e];
+        return find_hub_at(spawn.x, spawn.y, 0);
+    }
+    ENEMY &enemy = enemies[e];
+    for (int i = 0; i < MAX_PATH_HUBS; i++)
+        hub_path_stack[i] = enemy.path_hubs[i] = -1;
+    enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
+    return find_hub_at(enemy.x, enemy.y, 1);
+}
+
+static void visit_hub(int e, int h, int cost, int depth, int n);
+
+static void try_next_hub(int e, int n, int cost, int depth, const SEARCH_EDGE &edge) {
+    int next_cost = (e < 0 ? edge.entry_cost : edge.enemy_cost * enemies[e].aggressive) + cost;
+    if (search_best[edge.to] == -1 || search_best[edge.to] > next_cost)
+        visit_hub(e, edge.to, next_cost, depth + edge.distance, e < 0 ? 0 : n + 1);
+}
+
+static void visit_hub(int e, int h, int cost, int depth, int n) {
+    if (depth >= SEARCH_DEPTH_LIMIT)
+        return;
+    if (search_best[h] != -1 && search_best[h] <= cost)
+        return;
+    search_best[h] = cost;
+    const HUB &hub = hubs[h];
+    if (e < 0) {
+        if (is_shut_for_entry(hub))
+            return;
+    } else {
+        hub_path_stack[n] = h;
+        const ENEMY &enemy = enemies[e];
+        if (enemy.target_mode == 0 && enemy.target_hub != -1 && enemy.path_score < cost)
+            return;
+    }
+    if (is_target_hub(e, hub)) {
+        if (e < 0)
+            reach_entry_target(-1 - e, cost, depth);
+        else
+            reach_enemy_target(e, h, cost, depth, n);
+        return;
+    }
+    if (n + 1 >= MAX_PATH_HUBS)
+        return;
+    for (int k = edges_start[h]; k < edges_end[h]; k++)
+        try_next_hub(e, n, cost, depth, search_edges[k]);
+    if (!edges_overflow[h])
+        return;
+    // The links beyond the tables, still from the highest index down.
+    int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
+    for (int j = last - 1; j >= 0; j--)
+        if (hub_linked(hub, j) && hubs[j].active == 1)
+            try_next_hub(e, n, cost, depth, edge_to(h, j));
+}
+
+void search_best_hub_path(int e, int h, int cost, int depth, int n) {
+    if (!planning || !edges_ready)
+        build_search_edges();
+    if (depth == 0) {
+        // Without a hub on its cell the searcher has no way into the network: no target.
+        h = start_search(e);
+        if (h != -1)
+            visit_hub(e, h, 0, 0, 0);
+    } else {
+        // A search carried on from outside: it goes on from the costs the hubs hold.
+        for (int i = 0; i < hub_count; i++)
+            search_best[i] = hubs[i].best_cost;
+        visit_hub(e, h, cost, depth, n);
+    }
+    for (int i = 0; i < hub_count; i++)
+        hubs[i].best_cost = search_best[i];
+}
+
+// ---- Trace, flood and descent
+// --------------------------------------------------------------------
+
+static int direction_of(double sx, double sy) {
+    int ix = sx > 0 ? 1 : (sx < 0 ? -1 : 0), iy = sy > 0 ? 1 : (sy < 0 ? -1 : 0);
+    for (int d = 0; d < 8; d++)
+        if (direction_dx[d] == ix && direction_dy[d] == iy)
+            return d;
+    return -1;
+}
+
+// A trace never runs longer than a chain of the longest hub lines there can be.
+constexpr int TRACE_STEP_LIMIT = MAX_PATH_HUBS * 2 * MAP_SIZE;
+
+void trace_path_along_hubs(int e) {
+    ENEMY &enemy = enemies[e];
+    start_step_field();
+    double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
+    int k = 1, c = 0, direction = -1;
+    for (int walked = 0; walked < TRACE_STEP_LIMIT; walked++) {
+        if (px < 0 || py < 0 || px >= MAP_SIZE || py >= MAP_SIZE) {
+            if (debug_mode)
+                add_log_message("ERROR: Pathfinder failed to make path along hub network: X or Y "
+                                "is outside map!",
+                                LOG_KIND_ERROR);
+            return;
+        }
+        int x = int(px), y = int(py);
+        if (x == enemy.target_x && y == enemy.target_y) {
+            step_cell(x, y) = {c, STEP_GOAL};
+            return;
+        }
+        int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+        if (reached != -1 && hubs[reached].x == x && hubs[reached].y == y) {
+            k++;
+            int next = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+            // The chain ends before the goal only when the goal is off its last hub.
+            if (next == -1)
+                return;
+            sx = hubs[next].x + 0.5 - px;
+            sy = hubs[next].y + 0.5 - py;
+            double longer = std::fabs(sx) > std::fabs(sy) ? std::fabs(sx) : std::fabs(sy);
+            if (longer > 0) {
+                sx /= longer;
+                sy /= longer;
+                direction = direction_of(sx, sy);
+            }
+        }
+        if (direction < 0 || direction > 7)
+            return;
+        step_cell(x, y) = {c, direction};
+        px += sx;
+        py += sy;
+        c += 1;
+        if (px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE)
+            c += noise_map[int(px) * MAP_SIZE + int(py)];
+    }
+}
+
+int get_turned_direction(int direction, int choice) {
+    int b = direction >= 0 && direction <= 6 ? direction : 7;
+    switch (choice) {
+    case 0:
+        return b;
+    case 1:
+        return (b + 7) % 8;
+    case 2:
+        return (b + 1) % 8;
+    case 3:
+        return b <= 2 ? (b + 6) % 8 : -1;
+    case 4:
+        return b <= 2 ? b + 2 : -1;
+    default:
+        return -1;
+    }
+}
+
+constexpr int TURN_CHOICES = 5;
+
+void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    ENEMY &enemy = enemies[e];
+    if (x == enemy.target_x && y == enemy.target_y) {
+        if (facing % 2 == 0 || facing < 0) {
+            step_cell(x, y) = {c, STEP_GOAL};
+            enemy.target_distance = FLOOD_GOAL_MARKED;
+        }
+        return;
+    }
+    STEP_CELL &here = step_cell(x, y);
+    if (c > 0) {
+        if (here.cost <= c)
+            return;
+        here.cost = c;
+    }
+    int base = here.direction != -1 ? here.direction : facing;
+    bool in_tunnel = logic_at(x, y) == LOGIC_TUNNEL;
+    for (int choice = 0; choice < TURN_CHOICES; choice++) {
+        int n = get_turned_direction(base, choice);
+        if (n == -1)
+            continue;
+        int mx = x + direction_dx[n], my = y + direction_dy[n];
+        if (n % 2 == 1 && (in_tunnel || logic_at(mx, my) == LOGIC_TUNNEL))
+            continue;
+        int m_cost = step_cost(mx, my);
+        if (m_cost == STEP_NEVER)
+            continue;
+        // The flood is bounded by the chain's length until it reaches the goal, and by the
+        // goal's mark after; a plan without a length is bounded as if marked.
+        int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+        bool m_is_goal = mx == enemy.target_x && my == enemy.target_y;
+        if (c >= bound || (c + 1 >= bound && !m_is_goal))
+            return;
+        int next_facing = choice == 0 || turned ? facing : n;
+        int next_turned = choice == 0 ? turned : 1;
+        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mx, my) == 1)
+            flood_step_field(e, next_facing, mx, my, c + 1 + noise_at(mx, my), next_turned);
+    }
+}
+
+constexpr int DESCENT_STEP_LIMIT = 100000;
+static const int orthogonal_order[4] = {0, 2, 4, 6}; // N, E, S, W
+static const int diagonal_order[4] = {1, 3, 5, 7};   // NE, SE, SW, NW
+
+static void clear_steps(ENEMY &enemy) {
+    for (auto &step : enemy.steps)
+        step[0] = step[1] = 0;
+    enemy.target_distance = 0;
+}
+
+void follow_step_field(int e, int stop) {
+    ENEMY &enemy = enemies[e];
+    clear_steps(enemy);
+    if (stop)
+        return;
+    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED;
+    for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
+        if (x == enemy.x && y == enemy.y)
+            return;
+        if (!is_on_map(x, y))
+            break;
+        for (int i = 7; i > 0; i--) {
+            enemy.steps[i][0] = enemy.steps[i - 1][0];
+            enemy.steps[i][1] = enemy.steps[i - 1][1];
+        }
+        enemy.steps[0][0] = enemy.steps[0][1] = 0;
+        int door = find_door_at(x, y, 1) != -1 ? 1 : 0;
+        int taken = -1;
+        for (int d : orthogonal_order) {
+            int cost = step_cost(x + direction_dx[d], y + direction_dy[d]);
+            if (cost != STEP_NEVER && cost < best + door) {
+                best = cost;
+                taken = d;
+            }
+        }
+        if (walked > 0 && !door && cell_logic(x, y) != LOGIC_TUNNEL)
+            for (int d : diagonal_order) {
+                int nx = x + direction_dx[d], ny = y + direction_dy[d];
+                int cost = step_cost(nx, ny);
+                if (cost != STEP_NEVER && cost < best && cell_logic(nx, ny) != LOGIC_TUNNEL) {
+                    best = cost;
+                    taken = d;
+                }
+            }
+        if (taken == -1)
+            break;
+        enemy.steps[0][0] = -direction_dx[taken];
+        enemy.steps[0][1] = -direction_dy[taken];
+        x += direction_dx[taken];
+        y += direction_dy[taken];
+        enemy.target_distance++;
+    }
+    clear_steps(enemy);
+}
+
+// ---- Planning
+// ------------------------------------------------------------------------------------
+
+static void search_in_mode_zero(int e) {
+    ENEMY &enemy = enemies[e];
+    int mode = enemy.target_mode;
+    enemy.target_mode = 0;
+    search_best_hub_path(e, -1, 0, 0, 0);
+    enemy.target_mode = mode;
+}
+
+static void choose_target(int e) {
+    ENEMY &enemy = enemies[e];
+    if (enemy.target_mode == 0) {
+        enemy.target_hub = -1;
+    } else if (is_seen_by_squad(enemy.x, enemy.y)) {
+        enemy.target_mode = 0;
+        enemy.aggressive = 1;
+        enemy.target_hub = -1;
+    } else if (enemy.target_hub != -1) {
+        enemy.previous_target_hub = enemy.target_hub;
+        search_in_mode_zero(e);
+    }
+    if (enemy.target_hub != -1)
+        return;
+    enemy.previous_target_hub = -1;
+    search_best_hub_path(e, -1, 0, 0, 0);
+    if (enemy.target_hub != -1 && enemy.target_mode != 0) {
+        enemy.previous_target_hub = enemy.target_hub;
+        search_in_mode_zero(e);
+    }
+}
+
+static void plan_enemy(int e) {
+    ENEMY &enemy = enemies[e];
+    if (enemy.ap < 0)
+        enemy.ap = -enemy.ap;
+    choose_target(e);
+    if (enemy.target_hub == -1) {
+        follow_step_field(e, 1);
+        return;
+    }
+    const HUB &target = hubs[enemy.target_hub];
+    const MISSION &m = mission();
+    enemy.replanned = 1;
+    enemy.target_x = target.x;
+    enemy.target_y = target.y;
+    if (target.type == HUB_SOLDIER)
+        enemy.target_id = find_soldier_at(target.x, target.y, -1);
+    else if (m.objective_type == OBJECTIVE_PROTECT_ITEMS)
+        enemy.target_id = ENEMY_TARGET_ITEM;
+    else if (m.objective_type == OBJECTIVE_PROTECT_AREAS)
+        enemy.target_id = ENEMY_TARGET_AREA;
+    enemy.path_length += 1;
+    trace_path_along_hubs(e);
+    flood_step_field(e, step_cell(enemy.x, enemy.y).direction, enemy.x, enemy.y, 0, 0);
+    follow_step_field(e, 0);
+}
+
+void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
+    if (!skip_rebuild) {
+        rebuild_dynamic_hubs();
+        link_hubs();
+    }
+    // The network stays as it is while the plan is made, so its searches share one table.
+    planning = true;
+    edges_ready = false;
+    int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
+    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
+        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
+            continue;
+        if (only_without_target && enemies[i].target_id != -1)
+            continue;
+        plan_enemy(i);
+    }
+    planning = false;
+}
+
 constexpr int WALK_FAR = 12;
-static const int walk_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-static const int walk_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 static void prepare_walk_grid(int x, int y, int keep_doors) {
-    const MISSION &mission = current_mission_record();
+    const MISSION &m = mission();
     for (int cx = 0; cx < MAP_SIZE; cx++)
         for (int cy = 0; cy < MAP_SIZE; cy++) {
-            int logic = get_logic_cell(mission, cx, cy);
+            int logic = get_logic_cell(m, cx, cy);
             walk_distance_grid[cx * MAP_SIZE + cy] =
                 (logic == LOGIC_VOID || logic == LOGIC_TUNNEL) ? 0 : WALK_FAR;
         }
     if (!keep_doors)
         for (int d = 0; d < door_count; d++) {
-            const DOOR &door = mission.doors[d];
+            const DOOR &door = m.doors[d];
             if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
                 walk_distance_grid[door.x * MAP_SIZE + door.y] = 0;
         }
@@ -55,7 +665,7 @@ int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors)
     }
     // Off the map counts as void: a neighbour there is never walked.
     for (int dir = 0; dir < 8; dir++) {
-        int nx = x + walk_dx[dir], ny = y + walk_dy[dir];
+        int nx = x + direction_dx[dir], ny = y + direction_dy[dir];
         if (is_on_map(nx, ny) && walk_distance_grid[nx * MAP_SIZE + ny] > depth)
             get_walk_distance_to_soldier(nx, ny, s, depth + 1, keep_doors);
     }

@@ -4,198 +4,194 @@
 #include "tactics/presentation.h"
 
 #include "core/platform.h"
-#include "tactics/blips.h"
 #include "tactics/combat.h"
+#include "tactics/enemy_actions.h"
 #include "tactics/objectives.h"
 #include "tactics/view.h"
 
 PRESENTATION presentation = {};
 int squad_panel_bottom = 0;
 
-// The layer that draws the enemies, and with them turns the blips in sight into aliens.
-constexpr int ENEMY_LAYER = 9;
-
 template <typename ENTRY> static bool shown(ENTRY *entry) {
     return presentation_enabled && entry;
 }
 
+// Calls the entry when it is shown; false when the caller must make the state effect itself.
+template <typename... PARAMS, typename... ARGS>
+static bool show(void (*entry)(PARAMS...), ARGS... args) {
+    if (!shown(entry))
+        return false;
+    entry(args...);
+    return true;
+}
+
 void render_layers(int first, int last, int animating) {
-    if (shown(presentation.render_layers))
-        presentation.render_layers(first, last, animating);
-    else if (first <= ENEMY_LAYER && last >= ENEMY_LAYER)
-        reveal_blips_in_view();
+    if (!show(presentation.render_layers, first, last, animating))
+        apply_layer_effects(first, last);
 }
 
 void present_frame() {
-    if (shown(presentation.present_frame))
-        presentation.present_frame();
+    show(presentation.present_frame);
 }
 
 void draw_floor_layer(int rebuild) {
-    if (shown(presentation.draw_floor_layer))
-        presentation.draw_floor_layer(rebuild);
+    show(presentation.draw_floor_layer, rebuild);
 }
 
 void build_lightmap(int x, int y, int radius) {
-    if (shown(presentation.build_lightmap))
-        presentation.build_lightmap(x, y, radius);
+    show(presentation.build_lightmap, x, y, radius);
 }
 
 void update_scanner() {
-    if (shown(presentation.update_scanner))
-        presentation.update_scanner();
+    show(presentation.update_scanner);
 }
 
 void draw_target_icons() {
-    if (shown(presentation.draw_target_icons))
-        presentation.draw_target_icons();
+    show(presentation.draw_target_icons);
 }
 
 void draw_action_icon(int icon, int soldier, int x, int y, int scale, int fade) {
-    if (shown(presentation.draw_action_icon))
-        presentation.draw_action_icon(icon, soldier, x, y, scale, fade);
+    show(presentation.draw_action_icon, icon, soldier, x, y, scale, fade);
 }
 
 void draw_action_marker(int code, int x, int y, int fade) {
-    if (shown(presentation.draw_action_marker))
-        presentation.draw_action_marker(code, x, y, fade);
+    show(presentation.draw_action_marker, code, x, y, fade);
 }
 
 void draw_menu_doors(int offset) {
-    if (shown(presentation.draw_menu_doors))
-        presentation.draw_menu_doors(offset);
+    show(presentation.draw_menu_doors, offset);
 }
 
 void load_tileset(int mode) {
-    if (shown(presentation.load_tileset))
-        presentation.load_tileset(mode);
+    show(presentation.load_tileset, mode);
 }
 
 void unload_tileset() {
-    if (shown(presentation.unload_tileset))
-        presentation.unload_tileset();
+    show(presentation.unload_tileset);
 }
 
 void load_ingame_graphics(int mode) {
-    if (shown(presentation.load_ingame_graphics))
-        presentation.load_ingame_graphics(mode);
+    show(presentation.load_ingame_graphics, mode);
 }
 
 void load_chapter_sprites(int mode) {
-    if (shown(presentation.load_chapter_sprites))
-        presentation.load_chapter_sprites(mode);
+    show(presentation.load_chapter_sprites, mode);
 }
 
 void animate_mission_intro() {
-    if (shown(presentation.animate_mission_intro))
-        presentation.animate_mission_intro();
+    show(presentation.animate_mission_intro);
 }
 
 void animate_mission_outro() {
-    if (shown(presentation.animate_mission_outro))
-        presentation.animate_mission_outro();
+    show(presentation.animate_mission_outro);
 }
 
 void animate_command_points() {
-    if (shown(presentation.animate_command_points))
-        presentation.animate_command_points();
+    show(presentation.animate_command_points);
 }
 
 void animate_commander_panel(int open, int with_actions) {
-    if (shown(presentation.animate_commander_panel))
-        presentation.animate_commander_panel(open, with_actions);
-    else
+    if (!show(presentation.animate_commander_panel, open, with_actions))
         move_commander_panel(open);
 }
 
 void animate_map_overview_zoom(int open) {
-    if (shown(presentation.animate_map_overview_zoom))
-        presentation.animate_map_overview_zoom(open);
-    else
+    if (!show(presentation.animate_map_overview_zoom, open))
         set_map_overview(open);
 }
 
 void animate_door(int door) {
-    if (shown(presentation.animate_door))
-        presentation.animate_door(door);
+    show(presentation.animate_door, door);
 }
 
 void animate_doors(int door, int opening) {
-    if (shown(presentation.animate_doors))
-        presentation.animate_doors(door, opening);
+    show(presentation.animate_doors, door, opening);
 }
 
 void animate_soldier_step(int soldier, int direction) {
-    if (shown(presentation.animate_soldier_step))
-        presentation.animate_soldier_step(soldier, direction);
+    show(presentation.animate_soldier_step, soldier, direction);
 }
 
 void animate_soldier_turn(int soldier, int clockwise) {
-    if (shown(presentation.animate_soldier_turn))
-        presentation.animate_soldier_turn(soldier, clockwise);
+    show(presentation.animate_soldier_turn, soldier, clockwise);
 }
 
 void animate_soldier_fire(int soldier, int x, int y) {
-    if (shown(presentation.animate_soldier_fire))
-        presentation.animate_soldier_fire(soldier, x, y);
-    else
+    if (!show(presentation.animate_soldier_fire, soldier, x, y))
         explode_cannon(soldier);
 }
 
 void animate_teleport(int soldier) {
-    if (shown(presentation.animate_teleport))
-        presentation.animate_teleport(soldier);
+    show(presentation.animate_teleport, soldier);
+}
+
+void animate_enemy_turn(int e, int clockwise) {
+    if (!show(presentation.animate_enemy_turn, e, clockwise) && e != -1)
+        flag_single_enemy(e);
+}
+
+void animate_enemy_steps() {
+    show(presentation.animate_enemy_steps);
+}
+
+void animate_enemy_fire(int e) {
+    if (!show(presentation.animate_enemy_fire, e))
+        aim_enemy(e);
+}
+
+void animate_enemy_death(int e, int angle, int variant) {
+    show(presentation.animate_enemy_death, e, angle, variant);
+}
+
+void animate_close_combat(int e, int soldier) {
+    if (!show(presentation.animate_close_combat, e, soldier))
+        reroll_flagged_enemy_looks();
+}
+
+void animate_scanner_static(int e, int mode) {
+    show(presentation.animate_scanner_static, e, mode);
 }
 
 int run_popup(const char *text, const char *button1, const char *button2, int mode,
               int dim_backdrop, int text_is_literal) {
     if (shown(presentation.run_popup))
         return presentation.run_popup(text, button1, button2, mode, dim_backdrop, text_is_literal);
-    return mode == 0 ? -1 : 0;
+    return mode == 0 ? -1 : 0; // as ESC answers
 }
 
 void draw_squad_panel(int clickable, int x) {
-    if (shown(presentation.draw_squad_panel))
-        presentation.draw_squad_panel(clickable, x);
+    show(presentation.draw_squad_panel, clickable, x);
 }
 
 void run_ingame_options() {
-    if (shown(presentation.run_ingame_options))
-        presentation.run_ingame_options();
+    show(presentation.run_ingame_options);
 }
 
 void run_story_viewer(int lines) {
-    if (shown(presentation.run_story_viewer))
-        presentation.run_story_viewer(lines);
+    show(presentation.run_story_viewer, lines);
 }
 
 void draw_map_overview(int x) {
-    if (shown(presentation.draw_map_overview))
-        presentation.draw_map_overview(x);
+    show(presentation.draw_map_overview, x);
 }
 
 void draw_loading_popup(int percent) {
-    if (shown(presentation.draw_loading_popup))
-        presentation.draw_loading_popup(percent);
+    show(presentation.draw_loading_popup, percent);
 }
 
 void draw_progress_bar(int x, int y, int percent) {
-    if (shown(presentation.draw_progress_bar))
-        presentation.draw_progress_bar(x, y, percent);
+    show(presentation.draw_progress_bar, x, y, percent);
 }
 
 int progress_bar_frame_width() {
-    if (shown(presentation.progress_bar_frame_width))
-        return presentation.progress_bar_frame_width();
-    return 0;
+    return shown(presentation.progress_bar_frame_width) ? presentation.progress_bar_frame_width()
+                                                        : 0;
 }
 
 void draw_end_round_captions() {
-    if (shown(presentation.draw_end_round_captions))
-        presentation.draw_end_round_captions();
+    show(presentation.draw_end_round_captions);
 }
 
 void hold_frame_for_player() {
-    if (shown(presentation.hold_frame_for_player))
-        presentation.hold_frame_for_player();
+    show(presentation.hold_frame_for_player);
 }

@@ -268,7 +268,7 @@ void setup_mission() {
     wait_frame(100, 1);
     show_story_and_doors();
     fade_out_menu_audio();
-    update_squad_los();
+    run_squad_los();
     fill_seen_empty_blips();
     select_soldier(-1, 1, 0);
     previous_selected = -1;
@@ -481,7 +481,7 @@ void start_round() {
     input_latch = 0;
     out_of_points_announced = 0;
     renew_selection();
-    update_squad_los();
+    run_squad_los();
     draw_floor_layer(1);
     build_lightmap(-1, -1, -1);
     update_scanner();

@@ -1,10 +1,13 @@
 // The view's position on the map.
 #include "tactics/view.h"
 
+#include "core/input.h"
 #include "core/options.h"
 #include "core/records.h"
+#include "tactics/blips.h"
 #include "tactics/frame_timing.h"
 #include "tactics/mission.h"
+#include "tactics/presentation.h"
 
 int view_x = 0, view_y = 0;
 
@@ -25,6 +28,33 @@ int center_view_on(int x, int y, int soldier) {
         floor_layer_dirty = 1;
     }
     return 1;
+}
+
+void follow_enemy_phase_drag() {
+    bool dragging = drag_anchor_view_x != -1 || drag_anchor_view_y != -1;
+    if (ai_turn != 1 || !animation_in_progress || !dragging)
+        return;
+    int x = drag_anchor_view_x + (drag_anchor_mouse_x - input.mouse_x) / 20;
+    int y = drag_anchor_view_y + (drag_anchor_mouse_y - input.mouse_y) / 20;
+    bool moved = x != view_x || y != view_y;
+    view_x = x;
+    view_y = y;
+    floor_layer_dirty = 1;
+    if (moved) {
+        draw_floor_layer(1);
+        build_lightmap(-1, -1, -1);
+        update_scanner();
+    }
+}
+
+// The layer that draws the enemies, and with them turns the blips in sight into aliens.
+constexpr int ENEMY_LAYER = 9;
+
+void apply_layer_effects(int first, int last) {
+    if (first == 0)
+        follow_enemy_phase_drag();
+    if (first <= ENEMY_LAYER && last >= ENEMY_LAYER)
+        reveal_blips_in_view();
 }
 
 void set_map_overview(int open) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/program.h"
 #include "tactics/waypoints.h"
 
 namespace {
@@ -222,61 +223,6 @@ void hang_roof_props() {
         }
 }
 
-// ---- Waypoints -------------------------------------------------------------------------------
-
-// The static part of the enemy's waypoint network, as the mission editor builds it before every
-// save: corridor corners, side entrances and dead ends, tunnel mouths, entry points, and the
-// cells beside every tunnel hub. The game reads these hubs from the map and links them itself.
-bool is_open_cell(int x, int y) {
-    int logic = logic_at(x, y);
-    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
-}
-
-bool is_hub_cell(int x, int y) {
-    auto open = [&](int dx, int dy) { return is_open_cell(x + dx, y + dy); };
-    bool n = open(0, -1), e = open(1, 0), s = open(0, 1), w = open(-1, 0);
-    bool ne = open(1, -1), se = open(1, 1), sw = open(-1, 1), nw = open(-1, -1);
-    if ((n && !nw && !ne && (w || e)) || (e && !ne && !se && (n || s)) ||
-        (s && !sw && !se && (w || e)) || (w && !nw && !sw && (n || s)))
-        return true;
-    if (int(n) + int(e) + int(s) + int(w) == 1)
-        return true;
-    if (logic_at(x, y) == LOGIC_TUNNEL)
-        for (int f = 0; f < 4; f++)
-            if (needs_floor(logic_at(x + FACING_DX[f], y + FACING_DY[f])))
-                return true;
-    return false;
-}
-
-bool has_active_hub(int x, int y) {
-    for (int h = 0; h < hub_count; h++)
-        if (hubs[h].x == x && hubs[h].y == y && hubs[h].active == 1)
-            return true;
-    return false;
-}
-
-void build_static_network() {
-    reset_waypoint_tables();
-    for (int x = 1; x < MAP_SIZE - 1; x++)
-        for (int y = 1; y < MAP_SIZE - 1; y++)
-            if (is_open_cell(x, y) && is_hub_cell(x, y))
-                add_hub(x, y, HUB_PLAIN);
-    for (const ENEMY_SPAWN &spawn : map_mission().enemy_spawns)
-        if (spawn.x != -1 && spawn.direction != SPAWN_LURKING && !has_active_hub(spawn.x, spawn.y))
-            add_hub(spawn.x, spawn.y, HUB_PLAIN);
-    int tunnel_hubs = hub_count;
-    for (int h = 0; h < tunnel_hubs; h++) {
-        if (hubs[h].type != HUB_TUNNEL)
-            continue;
-        for (int f = 0; f < 4; f++) {
-            int x = hubs[h].x + FACING_DX[f], y = hubs[h].y + FACING_DY[f];
-            if (needs_floor(logic_at(x, y)) && !has_active_hub(x, y))
-                add_hub(x, y, HUB_PLAIN);
-        }
-    }
-    static_hub_count = hub_count;
-}
-
 template <typename T, size_t N> T &free_record(T (&records)[N], bool (*is_free)(const T &)) {
     for (T &record : records)
         if (is_free(record))
@@ -314,8 +260,23 @@ void begin_map(int c, int m) {
         std::fill(std::begin(column), std::end(column), -1);
 }
 
+// A waypoint placed by hand, as a designer places them in the editor where the network's own
+// rules find no hub: inside rooms and at the mouths of wide corridors, whose corners are not
+// corners of a one-cell passage.
+void place_waypoint(int x, int y) {
+    for (MANUAL_HUB &hub : manual_hubs)
+        if (hub.x == x && hub.y == y)
+            return;
+    for (MANUAL_HUB &hub : manual_hubs)
+        if (hub.x == -1) {
+            hub = {x, y};
+            return;
+        }
+}
+
 void carve_room(int x, int y, int w, int h, DECK_STYLE deck, FOOTSTEP_MATERIAL material) {
     carve_run(x, y, x + w - 1, y, h, LOGIC_NORMAL, material);
+    place_waypoint(x + w / 2, y + h / 2);
     for (int cx = x; cx < x + w; cx++)
         for (int cy = y; cy < y + h; cy++)
             deck_grid[cx][cy] = deck;
@@ -323,6 +284,11 @@ void carve_room(int x, int y, int w, int h, DECK_STYLE deck, FOOTSTEP_MATERIAL m
 
 void carve_corridor(int x0, int y0, int x1, int y1, int width) {
     carve_run(x0, y0, x1, y1, width, LOGIC_NORMAL, STEP_DECK);
+    if (width < 2)
+        return;
+    bool across_x = y0 == y1 && x0 != x1; // an east-west run widens toward larger y
+    place_waypoint(x0 + (across_x ? 0 : width / 2), y0 + (across_x ? width / 2 : 0));
+    place_waypoint(x1 + (across_x ? 0 : width / 2), y1 + (across_x ? width / 2 : 0));
 }
 
 void carve_vent(int x0, int y0, int x1, int y1) {
@@ -422,5 +388,10 @@ int add_item(int type, int x, int y, int facing) {
 void finish_map() {
     lay_floor_tiles();
     hang_roof_props();
-    build_static_network();
+    // The network as the mission editor builds it before every save: from the map itself.
+    int mode = program_mode;
+    program_mode = PROGRAM_MODE_EDITOR;
+    build_static_hubs(MAP_FILE_VERSION);
+    link_hubs();
+    program_mode = mode;
 }

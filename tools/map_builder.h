@@ -69,8 +69,8 @@ inline int open_side_of(const MISSION &mission, int x, int y) {
 }
 
 // Lays the floor tiles over every cell that can be walked, hangs the roof props over the
-// corridors and builds the static waypoint network that the map file carries. When the game's
-// own network builder exists (build_static_hubs, link_hubs), it replaces the builder's here.
+// corridors and builds the waypoint network that the map file carries, with the game's own
+// builder as the mission editor runs it before a save.
 void finish_map();
 
 // ---- What the floor tiles show

@@ -15,9 +15,12 @@
 #include "core/progress.h"
 #include "core/recording.h"
 #include "core/records.h"
+#include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
+#include "render/frame.h"
 #include "render/front_end_graphics.h"
+#include "render/window.h"
 #include "tactics/presentation.h"
 #include "tactics/resume.h"
 
@@ -59,10 +62,9 @@ static void show_loading_progress(int percent) {
 static void load_shared_data() {
     unload_language();
     load_language(0);
-    // The chapter scan belongs to the menu graphics; the editor has no use for chapters.
-    if (program_mode != PROGRAM_MODE_EDITOR)
-        scan_chapters();
-    // Later: the rest of load_menu_graphics(0), load_fonts().
+    // The menu graphics hold the chapter scan, which the editor skips.
+    load_menu_graphics(0);
+    load_fonts();
     load_campaign_list();
     load_all_missions(show_loading_progress);
 }
@@ -74,7 +76,7 @@ static int choose_chapter_first = 0;
 static void load_game_data() {
     // The options are written at once, so that a missing file is created with the values in use.
     save_options();
-    // Later: load_logos().
+    load_logos();
     if (const char *problem = check_chapter_names())
         fatal_message(problem);
     load_progress();
@@ -82,7 +84,8 @@ static void load_game_data() {
         // The chapter's own texts, menu graphics and fonts replace the shared ones.
         load_language(0);
         load_language(1);
-        // Later: load_menu_graphics(1), load_fonts().
+        load_menu_graphics(1);
+        load_fonts();
     } else {
         choose_chapter_first = 1;
     }
@@ -105,19 +108,22 @@ void run_startup() {
     ghost_player_name.clear();
     load_startup_options();
     // Later: in editor mode load_editor_settings().
-    // Later: open_game_window().
+    open_game_window();
+    watch_pause_key();
     load_shared_data();
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();
-    // Later: init_sound(), load_menu_sounds().
+    init_sound();
+    load_menu_sounds();
     // Later: the editor or the portrait viewer runs here and the program then shuts down.
     if (program_mode != PROGRAM_MODE_GAME)
         return;
-    // Later: load_ingame_graphics(0).
+    load_ingame_graphics(0);
     unload_story_text();
     look_for_mission_in_progress();
     // Later: the intro or the menu music, the closed menu doors, the chapter chooser when no
-    // chapter is in play, and load_chapter_sprites(0).
+    // chapter is in play.
+    load_chapter_sprites(0);
     load_stats();
     stat_program_starts++;
     save_stats();

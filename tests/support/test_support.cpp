@@ -48,8 +48,12 @@ bool TempGameFolder::exists(const std::string &relative) const {
 }
 
 int run_game_binary(const std::string &folder, const std::string &args, std::string &output) {
-    std::string command = "cd '" + folder + "' && env -u DISPLAY DERELICT_NO_DIALOG=1 '" +
-                          GAME_BINARY + "' " + args + " 2>&1";
+    return run_command("cd '" + folder + "' && env -u DISPLAY DERELICT_NO_DIALOG=1 '" +
+                           GAME_BINARY + "' " + args + " 2>&1",
+                       output);
+}
+
+int run_command(const std::string &command, std::string &output) {
     output.clear();
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe)

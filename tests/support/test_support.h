@@ -22,6 +22,9 @@ struct TempGameFolder {
 // Returns the exit status; `output` gets stdout and stderr together.
 int run_game_binary(const std::string &folder, const std::string &args, std::string &output);
 
+// Runs a shell command; its exit status, stdout in `output` (add 2>&1 for stderr).
+int run_command(const std::string &command, std::string &output);
+
 // Runs the real data-set generator into `folder`; true when it succeeded.
 bool generate_data_set(const std::string &folder);
 // Copies the data set that the build generated into `folder`: the files the generator writes,

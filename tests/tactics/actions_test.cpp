@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
 #include "core/sound.h"
@@ -344,6 +345,51 @@ TEST(Actions, ASweepWithoutTargetsCostsNothing) {
     ASSERT_EQ(perform_offered_action(ACTION_SWEEP_FIRE, 0, -1, -1), 1);
     EXPECT_EQ(soldier.ap, 4);
     EXPECT_EQ(soldier.ammo, 10);
+}
+
+TEST(Actions, ACannonThatBlowsUpOnItsLastReloadBurnsAroundHimWithoutAWindow) {
+    // Three equal dice with no reload left: the weapon explodes in his hands and the flames take
+    // the 3 by 3 cells around him and the mate beside him. The flames count both as the squad's
+    // own kills; his own death is taken off again.
+    presentation_enabled = 0;
+    for (unsigned seed = 1; seed < 2000; seed++) {
+        SOLDIER &soldier = corridor_soldier(WEAPON_CANNON);
+        soldier.reload_available = 0;
+        fixture_soldier(1, 3, 18, FACING_NORTH, WEAPON_BOLTER);
+        fixture_enemy(2, 10, BLIP_REVEALED, FACING_SOUTH);
+        update_squad_los();
+        fire_mode = 1;
+        const int friendly_kills = stat_friendly_kills;
+        const int explosions = stat_cannon_explosions;
+        game_srand(seed);
+        perform_offered_action(ACTION_ATTACK, 0, 2, 10);
+        if (stat_cannon_explosions == explosions) {
+            EXPECT_EQ(find_item_at(2, 17, 1), -1); // an ordinary burst burns nothing
+            continue;
+        }
+        EXPECT_EQ(explosion_blast, 2);
+        EXPECT_EQ(soldier.status, SOLDIER_DEAD);
+        EXPECT_EQ(current_soldier(1).status, SOLDIER_DEAD);
+        EXPECT_EQ(stat_friendly_kills, friendly_kills + 1);
+        for (int x = 1; x <= 3; x++)
+            for (int y = 17; y <= 19; y++)
+                EXPECT_EQ(find_item_at(x, y, 1), ITEM_FLAME) << x << "," << y;
+        EXPECT_EQ(find_item_at(2, 16, 1), -1);
+        return;
+    }
+    FAIL() << "no seed blew the cannon up";
+}
+
+TEST(Actions, ASoldierTurnsTowardsTheAlienThatAttacksHim) {
+    // The alien faces south: he ends facing north, whichever way he stood.
+    for (int facing : {FACING_NORTH, FACING_EAST, FACING_SOUTH, FACING_WEST}) {
+        SCOPED_TRACE(facing);
+        SOLDIER &soldier = corridor_soldier();
+        soldier.facing = facing;
+        int alien = fixture_enemy(2, 17, BLIP_REVEALED, FACING_SOUTH);
+        turn_soldier_towards(0, alien);
+        EXPECT_EQ(soldier.facing, FACING_NORTH);
+    }
 }
 
 TEST(Actions, NoMoveLeavesTheMap) {

@@ -14,41 +14,9 @@
 #include "tactics/awards.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
-#include "tests/support/test_support.h"
+#include "tests/support/roster_fixture.h"
 
-namespace {
-
-struct AwardFixture : testing::Test {
-    TempGameFolder folder;
-    void SetUp() override {
-        folder.write("data/keep", "");
-        std::string names;
-        for (int i = 0; i < 30; i++)
-            names += "Trooper " + std::to_string(i) + "\n";
-        folder.write("squads/0/data/names.txt", names + ".\n");
-        folder.write("data/language.txt", "SGT\nSgt. \nCOMMANDER_AWARD1\nearns the\n"
-                                          "COMMANDER_AWARD2\nis stripped of every honour\n"
-                                          "AWARD_4\nEagle Eye\n.\n");
-        load_language(0);
-        chapter_count = 1;
-        ASSERT_EQ(count_chapter_names(), 1);
-        reset_chapter_tables(0);
-        chapter_only_sergeants[0] = 0;
-        chapter_allow_females[0] = 0;
-        game_srand(7);
-        reset_stats();
-    }
-    void TearDown() override {
-        chapter_count = 0;
-        current_chapter = -1;
-        reset_stats();
-    }
-    SOLDIER &soldier(int chapter, int slot) { return soldiers[soldier_index(chapter, slot)]; }
-};
-
-} // namespace
-
-TEST_F(AwardFixture, AwardsAnnouncedAndLimited) {
+TEST_F(RosterFixture, AwardsAnnouncedAndLimited) {
     current_chapter = 0;
     create_soldier(0, 5, 1);
     SOLDIER &s = soldier(0, 5);

@@ -17,6 +17,7 @@
 #include "tactics/waypoints.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
+#include "tactics/pathfinder.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tools/content.h"
@@ -162,6 +163,53 @@ class MissionMaps : public DataSetTest {
         return mission_at(plan.folder, plan.mission);
     }
 };
+
+// The maps carry the network the editor builds, and on it every entry point finds its way to
+// the squad standing at its deployment points.
+TEST_F(MissionMaps, EveryMapCarriesTheGamesNetworkLeadingToTheSquad) {
+    int chapter = current_chapter;
+    current_chapter = 0;
+    for (const MISSION_PLAN &plan : mission_plan) {
+        SCOPED_TRACE(plan.name);
+        const MISSION &mission = load(plan);
+        current_campaign = plan.folder;
+        current_mission = plan.mission;
+        std::vector<std::pair<int, int>> read;
+        for (int h = 0; h < hub_count; h++)
+            read.push_back({hubs[h].x, hubs[h].y});
+        int mode = program_mode;
+        program_mode = PROGRAM_MODE_EDITOR;
+        build_static_hubs(MAP_FILE_VERSION);
+        program_mode = mode;
+        std::vector<std::pair<int, int>> built;
+        for (int h = 0; h < hub_count; h++)
+            built.push_back({hubs[h].x, hubs[h].y});
+        EXPECT_EQ(read, built);
+
+        for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+            SOLDIER &soldier = current_soldier(slot);
+            soldier.status = SOLDIER_ON_MAP;
+            soldier.x = mission.marine_spawns[slot].x;
+            soldier.y = mission.marine_spawns[slot].y;
+            std::fill(std::begin(soldier.vision), std::end(soldier.vision), 0);
+        }
+        rebuild_dynamic_hubs();
+        link_hubs();
+        for (int i = 0; i < mission.n_enemy_spawns; i++) {
+            ENEMY_SPAWN &spawn = mission_at(plan.folder, plan.mission).enemy_spawns[i];
+            if (spawn.direction == SPAWN_LURKING)
+                continue;
+            spawn.path_depth = spawn.path_score = -1;
+            search_best_hub_path(-1 - i, -1, 0, 0, 0);
+            EXPECT_NE(spawn.path_score, -1)
+                << "entry point " << i << " at " << spawn.x << "," << spawn.y;
+        }
+        for (int slot = 0; slot < SQUAD_SIZE; slot++)
+            current_soldier(slot).status = SOLDIER_OFF_MAP;
+    }
+    current_chapter = chapter;
+    current_campaign = current_mission = -1;
+}
 
 TEST_F(MissionMaps, EveryPlannedMissionLoadsWithItsObjectiveSquadAndEnemy) {
     for (const MISSION_PLAN &plan : mission_plan) {

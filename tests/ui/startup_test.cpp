@@ -10,6 +10,8 @@
 
 #include "core/options.h"
 #include "core/program.h"
+#include "render/logo_scheme.h"
+#include "render/sheet_layouts.h"
 #include "tests/support/test_support.h"
 #include "ui/command_line.h"
 
@@ -24,7 +26,7 @@ std::string names(int count) {
 }
 
 // Every file the start-up check asks for, empty but for what start-up reads before it would
-// open a window: ten names and one chapter's sprite sheet.
+// open a window: ten names, one chapter's sprite sheet and a logo image that passes its check.
 void write_required_files(const TempGameFolder &folder) {
     const char *const required[] = {
         "data/language.txt",    "data/names.txt",        "squads/layout.dat",
@@ -42,6 +44,12 @@ void write_required_files(const TempGameFolder &folder) {
     clear_to_color(sheet, makecol32(40, 40, 40));
     save_bitmap("squads/0/sprites.bmp", sheet, nullptr);
     destroy_bitmap(sheet);
+    BITMAP *picture = create_bitmap_ex(32, LOGO_PICTURE_WIDTH, LOGO_PICTURE_HEIGHT);
+    clear_to_color(picture, makecol32(90, 60, 30));
+    BITMAP *logo = scramble_logo_picture(picture);
+    save_bitmap("gfx/logos.bmp", logo, nullptr);
+    destroy_bitmap(logo);
+    destroy_bitmap(picture);
 }
 
 void start_with(std::vector<const char *> args) {

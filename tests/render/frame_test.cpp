@@ -1,0 +1,181 @@
+// Frame composition into memory bitmaps: which layers a range draws and in what order, the
+// enemy phase's view drag, and the scaling of the back buffer into the window.
+#include "render/frame.h"
+
+#include <allegro.h>
+#include <array>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "core/input.h"
+#include "core/options.h"
+#include "core/platform.h"
+#include "core/program.h"
+#include "render/window.h"
+#include "tactics/frame_timing.h"
+#include "tactics/mission.h"
+#include "tactics/view.h"
+
+namespace {
+
+std::vector<int> drawn;           // the layers in the order they drew
+std::vector<int> animating_while; // animation_in_progress seen by each layer
+template <int L> void record_layer() {
+    drawn.push_back(L);
+    animating_while.push_back(animation_in_progress);
+    putpixel(back_buffer, L, 0, makecol32(L + 1, 0, 0));
+}
+
+template <int... L>
+std::array<void (*)(), sizeof...(L)> recorders(std::integer_sequence<int, L...>) {
+    return {record_layer<L>...};
+}
+
+struct FrameTest : ::testing::Test {
+    std::array<RENDER_LAYER, RENDER_LAYER_COUNT> saved_table;
+    void SetUp() override {
+        presentation_enabled = 1;
+        game_width = 640;
+        game_height = 480;
+        back_buffer = create_bitmap_ex(32, 640, 480);
+        clear_to_color(back_buffer, makecol32(255, 255, 255));
+        for (int i = 0; i < RENDER_LAYER_COUNT; i++)
+            saved_table[i] = render_layer_table[i];
+        drawn.clear();
+        animating_while.clear();
+        ai_turn = 0;
+        animation_in_progress = 0;
+        OPTIONS.fullscreen = 0;
+        OPTIONS.smooth320 = 0;
+    }
+    void TearDown() override {
+        for (int i = 0; i < RENDER_LAYER_COUNT; i++)
+            render_layer_table[i] = saved_table[i];
+        destroy_bitmap_ptr(&back_buffer);
+        destroy_bitmap_ptr(&window_buffer);
+        presentation_enabled = 0;
+        window_width = 640;
+        ai_turn = 0;
+        drag_anchor_view_x = drag_anchor_view_y = -1;
+        clear_input_snapshot();
+    }
+    void record_every_layer() {
+        auto calls = recorders(std::make_integer_sequence<int, RENDER_LAYER_COUNT>());
+        for (int i = 0; i < RENDER_LAYER_COUNT; i++)
+            render_layer_table[i].draw = calls[i];
+    }
+    void make_window_buffer(int width) {
+        window_width = width;
+        destroy_bitmap_ptr(&window_buffer);
+        window_buffer = create_bitmap_ex(32, width, window_height());
+    }
+};
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> layers;
+    for (int l = first; l <= last; l++)
+        layers.push_back(l);
+    return layers;
+}
+
+TEST_F(FrameTest, ARangeDrawsItsLayersInOrderAndNothingElse) {
+    struct CASE {
+        int first, last;
+        std::vector<int> layers;
+    };
+    const CASE cases[] = {
+        {0, 20, range(0, 19)}, {19, 20, {19}},       {5, 3, {}},
+        {3, 7, range(3, 7)},   {-2, 1, range(0, 1)}, {9, 20, range(9, 19)},
+    };
+    record_every_layer();
+    for (const CASE &c : cases) {
+        drawn.clear();
+        clear_to_color(back_buffer, makecol32(255, 255, 255));
+        render_layers_on_screen(c.first, c.last, 0);
+        EXPECT_EQ(drawn, c.layers) << c.first << ".." << c.last;
+        // The composed row: each drawn layer left its mark, the others the white behind it.
+        for (int l = 0; l < RENDER_LAYER_COUNT; l++) {
+            bool in = l >= c.first && l <= c.last;
+            EXPECT_EQ(getpixel(back_buffer, l, 0),
+                      in ? makecol32(l + 1, 0, 0) : makecol32(255, 255, 255))
+                << "layer " << l << " of " << c.first << ".." << c.last;
+        }
+    }
+}
+
+TEST_F(FrameTest, AnimatingHoldsTheFlagForTheCallOnly) {
+    record_every_layer();
+    render_layers_on_screen(0, 7, 1);
+    render_layers_on_screen(9, 20, 0);
+    for (size_t i = 0; i < animating_while.size(); i++)
+        EXPECT_EQ(animating_while[i], i < 8 ? 1 : 0) << "layer " << drawn[i];
+    EXPECT_EQ(animation_in_progress, 0);
+
+    animation_in_progress = 1; // set by the caller: a layer range cannot clear it
+    render_layers_on_screen(9, 20, 0);
+    EXPECT_EQ(animation_in_progress, 1);
+}
+
+TEST_F(FrameTest, TheRealTableClearsToBlackFirst) {
+    render_layers_on_screen(0, 0, 0);
+    EXPECT_EQ(getpixel(back_buffer, 320, 240), makecol32(0, 0, 0));
+}
+
+// A back buffer whose every pixel differs from its neighbours.
+void fill_pattern(BITMAP *b) {
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++)
+            putpixel(b, x, y, makecol32((x * 7) & 255, (y * 5) & 255, (x + y) & 255));
+}
+
+TEST_F(FrameTest, A320WindowIsSmoothedByTwoByTwoAverages) {
+    fill_pattern(back_buffer);
+    OPTIONS.smooth320 = 1;
+    make_window_buffer(320);
+    scale_back_buffer();
+    for (int y : {0, 17, 239})
+        for (int x : {0, 1, 150, 319}) {
+            int r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; k++) {
+                int c = getpixel(back_buffer, 2 * x + k % 2, 2 * y + k / 2);
+                r += getr32(c);
+                g += getg32(c);
+                b += getb32(c);
+            }
+            EXPECT_EQ(getpixel(window_buffer, x, y), makecol32(r / 4, g / 4, b / 4))
+                << x << "," << y;
+        }
+}
+
+TEST_F(FrameTest, EachWindowWidthScalesByItsRule) {
+    fill_pattern(back_buffer);
+    putpixel(back_buffer, 5, 5, makecol32(255, 0, 255)); // the mask colour
+    struct CASE {
+        int width, smooth, fullscreen;
+        int (*source_x)(int); // the back-buffer column a window column shows
+    };
+    const CASE cases[] = {
+        {320, 0, 0, [](int x) { return 2 * x; }},     // stretched, not smoothed
+        {1280, 0, 0, [](int x) { return x / 2; }},    // doubled
+        {640, 0, 1, [](int x) { return x; }},         // full screen, centred
+        {960, 0, 0, [](int x) { return x * 2 / 3; }}, // stretched
+    };
+    for (const CASE &c : cases) {
+        OPTIONS.smooth320 = c.smooth;
+        OPTIONS.fullscreen = c.fullscreen;
+        make_window_buffer(c.width);
+        scale_back_buffer();
+        double scale = double(c.width) / 640;
+        for (int x : {0, 1, 2, 3, c.width / 2 + 1, c.width - 1}) {
+            int y = int(x * 0.75);
+            int sx = c.source_x(x), sy = int(y / scale);
+            int want = getpixel(back_buffer, sx, sy);
+            if (want == makecol32(255, 0, 255))
+                continue;
+            EXPECT_EQ(getpixel(window_buffer, x, y), want)
+                << "width " << c.width << " at " << x << "," << y;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,351 @@
+// The plain versions of linking and of the hub search: every cell test asks every hub, every pair
+// is walked in both loop orders, every search tries every slot for a link.
+#include "tests/tactics/literal_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/platform.h"
+#include "core/records.h"
+#include "tactics/board.h"
+#include "tactics/enemies.h"
+#include "tactics/line_of_sight.h"
+#include "tactics/pathfinder.h"
+#include "tactics/waypoints.h"
+#include "tests/tactics/fixtures.h"
+
+namespace {
+
+int literal_cell_open(int x, int y, int mode) {
+    int logic = get_logic_cell(fixture_mission(), x, y);
+    if (logic == LOGIC_VOID || logic == LOGIC_NO_FLOOR)
+        return 0;
+    if (mode == 1337) {
+        for (int s = 0; s < SQUAD_SIZE; s++) {
+            const SOLDIER &soldier = current_soldier(s);
+            if (soldier.status == SOLDIER_ON_MAP && soldier.x == x && soldier.y == y)
+                return 0;
+        }
+        for (const ITEM &item : fixture_mission().items)
+            if (item.type != -1 && item.x == x && item.y == y) {
+                bool flame = item.type == ITEM_FLAME;
+                if (item.blocks == 1 && (!flame || fixture_mission().unlimited_flames == 1))
+                    return 0;
+                break;
+            }
+        return 1;
+    }
+    // Slots from hub_count on are free, as the rebuild leaves them.
+    for (int h = 0; h < hub_count; h++)
+        if (hubs[h].active == 1 && hubs[h].x == x && hubs[h].y == y && h != mode)
+            return 0;
+    return 1;
+}
+
+int literal_line_clear(int end_hub, int ex, int ey, int sx, int sy, double stx, double sty) {
+    for (int k = 1; k < 400; k++) {
+        double px = sx + k * stx, py = sy + k * sty;
+        int cx = int(px + 0.5), cy = int(py + 0.5);
+        int mode = (cx == ex && cy == ey) ? end_hub : -1;
+        if (!literal_cell_open(int(px - 0.4 * stx + 0.5), int(py - 0.4 * sty + 0.5), mode))
+            return 0;
+        if (!literal_cell_open(cx, cy, mode))
+            return 0;
+        if (!literal_cell_open(int(px + 0.4 * stx + 0.5), int(py + 0.4 * sty + 0.5), mode))
+            return 0;
+        int corner = (cx == ex && cy == ey) ? 1337 : -1;
+        if (!literal_cell_open(int(cx - stx), cy, corner) &&
+            !literal_cell_open(cx, int(cy - sty), corner))
+            return 0;
+        if (cx == ex && cy == ey)
+            return 1;
+    }
+    return 0;
+}
+
+bool usable(int h) {
+    return hubs[h].active == 1 && hubs[h].x >= 0 && hubs[h].x < 100 && hubs[h].y >= 0 &&
+           hubs[h].y < 100 && hubs[h].type != 9;
+}
+
+bool straight_only(int h) {
+    int t = hubs[h].type;
+    return t == 1 || t == 3 || t == 4 || t == 7;
+}
+
+} // namespace
+
+std::vector<std::vector<char>> literal_link_matrix() {
+    // Every entry outside the hubs in use stays 0: those slots are free.
+    std::vector<std::vector<char>> links(MAX_HUBS, std::vector<char>(MAX_HUBS, 0));
+    for (int i = 0; i < hub_count; i++)
+        for (int j = 0; j < hub_count; j++) {
+            if (i != j && usable(i) && usable(j)) {
+                int dx = hubs[i].x - hubs[j].x, dy = hubs[i].y - hubs[j].y;
+                double stx, sty;
+                if (std::abs(dx) >= std::abs(dy)) {
+                    stx = dx < 0 ? -1 : 1;
+                    sty = dy == 0 ? 0 : double(dy) / std::abs(dx);
+                } else {
+                    sty = dy < 0 ? -1 : 1;
+                    stx = dx == 0 ? 0 : double(dx) / std::abs(dy);
+                }
+                bool straight = stx == 0 || sty == 0;
+                if (literal_line_clear(i, hubs[i].x, hubs[i].y, hubs[j].x, hubs[j].y, stx, sty) &&
+                    (straight || (!straight_only(i) && !straight_only(j)))) {
+                    links[i][j] = 1;
+                    links[j][i] = 1;
+                    continue;
+                }
+            }
+            links[i][j] = 0;
+        }
+    return links;
+}
+
+// ---- The search ------------------------------------------------------------------------------
+
+namespace {
+
+int stack[100];
+
+int penalty_of(const HUB &hub, int depth) {
+    const MISSION &m = fixture_mission();
+    int p = 0;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (hub.type != 1 || soldier.x != hub.x || soldier.y != hub.y)
+            continue;
+        if ((m.objective_type == 0 && soldier.weapon != 1) ||
+            (m.objective_type == 2 && soldier.carried_item == -1))
+            p += depth < 6 ? 4 : 32;
+    }
+    if ((m.objective_type == 5 || m.objective_type == 4) && hub.type != 3 && !hub.guarded)
+        p = depth < 6 ? 4 : 16;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (hub.type != 1 || soldier.x != hub.x || soldier.y != hub.y)
+            continue;
+        if (soldier.weapon == 0 && soldier.overwatch != 0)
+            p += 2;
+        else if (soldier.weapon == 1)
+            p += 0;
+        else if (soldier.weapon == 2 && soldier.overwatch != 0)
+            p += soldier.ammo / 2;
+        else if (soldier.weapon == 3 || soldier.weapon == 4)
+            p += 4;
+        else if (soldier.defence == 1)
+            p += 2;
+        else if (soldier.defence == 2)
+            p += 4;
+    }
+    return depth > 6 ? p * 3 : p;
+}
+
+void search(int e, int h, int cost, int depth, int n) {
+    if (depth >= 200)
+        return;
+    if (depth == 0) {
+        for (int i = 0; i < hub_count; i++)
+            hubs[i].best_cost = -1;
+        cost = n = 0;
+        if (e < 0) {
+            const ENEMY_SPAWN &spawn = fixture_mission().enemy_spawns[-1 - e];
+            h = find_hub_at(spawn.x, spawn.y, 0);
+        } else {
+            for (int i = 0; i < 100; i++)
+                stack[i] = enemies[e].path_hubs[i] = -1;
+            enemies[e].target_hub = enemies[e].path_score = enemies[e].target_distance = -1;
+            h = find_hub_at(enemies[e].x, enemies[e].y, 1);
+        }
+        if (h == -1)
+            return;
+    } else if (hubs[h].best_cost != -1 && hubs[h].best_cost <= cost) {
+        return;
+    }
+    hubs[h].best_cost = cost;
+    const MISSION &m = fixture_mission();
+    if (e < 0) {
+        if (hubs[h].type == 4 && m.objective_type == 8) {
+            int d = find_door_at(hubs[h].x, hubs[h].y, 1);
+            if (d != -1 && (m.doors[d].kind == 1 || m.doors[d].kind == 2) &&
+                find_marker_at(hubs[h].x, hubs[h].y) != -1)
+                return;
+        }
+        if (m.unlimited_flames == 1 && hubs[h].type == 6)
+            return;
+    } else {
+        stack[n] = h;
+        if (enemies[e].target_mode == 0 && enemies[e].target_hub != -1 &&
+            enemies[e].path_score < cost)
+            return;
+    }
+    int type = hubs[h].type;
+    bool target = type == 1 || type == 3 || (type == 8 && e >= 0 && enemies[e].kind == 2);
+    if (!target) {
+        for (int j = hub_count - 1; j >= 0; j--) {
+            if (!(n + 1 < 100 && hub_linked(hubs[h], j) && hubs[j].active == 1))
+                continue;
+            double dx = hubs[j].x - hubs[h].x, dy = hubs[j].y - hubs[h].y;
+            int d = int(std::sqrt(dx * dx + dy * dy));
+            int c;
+            if (e < 0)
+                c = hubs[j].exposure * d + hubs[j].weight + cost;
+            else
+                c = (hubs[j].exposure * d + hubs[j].recent_deaths + hubs[j].in_fire_arc +
+                     hubs[j].weight) *
+                        enemies[e].aggressive +
+                    cost;
+            if (hubs[j].best_cost == -1 || hubs[j].best_cost > c)
+                search(e, j, c, depth + d, e < 0 ? 0 : n + 1);
+        }
+        return;
+    }
+    if (e < 0) {
+        ENEMY_SPAWN &spawn = fixture_mission().enemy_spawns[-1 - e];
+        if (spawn.path_depth == -1 || spawn.path_depth > depth) {
+            spawn.path_depth = depth;
+            spawn.path_score = cost;
+        }
+        return;
+    }
+    ENEMY &enemy = enemies[e];
+    if (m.objective_type == 9 && type == 8 &&
+        (enemies[0].x != hubs[h].x || enemies[0].y != hubs[h].y) &&
+        (get_squad_visibility(enemy.x, enemy.y, 0, -1, 0) > 0 ||
+         get_squad_visibility(enemy.home_x, enemy.home_y, 0, -1, 0) > 0))
+        return;
+    int score = cost + penalty_of(hubs[h], depth);
+    bool far = depth >= 6;
+    if (enemy.target_mode == 0 && enemy.path_score != -1 && enemy.path_score < score)
+        return;
+    if (enemy.target_mode == 1 && far && enemy.target_hub != -1 && game_rand() % 3 != 0)
+        return;
+    if (enemy.target_mode == 2 && far && enemy.path_score != -1 && enemy.path_score > score)
+        return;
+    if (enemy.previous_target_hub != -1 && far && h != enemy.previous_target_hub)
+        return;
+    enemy.target_distance = depth;
+    enemy.path_length = n;
+    enemy.target_hub = h;
+    for (int i = 0; i < 100; i++)
+        enemy.path_hubs[i] = i < n ? stack[i] : (i == n ? h : -1);
+    enemy.path_score = score;
+}
+
+SEARCH_RESULT result_of(int e) {
+    if (e < 0) {
+        const ENEMY_SPAWN &spawn = fixture_mission().enemy_spawns[-1 - e];
+        return {-1, spawn.path_score, spawn.path_depth, 0, {}};
+    }
+    const ENEMY &enemy = enemies[e];
+    return {enemy.target_hub, enemy.path_score, enemy.target_distance, enemy.path_length,
+            std::vector<int>(enemy.path_hubs, enemy.path_hubs + 100)};
+}
+
+void prepare(int e) {
+    if (e < 0) {
+        ENEMY_SPAWN &spawn = fixture_mission().enemy_spawns[-1 - e];
+        spawn.path_depth = spawn.path_score = -1;
+    }
+}
+
+} // namespace
+
+bool SEARCH_RESULT::operator==(const SEARCH_RESULT &other) const {
+    return target_hub == other.target_hub && path_score == other.path_score &&
+           target_distance == other.target_distance && path_length == other.path_length &&
+           path_hubs == other.path_hubs;
+}
+
+SEARCH_RESULT literal_search(int e) {
+    prepare(e);
+    search(e, -1, 0, 0, 0);
+    return result_of(e);
+}
+
+SEARCH_RESULT game_search(int e) {
+    prepare(e);
+    search_best_hub_path(e, -1, 0, 0, 0);
+    return result_of(e);
+}
+
+// ---- Random boards
+// -------------------------------------------------------------------------------
+
+void build_random_board(unsigned seed) {
+    start_fixture(seed);
+    auto draw = [](int n) { return game_rand() % n; };
+    // Rooms joined by corridors, so that there are corners, entrances and dead ends.
+    int rooms = 4 + draw(5);
+    int last_x = -1, last_y = -1;
+    for (int r = 0; r < rooms; r++) {
+        int x = 2 + draw(80), y = 2 + draw(80), w = 2 + draw(12), h = 2 + draw(12);
+        fixture_room(x, y, std::min(x + w, 97), std::min(y + h, 97));
+        if (last_x != -1) {
+            fixture_room(std::min(last_x, x), last_y, std::max(last_x, x), last_y);
+            fixture_room(x, std::min(last_y, y), x, std::max(last_y, y));
+        }
+        last_x = x + draw(w);
+        last_y = y + draw(h);
+    }
+    // Pillars, holes, vents and a tunnel.
+    for (int i = 0; i < 40; i++) {
+        int x = 1 + draw(98), y = 1 + draw(98);
+        if (get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL)
+            set_logic_cell(fixture_mission(), x, y, draw(3) == 0 ? LOGIC_NO_FLOOR : LOGIC_VOID);
+    }
+    for (int i = 0; i < 10; i++) {
+        int x = 1 + draw(98), y = 1 + draw(98);
+        if (get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL)
+            set_logic_cell(fixture_mission(), x, y, LOGIC_AIR_VENT);
+    }
+    int tx = 5 + draw(80), ty = 5 + draw(80);
+    for (int x = tx; x < tx + 8; x++)
+        if (get_logic_cell(fixture_mission(), x, ty) == LOGIC_VOID)
+            set_logic_cell(fixture_mission(), x, ty, LOGIC_TUNNEL);
+    auto random_floor = [&](int &x, int &y) {
+        for (int tries = 0; tries < 1000; tries++) {
+            x = draw(100);
+            y = draw(100);
+            if (get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL)
+                return true;
+        }
+        return false;
+    };
+    int x, y;
+    for (int i = 0; i < 3; i++)
+        if (random_floor(x, y))
+            fixture_door(draw(3), x, y, draw(2) == 0 ? DOOR_CLOSED : DOOR_OPEN);
+    for (int i = 0; i < 4; i++)
+        if (random_floor(x, y))
+            fixture_item(draw(2) == 0 ? ITEM_FLAME : 3 + draw(4), x, y);
+    fixture_mission().unlimited_flames = draw(2);
+    for (int i = 0; i < 2; i++)
+        if (random_floor(x, y))
+            fixture_entry_point(x, y, FACING_NORTH);
+    build_static_hubs(4);
+    for (int s = 0; s < 4; s++)
+        if (random_floor(x, y)) {
+            SOLDIER &soldier = fixture_soldier(s, x, y);
+            soldier.weapon = draw(5);
+            soldier.defence = draw(3);
+            soldier.overwatch = draw(2);
+            soldier.ammo = draw(20);
+            for (int &cell : soldier.vision)
+                cell = 0;
+            for (int c = 0; c < 300; c++)
+                soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);
+        }
+    for (int i = 0; i < 6; i++)
+        if (random_floor(x, y)) {
+            int e = fixture_enemy(x, y);
+            enemies[e].aggressive = 1 + draw(3);
+            enemies[e].target_mode = draw(4);
+            enemies[e].kind = draw(2);
+            enemies[e].target_hub = enemies[e].previous_target_hub = -1;
+            enemies[e].path_score = -1;
+        }
+    rebuild_dynamic_hubs();
+}

@@ -1,0 +1,23 @@
+// The waypoint network's linking and the hub search written out plainly, loop for loop, as the
+// oracle of the game's faster versions.
+#pragma once
+
+#include <vector>
+
+// The link matrix that the plain pair loops leave, over every slot of the table.
+std::vector<std::vector<char>> literal_link_matrix();
+
+// What a search leaves in an enemy record or an entry point.
+struct SEARCH_RESULT {
+    int target_hub, path_score, target_distance, path_length;
+    std::vector<int> path_hubs;
+    bool operator==(const SEARCH_RESULT &other) const;
+};
+// Runs the plain search for enemy e (or entry point -1 - e) on the network as it stands.
+SEARCH_RESULT literal_search(int e);
+// The same fields after the game's own search.
+SEARCH_RESULT game_search(int e);
+
+// A random map of rooms, walls, vents, tunnels, doors, flames and objects with soldiers and
+// enemies on it, its static network built and the dynamic one rebuilt (not yet linked).
+void build_random_board(unsigned seed);

@@ -1,0 +1,232 @@
+// The enemy's pathfinder on tiny maps with known routes, and the search against the plain one on
+// random maps.
+#include <gtest/gtest.h>
+
+#include "core/platform.h"
+#include "core/records.h"
+#include "tactics/enemies.h"
+#include "tactics/pathfinder.h"
+#include "tactics/waypoints.h"
+#include "tests/tactics/fixtures.h"
+#include "tests/tactics/literal_network.h"
+
+namespace {
+
+// A board for a kill-aliens mission, where a soldier's hub adds nothing for the objective.
+void start_board() {
+    start_fixture();
+    fixture_mission().objective_type = OBJECTIVE_KILL_ALIENS;
+}
+
+SOLDIER &unseen_soldier(int slot, int x, int y) {
+    SOLDIER &soldier = fixture_soldier(slot, x, y);
+    for (int &cell : soldier.vision)
+        cell = 0;
+    soldier.weapon = WEAPON_BOLTER;
+    soldier.defence = DEFENCE_PG;
+    soldier.overwatch = 0;
+    return soldier;
+}
+
+int plain_enemy(int x, int y) {
+    int e = fixture_enemy(x, y);
+    ENEMY &enemy = enemies[e];
+    enemy.target_mode = 0;
+    enemy.aggressive = 1;
+    enemy.kind = 0;
+    enemy.target_hub = enemy.previous_target_hub = enemy.path_score = -1;
+    enemy.target_id = -1;
+    return e;
+}
+
+void expect_step(const ENEMY &enemy, int i, int dx, int dy) {
+    EXPECT_EQ(enemy.steps[i][0], dx) << "step " << i;
+    EXPECT_EQ(enemy.steps[i][1], dy) << "step " << i;
+}
+
+// A corridor from (2, 5) east to (10, 5) and south to (10, 12), the enemy at one end and a
+// soldier at the other.
+TEST(Pathfinder, CorridorPathHasTheCostOfItsHubs) {
+    start_board();
+    fixture_room(2, 5, 10, 5);
+    fixture_room(10, 5, 10, 12);
+    build_static_hubs(4); // 0 (2, 5), 1 (10, 5), 2 (10, 12)
+    unseen_soldier(0, 10, 12);
+    int e = plain_enemy(2, 5);
+    plan_enemy_moves(e, 0, 0);
+    const ENEMY &enemy = enemies[e];
+    // The soldier's hub is 3 and his open neighbour (10, 11) is 4; the enemy stands on hub 0.
+    ASSERT_EQ(enemy.target_hub, 3);
+    EXPECT_EQ(enemy.path_length, 4);
+    EXPECT_EQ(enemy.path_hubs[0], 0);
+    EXPECT_EQ(enemy.path_hubs[1], 1);
+    EXPECT_EQ(enemy.path_hubs[2], 4);
+    EXPECT_EQ(enemy.path_hubs[3], 3);
+    EXPECT_EQ(enemy.path_hubs[4], -1);
+    EXPECT_EQ(enemy.path_score, 8 + 6 + 1); // one cost per cell of each line, nothing added
+    EXPECT_EQ(enemy.target_id, 0);
+    EXPECT_EQ(enemy.target_x, 10);
+    EXPECT_EQ(enemy.target_y, 12);
+    EXPECT_EQ(enemy.replanned, 1);
+    // The descent cuts the corner: seven steps east, then south-east past it.
+    EXPECT_EQ(enemy.target_distance, 14);
+    for (int i = 0; i < 7; i++)
+        expect_step(enemy, i, 1, 0);
+    expect_step(enemy, 7, 1, 1);
+    EXPECT_EQ(get_step_cell(10, 5).cost, 8);
+    EXPECT_EQ(get_step_cell(10, 5).direction, 4);
+    EXPECT_EQ(get_step_cell(10, 12).direction, STEP_GOAL);
+
+    // A soldier with claws on the goal makes it dearer; far off (depth over 6) three times so.
+    current_soldier(0).weapon = WEAPON_CLAWS;
+    plan_enemy_moves(e, 0, 0);
+    EXPECT_EQ(enemies[e].path_score, 15 + 3 * 4);
+}
+
+// Two ways from the west passage to a soldier in the east one: north (20 cells) and south (30).
+void start_two_ways() {
+    start_board();
+    fixture_room(2, 5, 20, 5);
+    fixture_room(2, 12, 20, 12);
+    fixture_room(2, 5, 2, 12);
+    fixture_room(20, 5, 20, 12);
+    build_static_hubs(4);
+    unseen_soldier(0, 20, 6);
+}
+
+TEST(Pathfinder, DoorsOnTheWay) {
+    struct CASE {
+        const char *what;
+        int door_kind;                 // -1 none
+        int first_dy, distance, score; // the descent cuts the two corners of either way
+    } cases[] = {
+        {"no door: the north way", -1, -1, 19, 20},
+        {"a normal door is opened on the way", DOOR_KIND_NORMAL, -1, 19, 20},
+        {"a bulkhead is not: the south way", DOOR_KIND_BULKHEAD, 1, 28, 30},
+        {"nor a security door", DOOR_KIND_SECURITY, 1, 28, 30},
+    };
+    for (const CASE &c : cases) {
+        start_two_ways();
+        if (c.door_kind != -1)
+            fixture_door(c.door_kind, 11, 5);
+        int e = plain_enemy(2, 6);
+        plan_enemy_moves(e, 0, 0);
+        const ENEMY &enemy = enemies[e];
+        EXPECT_EQ(enemy.target_id, 0) << c.what;
+        EXPECT_EQ(enemy.path_score, c.score) << c.what;
+        EXPECT_EQ(enemy.target_distance, c.distance) << c.what;
+        EXPECT_EQ(enemy.steps[0][1], c.first_dy) << c.what;
+        if (c.door_kind == DOOR_KIND_NORMAL) {
+            EXPECT_EQ(get_step_cell(11, 5).cost, 10) << "the traced way runs through the door";
+            EXPECT_NE(get_step_cell(12, 5).cost, STEP_UNREACHED);
+        }
+    }
+}
+
+// In an open hall the traced line runs along a row; noise in front of the enemy makes the step
+// around it cheaper than the step into it.
+TEST(Pathfinder, NoiseTurnsTheStepAside) {
+    for (int noise : {0, 20}) {
+        start_board();
+        fixture_room(0, 0, 40, 20);
+        unseen_soldier(0, 25, 10);
+        int e = plain_enemy(5, 10);
+        noise_map[6 * MAP_SIZE + 10] = noise;
+        plan_enemy_moves(e, 0, 0);
+        const ENEMY &enemy = enemies[e];
+        EXPECT_EQ(enemy.target_id, 0);
+        EXPECT_EQ(enemy.steps[0][0], 1) << noise;
+        if (noise == 0)
+            EXPECT_EQ(enemy.steps[0][1], 0);
+        else
+            EXPECT_NE(enemy.steps[0][1], 0) << "the noisy cell is avoided";
+        EXPECT_EQ(enemy.target_distance, 20) << noise;
+        noise_map[6 * MAP_SIZE + 10] = 0;
+    }
+}
+
+TEST(Pathfinder, TraceStepsAlongTheLineToTheNextHub) {
+    start_fixture();
+    fixture_room(0, 0, 20, 20);
+    add_hub(10, 10, HUB_PLAIN);
+    add_hub(13, 11, HUB_SOLDIER);
+    int e = plain_enemy(10, 10);
+    ENEMY &enemy = enemies[e];
+    enemy.path_hubs[0] = 0;
+    enemy.path_hubs[1] = 1;
+    enemy.path_hubs[2] = -1;
+    enemy.target_x = 13;
+    enemy.target_y = 11;
+    trace_path_along_hubs(e);
+    // Positions (10.5, 10.5), (11.5, 10.83), (12.5, 11.17): three cells heading south-east.
+    const int cells[3][2] = {{10, 10}, {11, 10}, {12, 11}};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(get_step_cell(cells[i][0], cells[i][1]).cost, i);
+        EXPECT_EQ(get_step_cell(cells[i][0], cells[i][1]).direction, 3);
+    }
+    EXPECT_EQ(get_step_cell(13, 11).cost, 3);
+    EXPECT_EQ(get_step_cell(13, 11).direction, STEP_GOAL);
+    EXPECT_EQ(get_step_cell(11, 11).cost, STEP_UNREACHED);
+    EXPECT_EQ(get_step_cell(30, 30).cost, STEP_NEVER);
+    EXPECT_EQ(get_step_cell(-1, 5).cost, STEP_NEVER);
+}
+
+TEST(Pathfinder, EnemyOffTheNetworkHasNoTarget) {
+    start_board();
+    fixture_room(2, 5, 10, 5);
+    build_static_hubs(4);
+    unseen_soldier(0, 10, 5);
+    int e = plain_enemy(2, 5);
+    plan_enemy_moves(e, 0, 0);
+    ASSERT_NE(enemies[e].target_hub, -1);
+    // Moved without a rebuild: no hub on its cell, so no way into the network.
+    enemies[e].x = 4;
+    enemies[e].target_id = -1;
+    plan_enemy_moves(e, 1, 0);
+    EXPECT_EQ(enemies[e].target_hub, -1);
+    EXPECT_EQ(enemies[e].target_distance, 0);
+    expect_step(enemies[e], 0, 0, 0);
+}
+
+TEST(Pathfinder, TurnsOfTheFlood) {
+    const int expected[8][5] = {{0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},
+                                {3, 2, 4, -1, -1}, {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1},
+                                {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
+    for (int b = 0; b < 8; b++)
+        for (int choice = 0; choice < 5; choice++)
+            EXPECT_EQ(get_turned_direction(b, choice), expected[b][choice]) << b << "," << choice;
+    EXPECT_EQ(get_turned_direction(9, 0), 7) << "anything else reads as 7";
+    EXPECT_EQ(get_turned_direction(2, 5), -1);
+}
+
+TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
+    int targets = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = -MAX_ENEMY_SPAWNS; e <= enemy_last_index; e++) {
+            if (e < 0 && fixture_mission().enemy_spawns[-1 - e].x == -1)
+                continue;
+            game_srand(seed);
+            SEARCH_RESULT fast = game_search(e);
+            game_srand(seed);
+            SEARCH_RESULT plain = literal_search(e);
+            EXPECT_TRUE(fast == plain) << "seed " << seed << " searcher " << e;
+            targets += fast.path_score != -1;
+        }
+    }
+    EXPECT_GT(targets, 100);
+}
+
+TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
+    start_fixture();
+    fixture_room(0, 0, 10, 0);
+    unseen_soldier(0, 8, 0);
+    fixture_door(DOOR_KIND_NORMAL, 5, 0);
+    EXPECT_EQ(get_walk_distance_to_soldier(2, 0, 0, 0, 0), 12);
+    EXPECT_EQ(get_walk_distance_to_soldier(2, 0, 0, 0, 1), 6);
+    EXPECT_EQ(get_walk_distance_to_soldier(2, 0, -1, 0, 1), 6);
+    EXPECT_EQ(get_walk_distance_to_soldier(8, 0, 0, 0, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// The waypoint network on tiny maps with known hubs and links, and the fast linking against the
+// plain loops on random maps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/program.h"
+#include "core/records.h"
+#include "tactics/enemies.h"
+#include "tactics/waypoints.h"
+#include "tests/tactics/fixtures.h"
+#include "tests/tactics/literal_network.h"
+
+namespace {
+
+struct CELL {
+    int x, y;
+};
+
+std::vector<CELL> hub_cells() {
+    std::vector<CELL> cells;
+    for (int h = 0; h < hub_count; h++)
+        cells.push_back({hubs[h].x, hubs[h].y});
+    return cells;
+}
+
+// Every link of the network as (i, j) pairs, i < j, after checking that the matrix is symmetric.
+std::vector<std::pair<int, int>> link_pairs() {
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < hub_count; i++)
+        for (int j = 0; j < hub_count; j++) {
+            EXPECT_EQ(hub_linked(hubs[i], j), hub_linked(hubs[j], i)) << i << "-" << j;
+            if (i < j && hub_linked(hubs[i], j))
+                pairs.push_back({i, j});
+        }
+    return pairs;
+}
+
+bool operator==(const CELL &a, const CELL &b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// A corridor from (2, 5) east to (10, 5), then south to (10, 12): two dead ends and a corner.
+void start_corridor() {
+    start_fixture();
+    fixture_room(2, 5, 10, 5);
+    fixture_room(10, 5, 10, 12);
+}
+
+TEST(Waypoints, CorridorHasItsCornerAndDeadEndsLinkedInLine) {
+    start_corridor();
+    build_static_hubs(4);
+    EXPECT_EQ(static_hub_count, 3);
+    EXPECT_EQ(hub_cells(), (std::vector<CELL>{{2, 5}, {10, 5}, {10, 12}}));
+    link_hubs();
+    EXPECT_EQ(link_pairs(), (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+
+    // A soldier halfway down: his hub and his two open neighbours cut the long line, and his
+    // own hub links only along his column.
+    fixture_soldier(0, 10, 9).vision[0] = 0;
+    rebuild_dynamic_hubs();
+    EXPECT_EQ(hub_cells(),
+              (std::vector<CELL>{{2, 5}, {10, 5}, {10, 12}, {10, 9}, {10, 8}, {10, 10}}));
+    EXPECT_EQ(hubs[3].type, HUB_SOLDIER);
+    EXPECT_EQ(hubs[4].type, HUB_PLAIN);
+    link_hubs();
+    EXPECT_EQ(link_pairs(),
+              (std::vector<std::pair<int, int>>{{0, 1}, {1, 4}, {2, 5}, {3, 4}, {3, 5}}));
+}
+
+TEST(Waypoints, HubCellsAreCornersEntrancesDeadEndsAndTunnelMouths) {
+    start_fixture();
+    fixture_room(10, 10, 20, 10);               // a corridor running east
+    fixture_room(15, 11, 15, 14);               // a side passage south from (15, 10)
+    fixture_room(30, 30, 34, 34);               // a room
+    fixture_room(40, 40, 45, 40, LOGIC_TUNNEL); // a tunnel ending at floor
+    fixture_room(46, 40, 48, 40);
+    struct CASE {
+        int x, y, expected;
+        const char *what;
+    } cases[] = {
+        {10, 10, 1, "dead end"},
+        {12, 10, 0, "straight corridor"},
+        {15, 10, 1, "side entrance"},
+        {15, 14, 1, "dead end of the side passage"},
+        {30, 30, 0, "room corner, open to two sides"},
+        {32, 32, 0, "room middle"},
+        {45, 40, 1, "tunnel mouth"},
+        {43, 40, 0, "inside the tunnel"},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(is_hub_cell(c.x, c.y), c.expected) << c.what;
+}
+
+TEST(Waypoints, NewerHubDeactivatesTheOlderOnItsCell) {
+    start_fixture();
+    fixture_room(0, 0, 9, 9);
+    fixture_room(5, 5, 5, 5, LOGIC_TUNNEL);
+    EXPECT_EQ(add_hub(3, 3, HUB_PLAIN), 1);
+    EXPECT_EQ(add_hub(3, 3, HUB_ENEMY), 1);
+    EXPECT_EQ(add_hub(-1, 3, HUB_PLAIN), -1);
+    EXPECT_EQ(add_hub(5, 5, HUB_PLAIN), 1);
+    EXPECT_EQ(hubs[0].active, 0);
+    EXPECT_EQ(hubs[1].active, 1);
+    EXPECT_EQ(find_hub_at(3, 3, 1), 1);
+    remove_hub(1);
+    EXPECT_EQ(find_hub_at(3, 3, 1), -1);
+    EXPECT_EQ(find_hub_at(3, 3, 0), 1);
+    EXPECT_EQ(hubs[2].type, HUB_TUNNEL) << "a plain hub on a tunnel cell";
+    while (hub_count < MAX_HUBS)
+        add_hub(hub_count % 10, 0, HUB_PLAIN);
+    EXPECT_EQ(add_hub(1, 1, HUB_PLAIN), 0);
+}
+
+// Two hubs diagonally across the corner of a wall: the line passes between the corner cells.
+TEST(Waypoints, DiagonalLinkNeedsOneOpenCornerCell) {
+    struct CASE {
+        bool wall_west, wall_south;
+        int linked;
+    } cases[] = {{true, true, 0}, {true, false, 1}, {false, true, 1}, {false, false, 1}};
+    for (const CASE &c : cases) {
+        // The corner cells of the step from (10, 10) to (11, 11) are (10, 11) and (11, 10).
+        start_fixture();
+        fixture_room(10, 10, 11, 11);
+        if (c.wall_west)
+            set_logic_cell(fixture_mission(), 10, 11, LOGIC_VOID);
+        if (c.wall_south)
+            set_logic_cell(fixture_mission(), 11, 10, LOGIC_VOID);
+        add_hub(10, 10, HUB_PLAIN);
+        add_hub(11, 11, HUB_PLAIN);
+        link_hubs();
+        EXPECT_EQ(hub_linked(hubs[0], 1), c.linked) << c.wall_west << c.wall_south;
+        EXPECT_EQ(hub_linked(hubs[1], 0), c.linked) << c.wall_west << c.wall_south;
+    }
+}
+
+TEST(Waypoints, StraightLineHubsLinkOnlyAlongRowAndColumn) {
+    for (int type : {HUB_SOLDIER, HUB_PROTECT_MARKER, HUB_DOOR, HUB_TUNNEL, HUB_PLAIN}) {
+        start_fixture();
+        fixture_room(0, 0, 20, 20);
+        add_hub(10, 10, type);
+        add_hub(10, 15, HUB_PLAIN); // same column
+        add_hub(16, 10, HUB_PLAIN); // same row
+        add_hub(14, 13, HUB_PLAIN); // neither
+        link_hubs();
+        EXPECT_EQ(hub_linked(hubs[0], 1), 1) << type;
+        EXPECT_EQ(hub_linked(hubs[0], 2), 1) << type;
+        EXPECT_EQ(hub_linked(hubs[0], 3), type == HUB_PLAIN ? 1 : 0) << type;
+    }
+}
+
+// A room with a closed door of each kind, a flame and an object: what the dynamic rebuild adds.
+TEST(Waypoints, DynamicHubsCarryTheirWeightsAndExposure) {
+    start_fixture();
+    fixture_room(0, 0, 30, 10);
+    add_hub(1, 1, HUB_PLAIN);
+    static_hub_count = hub_count;
+    fixture_door(DOOR_KIND_NORMAL, 5, 5);
+    fixture_door(DOOR_KIND_BULKHEAD, 10, 5);
+    fixture_door(DOOR_KIND_SECURITY, 15, 5);
+    fixture_door(DOOR_KIND_NORMAL, 20, 5, DOOR_OPEN);
+    fixture_item(ITEM_FLAME, 25, 5);
+    fixture_item(4, 28, 8);
+    SOLDIER &soldier = fixture_soldier(0, 1, 9);
+    for (int &cell : soldier.vision)
+        cell = 0;
+    soldier.vision[25 * MAP_SIZE + 5] = VISION_OVERWATCH;
+    soldier.overwatch = 1;
+    fixture_enemy(3, 3);
+    fixture_enemy(1, 1); // already on a hub: none of its own
+    rebuild_dynamic_hubs();
+
+    struct EXPECTED {
+        int x, y, type, weight;
+    } expected[] = {{5, 5, HUB_DOOR, 0},   {10, 5, HUB_DOOR, 1001}, {15, 5, HUB_DOOR, 250},
+                    {25, 5, HUB_FLAME, 3}, {28, 8, HUB_PLAIN, 250}, {1, 9, HUB_SOLDIER, 0},
+                    {3, 3, HUB_ENEMY, 20}, {20, 5, -2, 0}};
+    for (const EXPECTED &e : expected) {
+        int h = find_hub_at(e.x, e.y, 1);
+        if (e.type == -2) {
+            EXPECT_EQ(h, -1) << "an open door has no hub";
+            continue;
+        }
+        ASSERT_NE(h, -1) << e.x << "," << e.y;
+        EXPECT_GE(h, static_hub_count);
+        EXPECT_EQ(hubs[h].type, e.type) << e.x << "," << e.y;
+        EXPECT_EQ(hubs[h].weight, e.weight) << e.x << "," << e.y;
+    }
+    EXPECT_NE(find_hub_at(5, 4, 1), -1) << "a door's neighbours get hubs";
+    EXPECT_NE(find_hub_at(24, 5, 1), -1) << "a flame's neighbours get hubs";
+    int flame = find_hub_at(25, 5, 1);
+    EXPECT_EQ(hubs[flame].exposure, 1 + VISION_OVERWATCH);
+    EXPECT_EQ(hubs[flame].in_fire_arc, 1);
+    EXPECT_EQ(hubs[find_hub_at(10, 5, 1)].exposure, 1) << "a door's hub is not weighed by sight";
+
+    // Under flames that never burn out the flame's hub is disabled and linked to nothing.
+    fixture_mission().unlimited_flames = 1;
+    rebuild_dynamic_hubs();
+    link_hubs();
+    flame = find_hub_at(25, 5, 1);
+    EXPECT_EQ(hubs[flame].type, HUB_DISABLED);
+    for (int j = 0; j < hub_count; j++)
+        ASSERT_EQ(hub_linked(hubs[flame], j), 0);
+    EXPECT_EQ(hub_linked(hubs[find_hub_at(24, 5, 1)], find_hub_at(26, 5, 1)), 0)
+        << "the line across the flame is held by its hub";
+    // A second rebuild drops every dynamic hub and starts again from the static ones.
+    int count = hub_count;
+    rebuild_dynamic_hubs();
+    EXPECT_EQ(hub_count, count);
+}
+
+TEST(Waypoints, ProtectMarkerIsATargetUnlessGuarded) {
+    start_fixture();
+    fixture_room(0, 0, 10, 10);
+    fixture_mission().objective_type = OBJECTIVE_PROTECT_AREAS;
+    fixture_marker(2, 2);
+    fixture_marker(6, 6);
+    fixture_soldier(0, 6, 6).vision[0] = 0;
+    rebuild_dynamic_hubs();
+    EXPECT_EQ(hubs[find_hub_at(2, 2, 1)].type, HUB_PROTECT_MARKER);
+    EXPECT_EQ(hubs[find_hub_at(2, 2, 1)].guarded, 0);
+    EXPECT_EQ(hubs[find_hub_at(6, 6, 1)].type, HUB_SOLDIER);
+    EXPECT_EQ(hubs[find_hub_at(6, 6, 1)].guarded, 1);
+}
+
+TEST(Waypoints, StaticNetworkAddsEntryPointsAndTunnelNeighbours) {
+    start_fixture();
+    fixture_room(10, 10, 20, 12); // a room
+    fixture_room(21, 11, 25, 11, LOGIC_TUNNEL);
+    fixture_entry_point(15, 11, FACING_NORTH);
+    fixture_entry_point(16, 11, SPAWN_LURKING);
+    build_static_hubs(4);
+    EXPECT_NE(find_hub_at(15, 11, 1), -1) << "entry point";
+    EXPECT_EQ(find_hub_at(16, 11, 1), -1) << "lurking blip";
+    int end = find_hub_at(25, 11, 1);
+    ASSERT_NE(end, -1) << "the tunnel's dead end";
+    EXPECT_EQ(hubs[end].type, HUB_TUNNEL);
+    EXPECT_EQ(static_hub_count, hub_count);
+
+    // A map of version 5 or later brings its own hubs; the game adds the entry points and the
+    // floor beside the tunnel hubs.
+    start_fixture();
+    fixture_room(10, 10, 20, 12);
+    fixture_room(21, 11, 25, 11, LOGIC_TUNNEL);
+    add_hub(21, 11, HUB_PLAIN); // as the map reader adds it
+    fixture_entry_point(15, 11, FACING_NORTH);
+    build_static_hubs(15);
+    EXPECT_EQ(hub_cells(), (std::vector<CELL>{{21, 11}, {15, 11}, {20, 11}}));
+
+    // The editor builds from its placed hubs and the map, whatever the version.
+    int saved = program_mode;
+    program_mode = PROGRAM_MODE_EDITOR;
+    start_fixture();
+    fixture_room(10, 10, 20, 10);
+    manual_hubs[4] = {14, 10};
+    build_static_hubs(15);
+    program_mode = saved;
+    EXPECT_EQ(hub_cells(), (std::vector<CELL>{{14, 10}, {10, 10}, {20, 10}}));
+}
+
+TEST(Waypoints, DeathsNearStaticHubsCountAndDecay) {
+    start_fixture();
+    fixture_room(0, 0, 20, 20);
+    add_hub(5, 5, HUB_PLAIN);
+    add_hub(8, 5, HUB_PLAIN);
+    add_hub(9, 5, HUB_PLAIN);
+    static_hub_count = 2;
+    mark_hubs_near_death(5, 5);
+    mark_hubs_near_death(5, 8);
+    EXPECT_EQ(hubs[0].recent_deaths, 2);
+    EXPECT_EQ(hubs[1].recent_deaths, 1); // 3 away, then 4.2 away
+    EXPECT_EQ(hubs[2].recent_deaths, 0) << "dynamic hubs keep no count";
+    decay_hub_deaths();
+    decay_hub_deaths();
+    EXPECT_EQ(hubs[0].recent_deaths, 0);
+    EXPECT_EQ(hubs[1].recent_deaths, 0);
+}
+
+// The fast linking gives the matrix of the plain loops, one-way entries included: read literally,
+// the walk from j to i can pass where the walk back does not, and the later pair of the loop then
+// clears what the earlier one set.
+TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
+    int one_way = 0, links = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        build_random_board(seed);
+        std::vector<std::vector<char>> expected = literal_link_matrix();
+        link_hubs();
+        for (int i = 0; i < MAX_HUBS; i++)
+            for (int j = 0; j < MAX_HUBS; j++) {
+                ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
+                    << "seed " << seed << " hubs " << i << " (" << hubs[i].x << "," << hubs[i].y
+                    << ") and " << j << " (" << hubs[j].x << "," << hubs[j].y << ")";
+                links += expected[i][j];
+                one_way += expected[i][j] && !expected[j][i];
+            }
+    }
+    EXPECT_GT(links, 300);
+    EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
+}
+
+} // namespace
