@@ -26,7 +26,7 @@ void start_saved_campaign() {
     std::filesystem::create_directories("missions/0");
 }
 
-void resume_from_fresh_start() {
+void resume_from_fresh_start(bool mission_start) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         SOLDIER &soldier = current_soldier(slot);
         soldier = SOLDIER{};
@@ -40,7 +40,10 @@ void resume_from_fresh_start() {
     current_campaign = current_mission = -1;
     ASSERT_EQ(load_game_in_progress(), 1);
     resumed_game = 1;
-    setup_mission();
+    if (mission_start)
+        start_mission();
+    else
+        setup_mission();
     start_round();
 }
 
