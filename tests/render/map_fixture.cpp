@@ -9,10 +9,6 @@
 #include "tactics/mission.h"
 #include "tactics/view.h"
 
-int rgb(int r, int g, int b) {
-    return makecol32(r, g, b);
-}
-
 BITMAP *probe_sprite(int w, int h, int colour, int nose, int inset) {
     BITMAP *sprite = create_bitmap_ex(32, w, h);
     clear_to_color(sprite, makecol32(255, 0, 255));

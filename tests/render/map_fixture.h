@@ -26,7 +26,11 @@ class MapViewTest : public ::testing::Test {
     std::vector<BITMAP **> placed;
 };
 
-int rgb(int r, int g, int b);
+// A 32-bit pixel: red in bits 16 to 23, green 8 to 15, blue 0 to 7 (usable before the library
+// starts, unlike makecol32).
+constexpr int rgb(int r, int g, int b) {
+    return r << 16 | g << 8 | b;
+}
 // The cell's screen origin for a view at (0, 0).
 inline int ox(int x) {
     return x * 20 + 30;

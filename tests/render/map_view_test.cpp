@@ -17,8 +17,8 @@
 
 namespace {
 
-const int GREY = rgb(100, 100, 100), RED = rgb(200, 0, 0), BLUE = rgb(0, 0, 200);
-const int WHITE = rgb(255, 255, 255), BLACK = 0, MAGENTA = rgb(255, 0, 255);
+constexpr int GREY = rgb(100, 100, 100), RED = rgb(200, 0, 0), BLUE = rgb(0, 0, 200);
+constexpr int WHITE = rgb(255, 255, 255), BLACK = 0, MAGENTA = rgb(255, 0, 255);
 
 int red(int c) {
     return getr32(c);
