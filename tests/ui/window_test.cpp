@@ -137,7 +137,7 @@ TEST_F(WindowTest, PauseHoldsTheGameUntilPausePressedAgain) {
     start(1280, 1024, "");
     open_window();
     // One press pauses, whatever is pressed then, until the next.
-    xdotool(server, "mousemove 50 50 key Pause");
+    xdotool(server, "mousemove 50 50 key Pause sleep 0.5"); // a frame or more sees it first
     hold_key(server, "Escape");
     EXPECT_EQ(wait_for_game(game, 1), -1) << "ended by ESC while paused";
 }
@@ -145,10 +145,10 @@ TEST_F(WindowTest, PauseHoldsTheGameUntilPausePressedAgain) {
 TEST_F(WindowTest, AfterThePauseTheGameGoesOn) {
     start(1280, 1024, "");
     open_window();
-    xdotool(server, "mousemove 50 50 key Pause");
+    xdotool(server, "mousemove 50 50 key Pause sleep 0.5");
     hold_key(server, "Escape");
-    xdotool(server, "key Pause");
-    hold_key(server, "Escape", 400); // past the pause's closing rest
+    xdotool(server, "key Pause sleep 0.5"); // past the pause's closing rest
+    hold_key(server, "Escape");
     EXPECT_EQ(wait_for_game(game, 30), 0) << folder.read("output.txt");
 }
 
