@@ -35,12 +35,8 @@ int system_cursor_hidden = 0;
 int debug_overlay = 0;
 FRAME_SCREEN_CALLS frame_screen_calls = {};
 
-static void clear_back_buffer_layer() {
-    clear_to_color(back_buffer, makecol32(0, 0, 0));
-}
-
 RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
-    {"clear", clear_back_buffer_layer},
+    {"clear", [] { clear_back_buffer(1337, 1337, 1337, 1337); }},
     {"floor", [] { draw_floor_layer_on_screen(1); }},
     {"door bases", draw_door_bases},
     {"soot marks", draw_soot_marks},
@@ -63,7 +59,7 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"scanner", nullptr},
     {"commander panel", nullptr},
     {"squad panel", [] { draw_squad_panel(0, 504); }},
-    {"view frame", [] { draw_menu_doors(300); }},
+    {"view frame", [] { draw_menu_doors_on_screen(300); }},
 };
 
 void render_layers_on_screen(int first, int last, int animating) {
@@ -188,14 +184,6 @@ static void update_cursor() {
     }
 }
 
-static void draw_translucent_box(BITMAP *target, int x, int y, int w, int h, int percent) {
-    int alpha = (100 - percent) * 255 / 100;
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    set_trans_blender(0, 0, 0, alpha);
-    rectfill(target, x, y, x + w - 1, y + h - 1, makecol32(0, 0, 0));
-    drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
-}
-
 // Self destruction and sweep fire ask for the mouse to be held on their icon; the bar shows how
 // long.
 static void draw_hold_bar() {
@@ -205,7 +193,7 @@ static void draw_hold_bar() {
         return;
     int x = std::clamp(window_mouse_x() + 5, 27, window_width - 27);
     int y = std::min(int(window_mouse_y() + 32), int(window_width * 0.75 - 11));
-    draw_translucent_box(window_buffer, x - 27, y - 2, 55, 13, 50);
+    draw_translucent_rect(x - 27, y - 2, 55, 13, 50, makecol32(0, 0, 0), window_buffer);
     rectfill(window_buffer, x - 25, y, x + 24, y + 8, makecol32(100, 100, 100));
     rectfill(window_buffer, x - 25, y, x - 25 + hold_progress * 50 / 100, y + 8,
              makecol32(255, 255, 255));
@@ -219,8 +207,8 @@ static void put_window_on_screen() {
     acquire_screen();
     draw_sprite(screen, window_buffer, 0, 0);
     if (debug_mode)
-        textout_centre_ex(screen, font, " DEBUG MODE ACTIVE! ", window_width / 2, 0,
-                          makecol(255, 255, 255), makecol(255, 0, 0));
+        textout_centre_ex(screen, loaded_font(font_small), " DEBUG MODE ACTIVE! ", window_width / 2,
+                          0, makecol(255, 255, 255), makecol(255, 0, 0));
     release_screen();
     if (OPTIONS.fullscreen)
         unscare_mouse();
@@ -243,16 +231,15 @@ static void pause_game() {
     wait_frame(250, 1);
     clear_key_buffer();
     if (OPTIONS.roundtimer == 0)
-        draw_translucent_box(back_buffer, 0, 0, game_width, game_height, 25);
+        draw_translucent_rect(0, 0, game_width, game_height, 25, makecol32(0, 0, 0), back_buffer);
     else
         clear_to_color(back_buffer, makecol32(0, 0, 0));
     if (title_image)
         draw_sprite(back_buffer, title_image, game_width / 2 - title_image->w / 2,
                     game_height / 2 - title_image->h / 2 - 5);
-    int colour = frame_screen_calls.pause_caption_colour ? frame_screen_calls.pause_caption_colour()
-                                                         : makecol32(255, 255, 255);
-    textout_centre_ex(back_buffer, font, get_text("PAUSE", 0), game_width / 2, game_height / 2 + 15,
-                      colour, -1);
+    int colour = ui_colors[0];
+    textout_centre_ex(back_buffer, loaded_font(font_medium), get_text("PAUSE", 0), game_width / 2,
+                      game_height / 2 + 15, colour, -1);
     if (has_display_system()) {
         acquire_screen();
         masked_stretch_blit(back_buffer, screen, 0, 0, back_buffer->w, back_buffer->h, 0, 0,

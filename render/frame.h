@@ -21,7 +21,6 @@ struct FRAME_SCREEN_CALLS {
     void (*draw_ai_turn_banner)();                           // into back_buffer
     void (*draw_ghost_caption)();                            // into window_buffer
     void (*draw_hover_text)(const char *text, int x, int y); // into window_buffer
-    int (*pause_caption_colour)(); // the colour of the pause screen's text
 };
 extern FRAME_SCREEN_CALLS frame_screen_calls;
 

@@ -12,6 +12,10 @@ constexpr const char *LOGO_CORRUPT_MESSAGE =
     "Crypted imaged is corrupt - protected data has been modified.";
 
 extern FONT *font_small, *font_medium, *font_large;
+// The font, or the library's own while the game's fonts are not loaded.
+inline FONT *loaded_font(FONT *wanted) {
+    return wanted ? wanted : font;
+}
 
 extern BITMAP *mouse_cursor; // the software cursor of blocking animations, hot spot 10, 10
 extern BITMAP *title_image;  // the game's title, shown by the pause

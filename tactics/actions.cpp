@@ -7,7 +7,6 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/records.h"
-#include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
@@ -23,6 +22,7 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/presentation.h"
+#include "tactics/resume.h"
 
 int multi_step_move = 0;
 int out_of_points_announced = 0;

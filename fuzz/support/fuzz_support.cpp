@@ -20,12 +20,16 @@ static void remove_game_folder() {
         std::filesystem::remove_all(game_folder, error);
 }
 
+// $TMPDIR when it is set (scripts/fuzz.sh points it into the folder it removes at the end, so
+// a crashed target leaves nothing behind), else /dev/shm, else /tmp.
 static std::string temporary_root() {
+    const char *tmpdir = getenv("TMPDIR");
+    if (tmpdir && *tmpdir)
+        return tmpdir;
     std::error_code error;
     if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0)
         return "/dev/shm";
-    const char *tmpdir = getenv("TMPDIR");
-    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+    return "/tmp";
 }
 
 void fuzz_start(std::initializer_list<const char *> folders) {
