@@ -1,10 +1,10 @@
 // Mission maps: the value-file format in all its versions, the start-up load and the transform.
 #include "core/mission_file.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <vector>
 
 #include "core/files.h"
 #include "core/options.h"
@@ -74,32 +74,30 @@ struct MAP_READER {
 
 // A grid is stored column by column; a column that is all one value (void cells, material 0) is
 // the single value 1234 and keeps what reset_mission put there.
-template <typename Store> void read_grid(MAP_READER &in, Store store) {
+template <typename Convert>
+void read_grid(MAP_READER &in, int *cells, int column_stride, Convert convert) {
     for (int x = 0; x < MAP_SIZE; x++) {
         int value = in.next();
         if (value == MAP_VOID_COLUMN)
             continue;
-        for (int y = 0; y < MAP_SIZE; y++) {
-            if (y > 0)
-                value = in.next();
-            store(x, y, value);
-        }
+        int *column = cells + x * column_stride;
+        column[0] = convert(value);
+        for (int y = 1; y < MAP_SIZE; y++)
+            column[y] = convert(in.next());
     }
 }
 
 void read_map_grid(MAP_READER &in, MISSION &mission) {
-    read_grid(in, [&mission](int x, int y, int value) {
-        // Stored one up, so that a void cell is 0; checked before the step down, which could
-        // overflow.
-        set_logic_cell(mission, x, y,
-                       or_fallback(value, LOGIC_VOID + 1, LOGIC_TUNNEL + 1, LOGIC_VOID + 1) - 1);
+    // Stored one up, so that a void cell is 0; checked before the step down, which could
+    // overflow.
+    read_grid(in, mission.logic, LOGIC_STRIDE, [](int value) {
+        return or_fallback(value, LOGIC_VOID + 1, LOGIC_TUNNEL + 1, LOGIC_VOID + 1) - 1;
     });
 }
 
 void read_sound_material(MAP_READER &in, MISSION &mission) {
-    read_grid(in, [&mission](int x, int y, int value) {
-        mission.sound_material[x * MAP_SIZE + y] = or_fallback(value, 0, 3, 0);
-    });
+    read_grid(in, mission.sound_material, MAP_SIZE,
+              [](int value) { return or_fallback(value, 0, 3, 0); });
 }
 
 void read_lights(MAP_READER &in, MISSION &mission) {
@@ -339,19 +337,17 @@ template <typename T, size_t N, typename Used> int count_used(const T (&records)
     return n;
 }
 
-void write_grid(MAP_WRITER &out, const MISSION &mission, bool material) {
+// A column whose cells all hold `empty` is the one value 1234; otherwise its cells follow,
+// each raised by `raise`.
+void write_grid(MAP_WRITER &out, const int *cells, int column_stride, int empty, int raise) {
     for (int x = 0; x < MAP_SIZE; x++) {
-        bool empty = true;
-        for (int y = 0; y < MAP_SIZE && empty; y++)
-            empty = material ? mission.sound_material[x * MAP_SIZE + y] == 0
-                             : get_logic_cell(mission, x, y) == LOGIC_VOID;
-        if (empty) {
+        const int *column = cells + x * column_stride;
+        if (std::all_of(column, column + MAP_SIZE, [empty](int cell) { return cell == empty; })) {
             out.value(MAP_VOID_COLUMN);
             continue;
         }
         for (int y = 0; y < MAP_SIZE; y++)
-            out.value(material ? mission.sound_material[x * MAP_SIZE + y]
-                               : get_logic_cell(mission, x, y) + 1);
+            out.value(column[y] + raise);
     }
 }
 
@@ -435,9 +431,9 @@ void write_placed_records(MAP_WRITER &out, const MISSION &mission) {
 void write_mission(MAP_WRITER &out, const MISSION &mission) {
     out.value(MAP_FILE_VERSION);
     out.comment("//Map array");
-    write_grid(out, mission, false);
+    write_grid(out, mission.logic, LOGIC_STRIDE, LOGIC_VOID, 1);
     out.comment("//Sound material array");
-    write_grid(out, mission, true);
+    write_grid(out, mission.sound_material, MAP_SIZE, 0, 0);
     out.comment("//Lights");
     out.value(0); // lights are placed by the game, never stored with the map
     out.comment("//Hub network - hubs");
@@ -452,8 +448,11 @@ void write_mission(MAP_WRITER &out, const MISSION &mission) {
 
 // Moves every cell of both grids to where `move` sends it.
 template <typename Move> void move_grids(MISSION &mission, Move move) {
-    std::vector<int> logic(mission.logic, mission.logic + LOGIC_CELLS);
-    std::vector<int> material(mission.sound_material, mission.sound_material + MAP_CELLS);
+    // Copies of the grids as they were; kept between calls, so a transform allocates nothing.
+    static int logic[LOGIC_CELLS];
+    static int material[MAP_CELLS];
+    std::copy(mission.logic, mission.logic + LOGIC_CELLS, logic);
+    std::copy(mission.sound_material, mission.sound_material + MAP_CELLS, material);
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
             int nx = x, ny = y;

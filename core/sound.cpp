@@ -10,9 +10,11 @@
 #include <cstring>
 
 #include "core/files.h"
+#include "core/input.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "core/ticks.h"
 
 SAMPLE *sound_slots[SOUND_SLOT_COUNT] = {};
 int sound_volumes[SOUND_SLOT_COUNT] = {};
@@ -439,6 +441,80 @@ void fade_out_menu_audio() {
          slot++)
         stop_sound(slot);
     stop_music();
+}
+
+void play_menu_ambience(int interval) {
+    if (tick_counter <= ambience_mark + interval)
+        return;
+    if (sound_rand() % 4 != 0) {
+        // Only the menu's own ambient slots: the next slots hold the door sounds.
+        int draw = std::min(sound_rand() % MENU_AMBIENT_COUNT, MENU_AMBIENT_COUNT - 1);
+        play_sound(SOUND_MENU_AMBIENT_FIRST + draw, 191, 0, 1000);
+    }
+    ambience_mark = tick_counter;
+}
+
+// A soldier's scream after half of the noises that may have one.
+static void maybe_soldier_death(int volume) {
+    if (sound_rand() % 2 == 0)
+        play_sound(SOUND_SOLDIER_DIE_FIRST + sound_rand() % 5, volume, 0, 1000);
+}
+
+void play_distant_battle_sound() {
+    int v = (sound_rand() % 10 + 2) * 5;
+    switch (sound_rand() % 10) {
+    case 0:
+        play_sound(SOUND_DOOR_NORMAL, v, 0, 1000);
+        break;
+    case 1:
+        play_sound(SOUND_ENEMY_ATTACK_FIRST, v, 0, 1000);
+        maybe_soldier_death(v);
+        break;
+    case 2:
+    case 5:
+        play_sound(SOUND_AC_SHOOT, v, 0, 1000);
+        break;
+    case 3:
+        play_sound(SOUND_AC_SHOOT, v, 0, 1000);
+        if (sound_rand() % 2 == 0)
+            play_sound(SOUND_ENEMY_DIE_FIRST + sound_rand() % ENEMY_DIE_SOUND_COUNT, v, 0, 1000);
+        else if (sound_rand() % 3 == 0)
+            play_sound(SOUND_DOOR_DESTROY, v, 0, 1000);
+        break;
+    case 4:
+        play_sound(SOUND_AUTOFIRE_LOOP, v, 0, 1000);
+        break;
+    case 6:
+        play_sound(SOUND_ENEMY_ATTACK_FIRST + sound_rand() % ENEMY_ATTACK_SOUND_COUNT, v, 0, 1000);
+        break;
+    case 7:
+        play_sound(SOUND_ENEMY_ATTACK_FIRST + sound_rand() % ENEMY_ATTACK_SOUND_COUNT, v, 0, 1000);
+        maybe_soldier_death(v);
+        break;
+    case 8:
+        play_sound(SOUND_LEADER_ATTACK, v, 0, 1000);
+        maybe_soldier_death(v);
+        break;
+    default:
+        play_sound(SOUND_EXPLODE, v, 0, 1000);
+        if (sound_rand() % 2 == 0)
+            play_sound(SOUND_ENEMY_DIE_FIRST, v, 0, 1000);
+        break;
+    }
+}
+
+int wait_with_battle_sounds(int ticks) {
+    for (tick_counter = 0; tick_counter < ticks; tick_counter++) {
+        sound_rest(10);
+        take_input_snapshot();
+        if (key_held(KEY_ESC))
+            return 1;
+        if (left_button_held())
+            return 0;
+        if (sound_rand() % 50 == 0)
+            play_distant_battle_sound();
+    }
+    return 0;
 }
 
 static bool loops_through_the_pause(int slot) {

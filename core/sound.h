@@ -61,6 +61,13 @@ void update_voice_over(); // starts a queued voice line once its delay has passe
 void release_voice_last_event();
 
 void fade_out_menu_audio(); // the menu ambience and music fade out together, then stop
+// Once `interval` ticks have passed since the last one, three times in four a menu ambient sound.
+void play_menu_ambience(int interval);
+// One far-off noise of battle: shots, claws, screams, at a low volume.
+void play_distant_battle_sound();
+// Rests `ticks` ticks of 10 ms with battle noise now and then: 1 when ESC ended it, 0 on a left
+// click or at its end.
+int wait_with_battle_sounds(int ticks);
 
 void mute_sound_slots();    // every loaded slot to volume 0, the looping ones still looping
 void restore_sound_slots(); // every loaded slot back to its remembered volume

@@ -24,10 +24,7 @@ int stat_missions_accomplished = 0;
 int stat_self_destructions_flamer = 0;
 int stat_self_destructions_hammer = 0;
 
-namespace {
-
-// The counters in file order.
-int *const stat_table[STAT_COUNT] = {
+int *const stat_counters[STAT_COUNT] = {
     &stat_campaigns_completed,
     &stat_campaigns_abandoned,
     &stat_soldiers_killed,
@@ -53,14 +50,12 @@ int *const stat_table[STAT_COUNT] = {
     &stat_self_destructions_hammer,
 };
 
-const char *stats_path() {
+static const char *stats_path() {
     return make_path("dat", "data", "stats");
 }
 
-} // namespace
-
 void reset_stats() {
-    for (int *stat : stat_table)
+    for (int *stat : stat_counters)
         *stat = 0;
 }
 
@@ -73,7 +68,7 @@ void save_stats() {
     if (!begin_save(save, stats_path()))
         return;
     value_sum = 0;
-    for (int *stat : stat_table)
+    for (int *stat : stat_counters)
         write_value(save.file, *stat, 1);
     write_check_value(save.file);
     finish_save(save);
@@ -84,7 +79,7 @@ void load_stats() {
     if (!file)
         return;
     value_sum = 0;
-    for (int *stat : stat_table)
+    for (int *stat : stat_counters)
         *stat = read_value(file, 1);
     if (!read_check_value(file))
         reset_stats();

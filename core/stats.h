@@ -21,6 +21,9 @@ extern int stat_missions_accomplished;
 extern int stat_self_destructions_flamer;
 extern int stat_self_destructions_hammer;
 
+// The 23 counters in file order.
+extern int *const stat_counters[STAT_COUNT];
+
 // Writes data/stats.dat, except in a run where a special mode was switched on.
 void save_stats();
 // Reads data/stats.dat when it exists; a file whose check value does not match zeroes them all.

@@ -9,34 +9,9 @@
 
 namespace {
 
-int *const counters[] = {&stat_campaigns_completed,
-                         &stat_campaigns_abandoned,
-                         &stat_soldiers_killed,
-                         &stat_program_starts,
-                         &stat_best_rank,
-                         &stat_most_awards,
-                         &stat_friendly_kills,
-                         &stat_leaders_killed,
-                         &stat_aliens_killed,
-                         &stat_hybrids_killed,
-                         &stat_kills_by_kit[0],
-                         &stat_kills_by_kit[1],
-                         &stat_kills_by_kit[2],
-                         &stat_kills_by_kit[3],
-                         &stat_kills_by_kit[4],
-                         &stat_kills_by_kit[5],
-                         &stat_kills_by_kit[6],
-                         &stat_kills_by_kit[7],
-                         &stat_cannon_explosions,
-                         &stat_missions_failed,
-                         &stat_missions_accomplished,
-                         &stat_self_destructions_flamer,
-                         &stat_self_destructions_hammer};
-static_assert(sizeof counters / sizeof counters[0] == STAT_COUNT, "every counter");
-
 std::string snapshot() {
     std::string values;
-    for (int *counter : counters)
+    for (int *counter : stat_counters)
         values += std::to_string(*counter) + " ";
     return values;
 }

@@ -7,7 +7,9 @@
 
 #include "core/input.h"
 #include "core/options.h"
+#include "render/draw.h"
 #include "render/frame.h"
+#include "render/front_end_graphics.h"
 #include "render/window.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
@@ -63,10 +65,10 @@ void draw_hub_overlay() {
         used++;
     for (int i = 0; i < used; i++) {
         const HUB &hub = hubs[i];
-        textprintf_ex(back_buffer, font, 0, 6 * i, hub_line_colour(hub), -1, "%i (%i,%i) %i", i,
-                      hub.x, hub.y, hub.exposure);
+        textprintf_ex(back_buffer, loaded_font(font_small), 0, 6 * i, hub_line_colour(hub), -1,
+                      "%i (%i,%i) %i", i, hub.x, hub.y, hub.exposure);
         for (int j = 0; j < MAX_HUBS; j++)
-            if (hub.links[j] == 1)
+            if (hub_linked(hub, j))
                 line(back_buffer, cell_centre_x(hub.x), cell_centre_y(hub.y),
                      cell_centre_x(hubs[j].x), cell_centre_y(hubs[j].y), makecol32(0, 150, 0));
     }
@@ -77,19 +79,21 @@ void draw_hub_overlay() {
         int white = makecol32(255, 255, 255);
         circlefill(back_buffer, x, y, radius, hub_marker_colour(hub));
         circle(back_buffer, x, y, radius, makecol32(0, 255, 0));
-        textprintf_centre_ex(back_buffer, font, x + 1, y - 9, white, -1, "%i", i);
-        textprintf_centre_ex(back_buffer, font, x + 1, y - 5, white, -1, "%i", hub.best_cost);
+        textprintf_centre_ex(back_buffer, loaded_font(font_small), x + 1, y - 9, white, -1, "%i",
+                             i);
+        textprintf_centre_ex(back_buffer, loaded_font(font_small), x + 1, y - 5, white, -1, "%i",
+                             hub.best_cost);
     }
 }
 
 void draw_cell_coordinates() {
     int colour = makecol32(255, 1, 255);
     for (int k = 0; k < 30; k++)
-        textprintf_centre_ex(back_buffer, font, 41 + 20 * k, game_height / 2 - 6, colour, -1, "%i",
-                             view_x + k);
+        textprintf_centre_ex(back_buffer, loaded_font(font_small), 41 + 20 * k, game_height / 2 - 6,
+                             colour, -1, "%i", view_x + k);
     for (int k = 0; k < 25; k++)
-        textprintf_centre_ex(back_buffer, font, game_width / 2 + 1, 14 + 20 * k, colour, -1, "%i",
-                             view_y + k);
+        textprintf_centre_ex(back_buffer, loaded_font(font_small), game_width / 2 + 1, 14 + 20 * k,
+                             colour, -1, "%i", view_y + k);
 }
 
 static bool enemy_slot_free(const ENEMY &enemy) {
@@ -98,7 +102,7 @@ static bool enemy_slot_free(const ENEMY &enemy) {
 
 static void draw_enemy_line(int i, int colour, int background) {
     const ENEMY &e = enemies[i];
-    textprintf_ex(back_buffer, font, 0, 6 * i - 4, colour, background,
+    textprintf_ex(back_buffer, loaded_font(font_small), 0, 6 * i - 4, colour, background,
                   "%i @ %i,%i A:%i T:%i @ %i(%i) ", i, e.x, e.y, e.aggressive, e.target_mode,
                   e.target_id, e.target_distance);
 }
@@ -123,10 +127,7 @@ static void draw_hovered_enemy_details(int i, int mx, int my) {
     const ENEMY &e = enemies[i];
     int white = makecol32(255, 255, 255);
     draw_enemy_line(i, white, makecol32(0, 0, 0));
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    set_trans_blender(0, 0, 0, 127);
-    rectfill(back_buffer, mx, my, mx + 130, my + 162, makecol32(0, 0, 0));
-    drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
+    draw_translucent_rect(mx, my, 131, 163, 50, makecol32(0, 0, 0), back_buffer);
     int colour = e.amount == BLIP_REVEALED ? makecol32(150, 0, 225) : makecol32(0, 200, 0);
     const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto &o : offsets) {
@@ -137,7 +138,8 @@ static void draw_hovered_enemy_details(int i, int mx, int my) {
     circle(back_buffer, cell_centre_x(e.target_x), cell_centre_y(e.target_y), 6, colour);
     int x = mx + 5, y = my + 5;
     auto text = [&](int offset, const char *format, auto... values) {
-        textprintf_ex(back_buffer, font, x, y + offset, white, -1, format, values...);
+        textprintf_ex(back_buffer, loaded_font(font_small), x, y + offset, white, -1, format,
+                      values...);
     };
     text(0, "ENEMY");
     text(10, "  Id: %i (%i)", i, e.id);
@@ -186,7 +188,7 @@ void draw_debug_enemy_overlay() {
     }
     for (int i = 0; i <= enemy_last_index && i < MAX_ENEMIES; i++)
         if (!enemy_slot_free(enemies[i]))
-            textprintf_ex(back_buffer, font, (enemies[i].x - view_x) * 20 + 37,
+            textprintf_ex(back_buffer, loaded_font(font_small), (enemies[i].x - view_x) * 20 + 37,
                           (enemies[i].y - view_y) * 20 + 13, makecol32(255, 255, 255), -1, "%i",
                           enemies[i].ap);
 }
@@ -194,16 +196,17 @@ void draw_debug_enemy_overlay() {
 void draw_frame_timing_text() {
     int black = makecol32(0, 0, 0);
     if (last_wait_rest_ms == 1337)
-        textprintf_right_ex(back_buffer, font, game_width, 0, makecol32(200, 200, 200), black,
-                            " (%i) Not resting! ", OPTIONS.framerate);
+        textprintf_right_ex(back_buffer, loaded_font(font_small), game_width, 0,
+                            makecol32(200, 200, 200), black, " (%i) Not resting! ",
+                            OPTIONS.framerate);
     else if (last_wait_rest_ms < 0)
-        textprintf_right_ex(back_buffer, font, game_width, 0, makecol32(255, 50, 50), black,
-                            " (%i) Overdue %ims (%ims)", OPTIONS.framerate,
-                            std::abs(last_wait_rest_ms), last_wait_budget_ms);
+        textprintf_right_ex(back_buffer, loaded_font(font_small), game_width, 0,
+                            makecol32(255, 50, 50), black, " (%i) Overdue %ims (%ims)",
+                            OPTIONS.framerate, std::abs(last_wait_rest_ms), last_wait_budget_ms);
     else
-        textprintf_right_ex(back_buffer, font, game_width, 0, makecol32(50, 255, 50), black,
-                            " (%i) Resting %ims (%ims) ", OPTIONS.framerate, last_wait_rest_ms,
-                            last_wait_budget_ms);
+        textprintf_right_ex(back_buffer, loaded_font(font_small), game_width, 0,
+                            makecol32(50, 255, 50), black, " (%i) Resting %ims (%ims) ",
+                            OPTIONS.framerate, last_wait_rest_ms, last_wait_budget_ms);
 }
 
 void draw_debug_overlays() {

@@ -6,7 +6,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/input.h"
 #include "core/options.h"
@@ -35,12 +34,8 @@ int system_cursor_hidden = 0;
 int debug_overlay = 0;
 FRAME_SCREEN_CALLS frame_screen_calls = {};
 
-static void clear_back_buffer_layer() {
-    clear_to_color(back_buffer, makecol32(0, 0, 0));
-}
-
 RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
-    {"clear", clear_back_buffer_layer},
+    {"clear", [] { clear_back_buffer(1337, 1337, 1337, 1337); }},
     {"floor", [] { draw_floor_layer_on_screen(1); }},
     {"door bases", draw_door_bases},
     {"soot marks", draw_soot_marks},
@@ -63,7 +58,7 @@ RENDER_LAYER render_layer_table[RENDER_LAYER_COUNT] = {
     {"scanner", nullptr},
     {"commander panel", nullptr},
     {"squad panel", [] { draw_squad_panel(0, 504); }},
-    {"view frame", [] { draw_menu_doors(300); }},
+    {"view frame", [] { draw_menu_doors_on_screen(300); }},
 };
 
 void render_layers_on_screen(int first, int last, int animating) {
@@ -119,21 +114,6 @@ void scale_back_buffer() {
 
 // ---- the steps of present_frame ------------------------------------------------------------
 
-static std::atomic<int> pause_presses{0};
-
-static void count_pause_press(int scancode) {
-    if (scancode == KEY_PAUSE)
-        pause_presses++;
-}
-
-void watch_pause_key() {
-    keyboard_lowlevel_callback = count_pause_press;
-}
-
-int take_pause_press() {
-    return pause_presses.exchange(0) > 0;
-}
-
 static void take_screenshot_on_key() {
     if (!key_held(KEY_PRTSCR)) {
         screenshot_key_latch = 0;
@@ -188,14 +168,6 @@ static void update_cursor() {
     }
 }
 
-static void draw_translucent_box(BITMAP *target, int x, int y, int w, int h, int percent) {
-    int alpha = (100 - percent) * 255 / 100;
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    set_trans_blender(0, 0, 0, alpha);
-    rectfill(target, x, y, x + w - 1, y + h - 1, makecol32(0, 0, 0));
-    drawing_mode(DRAW_MODE_SOLID, nullptr, 0, 0);
-}
-
 // Self destruction and sweep fire ask for the mouse to be held on their icon; the bar shows how
 // long.
 static void draw_hold_bar() {
@@ -205,7 +177,7 @@ static void draw_hold_bar() {
         return;
     int x = std::clamp(window_mouse_x() + 5, 27, window_width - 27);
     int y = std::min(int(window_mouse_y() + 32), int(window_width * 0.75 - 11));
-    draw_translucent_box(window_buffer, x - 27, y - 2, 55, 13, 50);
+    draw_translucent_rect(x - 27, y - 2, 55, 13, 50, makecol32(0, 0, 0), window_buffer);
     rectfill(window_buffer, x - 25, y, x + 24, y + 8, makecol32(100, 100, 100));
     rectfill(window_buffer, x - 25, y, x - 25 + hold_progress * 50 / 100, y + 8,
              makecol32(255, 255, 255));
@@ -219,55 +191,51 @@ static void put_window_on_screen() {
     acquire_screen();
     draw_sprite(screen, window_buffer, 0, 0);
     if (debug_mode)
-        textout_centre_ex(screen, font, " DEBUG MODE ACTIVE! ", window_width / 2, 0,
-                          makecol(255, 255, 255), makecol(255, 0, 0));
+        textout_centre_ex(screen, loaded_font(font_small), " DEBUG MODE ACTIVE! ", window_width / 2,
+                          0, makecol(255, 255, 255), makecol(255, 0, 0));
     release_screen();
     if (OPTIONS.fullscreen)
         unscare_mouse();
 }
 
-// The looping sounds keep their loop flag while muted, so that they loop on after the pause.
 // The pause waits on the keyboard itself, outside any frame.
 static void take_live_input() {
     rest(0);
     take_input_snapshot();
 }
 
+// Everything falls silent; the ambience stops but for the first ship's and the last slots of
+// each group, which go on muted and come back with the game.
 static void pause_game() {
     pause_start_clock = now_ms();
-    bool held = key_held(KEY_PAUSE);
     mute_sound_slots();
-    for (int slot : {4, 5, 6, 7, 8, 9, 10, 11, 116, 117, 118, 119, 120, 121, 122, 123, 124})
-        stop_sound(slot);
+    for (int i = 0; i < MENU_AMBIENT_COUNT - 1; i++)
+        stop_sound(SOUND_MENU_AMBIENT_FIRST + i);
+    for (int i = 1; i < INGAME_AMBIENT_COUNT - 1; i++)
+        stop_sound(SOUND_INGAME_AMBIENT_FIRST + i);
     clear_key_buffer();
     wait_frame(250, 1);
     clear_key_buffer();
     if (OPTIONS.roundtimer == 0)
-        draw_translucent_box(back_buffer, 0, 0, game_width, game_height, 25);
+        draw_translucent_rect(0, 0, game_width, game_height, 25, makecol32(0, 0, 0), back_buffer);
     else
         clear_to_color(back_buffer, makecol32(0, 0, 0));
     if (title_image)
         draw_sprite(back_buffer, title_image, game_width / 2 - title_image->w / 2,
                     game_height / 2 - title_image->h / 2 - 5);
-    int colour = frame_screen_calls.pause_caption_colour ? frame_screen_calls.pause_caption_colour()
-                                                         : makecol32(255, 255, 255);
-    textout_centre_ex(back_buffer, font, get_text("PAUSE", 0), game_width / 2, game_height / 2 + 15,
-                      colour, -1);
+    int colour = ui_colors[0];
+    textout_centre_ex(back_buffer, loaded_font(font_medium), get_text("PAUSE", 0), game_width / 2,
+                      game_height / 2 + 15, colour, -1);
     if (has_display_system()) {
         acquire_screen();
         masked_stretch_blit(back_buffer, screen, 0, 0, back_buffer->w, back_buffer->h, 0, 0,
                             window_width, window_height());
         release_screen();
     }
-    // A keyboard that reports the key as held ends the pause on its release; one that reports a
-    // press and a release at once (X11) ends it on the next press.
-    take_pause_press();
-    if (held)
-        while (key_held(KEY_PAUSE))
-            take_live_input();
-    else
-        while (!take_pause_press() && !key_held(KEY_PAUSE))
-            take_live_input();
+    // X11 reports Pause as a press and a release at once; the library turns that into a key
+    // that stays down from one press to the next, so the pause ends on the second press.
+    while (key_held(KEY_PAUSE))
+        take_live_input();
     restore_sound_slots();
     clear_key_buffer();
     wait_frame(250, 1);
@@ -277,8 +245,7 @@ static void pause_game() {
 }
 
 static void pause_on_key() {
-    bool pressed = take_pause_press() || key_held(KEY_PAUSE);
-    if (pressed && ai_turn == 0 && input_latch == 0)
+    if (key_held(KEY_PAUSE) && ai_turn == 0 && input_latch == 0)
         pause_game();
 }
 

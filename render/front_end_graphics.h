@@ -12,6 +12,10 @@ constexpr const char *LOGO_CORRUPT_MESSAGE =
     "Crypted imaged is corrupt - protected data has been modified.";
 
 extern FONT *font_small, *font_medium, *font_large;
+// The font, or the library's own while the game's fonts are not loaded.
+inline FONT *loaded_font(FONT *wanted) {
+    return wanted ? wanted : font;
+}
 
 extern BITMAP *mouse_cursor; // the software cursor of blocking animations, hot spot 10, 10
 extern BITMAP *title_image;  // the game's title, shown by the pause
@@ -54,3 +58,6 @@ void verify_and_restore_image(BITMAP **image);
 // At shutdown: every picture of the menu, the chapters, the action icons and the in-game sheets,
 // and the window's bitmaps.
 void unload_all_graphics();
+// The shutdown's part of the graphics: the chapter's sprites, the tileset, the fonts and then
+// unload_all_graphics.
+void unload_graphics_and_fonts();

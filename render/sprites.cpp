@@ -67,6 +67,18 @@ BITMAP *grab_sprite_cell(BITMAP *sheet, BITMAP *existing, int x, int y, int w, i
     return cell;
 }
 
+BITMAP *get_weapon_sprite(int weapon) {
+    return weapon >= 0 && weapon < 5 ? soldier_sprites[6 + weapon] : nullptr;
+}
+
+BITMAP *get_kit_sprite(int kit) {
+    return kit >= 0 && kit < 4 ? soldier_sprites[11 + kit] : nullptr;
+}
+
+BITMAP *get_portrait_sprite(int portrait) {
+    return sprite_or_none(portrait_sprites, portrait);
+}
+
 FILE *open_chapter_layout(int chapter, int *version) {
     FILE *file = fopen(make_path("dat", "squads", make_int_string(chapter).c_str(), "layout"), "r");
     if (!file)

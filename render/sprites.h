@@ -25,6 +25,12 @@ template <int N> inline BITMAP *sprite_or_none(BITMAP *const (&table)[N], int in
     return index >= 0 && index < N ? table[index] : nullptr;
 }
 
+// The soldier's map pictures by his record's values (weapon 0..4, kit 0..3, portrait 0..9), or
+// nullptr for a value outside them.
+BITMAP *get_weapon_sprite(int weapon);
+BITMAP *get_kit_sprite(int kit);
+BITMAP *get_portrait_sprite(int portrait);
+
 // The chapter's layout file, else the shared squads/layout.dat, positioned at its first value;
 // `version` gets 101 after a first line of exactly "V101", else 100 (the file is then read from
 // its start). nullptr when neither opens.

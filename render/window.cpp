@@ -7,6 +7,7 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/shutdown.h"
+#include "render/front_end_graphics.h"
 
 BITMAP *back_buffer = nullptr;
 BITMAP *window_buffer = nullptr;
@@ -163,7 +164,7 @@ void open_game_window() {
         open_output();
         clear_to_color(screen, makecol(0, 0, 0));
     }
-    unload_graphics_at_shutdown = free_window_bitmaps;
+    unload_graphics_at_shutdown = unload_graphics_and_fonts;
     back_buffer = make_game_sized_bitmap();
     if (program_mode == PROGRAM_MODE_GAME)
         make_game_mode_bitmaps(display && !OPTIONS.fullscreen);

@@ -22,8 +22,6 @@ int quit_enemy_phase_request = 0;
 int animation_in_progress = 0;
 int drag_anchor_view_x = -1, drag_anchor_view_y = -1;
 int drag_anchor_mouse_x = -1, drag_anchor_mouse_y = -1;
-int tick_counter = 0;
-int ambience_mark = -1000;
 
 static void rest_in_library(int ms) {
     rest(ms);
@@ -87,18 +85,5 @@ void wait_frame(int ms, int mode) {
             wait_interrupted = 1;
             return;
         }
-    }
-}
-
-void advance_tick_counter(int value, int mode) {
-    if (mode == 1)
-        tick_counter += value == 0 ? 1 : value;
-    else if (value == ONE_TICK)
-        tick_counter += 1;
-    else
-        tick_counter = value;
-    if (tick_counter > 99999) {
-        tick_counter = 0;
-        ambience_mark = 0;
     }
 }

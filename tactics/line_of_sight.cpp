@@ -1,5 +1,13 @@
 // The squad's line of sight: each soldier's grid is rebuilt by tracing a ray from every cell
 // of the half plane in front of him back to his own cell, ring by ring outward.
+//
+// Tracing every ray step by step costs a walk of up to a hundred steps per cell. The pass
+// settles most cells without one: a slanted ray ends only on arrival, so it is blocked exactly
+// when one of its steps meets an obstacle, and the steps that meet a given obstacle are those of
+// the rays whose slope lies in an interval behind it (its shadow). The samples of a step are
+// rounded positions on the line from the soldier, whose cells exact integer arithmetic gives
+// except at exact half-way ties, where the float walk may round either way; those rays, and the
+// few whose outcome depends on what was seen earlier in their own ring, are walked.
 #include "tactics/line_of_sight.h"
 
 #include <cstdint>
@@ -13,11 +21,9 @@
 
 int explored_cells[MAP_CELLS];
 int new_cells_explored = 0;
-int los_box_shortcut = 1;
+int los_shortcuts = 1;
 
 namespace {
-
-constexpr int MAX_LISTED_OBSTACLES = 64;
 
 // What stands on each cell while a pass runs, so that a ray's samples need no walk over the
 // door, item, soldier and enemy tables. Nothing of it moves during a pass.
@@ -26,18 +32,43 @@ struct SIGHT_INDEX {
     uint8_t enemy[MAP_CELLS];     // an enemy record, blip or revealed
     uint16_t soldiers[MAP_CELLS]; // bit per slot of the soldiers on the map
     int fresh_grid[MAP_CELLS];    // a soldier's grid before any ray: 0 void or tunnel, else -1
-    // For the soldier being traced: cells that block him whatever the squad sees (his grid's 0,
-    // a closed door, a blocking item, another soldier), and a count table of those and of the
-    // enemies, by which a ray over empty ground is known to arrive without walking it.
+    // Any cell but a soldier's own: OBSTACLE_WALL when it blocks him whatever the squad sees,
+    // OBSTACLE_ENEMY when an enemy stands there.
+    uint8_t obstacle[MAP_CELLS];
+    // The same with a border of free cells around the map, at (x + 1) * PADDED + y + 1.
+    uint8_t padded_obstacle[(MAP_SIZE + 2) * (MAP_SIZE + 2)];
+    // Void or tunnel cells whose eight neighbours are all void or tunnel on the map. Such a
+    // wall casts nothing of its own: a ray that samples it samples, nearer its start, a wall
+    // at the void's edge, whose shadow and corners settle it. (The soldier's own cell may be
+    // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
+    // whole.)
+    uint8_t inside_void[MAP_CELLS];
+    // The soldier being traced: his grid, and the bits of the other soldiers.
     const int *vision;
-    uint8_t wall[MAP_CELLS];
-    int obstacles[(MAP_SIZE + 1) * (MAP_SIZE + 1)]; // sums over the cells (< x, < y)
-    // The obstacles themselves while there are few (open ground), else obstacle_count is -1.
-    int obstacle_count;
-    int obstacle_x[MAX_LISTED_OBSTACLES], obstacle_y[MAX_LISTED_OBSTACLES];
+    unsigned others;
 };
 
+constexpr int PADDED = MAP_SIZE + 2;
+
 SIGHT_INDEX sight_index;
+
+constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
+
+void find_inside_void() {
+    static uint8_t padded_void[PADDED * PADDED]; // the border stays 0: off the map is not void
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y)
+            padded_void[(x + 1) * PADDED + y + 1] =
+                sight_index.fresh_grid[x * MAP_SIZE + y] == VISION_BLOCKED;
+    for (int x = 0; x < MAP_SIZE; ++x) {
+        const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
+                      *east = here + PADDED;
+        for (int y = 0; y < MAP_SIZE; ++y)
+            sight_index.inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] &
+                                                        here[y] & here[y + 1] & here[y + 2] &
+                                                        east[y] & east[y + 1] & east[y + 2];
+    }
+}
 
 void build_sight_index() {
     const MISSION &mission = current_mission_record();
@@ -72,52 +103,24 @@ void build_sight_index() {
     }
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
-            int logic = get_logic_cell(mission, x, y);
-            sight_index.fresh_grid[x * MAP_SIZE + y] =
-                (logic == LOGIC_VOID || logic == LOGIC_TUNNEL) ? VISION_BLOCKED : VISION_UNSEEN;
-        }
-}
-
-// Fills the soldier's part of the index from his freshly reset grid.
-void index_soldier(int soldier) {
-    SIGHT_INDEX &index = sight_index;
-    index.vision = current_soldier(soldier).vision;
-    const unsigned others = ~(1u << soldier);
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        index.wall[cell] = index.vision[cell] == VISION_BLOCKED || index.blocks[cell] ||
-                           (index.soldiers[cell] & others);
-    const int stride = MAP_SIZE + 1;
-    for (int y = 0; y <= MAP_SIZE; ++y)
-        index.obstacles[y] = 0;
-    index.obstacle_count = 0;
-    for (int x = 0; x < MAP_SIZE; ++x) {
-        int column = 0;
-        index.obstacles[(x + 1) * stride] = 0;
-        for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;
-            int obstacle = index.wall[cell] | index.enemy[cell];
-            if (obstacle && index.obstacle_count >= 0) {
-                if (index.obstacle_count == MAX_LISTED_OBSTACLES) {
-                    index.obstacle_count = -1;
-                } else {
-                    index.obstacle_x[index.obstacle_count] = x;
-                    index.obstacle_y[index.obstacle_count] = y;
-                    index.obstacle_count += 1;
-                }
-            }
-            column += obstacle;
-            index.obstacles[(x + 1) * stride + y + 1] =
-                index.obstacles[x * stride + y + 1] + column;
+            int logic = mission.logic[x * LOGIC_STRIDE + y];
+            bool wall = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
+            sight_index.fresh_grid[cell] = wall ? VISION_BLOCKED : VISION_UNSEEN;
+            sight_index.obstacle[cell] = uint8_t(
+                (wall || sight_index.blocks[cell] || sight_index.soldiers[cell] ? OBSTACLE_WALL
+                                                                                : 0) |
+                (sight_index.enemy[cell] ? OBSTACLE_ENEMY : 0));
+            sight_index.padded_obstacle[(x + 1) * PADDED + y + 1] = sight_index.obstacle[cell];
         }
-    }
+    find_inside_void();
 }
 
-// Obstacles (walls and enemies) in the box of cells x0..x1, y0..y1.
-int obstacles_in_box(int x0, int y0, int x1, int y1) {
-    const int stride = MAP_SIZE + 1;
-    const int *sum = sight_index.obstacles;
-    return sum[(x1 + 1) * stride + y1 + 1] - sum[x0 * stride + y1 + 1] -
-           sum[(x1 + 1) * stride + y0] + sum[x0 * stride + y0];
+// A cell that blocks the soldier being traced whatever the squad sees: his grid's 0, a closed
+// door, a blocking item, another soldier.
+inline bool is_wall(int cell) {
+    return sight_index.vision[cell] == VISION_BLOCKED || sight_index.blocks[cell] ||
+           (sight_index.soldiers[cell] & sight_index.others);
 }
 
 // get_cell_sight_state on the index of the soldier being traced; cells off the map block.
@@ -125,7 +128,7 @@ int indexed_sight_state(int x, int y, int enemies_block) {
     if (!is_on_map(x, y))
         return 0;
     int cell = x * MAP_SIZE + y;
-    if (sight_index.wall[cell])
+    if (is_wall(cell))
         return 0;
     if (sight_index.enemy[cell] && (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
         return 0;
@@ -251,81 +254,271 @@ template <typename STATE> int walk_ray(const RAY &ray, STATE state_at) {
     return 0;
 }
 
-// A slanted ray ends only on arrival, so its steps can be taken in any order, and a step can
-// be blocked only by what lies near it: every cell a step looks at (its samples, the corner
-// cells beside them, the two cells beside the soldier) lies within 1 cell of the step along the
-// longer axis and within 2 cells of the line across it. On open ground the few listed obstacles
-// therefore name the only steps worth taking. -1 when the list cannot tell (too many
-// obstacles, or a straight ray, which stops at the first seen cell).
-int walk_ray_near_obstacles(const RAY &ray, int x, int y) {
-    const SIGHT_INDEX &index = sight_index;
-    if (index.obstacle_count < 0 || ray.straight || ray.first_step != 1)
-        return -1;
-    const int sx = ray.soldier_x, sy = ray.soldier_y;
-    const int dx = sx - x, dy = sy - y;
-    const bool long_x = std::abs(dy) <= std::abs(dx);
-    const long length = long_x ? std::abs(dx) : std::abs(dy);
-    const int x0 = std::min(x, sx), x1 = std::max(x, sx), y0 = std::min(y, sy),
-              y1 = std::max(y, sy);
-    for (int k = 0; k < index.obstacle_count; ++k) {
-        int ox = index.obstacle_x[k], oy = index.obstacle_y[k];
-        if (ox < x0 || ox > x1 || oy < y0 || oy > y1 || (ox == x && oy == y))
-            continue;
-        long along = long_x ? ox - x : oy - y;
-        // Distance across the line, times the longer axis's length.
-        long across = long_x ? long(oy - y) * dx - along * dy : long(ox - x) * dy - along * dx;
-        if (std::labs(across) > 2 * length + 1)
-            continue;
-        long near = std::labs(along);
-        for (long n = std::max(1L, near - 2); n <= std::min(length, near + 2); ++n) {
-            int px = ray.start_cell_x, py = ray.start_cell_y;
-            if (n > 1)
-                centre_cell(ray, int(n) - 1, px, py);
-            if (ray_step_state(ray, int(n), px, py, INDEXED_STATE()) == 0)
-                return 0;
-        }
-    }
-    // The last step arrives, and arriving sees unless a step near an obstacle said otherwise.
-    return 1;
+// ---- Shadows -----------------------------------------------------------------------------------
+//
+// The rays of a soldier fall into four sides by their longer axis and its direction: a start
+// cell u cells ahead along that axis and b across has the slope b / u. Its step k cells from
+// the soldier samples the line at k - 0.4, k and k + 0.4 cells: the cells of those samples lie k
+// cells ahead and round(slope * (k + offset)) across. An obstacle k ahead and c across therefore
+// blocks every ray of a slope in an open interval; so do two obstacles touching at a corner
+// that a ray would squeeze between. Slopes exactly on an interval's end are ties.
+
+struct SLOPE {
+    int num, den; // den above 0
+};
+
+inline bool slope_less(SLOPE a, SLOPE b) {
+    return a.num * b.den < b.num * a.den;
 }
 
-bool in_half_plane(int facing, int sx, int sy, int x, int y) {
-    switch (facing) {
-    case FACING_NORTH:
-        return y <= sy;
-    case FACING_EAST:
-        return x >= sx;
-    case FACING_SOUTH:
-        return y >= sy;
-    default:
-        return x <= sx;
-    }
+// The slope at which position (k + tenths / 10) lands on the edge half_cells / 2 across.
+inline SLOPE edge_slope(int half_cells, int k, int tenths) {
+    return SLOPE{5 * half_cells, 2 * (5 * k) + tenths};
 }
 
-// Traces one ring cell; 1 when he sees it.
-int trace_ring_cell(SOLDIER &soldier, int x, int y) {
-    int cell = x * MAP_SIZE + y;
-    if (soldier.vision[cell] == VISION_BLOCKED ||
-        !in_half_plane(soldier.facing, soldier.x, soldier.y, x, y))
-        return 0;
+struct SHADOW {
+    SLOPE low, high; // open interval of the slopes it blocks
+};
+
+constexpr int MAX_SHADOWS = 1024;
+constexpr int SIDES = 4; // the longer axis x ahead, x behind, y ahead, y behind
+
+struct SHADOW_SIDE {
+    int count;
+    int full; // an interval was dropped: a slope outside the list is not known to be free
+    // The first interval whose high end is not below the slope last asked, and its ends in the
+    // ring being traced (see set_shadow_cursor).
+    int cursor, low_b, high_b, low_tie, high_tie;
+    SHADOW shadows[MAX_SHADOWS];
+};
+
+SHADOW_SIDE shadow_sides[SIDES];
+
+// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
+// stay apart: the slope they share is a tie.
+void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    if (!slope_less(low, high))
+        return;
+    // The first interval whose high end lies above the new low end.
+    int first = 0, beyond = side.count;
+    while (first < beyond) {
+        int middle = (first + beyond) / 2;
+        if (slope_less(low, side.shadows[middle].high))
+            beyond = middle;
+        else
+            first = middle + 1;
+    }
+    if (first < side.count && !slope_less(low, side.shadows[first].low) &&
+        !slope_less(side.shadows[first].high, high))
+        return; // already in its shadow
+    int last = first;
+    while (last < side.count && slope_less(side.shadows[last].low, high))
+        ++last;
+    if (last > first) {
+        if (slope_less(side.shadows[first].low, low))
+            low = side.shadows[first].low;
+        if (slope_less(high, side.shadows[last - 1].high))
+            high = side.shadows[last - 1].high;
+    } else if (side.count == MAX_SHADOWS) {
+        side.full = 1;
+        return;
+    }
+    int removed = last - first;
+    std::memmove(&side.shadows[first + 1], &side.shadows[last],
+                 sizeof(SHADOW) * (side.count - last));
+    side.count += 1 - removed;
+    side.shadows[first] = SHADOW{low, high};
+}
+
+enum SLOPE_STATE { SLOPE_FREE, SLOPE_BLOCKED, SLOPE_TIE };
+
+// What the side's intervals say of the ray u ahead and b across; within a ring a side must be
+// asked in rising b.
+inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
+    while (side.cursor < side.count &&
+           side.shadows[side.cursor].high.num * u < b * side.shadows[side.cursor].high.den)
+        ++side.cursor;
+    SLOPE_STATE none = side.full ? SLOPE_TIE : SLOPE_FREE;
+    if (side.cursor == side.count)
+        return none;
+    const SHADOW &shadow = side.shadows[side.cursor];
+    int low = shadow.low.num * u - b * shadow.low.den;
+    int high = shadow.high.num * u - b * shadow.high.den;
+    if (low < 0 && high > 0)
+        return SLOPE_BLOCKED;
+    return low == 0 || high == 0 ? SLOPE_TIE : none;
+}
+
+// An obstacle k ahead and c across blocks the rays one of whose samples k ahead falls on it.
+void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
+    if (k < 1 || std::abs(c) > k)
+        return;
+    // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
+    // farthest sample by the sign of the edge.
+    SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
+    SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
+    add_shadow(side, low, high);
+}
+
+// Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
+// samples k ahead all fall on (k, c_far) and whose centre k + 1 ahead falls on (k + 1, c_near):
+// such a ray would pass between them diagonally.
+void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
+    if (k < 1)
+        return;
+    SLOPE low = edge_slope(2 * c_near - 1, k + 1, 0);
+    SLOPE high = edge_slope(2 * c_near + 1, k + 1, 0);
+    for (int tenths : {-4, 0, 4}) {
+        SLOPE a = edge_slope(2 * c_far - 1, k, tenths);
+        SLOPE b = edge_slope(2 * c_far + 1, k, tenths);
+        if (slope_less(low, a))
+            low = a;
+        if (slope_less(b, high))
+            high = b;
+    }
+    add_shadow(side, low, high);
+}
+
+// The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
+void cast_obstacle(int qx, int qy) {
+    if (qx != 0)
+        add_obstacle_shadow(shadow_sides[qx > 0 ? 0 : 1], std::abs(qx), qy);
+    if (qy != 0)
+        add_obstacle_shadow(shadow_sides[qy > 0 ? 2 : 3], std::abs(qy), qx);
+}
+
+// Two obstacles touching at a corner, relative to the soldier, along one axis (a) and across (c).
+void cast_corner_along(int side, int a1, int c1, int a2, int c2) {
+    if (a1 == 0 || a2 == 0 || (a1 > 0) != (a2 > 0))
+        return;
+    if (std::abs(a1) < std::abs(a2))
+        add_corner_shadow(shadow_sides[side], std::abs(a1), c1, c2);
+    else
+        add_corner_shadow(shadow_sides[side], std::abs(a2), c2, c1);
+}
+
+void cast_corner(int qx, int qy, int nx, int ny) {
+    cast_corner_along(qx > 0 || nx > 0 ? 0 : 1, qx, qy, nx, ny);
+    cast_corner_along(qy > 0 || ny > 0 ? 2 : 3, qy, qx, ny, nx);
+}
+
+// ---- Tracing a soldier ---------------------------------------------------------------------
+
+// How many rows ahead his weapon grades.
+int cone_reach(const SOLDIER &soldier) {
+    const int weapon = soldier.weapon;
+    if (weapon == WEAPON_CLAWS || weapon == WEAPON_HAMMER)
+        return 1;
+    if ((weapon == WEAPON_CANNON || weapon == WEAPON_FLAMER) && soldier.ammo == 0)
+        return 1;
+    return weapon == WEAPON_FLAMER ? OVERWATCH_RANGE : MAP_SIZE;
+}
+
+inline int cone_value(const SOLDIER &soldier, int r) {
+    const bool overwatch_weapon =
+        soldier.weapon == WEAPON_BOLTER || soldier.weapon == WEAPON_CANNON;
+    return (r <= OVERWATCH_RANGE && overwatch_weapon) ? VISION_OVERWATCH : VISION_IN_CONE;
+}
+
+// The soldier being traced: the cells of the ring in the order traced, with their side and b;
+// cells of the ring just traced that may block later rings, and the ring at which each cell of
+// the map was cast as an obstacle (0 not cast).
+struct RING_WORK {
+    int ring_x[8 * MAP_SIZE], ring_y[8 * MAP_SIZE], ring_side[8 * MAP_SIZE], ring_b[8 * MAP_SIZE];
+    int candidates[8 * MAP_SIZE];
+    int candidate_count;
+    uint8_t cast_ring[MAP_CELLS];
+    // His view cone: the way he faces, the rows his weapon grades and the value of a cell
+    // graded within overwatch range. A cell is graded as soon as he sees it, as grading once
+    // the rings are done would: a ray asks only whether a cell was seen.
+    int ahead_x, ahead_y, reach, near_value;
+    // Whether a ray of each side that arrives passing the cell beside him across -1, 0 or +1
+    // sees: one of the two cells it passes at arrival lets sight through, enemies blocking.
+    int arrives[SIDES][3];
+};
+
+RING_WORK ring_work;
+
+// Anything that may block there: a wall, or an enemy whether seen or not. x and y in -1..100.
+inline bool may_block(int x, int y) {
+    return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
+}
+
+RAY ray_from(const SOLDIER &soldier, int x, int y) {
     int dx = soldier.x - x, dy = soldier.y - y;
-    // Every sample of the ray lies in the box between the two cells; with no obstacle there
-    // besides the start cell itself (which never blocks its own sight) the ray arrives.
-    int box_obstacles = obstacles_in_box(std::min(x, soldier.x), std::min(y, soldier.y),
-                                         std::max(x, soldier.x), std::max(y, soldier.y)) -
-                        (sight_index.wall[cell] | sight_index.enemy[cell]);
-    if (box_obstacles > 0 || los_box_shortcut == 0) {
-        float step_x, step_y;
-        los_step_vector(dx, dy, step_x, step_y);
-        RAY ray = make_ray(soldier.x, soldier.y, float(x), float(y), step_x, step_y, float(dx),
-                           float(dy), 1, x, y);
-        int seen = los_box_shortcut ? walk_ray_near_obstacles(ray, x, y) : -1;
-        if (seen == -1)
-            seen = walk_ray(ray, INDEXED_STATE());
-        if (!seen)
+    float step_x, step_y;
+    los_step_vector(dx, dy, step_x, step_y);
+    return make_ray(soldier.x, soldier.y, float(x), float(y), step_x, step_y, float(dx), float(dy),
+                    1, x, y);
+}
+
+// A slanted ray that no shadow covers, u cells ahead on its side and b across: only its first
+// step (squeezing between cells of its own ring, whose enemies may have been seen a moment ago)
+// and its arrival remain.
+inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, int u, int b) {
+    const bool long_x = side < 2;
+    const int ahead = side % 2 == 0 ? 1 : -1;
+    const int twice_b = 2 * std::abs(b);
+    if (twice_b >= u) {
+        bool corner_near = long_x ? may_block(x - ahead, y) : may_block(x, y - ahead);
+        bool corner_beside = long_x ? may_block(x, y - 1) || may_block(x, y + 1)
+                                    : may_block(x - 1, y) || may_block(x + 1, y);
+        if (corner_near && corner_beside &&
+            ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
             return 0;
+        if (twice_b == u) {
+            // Half-way across at arrival: the float walk decides which cell lies beside him.
+            RAY walked = ray_from(soldier, x, y);
+            int px, py;
+            centre_cell(walked, u - 1, px, py);
+            return ray_step_state(walked, u, px, py, INDEXED_STATE());
+        }
+        return ring_work.arrives[side][b > 0 ? 2 : 0];
     }
-    soldier.vision[cell] = VISION_SEEN;
+    return ring_work.arrives[side][1];
+}
+
+// What a cell he sees at (px, py) from him holds: graded when it lies in his cone.
+inline int cone_grade(int px, int py) {
+    const RING_WORK &work = ring_work;
+    int r = px * work.ahead_x + py * work.ahead_y;
+    int k = px * work.ahead_y - py * work.ahead_x;
+    if (r < 1 || r > work.reach || std::abs(k) > r)
+        return VISION_SEEN;
+    return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
+}
+
+// Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
+inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    int cell = x * MAP_SIZE + y;
+    if (sight_index.obstacle[cell])
+        ring_work.candidates[ring_work.candidate_count++] = cell;
+    if (soldier.vision[cell] == VISION_BLOCKED)
+        return 0;
+    int seen;
+    if (d == 1 || los_shortcuts == 0) {
+        seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+    } else if (b == 0) {
+        // A straight ray goes on only over unseen cells, so it sees exactly when the cell in
+        // front of the start cell has been seen.
+        int toward_x = x, toward_y = y;
+        if (side < 2)
+            toward_x -= side == 0 ? 1 : -1;
+        else
+            toward_y -= side == 2 ? 1 : -1;
+        seen = indexed_sight_state(toward_x, toward_y, 0) == 1;
+    } else {
+        SLOPE_STATE state = shadow_state(shadow_sides[side], b, d);
+        if (state == SLOPE_BLOCKED)
+            seen = 0;
+        else if (state == SLOPE_TIE)
+            seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+        else
+            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
+    }
+    if (!seen)
+        return 0;
+    soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -333,39 +526,116 @@ int trace_ring_cell(SOLDIER &soldier, int x, int y) {
     return 1;
 }
 
-// Rings outward until a ring in which he saw nothing.
-void trace_soldier_sight(int slot) {
-    SOLDIER &soldier = current_soldier(slot);
-    const int sx = soldier.x, sy = soldier.y;
-    for (int d = 1; d < MAP_SIZE; ++d) {
-        int seen = 0;
-        for (int x = std::max(sx - d, 0); x <= std::min(sx + d, MAP_SIZE - 1); ++x) {
-            if (std::abs(x - sx) == d) {
-                for (int y = std::max(sy - d, 0); y <= std::min(sy + d, MAP_SIZE - 1); ++y)
-                    seen += trace_ring_cell(soldier, x, y);
-            } else {
-                if (sy - d >= 0)
-                    seen += trace_ring_cell(soldier, x, sy - d);
-                if (sy + d < MAP_SIZE)
-                    seen += trace_ring_cell(soldier, x, sy + d);
-            }
+inline bool is_wall_at(int x, int y) {
+    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
+}
+
+// After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
+// beyond, alone and with the obstacles they touch at a corner.
+void cast_ring_shadows(const SOLDIER &soldier, int d) {
+    RING_WORK &work = ring_work;
+    int cast = 0;
+    for (int i = 0; i < work.candidate_count; ++i) {
+        int cell = work.candidates[i];
+        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
+            if (d > 1 && sight_index.inside_void[cell])
+                continue;
+        } else if (get_squad_visibility(x, y, 0, -1, 0) == 0) {
+            continue;
         }
-        if (seen == 0)
-            break;
+        work.cast_ring[cell] = uint8_t(d);
+        work.candidates[cast++] = cell;
+        cast_obstacle(x - soldier.x, y - soldier.y);
+    }
+    for (int i = 0; i < cast; ++i) {
+        int cell = work.candidates[i];
+        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        for (int nx : {x - 1, x + 1})
+            for (int ny : {y - 1, y + 1}) {
+                if (!is_on_map(nx, ny))
+                    continue;
+                int neighbour = nx * MAP_SIZE + ny;
+                // A pair within the ring is cast once, from its later cell.
+                if (work.cast_ring[neighbour] == 0 ||
+                    (work.cast_ring[neighbour] == d && neighbour > cell))
+                    continue;
+                // With both other cells of their square walls, no ray passes between them.
+                if (is_wall_at(x, ny) && is_wall_at(nx, y))
+                    continue;
+                cast_corner(x - soldier.x, y - soldier.y, nx - soldier.x, ny - soldier.y);
+            }
     }
 }
 
-void rebuild_soldier_grid(int slot) {
+void start_soldier_trace(int slot) {
+    const SOLDIER &soldier = current_soldier(slot);
+    sight_index.vision = soldier.vision;
+    sight_index.others = ~(1u << slot);
+    for (SHADOW_SIDE &side : shadow_sides)
+        side.count = side.full = 0;
+    std::memset(ring_work.cast_ring, 0, sizeof ring_work.cast_ring);
+    ring_work.ahead_x = soldier.facing == FACING_EAST ? 1 : soldier.facing == FACING_WEST ? -1 : 0;
+    ring_work.ahead_y = soldier.facing == FACING_SOUTH   ? 1
+                        : soldier.facing == FACING_NORTH ? -1
+                                                         : 0;
+    ring_work.reach = cone_reach(soldier);
+    ring_work.near_value = cone_value(soldier, 1);
+    const int sx = soldier.x, sy = soldier.y;
+    for (int across = -1; across <= 1; ++across) {
+        auto open = [](int x, int y) { return indexed_sight_state(x, y, 1) != 0; };
+        int *arrives = &ring_work.arrives[0][across + 1];
+        arrives[0 * 3] = open(sx + 1, sy) || open(sx, sy + across);
+        arrives[1 * 3] = open(sx - 1, sy) || open(sx, sy + across);
+        arrives[2 * 3] = open(sx, sy + 1) || open(sx + across, sy);
+        arrives[3 * 3] = open(sx, sy - 1) || open(sx + across, sy);
+    }
+}
+
+// Rings outward until a ring in which he saw nothing; only the cells of his half plane.
+void trace_soldier_sight(int slot) {
     SOLDIER &soldier = current_soldier(slot);
-    if (!is_on_map(soldier.x, soldier.y))
-        return;
-    int own = soldier.x * MAP_SIZE + soldier.y;
-    explored_cells[own] = 1;
-    std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
-    soldier.vision[own] = VISION_SEEN;
-    index_soldier(slot);
-    trace_soldier_sight(slot);
-    grade_vision_cone(slot);
+    start_soldier_trace(slot);
+    const int sx = soldier.x, sy = soldier.y;
+    const int facing = soldier.facing;
+    const int x_low = facing == FACING_EAST ? sx : 0;
+    const int x_high = facing == FACING_WEST ? sx : MAP_SIZE - 1;
+    const int y_low = facing == FACING_SOUTH ? sy : 0;
+    const int y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
+    RING_WORK &work = ring_work;
+    for (int d = 1; d < MAP_SIZE; ++d) {
+        // The ring's cells in the order of tracing: column by column, and down each column.
+        int count = 0;
+        auto list = [&work, &count](int x, int y, int side, int b) {
+            work.ring_x[count] = x;
+            work.ring_y[count] = y;
+            work.ring_side[count] = side;
+            work.ring_b[count++] = b;
+        };
+        const int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
+        for (int x = std::max(sx - d, x_low); x <= std::min(sx + d, x_high); ++x) {
+            if (std::abs(x - sx) == d) {
+                for (int y = y_first; y <= y_last; ++y)
+                    list(x, y, x > sx ? 0 : 1, y - sy);
+            } else {
+                if (sy - d >= y_low)
+                    list(x, sy - d, 3, x - sx);
+                if (sy + d <= y_high)
+                    list(x, sy + d, 2, x - sx);
+            }
+        }
+        work.candidate_count = 0;
+        for (SHADOW_SIDE &side : shadow_sides)
+            side.cursor = 0;
+        int seen = 0;
+        for (int i = 0; i < count; ++i)
+            seen += trace_ring_cell(soldier, work.ring_x[i], work.ring_y[i], d, work.ring_side[i],
+                                    work.ring_b[i]);
+        if (seen == 0)
+            break;
+        if (los_shortcuts)
+            cast_ring_shadows(soldier, d);
+    }
 }
 
 // The cell r rows ahead and k cells to his right.
@@ -386,7 +656,22 @@ void cone_cell(const SOLDIER &soldier, int r, int k, int &x, int &y) {
     }
 }
 
+// The flamer does not aim at closed doors.
+void ungrade_closed_doors(SOLDIER &soldier) {
+    if (soldier.weapon != WEAPON_FLAMER || soldier.ammo < 1)
+        return;
+    const MISSION &mission = current_mission_record();
+    for (const DOOR &door : mission.doors) {
+        if (door.kind == -1 || door.state != DOOR_CLOSED || !is_on_map(door.x, door.y))
+            continue;
+        int &value = soldier.vision[door.x * MAP_SIZE + door.y];
+        if (value == VISION_IN_CONE)
+            value = VISION_SEEN;
+    }
+}
+
 void wake_seen_leader() {
+
     const MISSION &mission = current_mission_record();
     ENEMY &leader = enemies[0];
     if (mission.objective_type == OBJECTIVE_KILL_LEADER && leader.active == 0 &&
@@ -401,6 +686,21 @@ void discover_seen_entry_points() {
         if (!spawn.discovered && get_squad_visibility(spawn.x, spawn.y, 1, -1, 0) > 0)
             spawn.discovered = 1;
     }
+}
+
+void rebuild_soldier_grid(int slot) {
+    SOLDIER &soldier = current_soldier(slot);
+    if (!is_on_map(soldier.x, soldier.y))
+        return;
+    int own = soldier.x * MAP_SIZE + soldier.y;
+    explored_cells[own] = 1;
+    std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
+    soldier.vision[own] = VISION_SEEN;
+    trace_soldier_sight(slot);
+    if (los_shortcuts)
+        ungrade_closed_doors(soldier);
+    else
+        grade_vision_cone(slot);
 }
 
 } // namespace
@@ -452,9 +752,8 @@ void los_step_vector(int dx, int dy, float &step_x, float &step_y) {
 
 void grade_vision_cone(int slot) {
     SOLDIER &soldier = current_soldier(slot);
-    const int weapon = soldier.weapon;
-    const bool overwatch_weapon = weapon == WEAPON_BOLTER || weapon == WEAPON_CANNON;
-    for (int r = 1; r < MAP_SIZE; ++r) {
+    const int reach = cone_reach(soldier);
+    for (int r = 1; r <= reach && r < MAP_SIZE; ++r) {
         int row_on_map = 0;
         for (int k = -r; k <= r; ++k) {
             int x, y;
@@ -464,29 +763,12 @@ void grade_vision_cone(int slot) {
             row_on_map = 1;
             int &value = soldier.vision[x * MAP_SIZE + y];
             if (value == VISION_SEEN)
-                value =
-                    (r <= OVERWATCH_RANGE && overwatch_weapon) ? VISION_OVERWATCH : VISION_IN_CONE;
+                value = cone_value(soldier, r);
         }
         if (!row_on_map)
             break; // the row lies past the map's edge, and so do all after it
-        if (weapon == WEAPON_CLAWS || weapon == WEAPON_HAMMER)
-            break;
-        if ((weapon == WEAPON_CANNON || weapon == WEAPON_FLAMER) && soldier.ammo == 0)
-            break;
-        if (weapon == WEAPON_FLAMER && r >= OVERWATCH_RANGE)
-            break;
     }
-    if (weapon == WEAPON_FLAMER && soldier.ammo >= 1) {
-        // The flamer does not aim at closed doors.
-        const MISSION &mission = current_mission_record();
-        for (const DOOR &door : mission.doors) {
-            if (door.kind == -1 || door.state != DOOR_CLOSED || !is_on_map(door.x, door.y))
-                continue;
-            int &value = soldier.vision[door.x * MAP_SIZE + door.y];
-            if (value == VISION_IN_CONE)
-                value = VISION_SEEN;
-        }
-    }
+    ungrade_closed_doors(soldier);
 }
 
 int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule) {
@@ -513,4 +795,14 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
             best = value;
     }
     return best;
+}
+
+void flag_cells_the_squad_sees(int flags[MAP_CELLS]) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        for (int cell = 0; cell < MAP_CELLS; ++cell)
+            flags[cell] = soldier.vision[cell] > 0 ? 1 : flags[cell]; // a store the loop can widen
+    }
 }

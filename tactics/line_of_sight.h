@@ -7,9 +7,10 @@ constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon cover
 
 extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
 extern int new_cells_explored;        // this pass explored a cell for the first time
-// 1 (the default): a ray is decided by the steps near its obstacles rather than by every step.
-// The grids are the same either way; tests compare the two.
-extern int los_box_shortcut;
+// 1 (the default): most rays are settled by the shadows of the obstacles and by the cell in
+// front of them rather than by walking every step. The grids are the same either way; tests
+// compare the two.
+extern int los_shortcuts;
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it
 // uncovered new ground in the fog of war; the undo record is the caller's (run_squad_los).
@@ -37,3 +38,6 @@ void grade_vision_cone(int soldier);
 // other mode: the best grid value (0 when none is above). With overwatch_rule 1 only soldiers on
 // overwatch give 3.
 int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule);
+// Sets flags[x * 100 + y] to 1 wherever get_squad_visibility(x, y, 1, -1, 0) is above 0, reading
+// the grids of the soldiers on the map directly; other flags stay as they are.
+void flag_cells_the_squad_sees(int flags[100 * 100]);

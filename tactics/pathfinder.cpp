@@ -13,6 +13,7 @@
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
@@ -37,14 +38,58 @@ static STEP_CELL step_field[MAP_CELLS];
 static unsigned step_stamp[MAP_CELLS];
 static unsigned step_field_stamp = 1;
 
+// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
+// a field starts and asked once each; the board does not change while a plan is made.
+static unsigned occupied_stamp[MAP_CELLS];
+static unsigned enterable_stamp[MAP_CELLS];
+static int enterable[MAP_CELLS];
+static const MISSION *field_mission = nullptr;
+
+static int logic_at(int x, int y) {
+    if (!field_mission)
+        field_mission = &mission();
+    return is_on_map(x, y) ? field_mission->logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;
+}
+
+static void mark_occupied(int x, int y) {
+    if (is_on_map(x, y))
+        occupied_stamp[x * MAP_SIZE + y] = step_field_stamp;
+}
+
 static void start_step_field() {
     step_field_stamp++;
+    field_mission = &mission();
+    if (current_chapter >= 0)
+        for (int s = 0; s < SQUAD_SIZE; s++)
+            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+    for (const DOOR &door : field_mission->doors)
+        mark_occupied(door.x, door.y);
+    for (const ITEM &item : field_mission->items)
+        if (item.type != -1)
+            mark_occupied(item.x, item.y);
+    for (const ENEMY &enemy : enemies)
+        mark_occupied(enemy.x, enemy.y);
+}
+
+static int can_flood_enter(int x, int y) {
+    int cell = x * MAP_SIZE + y;
+    if (occupied_stamp[cell] != step_field_stamp) {
+        int logic = logic_at(x, y);
+        return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+               (logic != LOGIC_TUNNEL || ai_turn != 0);
+    }
+    if (enterable_stamp[cell] != step_field_stamp) {
+        enterable[cell] = can_enter_cell(x, y, 0, 0, -1);
+        enterable_stamp[cell] = step_field_stamp;
+    }
+    return enterable[cell];
 }
 
 static STEP_CELL &step_cell(int x, int y) {
     int cell = x * MAP_SIZE + y;
     if (step_stamp[cell] != step_field_stamp) {
-        int logic = cell_logic(x, y);
+        int logic = logic_at(x, y);
         bool walked = logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL;
         step_field[cell] = {walked ? STEP_UNREACHED : STEP_NEVER, -1};
         step_stamp[cell] = step_field_stamp;
@@ -87,6 +132,7 @@ static int target_penalty(const HUB &hub, int depth) {
             const SOLDIER &soldier = current_soldier(s);
             if (!is_soldier_on(soldier, hub))
                 continue;
+            // In a recover mission it is a soldier without an item, whatever his weapon.
             bool counts = m.objective_type == OBJECTIVE_FLAME ? soldier.weapon != WEAPON_FLAMER
                                                               : soldier.carried_item == -1;
             if (counts)
@@ -117,12 +163,6 @@ static int target_penalty(const HUB &hub, int depth) {
     if (depth > 6)
         penalty *= 3;
     return penalty;
-}
-
-static bool is_target_hub(int e, const HUB &hub) {
-    if (hub.type == HUB_SOLDIER || hub.type == HUB_PROTECT_MARKER)
-        return true;
-    return hub.type == HUB_LEADER_HOME && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER;
 }
 
 static bool is_seen_by_squad(int x, int y) {
@@ -192,9 +232,75 @@ static bool is_shut_for_entry(const HUB &hub) {
     return hub.type == HUB_FLAME && m.unlimited_flames == 1;
 }
 
+// The search runs on tables of its own: per hub the hubs linked to it in the order they are
+// tried (from the highest index down, active ones only), each with its distance and what
+// entering it costs before the enemy's aggressiveness. A plan makes them once for all its
+// searches; a search outside a plan makes them for itself.
+struct SEARCH_EDGE {
+    int to, distance, enemy_cost, entry_cost;
+};
+constexpr int MAX_SEARCH_EDGES = 1 << 18;
+static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
+static int edges_start[MAX_HUBS + 1];
+static int edges_end[MAX_HUBS];
+static int search_best[MAX_HUBS];
+static bool planning = false;
+static bool edges_ready = false;
+// A hub whose links do not fit in the tables is searched through its link flags instead.
+static bool edges_overflow[MAX_HUBS];
+
+static SEARCH_EDGE edge_to(int h, int j) {
+    const HUB &from = hubs[h], &next = hubs[j];
+    double dx = next.x - from.x, dy = next.y - from.y;
+    int d = int(std::sqrt(dx * dx + dy * dy));
+    int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
+    return {j, d, deterrence, next.exposure * d + next.weight};
+}
+
+// What a visit asks of a hub, kept beside the tables so that a visit need not read the record.
+constexpr unsigned char SEARCH_TARGET = 1;      // a soldier or a protect marker
+constexpr unsigned char SEARCH_LEADER_HOME = 2; // a target for the leader only
+constexpr unsigned char SEARCH_SHUT = 4;        // an entry point's search stops here
+static unsigned char search_kind[MAX_HUBS];
+
+static void build_search_edges() {
+    int count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &record = hubs[h];
+        search_kind[h] = (record.type == HUB_SOLDIER || record.type == HUB_PROTECT_MARKER)
+                             ? SEARCH_TARGET
+                             : (record.type == HUB_LEADER_HOME ? SEARCH_LEADER_HOME : 0);
+        if (is_shut_for_entry(record))
+            search_kind[h] |= SEARCH_SHUT;
+        edges_start[h] = count;
+        edges_overflow[h] = false;
+        const HUB &hub = hubs[h];
+        int top = (hub_count - 1) >> 6;
+        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
+            uint64_t bits = hub.links[word];
+            if (word == top && ((hub_count - 1) & 63) != 63)
+                bits &= (uint64_t(1) << (((hub_count - 1) & 63) + 1)) - 1;
+            while (bits) {
+                int bit = 63 - __builtin_clzll(bits);
+                bits &= ~(uint64_t(1) << bit);
+                int j = word * 64 + bit;
+                if (hubs[j].active != 1)
+                    continue;
+                if (count == MAX_SEARCH_EDGES) {
+                    edges_overflow[h] = true;
+                    break;
+                }
+                search_edges[count++] = edge_to(h, j);
+            }
+        }
+        edges_end[h] = count;
+    }
+    edges_ready = true;
+}
+
 static int start_search(int e) {
     for (int h = 0; h < hub_count; h++)
-        hubs[h].best_cost = -1;
+        search_best[h] = -1;
     if (e < 0) {
         const ENEMY_SPAWN &spawn = mission().enemy_spawns[-1 - e];
         return find_hub_at(spawn.x, spawn.y, 0);
@@ -206,45 +312,26 @@ static int start_search(int e) {
     return find_hub_at(enemy.x, enemy.y, 1);
 }
 
-// The cost of entering hub j from a hub d cells away.
-static int entry_cost(int e, const HUB &hub, int d, int cost) {
-    if (e < 0)
-        return hub.exposure * d + hub.weight + cost;
-    int deterrence = hub.exposure * d + hub.recent_deaths + hub.in_fire_arc + hub.weight;
-    return deterrence * enemies[e].aggressive + cost;
+static void visit_hub(int e, int h, int cost, int depth, int n);
+
+// Costs are never negative, so "no cost yet" (-1) reads as the largest unsigned value.
+static bool improves(int best, int cost) {
+    return unsigned(best) > unsigned(cost);
 }
 
-// The hubs linked to h are tried from the highest index down, as the links are laid out.
-template <typename VISIT> static void for_each_linked_hub_down(int h, const VISIT &visit) {
-    const HUB &hub = hubs[h];
-    for (int word = (hub_count - 1) >> 6; word >= 0; word--) {
-        uint64_t bits = hub.links[word];
-        if (word == (hub_count - 1) >> 6 && ((hub_count - 1) & 63) != 63)
-            bits &= (uint64_t(1) << (((hub_count - 1) & 63) + 1)) - 1;
-        while (bits) {
-            int bit = 63 - __builtin_clzll(bits);
-            bits &= ~(uint64_t(1) << bit);
-            visit(word * 64 + bit);
-        }
-    }
+static void try_next_hub(int e, int n, int cost, int depth, const SEARCH_EDGE &edge) {
+    int next_cost = (e < 0 ? edge.entry_cost : edge.enemy_cost * enemies[e].aggressive) + cost;
+    if (improves(search_best[edge.to], next_cost))
+        visit_hub(e, edge.to, next_cost, depth + edge.distance, e < 0 ? 0 : n + 1);
 }
 
-void search_best_hub_path(int e, int h, int cost, int depth, int n) {
-    if (depth >= SEARCH_DEPTH_LIMIT)
+static void visit_hub(int e, int h, int cost, int depth, int n) {
+    if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    if (depth == 0) {
-        h = start_search(e);
-        cost = n = 0;
-        // Without a hub on its cell the enemy has no way into the network: no target.
-        if (h == -1)
-            return;
-    } else if (hubs[h].best_cost != -1 && hubs[h].best_cost <= cost) {
-        return;
-    }
-    HUB &hub = hubs[h];
-    hub.best_cost = cost;
+    search_best[h] = cost;
+    unsigned char kind = search_kind[h];
     if (e < 0) {
-        if (is_shut_for_entry(hub))
+        if (kind & SEARCH_SHUT)
             return;
     } else {
         hub_path_stack[n] = h;
@@ -252,23 +339,43 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         if (enemy.target_mode == 0 && enemy.target_hub != -1 && enemy.path_score < cost)
             return;
     }
-    if (is_target_hub(e, hub)) {
+    if ((kind & SEARCH_TARGET) ||
+        ((kind & SEARCH_LEADER_HOME) && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER)) {
         if (e < 0)
             reach_entry_target(-1 - e, cost, depth);
         else
             reach_enemy_target(e, h, cost, depth, n);
         return;
     }
-    for_each_linked_hub_down(h, [&](int j) {
-        const HUB &next = hubs[j];
-        if (n + 1 >= MAX_PATH_HUBS || next.active != 1)
-            return;
-        double dx = next.x - hub.x, dy = next.y - hub.y;
-        int d = int(std::sqrt(dx * dx + dy * dy));
-        int next_cost = entry_cost(e, next, d, cost);
-        if (next.best_cost == -1 || next.best_cost > next_cost)
-            search_best_hub_path(e, j, next_cost, depth + d, e < 0 ? 0 : n + 1);
-    });
+    if (n + 1 >= MAX_PATH_HUBS)
+        return;
+    for (int k = edges_start[h]; k < edges_end[h]; k++)
+        try_next_hub(e, n, cost, depth, search_edges[k]);
+    if (!edges_overflow[h])
+        return;
+    // The links beyond the tables, still from the highest index down.
+    int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
+    for (int j = last - 1; j >= 0; j--)
+        if (hub_linked(hubs[h], j) && hubs[j].active == 1)
+            try_next_hub(e, n, cost, depth, edge_to(h, j));
+}
+
+void search_best_hub_path(int e, int h, int cost, int depth, int n) {
+    if (!planning || !edges_ready)
+        build_search_edges();
+    if (depth == 0) {
+        // Without a hub on its cell the searcher has no way into the network: no target.
+        h = start_search(e);
+        if (h != -1)
+            visit_hub(e, h, 0, 0, 0);
+    } else {
+        // A search carried on from outside: it goes on from the costs the hubs hold.
+        for (int i = 0; i < hub_count; i++)
+            search_best[i] = hubs[i].best_cost;
+        visit_hub(e, h, cost, depth, n);
+    }
+    for (int i = 0; i < hub_count; i++)
+        hubs[i].best_cost = search_best[i];
 }
 
 // ---- Trace, flood and descent
@@ -348,9 +455,13 @@ int get_turned_direction(int direction, int choice) {
     }
 }
 
+// The turn table's two-step turns are tried too: five moves fan out around directions 0 to 2,
+// three around the others, where choices 3 and 4 give no direction.
 constexpr int TURN_CHOICES = 5;
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    if (!is_on_map(x, y))
+        return;
     ENEMY &enemy = enemies[e];
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {
@@ -366,13 +477,13 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
         here.cost = c;
     }
     int base = here.direction != -1 ? here.direction : facing;
-    bool in_tunnel = cell_logic(x, y) == LOGIC_TUNNEL;
+    bool in_tunnel = logic_at(x, y) == LOGIC_TUNNEL;
     for (int choice = 0; choice < TURN_CHOICES; choice++) {
         int n = get_turned_direction(base, choice);
         if (n == -1)
             continue;
         int mx = x + direction_dx[n], my = y + direction_dy[n];
-        if (n % 2 == 1 && (in_tunnel || cell_logic(mx, my) == LOGIC_TUNNEL))
+        if (n % 2 == 1 && (in_tunnel || logic_at(mx, my) == LOGIC_TUNNEL))
             continue;
         int m_cost = step_cost(mx, my);
         if (m_cost == STEP_NEVER)
@@ -385,7 +496,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
             return;
         int next_facing = choice == 0 || turned ? facing : n;
         int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_enter_cell(mx, my, 0, 0, -1) == 1)
+        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mx, my) == 1)
             flood_step_field(e, next_facing, mx, my, c + 1 + noise_at(mx, my), next_turned);
     }
 }
@@ -509,6 +620,9 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
         rebuild_dynamic_hubs();
         link_hubs();
     }
+    // The network stays as it is while the plan is made, so its searches share one table.
+    planning = true;
+    edges_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
@@ -517,6 +631,7 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
             continue;
         plan_enemy(i);
     }
+    planning = false;
 }
 
 constexpr int WALK_FAR = 12;

@@ -5,6 +5,7 @@
 
 #include "core/platform.h"
 #include "tactics/combat.h"
+#include "tactics/enemy_actions.h"
 #include "tactics/objectives.h"
 #include "tactics/view.h"
 
@@ -122,6 +123,33 @@ void animate_soldier_fire(int soldier, int x, int y) {
 
 void animate_teleport(int soldier) {
     show(presentation.animate_teleport, soldier);
+}
+
+void animate_enemy_turn(int e, int clockwise) {
+    if (!show(presentation.animate_enemy_turn, e, clockwise) && e != -1)
+        flag_single_enemy(e);
+}
+
+void animate_enemy_steps() {
+    show(presentation.animate_enemy_steps);
+}
+
+void animate_enemy_fire(int e) {
+    if (!show(presentation.animate_enemy_fire, e))
+        aim_enemy(e);
+}
+
+void animate_enemy_death(int e, int angle, int variant) {
+    show(presentation.animate_enemy_death, e, angle, variant);
+}
+
+void animate_close_combat(int e, int soldier) {
+    if (!show(presentation.animate_close_combat, e, soldier))
+        reroll_flagged_enemy_looks();
+}
+
+void animate_scanner_static(int e, int mode) {
+    show(presentation.animate_scanner_static, e, mode);
 }
 
 int run_popup(const char *text, const char *button1, const char *button2, int mode,

@@ -34,6 +34,14 @@ struct PRESENTATION {
     void (*animate_soldier_turn)(int soldier, int clockwise);
     void (*animate_soldier_fire)(int soldier, int x, int y); // calls explode_cannon
     void (*animate_teleport)(int soldier);
+    // The enemy's: they read enemy_action_flags (only enemies flagged 2 are shown) and
+    // enemy_step_turn, and call the rules named beside them.
+    void (*animate_enemy_turn)(int e, int clockwise); // e given: calls flag_single_enemy
+    void (*animate_enemy_steps)();
+    void (*animate_enemy_fire)(int e); // calls aim_enemy once the gun is raised
+    void (*animate_enemy_death)(int e, int angle, int variant);
+    void (*animate_close_combat)(int e, int soldier); // ends with reroll_flagged_enemy_looks
+    void (*animate_scanner_static)(int e, int mode);
     // The screens and panels of the mission.
     int (*run_popup)(const char *text, const char *button1, const char *button2, int mode,
                      int dim_backdrop, int text_is_literal);
@@ -81,6 +89,14 @@ void animate_soldier_step(int soldier, int direction);
 void animate_soldier_turn(int soldier, int clockwise);
 void animate_soldier_fire(int soldier, int x, int y); // a cannon that blew up explodes
 void animate_teleport(int soldier);                   // he leaves the map through an exit
+// e -1 and clockwise -1: every enemy flagged 2 turns by its step direction; else enemy e alone
+// turns a quarter (clockwise 1) and is left the only one flagged. The caller sets the facings.
+void animate_enemy_turn(int e, int clockwise);
+void animate_enemy_steps();     // the flagged enemies step together; the caller moves them after
+void animate_enemy_fire(int e); // at ENEMY.target_x, target_y; leaves ENEMY.aim_angle on it
+void animate_enemy_death(int e, int angle, int variant); // angle -1 close combat, else a facing
+void animate_close_combat(int e, int soldier); // e or soldier -1: none; new looks for the flagged
+void animate_scanner_static(int e, int mode);  // the scanner's static at a blip
 
 // mode 0 draws once and returns -1; mode 1 one button, returns 0; mode 2 returns 1 for
 // button1 (ENTER) and 0 for button2 (ESC). Without presentation it gives that answer at once:

@@ -16,17 +16,12 @@
 // Until the front-end screens take over, the window shows the closed menu doors until ESC or
 // its close button.
 static void show_closed_doors_until_quit() {
-    BITMAP *menu = load_bitmap("gfx/menu.bmp", nullptr);
     while (!key_held(KEY_ESC) && !window_close_requested) {
         wait_frame(FRAME_START, 0);
-        clear_to_color(back_buffer, makecol32(0, 0, 0));
-        if (menu)
-            blit(menu, back_buffer, 0, 0, 0, 0, game_width, game_height);
+        draw_menu_doors(0);
         present_frame();
         wait_frame(50, 2);
     }
-    if (menu)
-        destroy_bitmap(menu);
 }
 
 int main(int argc, char **argv) {

@@ -7,8 +7,8 @@
 #include <string>
 
 // Starts the headless game library with presentation off and enters a fresh game folder with
-// these subfolders, in /dev/shm when there is one (saves sync to the disk: memory is faster),
-// else in $TMPDIR or /tmp. The folder is removed when the program ends.
+// these subfolders, in $TMPDIR when set, else in /dev/shm when there is one (saves sync to the
+// disk: memory is faster), else in /tmp. The folder is removed when the program ends.
 void fuzz_start(std::initializer_list<const char *> folders);
 
 void fuzz_write(const char *path, const std::string &bytes);

@@ -83,48 +83,44 @@ void add_blit(BITMAP *src, BITMAP *dst, int x, int y, int alpha) {
     current_loops().add(src, dst, a.sx, a.sy, a.dx, a.dy, a.w, a.h, alpha + 1);
 }
 
+// One axis of the doubling's clipping: the source span [s, s + n) inside [lo, hi) of its bitmap,
+// the destination start d moving twice as far.
+static void clip_source_axis(int &s, int &n, int &d, int lo, int hi) {
+    if (s < lo) {
+        n -= lo - s;
+        d += 2 * (lo - s);
+        s = lo;
+    }
+    if (s + n > hi)
+        n = hi - s;
+}
+
+// The destination span [d, d + n) cut to [lo, hi): a cut of k pixels skips k / 2 whole source
+// pixels and, for an odd k, the first half of the next one (the phase).
+static void clip_destination_axis(int &d, int &n, int &s, int &phase, int lo, int hi) {
+    phase = 0;
+    if (d < lo) {
+        int k = lo - d;
+        n -= k;
+        s += k / 2;
+        phase = k % 2;
+        d = lo;
+    }
+    if (d + n > hi)
+        n = hi - d;
+}
+
 void double_blit(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h) {
     if (!src || !dst)
         return;
     if (sx >= src->cr || sy >= src->cb || dx >= dst->cr || dy >= dst->cb || sx + w < src->cl ||
         sy + h < src->ct || dx + 2 * w < dst->cl || dy + 2 * h < dst->ct)
         return;
-    if (sx < src->cl) {
-        w -= src->cl - sx;
-        dx += 2 * (src->cl - sx);
-        sx = src->cl;
-    }
-    if (sy < src->ct) {
-        h -= src->ct - sy;
-        dy += 2 * (src->ct - sy);
-        sy = src->ct;
-    }
-    if (sx + w > src->cr)
-        w = src->cr - sx;
-    if (sy + h > src->cb)
-        h = src->cb - sy;
-    int width = 2 * w, height = 2 * h;
-    // A cut of k destination pixels skips k / 2 whole source pixels and, for an odd k, the first
-    // half of the next one.
-    int phase_x = 0, phase_y = 0;
-    if (dx < dst->cl) {
-        int k = dst->cl - dx;
-        width -= k;
-        sx += k / 2;
-        phase_x = k % 2;
-        dx = dst->cl;
-    }
-    if (dy < dst->ct) {
-        int k = dst->ct - dy;
-        height -= k;
-        sy += k / 2;
-        phase_y = k % 2;
-        dy = dst->ct;
-    }
-    if (dx + width > dst->cr)
-        width = dst->cr - dx;
-    if (dy + height > dst->cb)
-        height = dst->cb - dy;
+    clip_source_axis(sx, w, dx, src->cl, src->cr);
+    clip_source_axis(sy, h, dy, src->ct, src->cb);
+    int width = 2 * w, height = 2 * h, phase_x, phase_y;
+    clip_destination_axis(dx, width, sx, phase_x, dst->cl, dst->cr);
+    clip_destination_axis(dy, height, sy, phase_y, dst->ct, dst->cb);
     if (width < 1 || height < 1 || bitmap_color_depth(src) != 32 || bitmap_color_depth(dst) != 32)
         return;
     current_loops().doubling(src, dst, sx, sy, dx, dy, width, height, phase_x, phase_y);

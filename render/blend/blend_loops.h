@@ -46,11 +46,12 @@ void double_blit_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy,
 constexpr uint32_t BLEND_MASK = 0x00FF00FF;
 constexpr uint32_t BLEND_COLOUR_BITS = 0x00FFFFFF;
 
-inline uint32_t masked_copy_pixel(uint32_t s, uint32_t d) {
+// Every per-pixel rule takes the loop's weight, used or not, so that one loop serves them all.
+inline uint32_t masked_copy_pixel(uint32_t s, uint32_t d, uint32_t) {
     return s == BLEND_MASK ? d : s;
 }
 
-inline uint32_t average_pixel(uint32_t s, uint32_t d) {
+inline uint32_t average_pixel(uint32_t s, uint32_t d, uint32_t) {
     if (s == BLEND_MASK)
         return d;
     return ((s & 0x00FEFEFE) >> 1) + ((d & 0x00FEFEFE) >> 1) + (s & d & 0x00010101);
@@ -90,6 +91,22 @@ inline void for_each_blend_row(BITMAP *src, BITMAP *dst, int sx, int sy, int dx,
         const uint32_t *s = reinterpret_cast<const uint32_t *>(bmp_read_line(src, sy + j)) + sx;
         uint32_t *d = reinterpret_cast<uint32_t *>(bmp_write_line(dst, dy + j)) + dx;
         row(s, d, w, weight);
+    }
+    bmp_unwrite_line(dst);
+    release_bitmap(dst);
+}
+
+// Runs row(source pixels from the area's first source column, destination pixels, width) over
+// every destination row of a doubling; row j shows source row sy + (phase_y + j) / 2.
+template <typename ROW>
+inline void for_each_double_row(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w,
+                                int h, int phase_y, ROW row) {
+    acquire_bitmap(dst);
+    for (int j = 0; j < h; j++) {
+        const uint32_t *s =
+            reinterpret_cast<const uint32_t *>(bmp_read_line(src, sy + (phase_y + j) / 2)) + sx;
+        uint32_t *d = reinterpret_cast<uint32_t *>(bmp_write_line(dst, dy + j)) + dx;
+        row(s, d, w);
     }
     bmp_unwrite_line(dst);
     release_bitmap(dst);

@@ -36,7 +36,7 @@ inline __m128i trans4(__m128i s, __m128i d, __m128i alpha16, __m128i rest16) {
     return keep_masked(s, d, result);
 }
 
-inline __m128i average4(__m128i s, __m128i d) {
+inline __m128i average4(__m128i s, __m128i d, __m128i, __m128i) {
     __m128i halves = _mm_set1_epi32(0x00FEFEFE);
     __m128i result = _mm_add_epi32(_mm_add_epi32(_mm_srli_epi32(_mm_and_si128(s, halves), 1),
                                                  _mm_srli_epi32(_mm_and_si128(d, halves), 1)),
@@ -45,7 +45,7 @@ inline __m128i average4(__m128i s, __m128i d) {
 }
 
 // floor(s * weight / 256) in 16-bit lanes (at most 255 * 256, no wrap), then a saturating byte add.
-inline __m128i add4(__m128i s, __m128i d, __m128i weight16) {
+inline __m128i add4(__m128i s, __m128i d, __m128i weight16, __m128i) {
     __m128i zero = _mm_setzero_si128();
     __m128i colour = _mm_and_si128(s, _mm_set1_epi32(BLEND_COLOUR_BITS));
     __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(colour, zero), weight16), 8);
@@ -55,28 +55,25 @@ inline __m128i add4(__m128i s, __m128i d, __m128i weight16) {
     return keep_masked(s, d, sum);
 }
 
-void masked_copy_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
-                       int) {
-    for_each_blend_row(src, dst, sx, sy, dx, dy, w, h, 0,
-                       [](const uint32_t *s, uint32_t *d, int n, int) {
-                           int i = 0;
-                           for (; i + 4 <= n; i += 4) {
-                               __m128i sv = load4(s + i);
-                               store4(d + i, keep_masked(sv, load4(d + i), sv));
-                           }
-                           for (; i < n; i++)
-                               d[i] = masked_copy_pixel(s[i], d[i]);
-                       });
+inline __m128i masked_copy4(__m128i s, __m128i d, __m128i, __m128i) {
+    return keep_masked(s, d, s);
 }
 
-void average_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h, int) {
-    for_each_blend_row(src, dst, sx, sy, dx, dy, w, h, 0,
-                       [](const uint32_t *s, uint32_t *d, int n, int) {
+// Four pixels per step through a vector rule, the rest of the row through the plain one. The
+// rules get the weight and 256 minus it, replicated in 16-bit lanes.
+template <__m128i (*VECTOR)(__m128i, __m128i, __m128i, __m128i),
+          uint32_t (*PIXEL)(uint32_t, uint32_t, uint32_t)>
+void vector_loop(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
+                 int weight) {
+    for_each_blend_row(src, dst, sx, sy, dx, dy, w, h, weight,
+                       [](const uint32_t *s, uint32_t *d, int n, int a) {
+                           __m128i weight16 = _mm_set1_epi16(short(a));
+                           __m128i rest16 = _mm_set1_epi16(short(256 - a));
                            int i = 0;
                            for (; i + 4 <= n; i += 4)
-                               store4(d + i, average4(load4(s + i), load4(d + i)));
+                               store4(d + i, VECTOR(load4(s + i), load4(d + i), weight16, rest16));
                            for (; i < n; i++)
-                               d[i] = average_pixel(s[i], d[i]);
+                               d[i] = PIXEL(s[i], d[i], uint32_t(a));
                        });
 }
 
@@ -84,62 +81,37 @@ void average_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int
 
 void trans_blit_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
                       int alpha) {
-    for_each_blend_row(src, dst, sx, sy, dx, dy, w, h, alpha,
-                       [](const uint32_t *s, uint32_t *d, int n, int a) {
-                           __m128i alpha16 = _mm_set1_epi16(short(a));
-                           __m128i rest16 = _mm_set1_epi16(short(256 - a));
-                           int i = 0;
-                           for (; i + 4 <= n; i += 4)
-                               store4(d + i, trans4(load4(s + i), load4(d + i), alpha16, rest16));
-                           for (; i < n; i++)
-                               d[i] = trans_pixel(s[i], d[i], uint32_t(a));
-                       });
+    vector_loop<trans4, trans_pixel>(src, dst, sx, sy, dx, dy, w, h, alpha);
 }
 
 void add_blit_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
                     int weight) {
-    for_each_blend_row(src, dst, sx, sy, dx, dy, w, h, weight,
-                       [](const uint32_t *s, uint32_t *d, int n, int a) {
-                           __m128i weight16 = _mm_set1_epi16(short(a));
-                           int i = 0;
-                           for (; i + 4 <= n; i += 4)
-                               store4(d + i, add4(load4(s + i), load4(d + i), weight16));
-                           for (; i < n; i++)
-                               d[i] = add_pixel(s[i], d[i], uint32_t(a));
-                       });
+    vector_loop<add4, add_pixel>(src, dst, sx, sy, dx, dy, w, h, weight);
 }
 
 // Four source pixels become eight: each unpacked into both halves of a 64-bit lane.
 void double_blit_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
                        int phase_x, int phase_y) {
-    acquire_bitmap(dst);
-    for (int j = 0; j < h; j++) {
-        const uint32_t *s =
-            reinterpret_cast<const uint32_t *>(bmp_read_line(src, sy + (phase_y + j) / 2)) + sx;
-        uint32_t *d = reinterpret_cast<uint32_t *>(bmp_write_line(dst, dy + j)) + dx;
-        int i = 0;
-        if (phase_x && w > 0) {
-            // The area starts on the second half of a doubled pixel.
-            d[0] = s[0];
-            s++;
-            d++;
-            i = 1;
-        }
-        int n = w - i;
-        int k = 0;
-        for (; k + 8 <= n; k += 8) {
-            __m128i v = load4(s + k / 2);
-            store4(d + k, _mm_unpacklo_epi32(v, v));
-            store4(d + k + 4, _mm_unpackhi_epi32(v, v));
-        }
-        for (; k < n; k++)
-            d[k] = s[k / 2];
-    }
-    bmp_unwrite_line(dst);
-    release_bitmap(dst);
+    for_each_double_row(src, dst, sx, sy, dx, dy, w, h, phase_y,
+                        [phase_x](const uint32_t *s, uint32_t *d, int n) {
+                            if (phase_x && n > 0) {
+                                // The area starts on the second half of a doubled pixel.
+                                *d++ = *s++;
+                                n--;
+                            }
+                            int k = 0;
+                            for (; k + 8 <= n; k += 8) {
+                                __m128i v = load4(s + k / 2);
+                                store4(d + k, _mm_unpacklo_epi32(v, v));
+                                store4(d + k + 4, _mm_unpackhi_epi32(v, v));
+                            }
+                            for (; k < n; k++)
+                                d[k] = s[k / 2];
+                        });
 }
 
-const BLEND_LOOPS blend_loops_sse32 = {masked_copy_sse32, average_sse32, trans_blit_sse32,
+const BLEND_LOOPS blend_loops_sse32 = {vector_loop<masked_copy4, masked_copy_pixel>,
+                                       vector_loop<average4, average_pixel>, trans_blit_sse32,
                                        add_blit_sse32, double_blit_sse32};
 
 #endif

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/records.h"
+#include "core/ticks.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -212,6 +214,115 @@ TEST_F(SoundTest, MusicIsTheMissionsOwnOrTheMenusAndWaitsForTheSlotToBeFree) {
     current_chapter = 0;
     EXPECT_EQ(has_menu_music("briefing"), 1);
     EXPECT_EQ(has_menu_music("loading"), 0);
+}
+
+TEST_F(SoundTest, MenuAmbienceKeepsToItsSlotsAndItsInterval) {
+    int played[SOUND_SLOT_COUNT] = {};
+    ambience_mark = 0;
+    int sounds = 0;
+    for (tick_counter = 0; tick_counter <= 20000; tick_counter++) {
+        memset(sound_volumes, 0, sizeof sound_volumes);
+        int mark = ambience_mark;
+        play_menu_ambience(100);
+        for (int slot = 0; slot < SOUND_SLOT_COUNT; slot++)
+            if (sound_volumes[slot]) {
+                played[slot]++;
+                sounds++;
+            }
+        if (tick_counter <= mark + 100)
+            ASSERT_EQ(ambience_mark, mark) << "too early at " << tick_counter;
+        else
+            ASSERT_EQ(ambience_mark, tick_counter);
+    }
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; slot++) {
+        bool menu_ambient = slot >= SOUND_MENU_AMBIENT_FIRST &&
+                            slot < SOUND_MENU_AMBIENT_FIRST + MENU_AMBIENT_COUNT;
+        if (menu_ambient)
+            EXPECT_GT(played[slot], 0) << slot;
+        else
+            EXPECT_EQ(played[slot], 0) << slot;
+    }
+    EXPECT_EQ(sound_volumes[SOUND_MENU_AMBIENT_FIRST], 0);
+    // 198 chances, three in four of them heard.
+    EXPECT_GT(sounds, 198 / 2);
+    EXPECT_LT(sounds, 198);
+}
+
+TEST_F(SoundTest, BattleNoiseStaysInItsSlotsAndAWaitRunsItsTicks) {
+    const int allowed[] = {SOUND_DOOR_NORMAL,   SOUND_DOOR_DESTROY,  SOUND_AC_SHOOT,
+                           SOUND_AUTOFIRE_LOOP, SOUND_LEADER_ATTACK, SOUND_EXPLODE};
+    for (int n = 0; n < 2000; n++) {
+        memset(sound_volumes, 0, sizeof sound_volumes);
+        play_distant_battle_sound();
+        for (int slot = 0; slot < SOUND_SLOT_COUNT; slot++) {
+            if (!sound_volumes[slot])
+                continue;
+            EXPECT_GE(sound_volumes[slot], 10);
+            EXPECT_LE(sound_volumes[slot], 55);
+            bool known = (slot >= SOUND_SOLDIER_DIE_FIRST && slot < SOUND_SOLDIER_DIE_FIRST + 5) ||
+                         (slot >= SOUND_ENEMY_ATTACK_FIRST &&
+                          slot < SOUND_ENEMY_ATTACK_FIRST + ENEMY_ATTACK_SOUND_COUNT) ||
+                         (slot >= SOUND_ENEMY_DIE_FIRST &&
+                          slot < SOUND_ENEMY_DIE_FIRST + ENEMY_DIE_SOUND_COUNT);
+            for (int a : allowed)
+                known = known || slot == a;
+            ASSERT_TRUE(known) << "slot " << slot;
+        }
+    }
+    autofire_playing = 0;
+    presentation_enabled = 0; // no rests, no keys
+    EXPECT_EQ(wait_with_battle_sounds(300), 0);
+    EXPECT_EQ(tick_counter, 300);
+}
+
+TEST_F(SoundTest, AVoiceLineWaitsItsDelayAndHoldsOffTheNextForFiveSeconds) {
+    write_wav(folder, "squads/0/vo/1/begin/0.wav", 90);
+    write_wav(folder, "squads/0/vo/1/radar/0.wav", 91);
+    write_wav(folder, "squads/0/vo/1/radar/1.wav", 92);
+    std::vector<SOLDIER> squad(&current_soldier(0), &current_soldier(0) + SQUAD_SIZE);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        current_soldier(slot).status = SOLDIER_ON_MAP;
+        current_soldier(slot).voice_set = 1;
+    }
+    OPTIONS.vol_vo = 100;
+    voice_pending = 0;
+    voice_cooldown_until = 0;
+    set_fake_clock(100000);
+
+    queue_voice_over("begin", 1000, 3, 100, 0);
+    ASSERT_EQ(voice_pending, 1);
+    ASSERT_NE(voice_sample, nullptr);
+    EXPECT_EQ(int(voice_sample->len), 90) << "the only line there is";
+    EXPECT_EQ(voice_soldier, 3);
+    EXPECT_STREQ(voice_last_event, "begin");
+
+    advance_fake_clock(500);
+    queue_voice_over("radar", 0, 3, 100, 0);
+    EXPECT_EQ(int(voice_sample->len), 90) << "refused while the first is pending";
+    update_voice_over();
+    EXPECT_EQ(voice_pending, 1) << "its delay has not passed";
+    advance_fake_clock(500);
+    update_voice_over();
+    EXPECT_EQ(voice_pending, 0);
+    EXPECT_EQ(voice_cooldown_until, 101000 + 5000);
+
+    advance_fake_clock(4999);
+    queue_voice_over("radar", 0, 3, 100, 0);
+    EXPECT_EQ(voice_pending, 0) << "refused during the cooldown";
+    advance_fake_clock(1);
+    queue_voice_over("radar", 0, -1, 100, 0);
+    EXPECT_EQ(voice_pending, 1);
+    int line = int(voice_sample->len);
+    EXPECT_TRUE(line == 91 || line == 92);
+    queue_voice_over("begin", 0, 2, 100, 1);
+    EXPECT_EQ(int(voice_sample->len), 90) << "a forced line replaces the pending one";
+    EXPECT_EQ(voice_soldier, 2);
+
+    OPTIONS.vol_vo = 0;
+    update_voice_over();
+    EXPECT_EQ(voice_pending, 1) << "voice-over switched off: nothing happens";
+    use_real_clock();
+    std::copy(squad.begin(), squad.end(), &current_soldier(0));
 }
 
 // ---- Ogg ---------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The drawing helpers: their percent arguments, shading, the menu doors and the framed box.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "core/program.h"
 #include "render/blend/blend.h"
@@ -142,6 +143,83 @@ TEST_F(MenuPieces, FrameBoxEdgesCornersAndFills) {
     EXPECT_EQ(getpixel(back_buffer, 10, 10), makecol32(10, 0, 0));
     EXPECT_EQ(getpixel(back_buffer, 9, 10), 0);
     EXPECT_EQ(getpixel(back_buffer, 18, 10), 0);
+}
+
+// The colours found in a rectangle of the back buffer.
+std::set<int> colours_in(int x, int y, int w, int h) {
+    std::set<int> found;
+    for (int v = y; v < y + h; v++)
+        for (int u = x; u < x + w; u++)
+            found.insert(getpixel(back_buffer, u, v));
+    return found;
+}
+
+TEST_F(DrawHelpers, MenuEntriesTakeTheirColours) {
+    font_large = font; // the library's own font stands in for the game's
+    set_ui_colors(makecol32(250, 0, 0), makecol32(0, 0, 250), makecol32(0, 250, 0),
+                  makecol32(0, 0, 90), 0, 0);
+    const int background = makecol32(40, 80, 120);
+    struct CASE {
+        int index, selected, c1, c2, c3, c4;
+        std::set<int> want;
+    };
+    const CASE cases[] = {
+        {-1, 0, -1, -1, -1, -1, {background, makecol32(50, 50, 75)}},
+        {2, 2, -1, -1, -1, -1, {background, makecol32(250, 0, 0), makecol32(0, 0, 250)}},
+        {1, 2, -1, -1, -1, -1, {background, makecol32(0, 250, 0), makecol32(0, 0, 90)}},
+        {2,
+         2,
+         makecol32(1, 1, 1),
+         makecol32(2, 2, 2),
+         -1,
+         -1,
+         {background, makecol32(1, 1, 1), makecol32(2, 2, 2)}},
+        {1,
+         2,
+         -1,
+         -1,
+         makecol32(3, 3, 3),
+         -1,
+         {background, makecol32(3, 3, 3), makecol32(0, 0, 90)}},
+    };
+    for (const CASE &c : cases) {
+        clear_to_color(back_buffer, background);
+        draw_menu_entry("NO_SUCH_KEY", 320, 100, c.index, c.selected, c.c1, c.c2, c.c3, c.c4);
+        EXPECT_EQ(colours_in(280, 98, 80, 12), c.want) << "index " << c.index;
+    }
+    font_large = nullptr;
+    init_ui_colors();
+}
+
+TEST_F(DrawHelpers, ShadowedTextHasABlackCopyOnEitherDiagonal) {
+    const int yellow = makecol32(255, 255, 0);
+    draw_text_shadowed("I", 100, 100, yellow);
+    // The first and the last pixel of the glyph in reading order: the copy one pixel up and left
+    // shows above the first, the copy one pixel down and right below the last.
+    int first_x = -1, first_y = -1, last_x = -1, last_y = -1;
+    for (int y = 95; y < 115; y++)
+        for (int x = 95; x < 115; x++)
+            if (getpixel(back_buffer, x, y) == yellow) {
+                if (first_x < 0)
+                    first_x = x, first_y = y;
+                last_x = x, last_y = y;
+            }
+    ASSERT_GE(first_x, 0);
+    EXPECT_EQ(getpixel(back_buffer, first_x - 1, first_y - 1), 0);
+    EXPECT_EQ(getpixel(back_buffer, last_x + 1, last_y + 1), 0);
+    EXPECT_EQ(colours_in(90, 90, 30, 30), (std::set<int>{0, yellow, makecol32(40, 80, 120)}));
+}
+
+TEST_F(MenuPieces, BackgroundTilesTheBufferMasked) {
+    menu_bg_tile = create_bitmap_ex(32, 146, 138);
+    clear_to_color(menu_bg_tile, makecol32(7, 7, 7));
+    putpixel(menu_bg_tile, 5, 5, BLEND_MASK_COLOUR);
+    draw_menu_background();
+    EXPECT_EQ(colours_in(0, 0, 640, 480),
+              (std::set<int>{makecol32(7, 7, 7), makecol32(40, 80, 120)}));
+    EXPECT_EQ(getpixel(back_buffer, 146 * 4 + 5, 138 * 3 + 5), makecol32(40, 80, 120));
+    EXPECT_EQ(getpixel(back_buffer, 639, 479), makecol32(7, 7, 7));
+    destroy_bitmap_ptr(&menu_bg_tile);
 }
 
 TEST_F(DrawHelpers, TextCursor) {

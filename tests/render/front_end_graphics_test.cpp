@@ -23,8 +23,10 @@ class FrontEndGraphics : public DataSetTest {
         current_chapter = 0;
     }
     void TearDown() override {
-        unload_all_graphics();
-        unload_fonts();
+        unload_graphics_and_fonts(); // what the shutdown frees
+        EXPECT_EQ(font_small, nullptr);
+        EXPECT_EQ(action_icons[0], nullptr);
+        EXPECT_EQ(chapter_portraits[0], nullptr);
         current_chapter = -1;
         init_ui_colors();
     }
@@ -106,6 +108,17 @@ TEST_F(FrontEndGraphics, TheLogoIsRestoredAndCut) {
     EXPECT_FALSE(cell_matches(logo_emblem, stored, 213, 48));
     destroy_bitmap(stored);
     destroy_bitmap(picture);
+}
+
+TEST_F(FrontEndGraphics, ADamagedLogoFileIsRefused) {
+    BITMAP *stored = load_test_sheet(at("gfx/logos.bmp").string());
+    rectfill(stored, 100, 20, 103, 23, makecol32(255, 255, 255));
+    fs::rename(at("gfx/logos.bmp"), at("logos.bmp"));
+    save_bitmap(at("gfx/logos.bmp").string().c_str(), stored, nullptr);
+    destroy_bitmap(stored);
+    EXPECT_EXIT(load_logos(), testing::ExitedWithCode(0),
+                "Crypted imaged is corrupt - protected data has been modified.");
+    fs::rename(at("logos.bmp"), at("gfx/logos.bmp"));
 }
 
 // The check and the restoring agree with the generator's scrambling, and any changed picture

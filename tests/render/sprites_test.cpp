@@ -82,6 +82,25 @@ TEST(SpriteLookup, GivesNothingOutsideTheTable) {
     destroy_bitmap(b);
 }
 
+TEST(SpriteLookup, SoldierPicturesByTheRecordsValues) {
+    BITMAP *marker = create_bitmap_ex(32, 1, 1);
+    soldier_sprites[6] = soldier_sprites[10] = soldier_sprites[11] = soldier_sprites[14] = marker;
+    portrait_sprites[9] = marker;
+    EXPECT_EQ(get_weapon_sprite(0), marker);
+    EXPECT_EQ(get_weapon_sprite(4), marker);
+    EXPECT_EQ(get_kit_sprite(0), marker);
+    EXPECT_EQ(get_kit_sprite(3), marker);
+    EXPECT_EQ(get_portrait_sprite(9), marker);
+    for (int bad : {-1, 5, 1337})
+        EXPECT_EQ(get_weapon_sprite(bad), nullptr) << bad;
+    for (int bad : {-1, 4})
+        EXPECT_EQ(get_kit_sprite(bad), nullptr) << bad; // kit -1 has no map picture
+    EXPECT_EQ(get_portrait_sprite(10), nullptr);
+    soldier_sprites[6] = soldier_sprites[10] = soldier_sprites[11] = soldier_sprites[14] = nullptr;
+    portrait_sprites[9] = nullptr;
+    destroy_bitmap(marker);
+}
+
 class ChapterSprites : public DataSetTest {
   protected:
     void TearDown() override {

@@ -1,5 +1,5 @@
 // Frame pacing on a fake clock: the slices of a rest, what input may cut short, the input
-// latch, the automatic pacing, the tick counter and the mouse scale.
+// latch, the automatic pacing, and the mouse scale.
 #include "tactics/frame_timing.h"
 
 #include <allegro.h>
@@ -164,22 +164,6 @@ TEST_F(WaitFrameTest, NeverSleepsWithoutPresentationAndFreesTheLatch) {
     frame(0, 250, 1);
     EXPECT_TRUE(slices.empty());
     EXPECT_EQ(input_latch, 0);
-}
-
-TEST(TickCounter, AddsSetsAndWraps) {
-    advance_tick_counter(10, 0);
-    EXPECT_EQ(tick_counter, 10);
-    advance_tick_counter(0, 1);
-    EXPECT_EQ(tick_counter, 11) << "0 counts as 1";
-    advance_tick_counter(5, 1);
-    EXPECT_EQ(tick_counter, 16);
-    advance_tick_counter(-1337, 0);
-    EXPECT_EQ(tick_counter, 17);
-    ambience_mark = 500;
-    advance_tick_counter(99999, 0);
-    advance_tick_counter(-1337, 0);
-    EXPECT_EQ(tick_counter, 0);
-    EXPECT_EQ(ambience_mark, 0);
 }
 
 TEST(GameMouse, ScalesFromTheWindowToTheGameScreen) {

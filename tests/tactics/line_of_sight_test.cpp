@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
@@ -265,6 +268,34 @@ TEST(LineOfSight, SquadVisibilityModes) {
     EXPECT_EQ(get_squad_visibility(15, 50, 0, -1, 0), 0);
 }
 
+// The flags a group step leaves where the squad looks: every cell some soldier on the map sees,
+// as the squad's visibility says; the grid of a soldier off the map does not count.
+TEST(LineOfSight, FlagsTheCellsTheSquadSees) {
+    start_fixture();
+    load_open_hall();
+    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
+    fixture_soldier(1, 60, 20, FACING_NORTH, WEAPON_CLAWS);
+    fixture_soldier(2, 80, 80, FACING_WEST, WEAPON_FLAMER);
+    update_squad_los();
+    current_soldier(2).status = SOLDIER_DEAD;
+    static int flags[MAP_CELLS];
+    std::fill_n(flags, MAP_CELLS, 0);
+    flags[5 * MAP_SIZE + 50] = 1; // behind soldier 0: a flag already set stays
+    flag_cells_the_squad_sees(flags);
+    EXPECT_EQ(flags[5 * MAP_SIZE + 50], 1);
+    EXPECT_EQ(flags[5 * MAP_SIZE + 80], 0); // only the dead soldier saw it
+    int flagged = 0;
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y) {
+            if (x == 5 && y == 50)
+                continue;
+            int want = get_squad_visibility(x, y, 1, -1, 0) > 0;
+            ASSERT_EQ(flags[x * MAP_SIZE + y], want) << x << "," << y;
+            flagged += want;
+        }
+    EXPECT_GT(flagged, 1000);
+}
+
 } // namespace
 
 namespace {
@@ -375,9 +406,9 @@ TEST(LineOfSight, PassGivesTheGridsOfWalkingEveryRayOnTheBoard) {
             for (int slot = 0; slot < SQUAD_SIZE; ++slot)
                 std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
             std::copy_n(explored_before, MAP_CELLS, explored_cells);
-            los_box_shortcut = shortcut;
+            los_shortcuts = shortcut;
             update_squad_los();
-            los_box_shortcut = 1;
+            los_shortcuts = 1;
             for (int slot = 0; slot < SQUAD_SIZE; ++slot)
                 EXPECT_TRUE(
                     std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
@@ -387,31 +418,89 @@ TEST(LineOfSight, PassGivesTheGridsOfWalkingEveryRayOnTheBoard) {
     }
 }
 
-// On the full map the shortcuts (the box test, the steps near few listed obstacles) must give
-// the grids of walking every ray on the index, which the test above ties to the board.
+// The grids of the pass with its shortcuts, and of walking every ray on the index (which the
+// test above ties to the board), from the same grids of a previous pass.
+void expect_shortcuts_give_the_walked_grids() {
+    update_squad_los();
+    static int before[SQUAD_SIZE][MAP_CELLS], walked[SQUAD_SIZE][MAP_CELLS];
+    static int explored_before[MAP_CELLS], explored_walked[MAP_CELLS];
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, explored_before);
+    los_shortcuts = 0;
+    update_squad_los();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, walked[slot]);
+        std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+    }
+    std::copy_n(explored_cells, MAP_CELLS, explored_walked);
+    std::copy_n(explored_before, MAP_CELLS, explored_cells);
+    los_shortcuts = 1;
+    update_squad_los();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        EXPECT_TRUE(
+            std::equal(walked[slot], walked[slot] + MAP_CELLS, current_soldier(slot).vision))
+            << "soldier " << slot;
+    EXPECT_TRUE(std::equal(explored_walked, explored_walked + MAP_CELLS, explored_cells));
+}
+
+// On the full map the shortcuts (the shadows of obstacles and of corner pairs, the straight
+// rays, the arrivals) must give the grids of walking every ray on the index.
 TEST(LineOfSight, ShortcutsGiveTheSameGridsAsWalkingEveryRay) {
-    // Dense boards walk the rays; sparse ones take the steps near their few obstacles.
     for (unsigned seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE(seed);
         const bool dense = seed % 2 == 1;
         load_random_board(seed, dense ? 40 : 100, dense ? 40 : 2000);
-        update_squad_los();
-        static int before[SQUAD_SIZE][MAP_CELLS], walked[SQUAD_SIZE][MAP_CELLS];
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-        los_box_shortcut = 0;
-        update_squad_los();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, walked[slot]);
-            std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-        }
-        los_box_shortcut = 1;
-        update_squad_los();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            EXPECT_TRUE(
-                std::equal(walked[slot], walked[slot] + MAP_CELLS, current_soldier(slot).vision))
-                << "soldier " << slot;
+        expect_shortcuts_give_the_walked_grids();
     }
+    // From boards mostly blocked to halls with a few obstacles, crowded with aliens.
+    struct Case {
+        int size, one_in;
+    } cases[] = {{20, 6}, {40, 24}, {60, 60}, {100, 160}};
+    for (unsigned seed = 11; seed <= 18; ++seed) {
+        const Case &c = cases[seed % 4];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << " size " << c.size);
+        load_random_board(seed, c.size, c.one_in);
+        for (int k = 0; k < 10; ++k)
+            fixture_enemy(game_rand() % c.size, game_rand() % c.size, k % 2 ? BLIP_REVEALED : 1);
+        expect_shortcuts_give_the_walked_grids();
+    }
+}
+
+// Every map of the default data set, the squad at its deployment points and a few aliens on
+// the decks around them.
+TEST(LineOfSight, ShortcutsGiveTheWalkedGridsOnEveryGeneratedMap) {
+    int maps = 0;
+    for (int c = 0; c < MAX_CAMPAIGNS; ++c)
+        for (int m = 0; m < MAX_MISSIONS; ++m) {
+            std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
+            std::FILE *file = std::fopen(path.c_str(), "rb");
+            if (!file)
+                continue;
+            std::fclose(file);
+            SCOPED_TRACE(path);
+            start_fixture();
+            ASSERT_EQ(load_mission_file(path.c_str(), 0, 0), 1);
+            MISSION &mission = current_mission_record();
+            door_count = mission.n_doors;
+            item_count = mission.n_items;
+            game_srand(unsigned(c * MAX_MISSIONS + m + 1));
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+                const MARINE_SPAWN &spawn = mission.marine_spawns[slot];
+                if (spawn.x != -1)
+                    fixture_soldier(slot, spawn.x, spawn.y, game_rand() % 4, slot % 5);
+            }
+            for (int placed = 0, tries = 0; placed < 8 && tries < 10000; ++tries) {
+                int x = game_rand() % MAP_SIZE, y = game_rand() % MAP_SIZE;
+                if (get_logic_cell(mission, x, y) == LOGIC_NORMAL) {
+                    fixture_enemy(x, y, placed % 2 ? BLIP_REVEALED : 2);
+                    ++placed;
+                }
+            }
+            expect_shortcuts_give_the_walked_grids();
+            ++maps;
+        }
+    EXPECT_GT(maps, 0) << "no map in " GAME_FOLDER;
 }
 
 } // namespace
