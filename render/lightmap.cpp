@@ -9,7 +9,6 @@
 #include "core/program.h"
 #include "core/records.h"
 #include "render/blend/blend.h"
-#include "render/blend/blend_loops.h"
 #include "render/map_view.h"
 #include "render/window.h"
 #include "tactics/board.h"
@@ -224,15 +223,10 @@ void build_lightmap_on_screen(int moving_soldier, int dx, int dy) {
 
 // ---- drawing ------------------------------------------------------------------------------
 
-// Black laid over a pixel with the weight alpha, exactly as the translucent blit lays it.
-static inline uint32_t darken_pixel(uint32_t d, int alpha) {
-    if (alpha <= 0)
-        return d;
-    if (alpha >= 255)
-        return 0;
-    if (alpha == 127 || alpha == 128)
-        return average_pixel(0, d);
-    return trans_pixel(0, d, uint32_t(alpha));
+// Black laid over a pixel with the weight alpha (0..255): every channel scaled by 256 - alpha.
+static inline uint32_t darken_pixel(uint32_t d, uint32_t keep) {
+    return (((d & 0x00FF00FF) * keep >> 8) & 0x00FF00FF) |
+           (((d & 0x0000FF00) * keep >> 8) & 0x0000FF00);
 }
 
 // A rectangle of the back buffer darkened with black at percent opacity.
@@ -242,10 +236,11 @@ static void darken_rect(int x, int y, int w, int h, int percent) {
     int x1 = std::min(x + w, back_buffer->w), y1 = std::min(y + h, back_buffer->h);
     if (alpha <= 0)
         return;
+    uint32_t keep = uint32_t(256 - std::min(alpha, 256));
     for (int py = y0; py < y1; py++) {
         uint32_t *row = reinterpret_cast<uint32_t *>(back_buffer->line[py]);
         for (int px = x0; px < x1; px++)
-            row[px] = darken_pixel(row[px], alpha);
+            row[px] = darken_pixel(row[px], keep);
     }
 }
 
