@@ -460,6 +460,8 @@ int get_turned_direction(int direction, int choice) {
 constexpr int TURN_CHOICES = 5;
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    if (!is_on_map(x, y))
+        return;
     ENEMY &enemy = enemies[e];
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {
