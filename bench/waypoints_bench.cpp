@@ -1,6 +1,6 @@
-// The enemy's planning: linking the waypoint network at 40, 300 and 2000 hubs, one full plan
-// (dynamic rebuild, links, paths) for 10, 30 and 100 enemies on a map of rooms, and one plan for
-// 30 enemies on each map of the default data set.
+// The enemy's planning: linking the waypoint network at 40, 300 and 2000 hubs, the tables' share
+// of a map read, one full plan (dynamic rebuild, links, paths) for 10, 30 and 100 enemies on a map
+// of rooms, and one plan for 30 enemies on each map of the default data set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +98,24 @@ void BM_LinkHubs(benchmark::State &state) {
 }
 BENCHMARK(BM_LinkHubs)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// What each map read costs the waypoint tables: the reset that starts it (after a network of
+// `count` hubs, linked, was in use) and the map's hubs added again.
+void BM_ResetAndReadNetwork(benchmark::State &state) {
+    rooms_map();
+    network_of(int(state.range(0)));
+    link_hubs();
+    std::vector<int> cells;
+    for (int h = 0; h < hub_count; h++)
+        cells.push_back(hubs[h].x * MAP_SIZE + hubs[h].y);
+    for (auto _ : state) {
+        reset_waypoint_tables();
+        for (int cell : cells)
+            add_hub(cell / MAP_SIZE, cell % MAP_SIZE, HUB_PLAIN);
+        static_hub_count = hub_count;
+    }
+}
+BENCHMARK(BM_ResetAndReadNetwork)->Arg(0)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 bool random_floor(int &x, int &y) {
     for (int tries = 0; tries < 10000; tries++) {
         x = game_rand() % MAP_SIZE;
@@ -151,10 +169,8 @@ void forget_targets() {
     }
 }
 
-void BM_PlanEnemyMoves(benchmark::State &state) {
-    rooms_map();
-    network_of(300);
-    deploy(int(state.range(0)), nullptr);
+// Plans every enemy afresh, as after each of them was seen, and counts what the plan found.
+void run_plans(benchmark::State &state) {
     for (auto _ : state) {
         forget_targets();
         plan_enemy_moves(-1, 0, 0);
@@ -165,15 +181,21 @@ void BM_PlanEnemyMoves(benchmark::State &state) {
     state.counters["hubs"] = hub_count;
     state.counters["with_target"] = planned;
 }
+
+void BM_PlanEnemyMoves(benchmark::State &state) {
+    rooms_map();
+    network_of(300);
+    deploy(int(state.range(0)), nullptr);
+    run_plans(state);
+}
 BENCHMARK(BM_PlanEnemyMoves)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// One plan for 30 enemies on a map of the default data set, as make_data_set wrote it into the
-// build's game folder.
-void plan_on_default_map(benchmark::State &state, int c, int m) {
+// Reads map m of campaign c from the build's game folder and deploys the squad and 30 enemies.
+bool prepare_default_map(benchmark::State &state, int c, int m) {
     if (chdir(GAME_FOLDER) != 0 ||
         load_mission_file(make_mission_map_path(c, m).c_str(), c, m) != 1) {
         state.SkipWithError("the map is not in the game folder");
-        return;
+        return false;
     }
     prepare_board(c, m);
     MISSION &mission = current_mission_record();
@@ -181,15 +203,23 @@ void plan_on_default_map(benchmark::State &state, int c, int m) {
     item_count = mission.n_items;
     objective_marker_count = mission.n_objective_markers;
     deploy(30, &mission);
-    for (auto _ : state) {
-        forget_targets();
-        plan_enemy_moves(-1, 0, 0);
-    }
-    int planned = 0;
-    for (int e = 0; e <= enemy_last_index; e++)
-        planned += enemies[e].target_hub != -1;
+    return true;
+}
+
+// The links of a default map's network with its dynamic hubs, as before every plan.
+void link_default_map(benchmark::State &state, int c, int m) {
+    if (!prepare_default_map(state, c, m))
+        return;
+    rebuild_dynamic_hubs();
+    for (auto _ : state)
+        link_hubs();
     state.counters["hubs"] = hub_count;
-    state.counters["with_target"] = planned;
+}
+
+// One plan for 30 enemies on a map of the default data set.
+void plan_on_default_map(benchmark::State &state, int c, int m) {
+    if (prepare_default_map(state, c, m))
+        run_plans(state);
 }
 
 const int default_maps_registered = [] {
@@ -200,9 +230,12 @@ const int default_maps_registered = [] {
                 folder + "/missions/" + std::to_string(c) + "/" + std::to_string(m) + ".map";
             if (access(path.c_str(), R_OK) != 0)
                 continue;
-            std::string name =
-                "BM_PlanEnemyMoves_DefaultMap/" + std::to_string(c) + "/" + std::to_string(m);
-            benchmark::RegisterBenchmark(name.c_str(), plan_on_default_map, c, m)
+            std::string map = std::to_string(c) + "/" + std::to_string(m);
+            benchmark::RegisterBenchmark(("BM_LinkHubs_DefaultMap/" + map).c_str(),
+                                         link_default_map, c, m)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_PlanEnemyMoves_DefaultMap/" + map).c_str(),
+                                         plan_on_default_map, c, m)
                 ->Unit(benchmark::kMillisecond);
         }
     return 1;

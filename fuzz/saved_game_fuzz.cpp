@@ -1,14 +1,18 @@
-// Feeds arbitrary bytes to the reader of the mission in progress, as data/ingame.dat, for a
-// mission with doors, markers, enemy spawns and items: read as given and with its check value
-// made to match. A file the reader takes writes back to the same values; one laid over the
-// mission leaves every index it set within its table; one it refuses changes nothing.
+// Feeds arbitrary bytes to the reader of the mission in progress (data/ingame.dat), as given and
+// with the check value made to match, for a mission with doors, markers, enemy spawns and items.
+// A file it accepts is written again and read back to the same record, also through the files
+// the game keeps it in; laid over the running mission it leaves every index within its table;
+// a file it refuses changes nothing.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/files.h"
 #include "core/program.h"
 #include "core/records.h"
+#include "core/saved_game.h"
 #include "fuzz/support/fuzz_support.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
@@ -17,10 +21,34 @@
 
 namespace {
 
-SAVED_MISSION staged, again, live;
+SAVED_MISSION saved, again, live;
 
 bool in_range(int value, int low, int high) {
     return value >= low && value <= high;
+}
+
+// A record a game could have written: every value within its range, the campaign's counts.
+SAVED_MISSION sample() {
+    SAVED_MISSION s{};
+    s.single_campaign = s.single_mission = -1;
+    s.tileset_variant = -1;
+    s.round = 3;
+    s.time_left = 40000;
+    s.command_points = 2;
+    s.hub_count = 3;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        SAVED_SOLDIER &m = s.soldiers[slot];
+        m.status = slot < 4 ? SOLDIER_ON_MAP : SOLDIER_DEAD;
+        m.x = 10 + slot;
+        m.y = 20;
+        m.ap = 4;
+        m.ammo = AMMO_UNLIMITED;
+        m.carried_item = -1;
+    }
+    set_saved_mission_counts(s, 0, 0);
+    for (int &cell : s.explored)
+        cell = 0;
+    return s;
 }
 
 // The text without its check value, fillers and closing ".": these differ from write to write.
@@ -29,6 +57,21 @@ std::string values_of(const std::string &text) {
     for (int lines = 0; lines < 5 && end > 0 && end != std::string::npos; lines++)
         end = text.rfind('\n', end - 1);
     return end == std::string::npos ? "" : text.substr(0, end);
+}
+
+void read_write_and_read_again(const std::string &text) {
+    int result = read_saved_mission(text, saved);
+    fuzz_check(result >= SAVED_MISSION_NONE && result <= SAVED_MISSION_STALE, "a known result");
+    if (result != SAVED_MISSION_READ && result != SAVED_MISSION_STALE)
+        return;
+    std::string written = write_saved_mission(saved, text.size() % 2);
+    fuzz_check(read_saved_mission(written, again) == result &&
+                   memcmp(&saved, &again, sizeof saved) == 0,
+               "a written mission reads back the same");
+    std::string kept;
+    fuzz_check(write_game_in_progress_file(written) == 1 && read_game_in_progress_file(kept) &&
+                   kept == written,
+               "the file holds what was written");
 }
 
 // The mission of campaign 0 as its map would give it: three doors, two markers, two enemy
@@ -46,14 +89,14 @@ void reset_deck() {
     current_chapter = current_campaign = current_mission = 0;
     single_campaign_sel = single_mission_sel = -1;
     chapter_campaign[0] = 0;
-    campaign_progress[0] = 0;
+    campaign_progress[0] = 1;
     reset_mission_state();
 }
 
 // Everything the reader accepted stays within what the rules index with it.
 void check_applied() {
     fuzz_check(in_range(current_chapter, 0, chapter_count - 1), "the chapter exists");
-    fuzz_check(current_campaign == 0 && current_mission == 0, "the mission exists");
+    fuzz_check(current_campaign == 0 && in_range(current_mission, 0, 1), "the mission exists");
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &s = current_soldier(slot);
         if (s.status == SOLDIER_ON_MAP)
@@ -72,25 +115,17 @@ void check_applied() {
     fuzz_check(in_range(floor_decal_count, 0, FLOOR_DECAL_COUNT) &&
                    in_range(floor_decal_next, 0, FLOOR_DECAL_COUNT - 1),
                "the decal ring");
-    for (const ITEM &item : mission_at(0, 0).items)
-        fuzz_check(item.type == -1 || (in_range(item.carrier, -1, SQUAD_SIZE - 1)),
-                   "item carriers");
+    for (const ITEM &item : current_mission_record().items)
+        fuzz_check(item.type == -1 || in_range(item.carrier, -1, SQUAD_SIZE - 1), "item carriers");
     fuzz_check(in_range(item_count, 0, MAX_ITEMS), "the item count");
 }
 
-void read_and_check(const std::string &bytes) {
+// The start-up's load: it takes what the reader takes, and a refused file changes nothing.
+void load_over_the_mission(const std::string &text) {
     reset_deck();
-    fuzz_write("data/ingame.dat", bytes);
+    int read = read_saved_mission(text, saved);
+    fuzz_write("data/ingame.dat", text);
     std::remove("data/ingame.new");
-    int read = read_saved_mission(bytes, staged);
-    if (read == SAVED_MISSION_READ) {
-        // What was read writes back to the same values.
-        std::string text = write_saved_mission(staged, 1);
-        fuzz_check(read_saved_mission(text, again) == SAVED_MISSION_READ, "a write reads back");
-        fuzz_check(values_of(write_saved_mission(again, 0)) ==
-                       values_of(write_saved_mission(staged, 0)),
-                   "the same values");
-    }
     capture_saved_mission(live);
     std::string before = write_saved_mission(live, 0);
     int loaded = load_game_in_progress();
@@ -103,8 +138,13 @@ void read_and_check(const std::string &bytes) {
         return;
     }
     capture_saved_mission(live);
-    std::string after = write_saved_mission(live, 0);
-    fuzz_check(values_of(before) == values_of(after), "a refused file changes nothing");
+    fuzz_check(values_of(before) == values_of(write_saved_mission(live, 0)),
+               "a refused file changes nothing");
+}
+
+void try_input(const std::string &text) {
+    read_write_and_read_again(text);
+    load_over_the_mission(text);
 }
 
 } // namespace
@@ -114,16 +154,25 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     chapter_count = 1;
     campaign_count = 1;
     campaigns[0].mission_count = 2;
+    reset_deck();
+    // DERELICT_WRITE_SEED names a file to write a good mission in progress to, for the corpus.
+    if (const char *seed = getenv("DERELICT_WRITE_SEED")) {
+        std::string text = write_saved_mission(sample(), 1);
+        fuzz_check(read_saved_mission(text, saved) == SAVED_MISSION_READ, "the seed reads");
+        fuzz_write(seed, text);
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    std::string bytes = fuzz_bytes(data, size);
+    std::string text = fuzz_bytes(data, size);
     last_check_value_read = CHECK_VALUE_READ{};
-    read_and_check(bytes);
-    // The check value made to match: the values behind it are tried too.
-    std::string matching = with_matching_check_value(bytes);
-    if (!matching.empty() && matching != bytes)
-        read_and_check(matching);
+    read_saved_mission(text, saved);
+    CHECK_VALUE_READ check = last_check_value_read;
+    try_input(text);
+    last_check_value_read = check;
+    std::string matching = with_matching_check_value(text);
+    if (!matching.empty() && matching != text)
+        try_input(matching);
     return 0;
 }

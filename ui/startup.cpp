@@ -109,7 +109,6 @@ void run_startup() {
     load_startup_options();
     // Later: in editor mode load_editor_settings().
     open_game_window();
-    watch_pause_key();
     load_shared_data();
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();
