@@ -41,97 +41,70 @@ LAYERS &layers() {
     return shared;
 }
 
-void report_layer(benchmark::State &state) {
+// Times one drawing of the whole layer per iteration, with the blends' inner loops chosen by the
+// benchmark's argument when it has one.
+template <typename DRAW> void time_layer(benchmark::State &state, DRAW draw) {
+    LAYERS &l = layers();
+    if (state.range(0) >= 0)
+        set_blend_variant(int(state.range(0)));
+    for (auto _ : state) {
+        draw(l);
+        benchmark::ClobberMemory();
+    }
+    set_blend_variant(BLEND_VARIANT_VECTOR);
     state.SetBytesProcessed(int64_t(state.iterations()) * LAYER_W * LAYER_H * 4);
 }
 
 void BM_Memcpy_Layer(benchmark::State &state) {
-    LAYERS &l = layers();
-    for (auto _ : state) {
-        // The bitmap's rows lie in one block.
+    // The bitmap's rows lie in one block.
+    time_layer(state, [](LAYERS &l) {
         std::memcpy(l.dst->line[0], l.src->line[0], size_t(LAYER_W) * LAYER_H * 4);
-        benchmark::ClobberMemory();
-    }
-    report_layer(state);
+    });
 }
-BENCHMARK(BM_Memcpy_Layer);
 
 void BM_TransBlit(benchmark::State &state) {
-    LAYERS &l = layers();
-    set_blend_variant(int(state.range(0)));
-    for (auto _ : state) {
-        trans_blit(l.src, l.dst, 0, 0, 100);
-        benchmark::ClobberMemory();
-    }
-    set_blend_variant(BLEND_VARIANT_VECTOR);
-    report_layer(state);
+    time_layer(state, [](LAYERS &l) { trans_blit(l.src, l.dst, 0, 0, 100); });
 }
-BENCHMARK(BM_TransBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
 
 void BM_TransBlit_Half(benchmark::State &state) {
-    LAYERS &l = layers();
-    for (auto _ : state) {
-        trans_blit(l.src, l.dst, 0, 0, 127);
-        benchmark::ClobberMemory();
-    }
-    report_layer(state);
+    time_layer(state, [](LAYERS &l) { trans_blit(l.src, l.dst, 0, 0, 127); });
 }
-BENCHMARK(BM_TransBlit_Half);
 
 void BM_AddBlit(benchmark::State &state) {
-    LAYERS &l = layers();
-    set_blend_variant(int(state.range(0)));
-    for (auto _ : state) {
-        add_blit(l.src, l.dst, 0, 0, 100);
-        benchmark::ClobberMemory();
-    }
-    set_blend_variant(BLEND_VARIANT_VECTOR);
-    report_layer(state);
+    time_layer(state, [](LAYERS &l) { add_blit(l.src, l.dst, 0, 0, 100); });
 }
-BENCHMARK(BM_AddBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
 
 void BM_Library_DrawTransSprite_Trans(benchmark::State &state) {
-    LAYERS &l = layers();
     set_trans_blender(0, 0, 0, 100);
-    for (auto _ : state) {
-        draw_trans_sprite(l.dst, l.src, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    report_layer(state);
+    time_layer(state, [](LAYERS &l) { draw_trans_sprite(l.dst, l.src, 0, 0); });
 }
-BENCHMARK(BM_Library_DrawTransSprite_Trans);
 
 void BM_Library_DrawTransSprite_Add(benchmark::State &state) {
-    LAYERS &l = layers();
     set_add_blender(0, 0, 0, 100);
-    for (auto _ : state) {
-        draw_trans_sprite(l.dst, l.src, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    report_layer(state);
+    time_layer(state, [](LAYERS &l) { draw_trans_sprite(l.dst, l.src, 0, 0); });
 }
-BENCHMARK(BM_Library_DrawTransSprite_Add);
 
 void BM_DoubleBlit(benchmark::State &state) {
-    LAYERS &l = layers();
-    set_blend_variant(int(state.range(0)));
-    for (auto _ : state) {
+    time_layer(state, [](LAYERS &l) {
         double_blit(l.src, l.window, 0, 0, 0, 0, 2 * LAYER_W, 2 * LAYER_H);
-        benchmark::ClobberMemory();
-    }
-    set_blend_variant(BLEND_VARIANT_VECTOR);
-    report_layer(state);
+    });
 }
-BENCHMARK(BM_DoubleBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
 
 void BM_Library_StretchBlit(benchmark::State &state) {
-    LAYERS &l = layers();
-    for (auto _ : state) {
+    time_layer(state, [](LAYERS &l) {
         stretch_blit(l.src, l.window, 0, 0, LAYER_W, LAYER_H, 0, 0, 2 * LAYER_W, 2 * LAYER_H);
-        benchmark::ClobberMemory();
-    }
-    report_layer(state);
+    });
 }
-BENCHMARK(BM_Library_StretchBlit);
+
+// Argument -1: no variant of the blends is involved.
+constexpr int NO_VARIANT = -1;
+BENCHMARK(BM_Memcpy_Layer)->Arg(NO_VARIANT);
+BENCHMARK(BM_TransBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+BENCHMARK(BM_TransBlit_Half)->ArgName("vector")->Arg(BLEND_VARIANT_VECTOR);
+BENCHMARK(BM_AddBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+BENCHMARK(BM_Library_DrawTransSprite_Trans)->Arg(NO_VARIANT);
+BENCHMARK(BM_Library_DrawTransSprite_Add)->Arg(NO_VARIANT);
+BENCHMARK(BM_DoubleBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+BENCHMARK(BM_Library_StretchBlit)->Arg(NO_VARIANT);
 
 } // namespace

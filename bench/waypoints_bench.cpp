@@ -1,6 +1,6 @@
-// The enemy's planning: linking the waypoint network at 40, 300 and 2000 hubs, one full plan
-// (dynamic rebuild, links, paths) for 10, 30 and 100 enemies on a map of rooms, and one plan for
-// 30 enemies on each map of the default data set.
+// The enemy's planning: linking the waypoint network at 40, 300 and 2000 hubs, the tables' share
+// of a map read, one full plan (dynamic rebuild, links, paths) for 10, 30 and 100 enemies on a map
+// of rooms, and one plan for 30 enemies on each map of the default data set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,6 +97,24 @@ void BM_LinkHubs(benchmark::State &state) {
     state.counters["links"] = links;
 }
 BENCHMARK(BM_LinkHubs)->Arg(40)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// What each map read costs the waypoint tables: the reset that starts it (after a network of
+// `count` hubs, linked, was in use) and the map's hubs added again.
+void BM_ResetAndReadNetwork(benchmark::State &state) {
+    rooms_map();
+    network_of(int(state.range(0)));
+    link_hubs();
+    std::vector<int> cells;
+    for (int h = 0; h < hub_count; h++)
+        cells.push_back(hubs[h].x * MAP_SIZE + hubs[h].y);
+    for (auto _ : state) {
+        reset_waypoint_tables();
+        for (int cell : cells)
+            add_hub(cell / MAP_SIZE, cell % MAP_SIZE, HUB_PLAIN);
+        static_hub_count = hub_count;
+    }
+}
+BENCHMARK(BM_ResetAndReadNetwork)->Arg(0)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 bool random_floor(int &x, int &y) {
     for (int tries = 0; tries < 10000; tries++) {

@@ -191,6 +191,13 @@ bool finish_save(SAVE_FILE &save) {
     return true;
 }
 
+bool move_file_into_place(const char *from, const char *to) {
+    if (rename(from, to) != 0)
+        return false;
+    sync_folder(to);
+    return true;
+}
+
 static int full_system = 0;
 
 int has_display_system() {

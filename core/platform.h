@@ -42,6 +42,9 @@ struct SAVE_FILE {
 };
 bool begin_save(SAVE_FILE &save, const char *path);
 bool finish_save(SAVE_FILE &save); // closes, renames; false (old file kept) on any error
+// Renames a finished file `from` over `to` and syncs the folder, so that the rename is on the
+// disk too; false when the rename failed.
+bool move_file_into_place(const char *from, const char *to);
 
 // Writes `text` to stderr, shows it in a message box when a display is there and
 // DERELICT_NO_DIALOG is not set, and ends the program with status 0.

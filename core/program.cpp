@@ -14,3 +14,5 @@ int cheat_free_ammo = 0, cheat_full_points = 0, cheat_dice = 0, cheat_no_overwat
 int resumed_game = 0;
 int in_front_end = 1;
 int menu_door_offset = 0;
+int single_campaign_sel = -1;
+int single_mission_sel = -1;

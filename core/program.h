@@ -24,3 +24,7 @@ extern int cheat_free_ammo, cheat_full_points, cheat_dice, cheat_no_overwatch_ja
 extern int resumed_game;     // 1 while a saved mission in progress is being resumed
 extern int in_front_end;     // 1 while the front-end screens are shown (start 1)
 extern int menu_door_offset; // how far each half of the menu doors is pushed aside; 0 closed
+
+// The front end's selections, saved with the mission in progress.
+extern int single_campaign_sel; // campaign chosen under single missions, -1 none
+extern int single_mission_sel;  // mission chosen there; not -1 plays it instead of the campaign

@@ -18,6 +18,7 @@ int chapter_only_sergeants[MAX_CHAPTERS];
 int chapter_allow_females[MAX_CHAPTERS];
 int chapter_static_movement[MAX_CHAPTERS];
 int chapter_tileset_variants[MAX_CHAPTERS];
+int tileset_variant = -1;
 BITMAP *chapter_portraits[MAX_CHAPTERS];
 int campaign_progress[MAX_CAMPAIGNS];
 

@@ -238,6 +238,8 @@ extern int chapter_only_sergeants[MAX_CHAPTERS];
 extern int chapter_allow_females[MAX_CHAPTERS];
 extern int chapter_static_movement[MAX_CHAPTERS];
 extern int chapter_tileset_variants[MAX_CHAPTERS];
+// The chapter's tileset variant folder in use, -1 none; saved with the mission in progress.
+extern int tileset_variant;
 extern BITMAP *chapter_portraits[MAX_CHAPTERS];
 extern int campaign_progress[MAX_CAMPAIGNS]; // next mission of each campaign slot
 

@@ -1,17 +1,444 @@
-// The mission in progress. Nothing is written yet, so no mission can be resumed.
+// The mission in progress: its values in file order, read and written by one walk over the record
+// so that the layout is written once, with every value read held to its range.
 #include "core/saved_game.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "core/files.h"
+#include "core/platform.h"
 
-void save_game_in_progress(int) {}
-int load_game_in_progress() {
-    return 0;
+namespace {
+
+// One pass over the file's values: writing appends them to `out`, reading takes them from `in`.
+struct SAVED_WALK {
+    bool writing = false;
+    int comments = 0; // writing: the comment line before each section
+    std::string out;
+    VALUE_TEXT in;
+    bool ok = true; // reading: every value in range and the file not yet ended
+};
+
+void add_to_sum(int value) {
+    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
 }
+
+void comment(SAVED_WALK &w, const char *text) {
+    if (w.writing && w.comments)
+        append_value(w.out, VALUE_TEXT_LINE, text);
+}
+
+// One value, added to the sum. A value read outside [low, high], or past the end of the file,
+// spoils the file and is held at `low`, so that no count or index read later runs past a table.
+void value(SAVED_WALK &w, int &v, int low = INT_MIN, int high = INT_MAX) {
+    if (w.writing) {
+        append_value(w.out, v);
+        add_to_sum(v);
+        return;
+    }
+    v = next_value(w.in);
+    if (w.in.ended)
+        w.ok = false;
+    add_to_sum(v);
+    if (v < low || v > high) {
+        w.ok = false;
+        v = low;
+    }
+}
+
+template <size_t N> void values(SAVED_WALK &w, int (&v)[N], int low, int high) {
+    for (int &one : v)
+        value(w, one, low, high);
+}
+
+bool is_known_campaign(int c) {
+    return (c >= 0 && c < campaign_count) || c == SINGLE_MISSIONS_CAMPAIGN;
+}
+
+int clamped(int n, int size) {
+    return n < 0 ? 0 : (n > size ? size : n);
+}
+
+// Section 1 after the chapter: the mission played and its transform. Reading, the counts the
+// rest of the file needs come from the mission once it is known to exist.
+void walk_campaign(SAVED_WALK &w, SAVED_MISSION &s) {
+    value(w, s.campaign, 0, MAX_CAMPAIGNS - 1);
+    int mission_limit = is_known_campaign(s.campaign) ? campaigns[s.campaign].mission_count : 0;
+    value(w, s.mission, 0, mission_limit - 1);
+    value(w, s.single_campaign, -1, MAX_CAMPAIGNS - 1);
+    value(w, s.single_mission, -1, MAX_MISSIONS - 1);
+    if (!w.writing) {
+        bool single_ok = s.single_campaign == -1
+                             ? s.single_mission == -1
+                             : is_known_campaign(s.single_campaign) && s.single_mission >= 0;
+        if (!is_known_campaign(s.campaign) || !single_ok)
+            w.ok = false;
+        if (w.ok)
+            set_saved_mission_counts(s, s.campaign, s.mission);
+    }
+    value(w, s.rotation, 0, 3);
+    value(w, s.mirror_x, 0, 1);
+    value(w, s.mirror_y, 0, 1);
+    value(w, s.tileset_variant, -1, 999);
+}
+
+void walk_scalars(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Ghost mode");
+    value(w, s.ghost_record, 0, 1);
+    value(w, s.ghost_replay, 0, 1);
+    comment(w, "// CP left");
+    value(w, s.command_points, 0, 99);
+    comment(w, "// Kills");
+    value(w, s.enemies_killed, 0);
+    comment(w, "// Round");
+    value(w, s.round, 1);
+    value(w, s.time_left);
+    comment(w, "// Hubs");
+    value(w, s.hub_count, 0, MAX_HUBS);
+    for (int h = 0; h < s.hub_count; h++)
+        value(w, s.hub_recent_deaths[h]);
+}
+
+void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
+    value(w, m.status, SOLDIER_DEAD, SOLDIER_ESCAPED);
+    if (m.status == SOLDIER_DEAD) {
+        value(w, m.mission_kills, 0);
+        value(w, m.kills, 0);
+        value(w, m.melees, 0);
+        value(w, m.activity);
+        return;
+    }
+    if (m.status == SOLDIER_OFF_MAP)
+        return;
+    int low_cell = m.status == SOLDIER_ON_MAP ? 0 : -1; // an escaped soldier has left the map
+    value(w, m.ap, 0, 99);
+    value(w, m.x, low_cell, MAP_SIZE - 1);
+    value(w, m.y, low_cell, MAP_SIZE - 1);
+    value(w, m.facing, 0, 3);
+    value(w, m.mission_kills, 0);
+    value(w, m.kills, 0);
+    value(w, m.melees, 0);
+    value(w, m.weapon, 0, WEAPON_COUNT - 1);
+    value(w, m.defence, DEFENCE_NONE, DEFENCE_COUNT - 1);
+    value(w, m.ammo, AMMO_UNLIMITED);
+    value(w, m.reload_available, 0, 99);
+    value(w, m.activity);
+    value(w, m.carried_item, -1, MAX_ITEMS - 1);
+    value(w, m.jammed, 0, 1);
+    value(w, m.overwatch, 0, 8);
+    value(w, m.overwatch_refundable, 0, 1);
+    value(w, m.overwatch_ap_paid, 0, 99);
+    value(w, m.overwatch_cp_paid, 0, 99);
+    value(w, m.show_los, -1, 1);
+    value(w, m.show_lof, -1, 1);
+    value(w, m.show_ow_range, -1, 1);
+    values(w, m.scars, 0, 1);
+    values(w, m.bullet_holes, 0, 3);
+    values(w, m.addons, 0, 3);
+    value(w, m.addon_count, 0, ADDON_COUNT);
+    value(w, m.award_count, 0, AWARD_COUNT);
+    values(w, m.awards, 0, 1);
+}
+
+void walk_soldiers(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Marines");
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        char line[32];
+        snprintf(line, sizeof line, "// Marine %i", slot);
+        comment(w, line);
+        walk_soldier(w, s.soldiers[slot]);
+    }
+}
+
+void walk_board(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Doors");
+    for (int d = 0; d < s.door_count; d++)
+        value(w, s.door_states[d], DOOR_CLOSED, 4);
+    comment(w, "// Gore");
+    value(w, s.decal_count, 0, SAVED_DECAL_COUNT);
+    value(w, s.decal_next, 0, SAVED_DECAL_COUNT - 1);
+    value(w, s.decal_first, 0, s.decal_count);
+    for (int i = s.decal_first; i < s.decal_count; i++) {
+        SAVED_DECAL &d = s.decals[i];
+        value(w, d.type, -1, 4);
+        value(w, d.x, -1, MAP_SIZE - 1);
+        value(w, d.y, -1, MAP_SIZE - 1);
+        value(w, d.rotation, -1, 3);
+        value(w, d.variant, -1, 7);
+    }
+    comment(w, "// Flames");
+    value(w, s.flame_count, 0, MAX_ITEMS);
+    for (int i = 0; i < s.flame_count; i++) {
+        value(w, s.flames[i].x, 0, MAP_SIZE - 1);
+        value(w, s.flames[i].y, 0, MAP_SIZE - 1);
+    }
+    comment(w, "// Soot");
+    value(w, s.soot_count, 0, SAVED_SOOT_COUNT);
+    for (int i = 0; i < s.soot_count; i++) {
+        SAVED_SOOT &m = s.soot[i];
+        value(w, m.x, 0, MAP_SIZE - 1);
+        value(w, m.y, 0, MAP_SIZE - 1);
+        value(w, m.rotation, 0, 3);
+        value(w, m.age, -2, 99);
+    }
+    comment(w, "// Tunnels");
+    int tunnels = MAX_TUNNEL_OPENINGS;
+    value(w, tunnels, MAX_TUNNEL_OPENINGS, MAX_TUNNEL_OPENINGS);
+    for (SAVED_TUNNEL &t : s.tunnels) {
+        value(w, t.variant, -1, 99);
+        value(w, t.revealed, -1, 1);
+        value(w, t.x, -1, MAP_SIZE - 1);
+        value(w, t.y, -1, MAP_SIZE - 1);
+        value(w, t.rotation, -1, 3);
+    }
+    comment(w, "// Objectives");
+    for (int i = 0; i < s.marker_count; i++)
+        value(w, s.marker_states[i], -1000, MARKER_DONE);
+}
+
+bool is_enemy_target(int id) {
+    return id == -1 || (id >= 0 && id < SQUAD_SIZE) || id == 1000 || id == 2000;
+}
+
+void walk_enemy(SAVED_WALK &w, SAVED_ENEMY &e) {
+    value(w, e.x, 0, MAP_SIZE - 1);
+    value(w, e.y, 0, MAP_SIZE - 1);
+    value(w, e.amount, -1, 7);
+    value(w, e.gather_amount);
+    value(w, e.target_mode);
+    value(w, e.aggressive);
+    value(w, e.revealed_this_phase);
+    value(w, e.spawned_this_phase);
+    value(w, e.facing, 0, 3);
+    value(w, e.sprite_variant);
+    value(w, e.kind, 0, 3);
+    value(w, e.bold);
+    value(w, e.active);
+    value(w, e.target_id, -1, 2000);
+    if (!is_enemy_target(e.target_id)) {
+        w.ok = false;
+        e.target_id = -1;
+    }
+    value(w, e.target_x, -1, MAP_SIZE - 1);
+    value(w, e.target_y, -1, MAP_SIZE - 1);
+    value(w, e.target_distance);
+    value(w, e.in_flames);
+    value(w, e.home_x, -1, MAP_SIZE - 1);
+    value(w, e.home_y, -1, MAP_SIZE - 1);
+    value(w, e.wakeup_round);
+}
+
+void walk_enemies(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Enemies");
+    value(w, s.enemy_count, 0, SAVED_ENEMY_COUNT);
+    for (int i = 0; i < s.enemy_count; i++) {
+        char line[32];
+        snprintf(line, sizeof line, "// Enemy %i", i);
+        comment(w, line);
+        walk_enemy(w, s.enemies[i]);
+    }
+    comment(w, "// Lurking at entrypoints");
+    for (int i = 0; i < s.spawn_count; i++) {
+        value(w, s.spawns[i].pending_blips, 0, 99);
+        value(w, s.spawns[i].discovered, 0, 1);
+    }
+}
+
+void walk_items(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Items");
+    for (int i = 0; i < s.item_count; i++) {
+        SAVED_ITEM &item = s.items[i];
+        value(w, item.type, -1, ITEM_FUEL_DRUM);
+        if (item.type == ITEM_DATA_CASE || item.type == ITEM_CANISTER || item.type == ITEM_RELIC) {
+            value(w, item.x, 0, MAP_SIZE - 1);
+            value(w, item.y, 0, MAP_SIZE - 1);
+            value(w, item.carrier, -1, SQUAD_SIZE - 1);
+            value(w, item.picked_up, 0, 1);
+        } else if (item.type == ITEM_TERMINAL || item.type == ITEM_CRYO) {
+            value(w, item.frame, 0, 3);
+            value(w, item.animated, 0, 1);
+        }
+    }
+}
+
+// A row of the explored grid is one marker when it is all unexplored or all explored.
+int explored_row_marker(const SAVED_MISSION &s, int y) {
+    bool all_0 = true, all_1 = true;
+    for (int x = 0; x < MAP_SIZE; x++) {
+        int cell = s.explored[x * MAP_SIZE + y];
+        all_0 = all_0 && cell == 0;
+        all_1 = all_1 && cell == 1;
+    }
+    return all_0 ? EXPLORED_ROW_UNEXPLORED : all_1 ? EXPLORED_ROW_EXPLORED : 0;
+}
+
+void walk_explored_row(SAVED_WALK &w, SAVED_MISSION &s, int y) {
+    int first = w.writing ? explored_row_marker(s, y) : 0;
+    if (w.writing && first == 0) {
+        for (int x = 0; x < MAP_SIZE; x++)
+            value(w, s.explored[x * MAP_SIZE + y]);
+        return;
+    }
+    value(w, first);
+    if (w.writing)
+        return;
+    if (first == EXPLORED_ROW_UNEXPLORED || first == EXPLORED_ROW_EXPLORED) {
+        for (int x = 0; x < MAP_SIZE; x++)
+            s.explored[x * MAP_SIZE + y] = first == EXPLORED_ROW_EXPLORED ? 1 : 0;
+        return;
+    }
+    if (first < -1 || first > 1)
+        w.ok = false;
+    s.explored[y] = first < -1 || first > 1 ? 0 : first;
+    for (int x = 1; x < MAP_SIZE; x++)
+        value(w, s.explored[x * MAP_SIZE + y], -1, 1);
+}
+
+void walk_lights(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Map discover");
+    for (int y = 0; y < MAP_SIZE; y++)
+        walk_explored_row(w, s, y);
+    comment(w, "// Lights");
+    value(w, s.light_count, 0, MAX_LIGHTS);
+    for (int i = 0; i < s.light_count; i++) {
+        SAVED_LIGHT &l = s.lights[i];
+        value(w, l.state, -1, LIGHT_ON);
+        if (l.state != LIGHT_ON)
+            continue;
+        value(w, l.extra_a);
+        value(w, l.colour);
+        value(w, l.x, 0, MAP_SIZE - 1);
+        value(w, l.y, 0, MAP_SIZE - 1);
+        value(w, l.flame_flicker);
+        value(w, l.timer);
+        value(w, l.extra_b);
+        value(w, l.dx);
+        value(w, l.dy);
+        value(w, l.radius, 0, 100);
+        value(w, l.permanent);
+        value(w, l.flicker_mode);
+    }
+}
+
+// Everything after the chapter, up to the check value.
+void walk_saved_mission(SAVED_WALK &w, SAVED_MISSION &s) {
+    walk_campaign(w, s);
+    if (!w.ok)
+        return; // without the mission the counts below are unknown
+    walk_scalars(w, s);
+    walk_soldiers(w, s);
+    walk_board(w, s);
+    walk_enemies(w, s);
+    walk_items(w, s);
+    walk_lights(w, s);
+}
+
+// In campaign play a saved mission counts only while the chapter still plays that campaign and
+// has not finished it.
+bool campaign_still_allows(const SAVED_MISSION &s) {
+    if (s.single_campaign != -1)
+        return true;
+    return chapter_campaign[s.chapter] == s.campaign &&
+           campaign_progress[s.campaign] != campaigns[s.campaign].mission_count;
+}
+
+const char *const INGAME_DAT[] = {"dat", "data", "ingame"};
+const char *const INGAME_NEW[] = {"new", "data", "ingame"};
+
+std::string path_of(const char *const (&parts)[3]) {
+    return make_path(parts[0], parts[1], parts[2]);
+}
+
+bool read_whole_file(const std::string &path, std::string &text) {
+    FILE *file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    VALUE_TEXT whole;
+    bool read = load_value_text(whole, file);
+    fclose(file);
+    text = std::move(whole.bytes);
+    return read;
+}
+
+} // namespace
+
+void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
+    const MISSION &mission = mission_at(c, m);
+    saved.door_count = clamped(mission.n_doors, MAX_DOORS);
+    saved.marker_count = clamped(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS);
+    saved.spawn_count = clamped(mission.n_enemy_spawns, MAX_ENEMY_SPAWNS);
+    saved.item_count = clamped(mission.n_items, MAX_ITEMS);
+}
+
+std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {
+    SAVED_WALK w;
+    w.writing = true;
+    w.comments = comments;
+    w.out.reserve(64 * 1024);
+    // The walk reads the record only when writing.
+    SAVED_MISSION &s = const_cast<SAVED_MISSION &>(saved);
+    value_sum = 0;
+    comment(w, "// Campaign data");
+    value(w, s.chapter);
+    walk_saved_mission(w, s);
+    comment(w, "// Checksum");
+    append_value(w.out, scale_check_value(value_sum));
+    append_value(w.out, make_filler_value());
+    append_value(w.out, make_filler_value());
+    w.out += ".\n";
+    return w.out;
+}
+
+int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {
+    saved = SAVED_MISSION{};
+    SAVED_WALK w;
+    w.writing = false;
+    w.in.bytes = text;
+    value_sum = 0;
+    int first = next_value(w.in);
+    add_to_sum(first);
+    if (first == -1 || w.in.ended)
+        return SAVED_MISSION_NONE;
+    if (first == NO_MISSION_MARKER)
+        return SAVED_MISSION_MARKER;
+    saved.chapter = first;
+    if (first < 0 || first >= chapter_count || first >= MAX_CHAPTERS)
+        return SAVED_MISSION_NONE;
+    walk_saved_mission(w, saved);
+    last_check_value_read.start = long(w.in.at);
+    int check = next_value(w.in);
+    last_check_value_read.end = long(w.in.at);
+    last_check_value_read.sum = value_sum;
+    if (!w.ok || w.in.ended || unscale_check_value(check) != value_sum)
+        return SAVED_MISSION_NONE;
+    return campaign_still_allows(saved) ? SAVED_MISSION_READ : SAVED_MISSION_STALE;
+}
+
+std::string make_debug_copy_path(int round) {
+    return make_path(make_int_string(round).c_str(), "data", "ingame");
+}
+
+int write_game_in_progress_file(const std::string &text) {
+    std::string new_path = path_of(INGAME_NEW), dat_path = path_of(INGAME_DAT);
+    SAVE_FILE save;
+    if (!begin_save(save, new_path.c_str()))
+        return 0;
+    fwrite(text.data(), 1, text.size(), save.file);
+    if (!finish_save(save))
+        return 0;
+    // data/ingame.new is whole on the disk now: between the removal and the rename the reader
+    // takes it in place of the missing data/ingame.dat.
+    remove(dat_path.c_str());
+    return move_file_into_place(new_path.c_str(), dat_path.c_str()) ? 1 : 0;
+}
+
+bool read_game_in_progress_file(std::string &text) {
+    return read_whole_file(path_of(INGAME_DAT), text) || read_whole_file(path_of(INGAME_NEW), text);
+}
+
 // The message log belongs to the mission it tells of and goes with it.
 void delete_game_in_progress() {
-    remove(make_path("dat", "data", "ingame"));
-    remove(make_path("new", "data", "ingame"));
+    remove(path_of(INGAME_DAT).c_str());
+    remove(path_of(INGAME_NEW).c_str());
     remove(make_path("dat", "data", "log"));
 }

@@ -6,7 +6,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/input.h"
 #include "core/options.h"
@@ -115,21 +114,6 @@ void scale_back_buffer() {
 
 // ---- the steps of present_frame ------------------------------------------------------------
 
-static std::atomic<int> pause_presses{0};
-
-static void count_pause_press(int scancode) {
-    if (scancode == KEY_PAUSE)
-        pause_presses++;
-}
-
-void watch_pause_key() {
-    keyboard_lowlevel_callback = count_pause_press;
-}
-
-int take_pause_press() {
-    return pause_presses.exchange(0) > 0;
-}
-
 static void take_screenshot_on_key() {
     if (!key_held(KEY_PRTSCR)) {
         screenshot_key_latch = 0;
@@ -223,7 +207,6 @@ static void take_live_input() {
 
 static void pause_game() {
     pause_start_clock = now_ms();
-    bool held = key_held(KEY_PAUSE);
     mute_sound_slots();
     for (int slot : {4, 5, 6, 7, 8, 9, 10, 11, 116, 117, 118, 119, 120, 121, 122, 123, 124})
         stop_sound(slot);
@@ -246,15 +229,10 @@ static void pause_game() {
                             window_width, window_height());
         release_screen();
     }
-    // A keyboard that reports the key as held ends the pause on its release; one that reports a
-    // press and a release at once (X11) ends it on the next press.
-    take_pause_press();
-    if (held)
-        while (key_held(KEY_PAUSE))
-            take_live_input();
-    else
-        while (!take_pause_press() && !key_held(KEY_PAUSE))
-            take_live_input();
+    // X11 reports Pause as a press and a release at once; the library turns that into a key
+    // that stays down from one press to the next, so the pause ends on the second press.
+    while (key_held(KEY_PAUSE))
+        take_live_input();
     restore_sound_slots();
     clear_key_buffer();
     wait_frame(250, 1);
@@ -264,8 +242,7 @@ static void pause_game() {
 }
 
 static void pause_on_key() {
-    bool pressed = take_pause_press() || key_held(KEY_PAUSE);
-    if (pressed && ai_turn == 0 && input_latch == 0)
+    if (key_held(KEY_PAUSE) && ai_turn == 0 && input_latch == 0)
         pause_game();
 }
 

@@ -39,8 +39,3 @@ void present_frame_on_screen();
 // The scaling of present_frame: back_buffer into window_buffer, by the first rule that fits:
 // 320 wide smoothed, twice the game width doubled, full screen centred, otherwise stretched.
 void scale_back_buffer();
-
-// The Pause key: pressed since the last look. Some keyboards (X11) report it as a press and a
-// release at once, so a press is counted when it comes, not read from the held keys.
-int take_pause_press();
-void watch_pause_key(); // installs the counting of presses; needs the keyboard

@@ -214,3 +214,10 @@ void unload_all_graphics() {
     unload_menu_graphics();
     free_window_bitmaps();
 }
+
+void unload_graphics_and_fonts() {
+    unload_chapter_sprites();
+    unload_tileset_on_screen();
+    unload_fonts();
+    unload_all_graphics();
+}

@@ -58,3 +58,6 @@ void verify_and_restore_image(BITMAP **image);
 // At shutdown: every picture of the menu, the chapters, the action icons and the in-game sheets,
 // and the window's bitmaps.
 void unload_all_graphics();
+// The shutdown's part of the graphics: the chapter's sprites, the tileset, the fonts and then
+// unload_all_graphics.
+void unload_graphics_and_fonts();

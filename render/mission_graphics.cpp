@@ -40,7 +40,6 @@ BITMAP *roof_prop_sprites[26];
 BITMAP *gameplay_markers[8];
 BITMAP *tile_bitmaps[MAX_FLOOR_TILES];
 int tile_use_counts[MAX_FLOOR_TILES];
-int tileset_variant = -1;
 
 static int clamp_channel(double value) {
     int v = static_cast<int>(value); // towards zero

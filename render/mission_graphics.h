@@ -47,9 +47,8 @@ extern BITMAP *roof_prop_sprites[26];
 extern BITMAP *gameplay_markers[8];
 extern BITMAP *tile_bitmaps[MAX_FLOOR_TILES]; // 140 x 140; null where the mission uses none
 extern int tile_use_counts[MAX_FLOOR_TILES];
-// The chapter's tileset variant folder in use, -1 none. A resumed mission keeps the variant it was
-// saved with (and gives it to the campaign's seed).
-extern int tileset_variant;
+// tileset_variant (core/records.h): the chapter's tileset variant folder in use, -1 none. A
+// resumed mission keeps the variant it was saved with (and gives it to the campaign's seed).
 
 // Guarded lookups for indices that come from data: the sprite, or nullptr.
 BITMAP *get_enemy_sprite(int kind, int pose);

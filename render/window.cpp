@@ -164,7 +164,7 @@ void open_game_window() {
         open_output();
         clear_to_color(screen, makecol(0, 0, 0));
     }
-    unload_graphics_at_shutdown = unload_all_graphics;
+    unload_graphics_at_shutdown = unload_graphics_and_fonts;
     back_buffer = make_game_sized_bitmap();
     if (program_mode == PROGRAM_MODE_GAME)
         make_game_mode_bitmaps(display && !OPTIONS.fullscreen);

@@ -7,7 +7,6 @@
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/records.h"
-#include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
@@ -23,6 +22,7 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/presentation.h"
+#include "tactics/resume.h"
 
 int multi_step_move = 0;
 int out_of_points_announced = 0;
@@ -627,10 +627,7 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
 
 void step_move_group() {
     // Aliens a reveal puts down must not appear where the squad was already looking.
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            if (get_squad_visibility(x, y, 1, -1, 0) > 0)
-                placement_block_grid[x * MAP_SIZE + y] = 1;
+    flag_cells_the_squad_sees(placement_block_grid);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         if (!move_group_flags[slot])
             continue;

@@ -37,15 +37,38 @@ struct SIGHT_INDEX {
     uint8_t obstacle[MAP_CELLS];
     // The same with a border of free cells around the map, at (x + 1) * PADDED + y + 1.
     uint8_t padded_obstacle[(MAP_SIZE + 2) * (MAP_SIZE + 2)];
+    // Void or tunnel cells whose eight neighbours are all void or tunnel on the map. Such a
+    // wall casts nothing of its own: a ray that samples it samples, nearer its start, a wall
+    // at the void's edge, whose shadow and corners settle it. (The soldier's own cell may be
+    // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
+    // whole.)
+    uint8_t inside_void[MAP_CELLS];
     // The soldier being traced: his grid, and the bits of the other soldiers.
     const int *vision;
     unsigned others;
 };
 
+constexpr int PADDED = MAP_SIZE + 2;
+
 SIGHT_INDEX sight_index;
 
 constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
-constexpr int PADDED = MAP_SIZE + 2;
+
+void find_inside_void() {
+    static uint8_t padded_void[PADDED * PADDED]; // the border stays 0: off the map is not void
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y)
+            padded_void[(x + 1) * PADDED + y + 1] =
+                sight_index.fresh_grid[x * MAP_SIZE + y] == VISION_BLOCKED;
+    for (int x = 0; x < MAP_SIZE; ++x) {
+        const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
+                      *east = here + PADDED;
+        for (int y = 0; y < MAP_SIZE; ++y)
+            sight_index.inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] &
+                                                        here[y] & here[y + 1] & here[y + 2] &
+                                                        east[y] & east[y + 1] & east[y + 2];
+    }
+}
 
 void build_sight_index() {
     const MISSION &mission = current_mission_record();
@@ -90,6 +113,7 @@ void build_sight_index() {
                 (sight_index.enemy[cell] ? OBSTACLE_ENEMY : 0));
             sight_index.padded_obstacle[(x + 1) * PADDED + y + 1] = sight_index.obstacle[cell];
         }
+    find_inside_void();
 }
 
 // A cell that blocks the soldier being traced whatever the squad sees: his grid's 0, a closed
@@ -502,20 +526,6 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     return 1;
 }
 
-inline bool is_void_for_him(int x, int y) {
-    return is_on_map(x, y) && sight_index.vision[x * MAP_SIZE + y] == VISION_BLOCKED;
-}
-
-// A wall deep inside void casts nothing of its own: a ray that samples it samples, nearer its
-// start, a wall at the void's edge, whose shadow and corners settle it.
-bool is_inside_void(int x, int y) {
-    for (int nx = x - 1; nx <= x + 1; ++nx)
-        for (int ny = y - 1; ny <= y + 1; ++ny)
-            if ((nx != x || ny != y) && !is_void_for_him(nx, ny))
-                return false;
-    return true;
-}
-
 inline bool is_wall_at(int x, int y) {
     return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
 }
@@ -529,7 +539,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         int cell = work.candidates[i];
         int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
         if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
-            if (d > 1 && is_inside_void(x, y))
+            if (d > 1 && sight_index.inside_void[cell])
                 continue;
         } else if (get_squad_visibility(x, y, 0, -1, 0) == 0) {
             continue;
@@ -785,4 +795,14 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
             best = value;
     }
     return best;
+}
+
+void flag_cells_the_squad_sees(int flags[MAP_CELLS]) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        for (int cell = 0; cell < MAP_CELLS; ++cell)
+            flags[cell] = soldier.vision[cell] > 0 ? 1 : flags[cell]; // a store the loop can widen
+    }
 }

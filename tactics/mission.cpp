@@ -13,7 +13,6 @@
 #include "core/recording.h"
 #include "core/records.h"
 #include "core/roster.h"
-#include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
@@ -30,6 +29,7 @@
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
 #include "tactics/presentation.h"
+#include "tactics/resume.h"
 #include "tactics/setup.h"
 #include "tactics/view.h"
 
@@ -44,8 +44,6 @@ int enemies_killed = 0;
 int squad_command_points = 0;
 int squad_command_points_max = 0;
 int mission_aborted = 0;
-int ghost_record = 0, ghost_replay = 0;
-int ghost_caption_rounds = 0;
 int turn_time_ms = 0;
 int64_t turn_start_clock = 0;
 int64_t pause_start_clock = 0;
@@ -465,7 +463,7 @@ static void run_player_phase() {
     for (int slot = SOUND_HEART_FIRST; slot < SOUND_HEART_FIRST + HEART_SOUND_COUNT; slot++)
         stop_sound(slot);
     animation_in_progress = 0;
-    save_ghost();
+    save_ghost(round_number, mission_outcome);
     for (int s = 0; s < SQUAD_SIZE; s++)
         current_soldier(s).free_shot_after_move = 0;
     // The squad has left an escape mission once nobody is on the map, somebody got out and
@@ -555,7 +553,7 @@ void end_mission() {
         run_popup("IG_POPUP_MISSIONFAIL", "BUTTON_ENDMISSION", "", 1, 1, 0);
     }
     ghost_replay = 0;
-    save_ghost();
+    save_ghost(round_number, mission_outcome);
     animate_mission_outro();
     if (mission_outcome != 1)
         mark_missing_in_action();

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "core/program.h" // resumed_game, in_front_end, menu_door_offset
+#include "core/program.h"   // resumed_game, in_front_end, menu_door_offset
+#include "core/recording.h" // ghost_record, ghost_replay, ghost_caption_rounds
 #include "core/records.h"
 #include "core/stats.h"           // stat_missions_accomplished, stat_missions_failed
 #include "tactics/frame_timing.h" // input_latch, animation_in_progress, the drag anchors
@@ -19,11 +20,9 @@ extern int enemies_killed;
 extern int squad_command_points;
 extern int squad_command_points_max; // rolled at the start of this round
 extern int mission_aborted;          // the player gave the mission up
-extern int ghost_record, ghost_replay;
-extern int ghost_caption_rounds;
-extern int turn_time_ms;          // length of the timed player phase, 0 untimed
-extern int64_t turn_start_clock;  // moved forward by every pause
-extern int64_t pause_start_clock; // 0 when no pause runs
+extern int turn_time_ms;             // length of the timed player phase, 0 untimed
+extern int64_t turn_start_clock;     // moved forward by every pause
+extern int64_t pause_start_clock;    // 0 when no pause runs
 extern int frame_budget_ms;
 extern int floor_layer_dirty;
 extern int action_icons_shown;

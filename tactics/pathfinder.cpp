@@ -132,6 +132,7 @@ static int target_penalty(const HUB &hub, int depth) {
             const SOLDIER &soldier = current_soldier(s);
             if (!is_soldier_on(soldier, hub))
                 continue;
+            // In a recover mission it is a soldier without an item, whatever his weapon.
             bool counts = m.objective_type == OBJECTIVE_FLAME ? soldier.weapon != WEAPON_FLAMER
                                                               : soldier.carried_item == -1;
             if (counts)
@@ -162,12 +163,6 @@ static int target_penalty(const HUB &hub, int depth) {
     if (depth > 6)
         penalty *= 3;
     return penalty;
-}
-
-static bool is_target_hub(int e, const HUB &hub) {
-    if (hub.type == HUB_SOLDIER || hub.type == HUB_PROTECT_MARKER)
-        return true;
-    return hub.type == HUB_LEADER_HOME && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER;
 }
 
 static bool is_seen_by_squad(int x, int y) {
@@ -262,9 +257,21 @@ static SEARCH_EDGE edge_to(int h, int j) {
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
 
+// What a visit asks of a hub, kept beside the tables so that a visit need not read the record.
+constexpr unsigned char SEARCH_TARGET = 1;      // a soldier or a protect marker
+constexpr unsigned char SEARCH_LEADER_HOME = 2; // a target for the leader only
+constexpr unsigned char SEARCH_SHUT = 4;        // an entry point's search stops here
+static unsigned char search_kind[MAX_HUBS];
+
 static void build_search_edges() {
     int count = 0;
     for (int h = 0; h < hub_count; h++) {
+        const HUB &record = hubs[h];
+        search_kind[h] = (record.type == HUB_SOLDIER || record.type == HUB_PROTECT_MARKER)
+                             ? SEARCH_TARGET
+                             : (record.type == HUB_LEADER_HOME ? SEARCH_LEADER_HOME : 0);
+        if (is_shut_for_entry(record))
+            search_kind[h] |= SEARCH_SHUT;
         edges_start[h] = count;
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
@@ -307,21 +314,24 @@ static int start_search(int e) {
 
 static void visit_hub(int e, int h, int cost, int depth, int n);
 
+// Costs are never negative, so "no cost yet" (-1) reads as the largest unsigned value.
+static bool improves(int best, int cost) {
+    return unsigned(best) > unsigned(cost);
+}
+
 static void try_next_hub(int e, int n, int cost, int depth, const SEARCH_EDGE &edge) {
     int next_cost = (e < 0 ? edge.entry_cost : edge.enemy_cost * enemies[e].aggressive) + cost;
-    if (search_best[edge.to] == -1 || search_best[edge.to] > next_cost)
+    if (improves(search_best[edge.to], next_cost))
         visit_hub(e, edge.to, next_cost, depth + edge.distance, e < 0 ? 0 : n + 1);
 }
 
 static void visit_hub(int e, int h, int cost, int depth, int n) {
-    if (depth >= SEARCH_DEPTH_LIMIT)
-        return;
-    if (search_best[h] != -1 && search_best[h] <= cost)
+    if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
     search_best[h] = cost;
-    const HUB &hub = hubs[h];
+    unsigned char kind = search_kind[h];
     if (e < 0) {
-        if (is_shut_for_entry(hub))
+        if (kind & SEARCH_SHUT)
             return;
     } else {
         hub_path_stack[n] = h;
@@ -329,7 +339,8 @@ static void visit_hub(int e, int h, int cost, int depth, int n) {
         if (enemy.target_mode == 0 && enemy.target_hub != -1 && enemy.path_score < cost)
             return;
     }
-    if (is_target_hub(e, hub)) {
+    if ((kind & SEARCH_TARGET) ||
+        ((kind & SEARCH_LEADER_HOME) && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER)) {
         if (e < 0)
             reach_entry_target(-1 - e, cost, depth);
         else
@@ -345,7 +356,7 @@ static void visit_hub(int e, int h, int cost, int depth, int n) {
     // The links beyond the tables, still from the highest index down.
     int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
     for (int j = last - 1; j >= 0; j--)
-        if (hub_linked(hub, j) && hubs[j].active == 1)
+        if (hub_linked(hubs[h], j) && hubs[j].active == 1)
             try_next_hub(e, n, cost, depth, edge_to(h, j));
 }
 
@@ -444,9 +455,13 @@ int get_turned_direction(int direction, int choice) {
     }
 }
 
+// The turn table's two-step turns are tried too: five moves fan out around directions 0 to 2,
+// three around the others, where choices 3 and 4 give no direction.
 constexpr int TURN_CHOICES = 5;
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    if (!is_on_map(x, y))
+        return;
     ENEMY &enemy = enemies[e];
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {

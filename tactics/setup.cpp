@@ -11,7 +11,6 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
-#include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/text.h"
 #include "tactics/action_table.h"
@@ -25,11 +24,13 @@
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
 #include "tactics/presentation.h"
+#include "tactics/resume.h"
 
 int no_more_enemies_announced = 0;
 int round_timer_stage = 0;
 ARMOURY_SLOT armoury_loadout[10] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
                                     {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+int deployed_slots[10] = {};
 int teams_swapped = 0;
 
 constexpr int CRYO_LIGHT_COLOUR = (150 << 16) | (255 << 8) | 0;

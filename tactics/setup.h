@@ -12,7 +12,8 @@ struct ARMOURY_SLOT {
 };
 
 extern ARMOURY_SLOT armoury_loadout[10];
-extern int teams_swapped; // 1: the fire teams take each other's deployment points
+extern int deployed_slots[10]; // 1 for a slot that takes part in the mission
+extern int teams_swapped;      // 1: the fire teams take each other's deployment points
 
 // Turns the freshly reloaded mission record into a playable board: deployment, items, markers,
 // enemies and, for a resumed mission, the saved state laid over it.

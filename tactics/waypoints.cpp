@@ -1,6 +1,7 @@
 // The enemy's waypoint network: building the static and dynamic hubs and linking them.
 #include "tactics/waypoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -124,44 +125,22 @@ int is_straight_line_hub(int h) {
 // -------------------------------------------------------------------------------------
 //
 // Read literally, linking walks a line for every ordered pair and asks every hub at every cell of
-// it. Here the cells are read from a grid made once per pass, and only pairs that can see each
-// other at all are walked: every cell a line passes between its ends is open and free of hubs,
-// and these cells run 8-connected from a neighbour of one hub to a neighbour of the other. So a
-// pair is walked only when the hubs are neighbours or touch one region of such free cells.
+// it. Here the cells are read from a grid made once per pass, and a line is walked only when a
+// sweep of its start hub's slopes (below) leaves it open up to its end.
 //
-// The pairs are taken in the literal loop's order, in which the pair (i, j) sets both entries
-// when the line from hub j to hub i is clear and clears entry i of row j otherwise. For i < j
-// that leaves row i holding "either line is clear" and row j holding "the line from i is clear".
+// The result is the literal loops' matrix. In their order the pair (i, j) sets both entries when
+// the line from hub j to hub i is clear, and clears entry j of row i otherwise; so for i < j row i
+// holds "either line is clear" and row j "the line from i is clear". The walk one way can pass
+// where the walk back does not (on diagonals past corner cells that hold hubs), so each pair is
+// walked both ways.
 
 constexpr int LINE_FREE = -1;    // open, no active hub
 constexpr int LINE_CLOSED = -2;  // void or without floor
 constexpr int LINE_CROWDED = -3; // more than one active hub
 
-static int line_grid[MAP_CELLS];     // LINE_ values, or the one active hub on the cell
-static bool corner_open[MAP_CELLS];  // what HUB_LINE_END_CORNER asks of the cell
-static int free_region[MAP_CELLS];   // union-find parent of a free cell, -1 otherwise
-static int hub_regions[MAX_HUBS][8]; // the free regions touching each linkable hub
-static int hub_region_count[MAX_HUBS];
-static int region_start[MAP_CELLS + 1]; // linkable hubs touching each region, by root cell
-static int region_hubs[MAX_HUBS * 8];
-static int linkable[MAX_HUBS];          // the linkable hubs in table order
-static int linkable_position[MAX_HUBS]; // a hub's place in it, -1 when not linkable
-static int candidate_stamp[MAX_HUBS];
-
-static int find_region(int cell) {
-    while (free_region[cell] != cell) {
-        free_region[cell] = free_region[free_region[cell]];
-        cell = free_region[cell];
-    }
-    return cell;
-}
-
-static void join_regions(int a, int b) {
-    a = find_region(a);
-    b = find_region(b);
-    if (a != b)
-        free_region[a < b ? b : a] = a < b ? a : b;
-}
+static int line_grid[MAP_CELLS];        // LINE_ values, or the one active hub on the cell
+static bool corner_open[MAP_CELLS];     // what HUB_LINE_END_CORNER asks of the cell
+static int linkable_position[MAX_HUBS]; // 1 for a linkable hub, -1 otherwise
 
 static void fill_line_grids() {
     const MISSION &m = mission();
@@ -210,51 +189,6 @@ static bool is_grid_open(int x, int y, int mode) {
     return value == LINE_FREE || (value >= 0 && value == mode);
 }
 
-// Labels the 8-connected regions of free cells and lists, per region, the hubs that touch it.
-static void find_free_regions(int count) {
-    for (int cell = 0; cell < MAP_CELLS; cell++)
-        free_region[cell] = line_grid[cell] == LINE_FREE ? cell : -1;
-    static const int back_dx[4] = {-1, -1, -1, 0}, back_dy[4] = {-1, 0, 1, -1};
-    for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++) {
-            if (free_region[x * MAP_SIZE + y] == -1)
-                continue;
-            for (int d = 0; d < 4; d++) {
-                int nx = x + back_dx[d], ny = y + back_dy[d];
-                if (is_on_map(nx, ny) && free_region[nx * MAP_SIZE + ny] != -1)
-                    join_regions(x * MAP_SIZE + y, nx * MAP_SIZE + ny);
-            }
-        }
-    for (int cell = 0; cell <= MAP_CELLS; cell++)
-        region_start[cell] = 0;
-    for (int n = 0; n < count; n++) {
-        const HUB &hub = hubs[linkable[n]];
-        int found = 0;
-        for (int nx = hub.x - 1; nx <= hub.x + 1; nx++)
-            for (int ny = hub.y - 1; ny <= hub.y + 1; ny++) {
-                if (!is_on_map(nx, ny) || free_region[nx * MAP_SIZE + ny] == -1)
-                    continue;
-                int root = find_region(nx * MAP_SIZE + ny);
-                bool known = false;
-                for (int r = 0; r < found; r++)
-                    known = known || hub_regions[n][r] == root;
-                if (!known) {
-                    hub_regions[n][found++] = root;
-                    region_start[root + 1]++;
-                }
-            }
-        hub_region_count[n] = found;
-    }
-    for (int cell = 0; cell < MAP_CELLS; cell++)
-        region_start[cell + 1] += region_start[cell];
-    static int filled[MAP_CELLS];
-    for (int cell = 0; cell < MAP_CELLS; cell++)
-        filled[cell] = region_start[cell];
-    for (int n = 0; n < count; n++)
-        for (int r = 0; r < hub_region_count[n]; r++)
-            region_hubs[filled[hub_regions[n][r]]++] = n;
-}
-
 // The line from hub `from` to hub `to`, ending at hub `to`.
 static int is_line_clear_between(int to, int from) {
     const HUB &end = hubs[to], &start = hubs[from];
@@ -265,15 +199,155 @@ static int is_line_clear_between(int to, int from) {
                          line_length(dx, dy), 1);
 }
 
-static void link_pair(int i, int j) {
-    if ((is_straight_line_hub(i) || is_straight_line_hub(j)) && hubs[i].x != hubs[j].x &&
-        hubs[i].y != hubs[j].y)
-        return;
-    if (is_line_clear_between(j, i)) {
-        set_hub_link(hubs[i], j, 1);
-        set_hub_link(hubs[j], i, 1);
-    } else if (is_line_clear_between(i, j)) {
-        set_hub_link(hubs[i], j, 1);
+// ---- Sweeping the slopes of one hub's lines
+//
+// From a start hub, a line whose longer axis runs along +x, -x, +y or -y is known by its slope r
+// (the short step, -1..1). At step k its three points lie in the column k cells along, in the rows
+// t * r + 0.5 (rounded down) for t = k - 0.4, k, k + 0.4. A cell that is not free there blocks
+// every slope that puts a point in it, an interval per point, so the slopes still open after step
+// k form a few intervals. A hub at distance L can be linked only when its slope is open after step
+// L - 1; only those pairs are walked. The intervals are narrowed by a hair so that rounding can
+// only keep a pair for the walk, never drop one.
+
+constexpr int MAX_SLOPE_INTERVALS = 32;
+
+struct SLOPES {
+    double lo[MAX_SLOPE_INTERVALS], hi[MAX_SLOPE_INTERVALS];
+    int count;
+};
+
+constexpr double SLOPE_HAIR = 1e-9;
+
+static void subtract_slopes(SLOPES &open, double lo, double hi) {
+    double out_lo[MAX_SLOPE_INTERVALS + 2], out_hi[MAX_SLOPE_INTERVALS + 2];
+    int n = 0;
+    for (int i = 0; i < open.count; i++) {
+        if (hi <= open.lo[i] || lo >= open.hi[i]) {
+            out_lo[n] = open.lo[i];
+            out_hi[n++] = open.hi[i];
+            continue;
+        }
+        if (lo > open.lo[i]) {
+            out_lo[n] = open.lo[i];
+            out_hi[n++] = lo;
+        }
+        if (hi < open.hi[i]) {
+            out_lo[n] = hi;
+            out_hi[n++] = open.hi[i];
+        }
+        if (n > MAX_SLOPE_INTERVALS) // too fine to follow: the sweep keeps what it had
+            return;
+    }
+    for (int i = 0; i < n; i++) {
+        open.lo[i] = out_lo[i];
+        open.hi[i] = out_hi[i];
+    }
+    open.count = n;
+}
+
+static bool is_slope_open(const SLOPES &open, double r) {
+    for (int i = 0; i < open.count; i++)
+        if (r >= open.lo[i] && r <= open.hi[i])
+            return true;
+    return false;
+}
+
+static int sweep_candidates[MAX_HUBS];
+static int sweep_candidate_count;
+static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
+
+static bool is_free_for_line(int x, int y) {
+    return is_on_map(x, y) && line_grid[x * MAP_SIZE + y] == LINE_FREE;
+}
+
+// The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y), its length along it and its slope, as
+// the walk takes them.
+static int line_direction(int dx, int dy, int &length, double &slope) {
+    double step_x, step_y;
+    get_hub_line_step(dx, dy, step_x, step_y);
+    if (std::abs(dx) >= std::abs(dy)) {
+        length = std::abs(dx);
+        slope = step_y;
+        return dx >= 0 ? 0 : 1;
+    }
+    length = std::abs(dy);
+    slope = step_x;
+    return dy > 0 ? 2 : 3;
+}
+
+static bool straight_rule_allows(int i, int j);
+
+// A hub on a cell of step k is a candidate when its own line is this one and its slope is still
+// open after step k - 1.
+static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open) {
+    for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
+        if (h >= hub_count || linkable_position[h] == -1 || sweep_found[h] == start)
+            continue;
+        int length;
+        double slope;
+        if (line_direction(x - hubs[start].x, y - hubs[start].y, length, slope) != direction ||
+            length != k || !straight_rule_allows(start, h) || !is_slope_open(open, slope))
+            continue;
+        sweep_found[h] = start;
+        sweep_candidates[sweep_candidate_count++] = h;
+    }
+}
+
+// One step of the sweep: offers the hubs of step k and narrows the open slopes by its cells.
+static void sweep_step(SLOPES &open, int start, int direction, int k) {
+    int x0 = hubs[start].x, y0 = hubs[start].y;
+    int sign = direction % 2 == 0 ? 1 : -1;
+    bool along_x = direction < 2;
+    double kill_lo[256], kill_hi[256];
+    int kills = 0;
+    for (int i = 0; i < open.count; i++) {
+        double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
+        double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
+        int q0 = int(std::floor(std::min(near_lo, far_lo) + 0.5));
+        int q1 = int(std::floor(std::max(near_hi, far_hi) + 0.5));
+        for (int q = q0; q <= q1; q++) {
+            int x = along_x ? x0 + sign * k : x0 + q, y = along_x ? y0 + q : y0 + sign * k;
+            if (is_free_for_line(x, y))
+                continue;
+            offer_hubs_on(start, x, y, direction, k, open);
+            for (double t : {k - 0.4, double(k), k + 0.4})
+                if (kills < 256) {
+                    kill_lo[kills] = (q - 0.5) / t + SLOPE_HAIR;
+                    kill_hi[kills++] = (q + 0.5) / t - SLOPE_HAIR;
+                }
+        }
+    }
+    for (int i = 0; i < kills; i++)
+        if (kill_lo[i] < kill_hi[i])
+            subtract_slopes(open, kill_lo[i], kill_hi[i]);
+}
+
+// Fills sweep_candidates with the hubs whose line from `start` may be clear.
+static void sweep_lines_from(int start) {
+    sweep_candidate_count = 0;
+    for (int d = 0; d < 4; d++) {
+        SLOPES open;
+        open.count = 1;
+        open.lo[0] = -1.0;
+        open.hi[0] = 1.0;
+        for (int k = 1; k < MAP_SIZE && open.count > 0; k++)
+            sweep_step(open, start, d, k);
+    }
+}
+
+static bool straight_rule_allows(int i, int j) {
+    return !(is_straight_line_hub(i) || is_straight_line_hub(j)) || hubs[i].x == hubs[j].x ||
+           hubs[i].y == hubs[j].y;
+}
+
+// The walk from hub `from` to hub `to` came through clear. In the plain loop's order, for i < j
+// the line from i to j sets both entries and the line from j to i only entry j of row i.
+static void record_clear_line(int from, int to) {
+    if (from < to) {
+        set_hub_link(hubs[from], to, 1);
+        set_hub_link(hubs[to], from, 1);
+    } else {
+        set_hub_link(hubs[to], from, 1);
     }
 }
 
@@ -283,34 +357,18 @@ void link_hubs() {
         clear_hub_links(hubs[h]);
     if (hub_count == 0)
         return;
-    int count = 0;
     for (int h = 0; h < hub_count; h++) {
-        linkable_position[h] = is_hub_linkable(h) ? count : -1;
-        if (linkable_position[h] != -1)
-            linkable[count++] = h;
+        linkable_position[h] = is_hub_linkable(h) ? 1 : -1;
+        sweep_found[h] = -1;
     }
     fill_line_grids();
-    find_free_regions(count);
-    for (int n = 0; n < count; n++)
-        candidate_stamp[n] = -1;
-    for (int a = 0; a < count; a++) {
-        const HUB &hub = hubs[linkable[a]];
-        auto consider = [&](int b) {
-            if (b > a && candidate_stamp[b] != a) {
-                candidate_stamp[b] = a;
-                link_pair(linkable[a], linkable[b]);
-            }
-        };
-        for (int r = 0; r < hub_region_count[a]; r++) {
-            int root = hub_regions[a][r];
-            for (int k = region_start[root]; k < region_start[root + 1]; k++)
-                consider(region_hubs[k]);
-        }
-        for (int nx = hub.x - 1; nx <= hub.x + 1; nx++)
-            for (int ny = hub.y - 1; ny <= hub.y + 1; ny++)
-                for (int h = newest_hub_on_cell(nx, ny); h != -1; h = next_hub_on_cell(h))
-                    if (h < hub_count && linkable_position[h] != -1)
-                        consider(linkable_position[h]);
+    for (int start = 0; start < hub_count; start++) {
+        if (linkable_position[start] == -1)
+            continue;
+        sweep_lines_from(start);
+        for (int c = 0; c < sweep_candidate_count; c++)
+            if (is_line_clear_between(sweep_candidates[c], start))
+                record_clear_line(start, sweep_candidates[c]);
     }
 }
 
@@ -372,6 +430,7 @@ static HUB &newest_hub() {
     return hubs[hub_count - 1];
 }
 
+// The hubs beside soldiers, doors, markers, flames and objects are plain hubs.
 static void add_soldier_hubs() {
     if (current_chapter < 0)
         return;

@@ -13,8 +13,8 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/progress.h"
+#include "core/recording.h"
 #include "core/records.h"
-#include "core/saved_game.h"
 #include "core/sound.h"
 #include "core/stats.h"
 #include "core/text.h"
@@ -22,9 +22,7 @@
 #include "render/front_end_graphics.h"
 #include "render/window.h"
 #include "tactics/presentation.h"
-
-int single_campaign_sel = -1;
-int single_mission_sel = -1;
+#include "tactics/resume.h"
 
 void start_game_services() {
     // Their results are of no use: without a timer, keyboard or mouse the game still runs.
@@ -107,11 +105,10 @@ void run_startup() {
     check_data_files();
     clear_message_log();
     log_mode = 0; // the log panel starts hidden
-    // Later: the ghost player name to none.
+    ghost_player_name.clear();
     load_startup_options();
     // Later: in editor mode load_editor_settings().
     open_game_window();
-    watch_pause_key();
     load_shared_data();
     if (program_mode == PROGRAM_MODE_GAME)
         load_game_data();

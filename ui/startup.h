@@ -2,10 +2,6 @@
 // order in which each needs the one before.
 #pragma once
 
-// The front end's selections.
-extern int single_campaign_sel; // campaign chosen under single missions, -1 none
-extern int single_mission_sel;  // mission chosen there; not -1 plays it instead of the campaign
-
 // Starts the game library, with the timer, keyboard and mouse when there is a display (else
 // headless), and seeds the random generator with the time.
 void start_game_services();

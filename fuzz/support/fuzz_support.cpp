@@ -12,6 +12,9 @@
 #include "core/platform.h"
 #include "core/text.h"
 
+// The sanitizers' hook for their last act before a run ends on a fault; absent without them.
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)(void));
+
 static std::string game_folder;
 
 static void remove_game_folder() {
@@ -40,6 +43,8 @@ void fuzz_start(std::initializer_list<const char *> folders) {
         fuzz_check(false, "a game folder of its own");
     game_folder = pattern;
     atexit(remove_game_folder);
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(remove_game_folder);
     for (const char *folder : folders)
         std::filesystem::create_directories(folder);
 }
@@ -87,6 +92,7 @@ void fuzz_check(bool ok, const char *what) {
     if (ok)
         return;
     fprintf(stderr, "fuzz check failed: %s\n", what);
+    remove_game_folder();
     abort();
 }
 

@@ -1,5 +1,6 @@
-// Frame composition into memory bitmaps: which layers a range draws and in what order, the
-// enemy phase's view drag, and the scaling of the back buffer into the window.
+// Frame composition and presentation into memory bitmaps: which layers a range draws and in what
+// order, the scaling of the back buffer into the window, and what present_frame adds: the
+// screenshot of one press, the cursor one frame behind the animation flag, the hold bar.
 #include "render/frame.h"
 
 #include <allegro.h>
@@ -11,10 +12,13 @@
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
+#include "render/front_end_graphics.h"
 #include "render/window.h"
+#include "tactics/action_table.h"
 #include "tactics/frame_timing.h"
 #include "tactics/mission.h"
 #include "tactics/view.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -176,6 +180,118 @@ TEST_F(FrameTest, EachWindowWidthScalesByItsRule) {
                 << "width " << c.width << " at " << x << "," << y;
         }
     }
+}
+
+struct PresentFrameTest : FrameTest {
+    TempGameFolder folder;
+    void SetUp() override {
+        FrameTest::SetUp();
+        make_window_buffer(640);
+        program_mode = PROGRAM_MODE_GAME;
+        in_front_end = 1;
+        OPTIONS.hidehudonscreenshots = 1;
+        OPTIONS.framerate = 1;
+        system_cursor_hidden = 0;
+        screenshot_key_latch = 0;
+        hovered_action = -1;
+        action_hover_frames = 0;
+    }
+    void TearDown() override {
+        in_front_end = 1;
+        animation_in_progress = 0;
+        system_cursor_hidden = 0;
+        hovered_action = -1;
+        action_hover_frames = 0;
+        hold_progress = 0;
+        destroy_bitmap_ptr(&mouse_cursor);
+        FrameTest::TearDown();
+    }
+    int screenshots() {
+        int n = 0;
+        while (folder.exists("screenshots/" + std::to_string(n) + ".bmp"))
+            n++;
+        return n;
+    }
+};
+
+TEST_F(PresentFrameTest, HoldingPrintScreenTakesOneShot) {
+    folder.write("screenshots/.keep", "");
+    input.keys[KEY_PRTSCR] = 1;
+    for (int frame = 0; frame < 3; frame++)
+        present_frame_on_screen();
+    EXPECT_EQ(screenshots(), 1);
+    input.keys[KEY_PRTSCR] = 0;
+    present_frame_on_screen();
+    input.keys[KEY_PRTSCR] = 1;
+    present_frame_on_screen();
+    EXPECT_EQ(screenshots(), 2);
+}
+
+TEST_F(PresentFrameTest, InAMissionTheShotLeavesOutTheHeadUpDisplay) {
+    folder.write("screenshots/.keep", "");
+    record_every_layer();
+    input.keys[KEY_PRTSCR] = 1;
+    in_front_end = 0;
+    present_frame_on_screen();
+    std::vector<int> without_hud = range(0, 6);
+    for (int l : range(8, 14))
+        without_hud.push_back(l);
+    without_hud.push_back(19);
+    EXPECT_EQ(drawn, without_hud);
+
+    drawn.clear();
+    input.keys[KEY_PRTSCR] = 0;
+    present_frame_on_screen();
+    in_front_end = 1; // the front end's frame is grabbed as it is
+    input.keys[KEY_PRTSCR] = 1;
+    present_frame_on_screen();
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(screenshots(), 2);
+}
+
+TEST_F(PresentFrameTest, TheSoftwareCursorFollowsTheAnimationOneFrameLate) {
+    mouse_cursor = create_bitmap_ex(32, 19, 19);
+    clear_to_color(mouse_cursor, makecol32(0, 255, 0));
+    clear_to_color(back_buffer, makecol32(0, 0, 80));
+    input.mouse_x = 100;
+    input.mouse_y = 200;
+    auto cursor_drawn = [] { return getpixel(window_buffer, 95, 195) == makecol32(0, 255, 0); };
+
+    animation_in_progress = 1;
+    present_frame_on_screen();
+    EXPECT_EQ(system_cursor_hidden, 1);
+    EXPECT_FALSE(cursor_drawn()) << "the first frame only hides the pointer";
+    present_frame_on_screen();
+    EXPECT_TRUE(cursor_drawn());
+    animation_in_progress = 0;
+    present_frame_on_screen();
+    EXPECT_EQ(system_cursor_hidden, 0);
+    EXPECT_FALSE(cursor_drawn());
+}
+
+TEST_F(PresentFrameTest, TheHoldBarStaysInsideTheWindow) {
+    const int white = makecol32(255, 255, 255);
+    clear_to_color(back_buffer, makecol32(0, 0, 0));
+    hovered_action = ACTION_SELF_DESTRUCT;
+    hold_progress = 100;
+    action_hover_frames = 26;
+    struct CASE {
+        int mouse_x, mouse_y, bar_left, bar_top;
+    };
+    // A full bar runs from x - 25 to x + 25 and 9 high; x clamped to 27..613, y at most 469.
+    const CASE cases[] = {{0, 0, 2, 32}, {300, 100, 280, 132}, {639, 479, 588, 469}};
+    for (const CASE &c : cases) {
+        input.mouse_x = c.mouse_x;
+        input.mouse_y = c.mouse_y;
+        present_frame_on_screen();
+        EXPECT_EQ(getpixel(window_buffer, c.bar_left, c.bar_top), white) << c.mouse_x;
+        EXPECT_EQ(getpixel(window_buffer, c.bar_left + 50, c.bar_top + 8), white) << c.mouse_x;
+        EXPECT_NE(getpixel(window_buffer, c.bar_left + 51, c.bar_top), white) << c.mouse_x;
+        EXPECT_NE(getpixel(window_buffer, c.bar_left - 1, c.bar_top), white) << c.mouse_x;
+    }
+    action_hover_frames = 25; // not held long enough yet
+    present_frame_on_screen();
+    EXPECT_NE(getpixel(window_buffer, 588, 469), white);
 }
 
 } // namespace

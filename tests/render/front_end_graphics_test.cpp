@@ -23,8 +23,10 @@ class FrontEndGraphics : public DataSetTest {
         current_chapter = 0;
     }
     void TearDown() override {
-        unload_all_graphics();
-        unload_fonts();
+        unload_graphics_and_fonts(); // what the shutdown frees
+        EXPECT_EQ(font_small, nullptr);
+        EXPECT_EQ(action_icons[0], nullptr);
+        EXPECT_EQ(chapter_portraits[0], nullptr);
         current_chapter = -1;
         init_ui_colors();
     }

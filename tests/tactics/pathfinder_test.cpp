@@ -145,6 +145,60 @@ TEST(Pathfinder, NoiseTurnsTheStepAside) {
     }
 }
 
+// A corridor with the enemy between two soldiers, both far: A 8 cells west (cost 8), B 10 cells
+// east (cost 10). The search meets B first, as it tries the higher hubs first.
+TEST(Pathfinder, TargetModeChoosesAmongFarSoldiers) {
+    struct CASE {
+        int mode, soldier;
+        const char *what;
+    } cases[] = {
+        {0, 0, "the cheapest"},
+        {2, 1, "the dearest far one, kept by the second search"},
+        {3, 0, "the last found"},
+    };
+    for (const CASE &c : cases) {
+        start_board();
+        fixture_room(10, 10, 40, 10);
+        build_static_hubs(4);
+        unseen_soldier(0, 17, 10);
+        unseen_soldier(1, 35, 10);
+        int e = plain_enemy(25, 10);
+        enemies[e].target_mode = c.mode;
+        plan_enemy_moves(e, 0, 0);
+        EXPECT_EQ(enemies[e].target_id, c.soldier) << c.what;
+        EXPECT_EQ(enemies[e].path_score, c.soldier == 0 ? 8 : 10) << c.what;
+        EXPECT_EQ(enemies[e].target_mode, c.mode) << "the mode is the enemy's own again";
+    }
+    // Seen by the squad, an enemy turns to mode 0 and aggressiveness 1.
+    start_board();
+    fixture_room(10, 10, 40, 10);
+    build_static_hubs(4);
+    unseen_soldier(0, 17, 10).vision[25 * MAP_SIZE + 10] = VISION_SEEN;
+    unseen_soldier(1, 35, 10);
+    int e = plain_enemy(25, 10);
+    enemies[e].target_mode = 2;
+    enemies[e].aggressive = 3;
+    plan_enemy_moves(e, 0, 0);
+    EXPECT_EQ(enemies[e].target_mode, 0);
+    EXPECT_EQ(enemies[e].aggressive, 1);
+    EXPECT_EQ(enemies[e].target_id, 0);
+}
+
+// In a protect-items mission every hub that is neither a marker's nor guarded costs more as a
+// target: 4 near, 16 times 3 far.
+TEST(Pathfinder, ProtectMissionsWeighSoldiersByDistance) {
+    for (int distance : {5, 7}) {
+        start_board();
+        fixture_mission().objective_type = OBJECTIVE_PROTECT_ITEMS;
+        fixture_room(10, 10, 30, 10);
+        build_static_hubs(4);
+        unseen_soldier(0, 10 + distance, 10);
+        int e = plain_enemy(10, 10);
+        plan_enemy_moves(e, 0, 0);
+        EXPECT_EQ(enemies[e].path_score, distance + (distance < 6 ? 4 : 48)) << distance;
+    }
+}
+
 TEST(Pathfinder, TraceStepsAlongTheLineToTheNextHub) {
     start_fixture();
     fixture_room(0, 0, 20, 20);

@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "core/records.h"
+#include "tactics/combat.h"
 #include "tactics/enemies.h"
 #include "tactics/waypoints.h"
 #include "tests/tactics/fixtures.h"
@@ -274,6 +275,11 @@ TEST(Waypoints, DeathsNearStaticHubsCountAndDecay) {
     decay_hub_deaths();
     EXPECT_EQ(hubs[0].recent_deaths, 0);
     EXPECT_EQ(hubs[1].recent_deaths, 0);
+
+    // A kill marks the hubs around it.
+    kill_enemy(-1, fixture_enemy(6, 6), 0, 0);
+    EXPECT_EQ(hubs[0].recent_deaths, 1);
+    EXPECT_EQ(hubs[1].recent_deaths, 1);
 }
 
 // The fast linking gives the matrix of the plain loops, one-way entries included: read literally,

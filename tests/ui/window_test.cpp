@@ -133,4 +133,23 @@ TEST_F(WindowTest, PrintScreenSavesTheBackBufferOncePerPress) {
     destroy_bitmap(menu);
 }
 
+TEST_F(WindowTest, PauseHoldsTheGameUntilPausePressedAgain) {
+    start(1280, 1024, "");
+    open_window();
+    // One press pauses, whatever is pressed then, until the next.
+    xdotool(server, "mousemove 50 50 key Pause sleep 0.5"); // a frame or more sees it first
+    hold_key(server, "Escape");
+    EXPECT_EQ(wait_for_game(game, 1), -1) << "ended by ESC while paused";
+}
+
+TEST_F(WindowTest, AfterThePauseTheGameGoesOn) {
+    start(1280, 1024, "");
+    open_window();
+    xdotool(server, "mousemove 50 50 key Pause sleep 0.5");
+    hold_key(server, "Escape");
+    xdotool(server, "key Pause sleep 0.5"); // past the pause's closing rest
+    hold_key(server, "Escape");
+    EXPECT_EQ(wait_for_game(game, 30), 0) << folder.read("output.txt");
+}
+
 } // namespace

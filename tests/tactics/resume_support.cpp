@@ -1,0 +1,105 @@
+// Shared helpers of the tests of the mission in progress.
+#include "tests/tactics/resume_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+#include "core/files.h"
+#include "core/program.h"
+#include "core/records.h"
+#include "tactics/board.h"
+#include "tactics/enemies.h"
+#include "tactics/mission.h"
+#include "tactics/resume.h"
+#include "tactics/setup.h"
+
+void start_saved_campaign() {
+    campaign_count = 1;
+    campaigns[0].mission_count = 1;
+    chapter_count = 1;
+    chapter_campaign[0] = 0;
+    campaign_progress[0] = 0;
+    single_campaign_sel = single_mission_sel = -1;
+    std::filesystem::create_directories("data");
+    std::filesystem::create_directories("missions/0");
+}
+
+void resume_from_fresh_start() {
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        SOLDIER &soldier = current_soldier(slot);
+        soldier = SOLDIER{};
+        soldier.status = SOLDIER_OFF_MAP;
+        soldier.x = soldier.y = soldier.carried_item = -1;
+    }
+    reset_mission(current_campaign, current_mission);
+    reset_mission_state();
+    for (int e = 0; e < MAX_ENEMIES; e++)
+        remove_enemy(e, 0);
+    current_campaign = current_mission = -1;
+    ASSERT_EQ(load_game_in_progress(), 1);
+    resumed_game = 1;
+    setup_mission();
+    start_round();
+}
+
+std::string saved_text_of_running_mission() {
+    static SAVED_MISSION saved;
+    saved = SAVED_MISSION{};
+    capture_saved_mission(saved);
+    return write_saved_mission(saved, 0);
+}
+
+static std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string without_check_value(const std::string &text) {
+    std::vector<std::string> lines = lines_of(text);
+    lines.resize(lines.size() >= 4 ? lines.size() - 4 : 0);
+    std::string kept;
+    for (const std::string &line : lines)
+        if (line.empty() || line[0] != '/')
+            kept += line + "\n";
+    return kept;
+}
+
+std::string first_difference(const std::string &a, const std::string &b) {
+    std::vector<std::string> left = lines_of(a), right = lines_of(b);
+    for (size_t i = 0; i < left.size() || i < right.size(); i++) {
+        std::string l = i < left.size() ? left[i] : "(end)";
+        std::string r = i < right.size() ? right[i] : "(end)";
+        if (l != r)
+            return "line " + std::to_string(i + 1) + ": " + l + " against " + r;
+    }
+    return "";
+}
+
+std::string with_matching_check(const std::string &text) {
+    static SAVED_MISSION scratch;
+    last_check_value_read = CHECK_VALUE_READ{};
+    read_saved_mission(text, scratch);
+    const CHECK_VALUE_READ &read = last_check_value_read;
+    if (read.start < 0 || size_t(read.end) > text.size())
+        return text;
+    return text.substr(0, read.start) + std::to_string(scale_check_value(read.sum)) + "\n" +
+           text.substr(read.end);
+}
+
+std::string with_value_after(const std::string &text, const std::string &marker, int n,
+                             const std::string &value, bool match) {
+    size_t at = text.find(marker + "\n");
+    EXPECT_NE(at, std::string::npos) << marker;
+    if (at == std::string::npos)
+        return text;
+    for (int i = 0; i < n; i++)
+        at = text.find('\n', at) + 1;
+    size_t end = text.find('\n', at);
+    std::string changed = text.substr(0, at) + value + text.substr(end);
+    return match ? with_matching_check(changed) : changed;
+}
