@@ -169,10 +169,8 @@ void forget_targets() {
     }
 }
 
-void BM_PlanEnemyMoves(benchmark::State &state) {
-    rooms_map();
-    network_of(300);
-    deploy(int(state.range(0)), nullptr);
+// Plans every enemy afresh, as after each of them was seen, and counts what the plan found.
+void run_plans(benchmark::State &state) {
     for (auto _ : state) {
         forget_targets();
         plan_enemy_moves(-1, 0, 0);
@@ -182,6 +180,13 @@ void BM_PlanEnemyMoves(benchmark::State &state) {
         planned += enemies[e].target_hub != -1;
     state.counters["hubs"] = hub_count;
     state.counters["with_target"] = planned;
+}
+
+void BM_PlanEnemyMoves(benchmark::State &state) {
+    rooms_map();
+    network_of(300);
+    deploy(int(state.range(0)), nullptr);
+    run_plans(state);
 }
 BENCHMARK(BM_PlanEnemyMoves)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -199,15 +204,7 @@ void plan_on_default_map(benchmark::State &state, int c, int m) {
     item_count = mission.n_items;
     objective_marker_count = mission.n_objective_markers;
     deploy(30, &mission);
-    for (auto _ : state) {
-        forget_targets();
-        plan_enemy_moves(-1, 0, 0);
-    }
-    int planned = 0;
-    for (int e = 0; e <= enemy_last_index; e++)
-        planned += enemies[e].target_hub != -1;
-    state.counters["hubs"] = hub_count;
-    state.counters["with_target"] = planned;
+    run_plans(state);
 }
 
 const int default_maps_registered = [] {

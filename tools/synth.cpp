@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <vorbis/vorbisenc.h>
 
+#include "tools/ogg_writer.h"
+
 constexpr double TWO_PI = 6.283185307179586;
 constexpr double PI = 3.141592653589793;
 
@@ -551,77 +553,12 @@ bool save_wav(const std::string &path, const WAVE &wave) {
 // The stream's serial number; any constant does, so long as it never changes.
 constexpr int OGG_SERIAL = 0x0DE5E71C;
 
-static bool write_pages(FILE *file, ogg_stream_state &stream, bool flush) {
-    ogg_page page;
-    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-        if (fwrite(page.header, 1, page.header_len, file) != (size_t)page.header_len ||
-            fwrite(page.body, 1, page.body_len, file) != (size_t)page.body_len)
-            return false;
-    }
-    return true;
-}
-
-// Takes every finished block out of the analysis and into pages.
-static bool drain_encoder(FILE *file, vorbis_dsp_state &dsp, vorbis_block &block,
-                          ogg_stream_state &stream) {
-    bool ok = true;
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-        vorbis_analysis(&block, nullptr);
-        vorbis_bitrate_addblock(&block);
-        ogg_packet packet;
-        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-            ogg_stream_packetin(&stream, &packet);
-            ok = write_pages(file, stream, false) && ok;
-        }
-    }
-    return ok;
-}
-
 bool save_ogg(const std::string &path, const WAVE &wave, float quality) {
     FILE *file = open_for_writing(path);
     if (!file)
         return false;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, SYNTH_RATE, quality) != 0) {
-        vorbis_info_clear(&info);
-        fclose(file);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, OGG_SERIAL);
-
-    ogg_packet header, header_comment, header_code;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &header_comment);
-    ogg_stream_packetin(&stream, &header_code);
-    bool ok = write_pages(file, stream, true);
-
-    const size_t chunk = 1024;
-    for (size_t at = 0; at < wave.size(); at += chunk) {
-        size_t n = std::min(chunk, wave.size() - at);
-        float **buffer = vorbis_analysis_buffer(&dsp, (int)n);
-        for (size_t i = 0; i < n; i++)
-            buffer[0][i] = std::clamp(wave[at + i], -1.0f, 1.0f);
-        vorbis_analysis_wrote(&dsp, (int)n);
-        ok = drain_encoder(file, dsp, block, stream) && ok;
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    ok = drain_encoder(file, dsp, block, stream) && ok;
-    ok = write_pages(file, stream, true) && ok;
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    bool ok = write_ogg_vorbis(file, 1, SYNTH_RATE, quality, OGG_SERIAL, wave.size(),
+                               [&](int, size_t i) { return std::clamp(wave[i], -1.0f, 1.0f); });
     return fclose(file) == 0 && ok;
 }
 
