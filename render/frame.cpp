@@ -198,18 +198,21 @@ static void put_window_on_screen() {
         unscare_mouse();
 }
 
-// The looping sounds keep their loop flag while muted, so that they loop on after the pause.
 // The pause waits on the keyboard itself, outside any frame.
 static void take_live_input() {
     rest(0);
     take_input_snapshot();
 }
 
+// Everything falls silent; the ambience stops but for the first ship's and the last slots of
+// each group, which go on muted and come back with the game.
 static void pause_game() {
     pause_start_clock = now_ms();
     mute_sound_slots();
-    for (int slot : {4, 5, 6, 7, 8, 9, 10, 11, 116, 117, 118, 119, 120, 121, 122, 123, 124})
-        stop_sound(slot);
+    for (int i = 0; i < MENU_AMBIENT_COUNT - 1; i++)
+        stop_sound(SOUND_MENU_AMBIENT_FIRST + i);
+    for (int i = 1; i < INGAME_AMBIENT_COUNT - 1; i++)
+        stop_sound(SOUND_INGAME_AMBIENT_FIRST + i);
     clear_key_buffer();
     wait_frame(250, 1);
     clear_key_buffer();

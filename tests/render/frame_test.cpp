@@ -294,4 +294,28 @@ TEST_F(PresentFrameTest, TheHoldBarStaysInsideTheWindow) {
     EXPECT_NE(getpixel(window_buffer, 588, 469), white);
 }
 
+TEST_F(PresentFrameTest, DSetsTheDebugLevelRoundAndTheEditorShowsNoOverlay) {
+    void (*library_rest)(int) = frame_rest;
+    frame_rest = [](int) {}; // the fixed rest after each step
+    debug_mode = 1;
+    debug_overlay = 0;
+    key[KEY_D] = 1; // held in the library's key array: the rest's slices read it again
+    take_input_snapshot();
+    std::vector<int> levels;
+    for (int frame = 0; frame < 5; frame++) {
+        present_frame_on_screen();
+        levels.push_back(debug_overlay);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 0, 1}));
+
+    program_mode = PROGRAM_MODE_EDITOR;
+    present_frame_on_screen();
+    EXPECT_EQ(debug_overlay, 1);
+    program_mode = PROGRAM_MODE_GAME;
+    key[KEY_D] = 0;
+    debug_mode = 0;
+    debug_overlay = 0;
+    frame_rest = library_rest;
+}
+
 } // namespace
