@@ -42,6 +42,15 @@ std::string run_and_read(const std::string &command) {
     return output;
 }
 
+// The exit status once the program has ended, else -2 while it runs.
+int ended(GAME_PROCESS &game) {
+    int status = 0;
+    if (game.pid <= 0 || waitpid(game.pid, &status, WNOHANG) != game.pid)
+        return -2;
+    game.pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 XVFB_SERVER start_xvfb(int width, int height) {
@@ -115,17 +124,29 @@ int wait_for_game(GAME_PROCESS &game, int seconds) {
     if (game.pid <= 0)
         return -1;
     for (int waited = 0; waited < seconds * 20; waited++) {
-        int status = 0;
-        if (waitpid(game.pid, &status, WNOHANG) == game.pid) {
-            game.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
+        int status = ended(game);
+        if (status != -2)
+            return status;
         sleep_ms(50);
     }
     kill(game.pid, SIGKILL);
     waitpid(game.pid, nullptr, 0);
     game.pid = -1;
     return -1;
+}
+
+int press_until_game_ends(const XVFB_SERVER &server, GAME_PROCESS &game, const std::string &key,
+                          int tries) {
+    for (int attempt = 0; attempt < tries; attempt++) {
+        hold_key(server, key);
+        for (int waited = 0; waited < 20; waited++) {
+            int status = ended(game);
+            if (status != -2)
+                return status;
+            sleep_ms(50);
+        }
+    }
+    return wait_for_game(game, 0);
 }
 
 std::string xdotool(const XVFB_SERVER &server, const std::string &args) {

@@ -27,6 +27,10 @@ GAME_PROCESS start_game_on(const XVFB_SERVER &server, const std::string &folder,
                            const std::string &args);
 // Waits up to `seconds` for the program to end: its exit status, or -1 after killing it.
 int wait_for_game(GAME_PROCESS &game, int seconds);
+// Holds `key` once a second until the program ends, at most `tries` times: its exit status, or
+// -1 after killing it. A game busy with a slow frame may miss one press.
+int press_until_game_ends(const XVFB_SERVER &server, GAME_PROCESS &game, const std::string &key,
+                          int tries);
 
 // Runs an xdotool command line on the server's display and gives its output.
 std::string xdotool(const XVFB_SERVER &server, const std::string &args);

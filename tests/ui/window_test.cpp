@@ -40,8 +40,8 @@ struct WindowTest : ::testing::Test {
     }
     void quit() {
         wait_for_frames();
-        hold_key(server, "Escape");
-        EXPECT_EQ(wait_for_game(game, 30), 0) << folder.read("output.txt");
+        EXPECT_EQ(press_until_game_ends(server, game, "Escape", 30), 0)
+            << folder.read("output.txt");
     }
     void read_options() {
         set_window_size_defaults();
@@ -148,8 +148,7 @@ TEST_F(WindowTest, AfterThePauseTheGameGoesOn) {
     xdotool(server, "mousemove 50 50 key Pause sleep 0.5");
     hold_key(server, "Escape");
     xdotool(server, "key Pause sleep 0.5"); // past the pause's closing rest
-    hold_key(server, "Escape");
-    EXPECT_EQ(wait_for_game(game, 30), 0) << folder.read("output.txt");
+    EXPECT_EQ(press_until_game_ends(server, game, "Escape", 30), 0) << folder.read("output.txt");
 }
 
 } // namespace
