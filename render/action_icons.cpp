@@ -1,4 +1,4 @@
-// Action icons: loading. Nothing is drawn yet.
+// Action icons: loading; they are drawn with the map view's markers (render/map_overlays.h).
 #include "render/action_icons.h"
 
 #include "core/files.h"
@@ -25,6 +25,3 @@ void load_action_icons(int chapter_specific) {
                                            ACTION_ICON_SIZE, ACTION_ICON_SIZE);
     destroy_bitmap(sheet);
 }
-
-void draw_action_icon_on_screen(int, int, int, int, int, int) {}
-void draw_action_marker_on_screen(int, int, int, int) {}

@@ -12,6 +12,3 @@ extern BITMAP *action_icons[ACTION_ICON_COUNT];
 // Cuts the icons from gfx/actions.bmp; with chapter_specific 1 from the chapter's own sheet
 // when it has one, else the icons stay as they are.
 void load_action_icons(int chapter_specific);
-
-void draw_action_icon_on_screen(int icon, int soldier, int x, int y, int scale, int fade);
-void draw_action_marker_on_screen(int code, int x, int y, int fade);

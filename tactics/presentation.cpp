@@ -38,8 +38,8 @@ void draw_floor_layer(int rebuild) {
     show(presentation.draw_floor_layer, rebuild);
 }
 
-void build_lightmap(int x, int y, int radius) {
-    show(presentation.build_lightmap, x, y, radius);
+void build_lightmap(int moving_soldier, int dx, int dy) {
+    show(presentation.build_lightmap, moving_soldier, dx, dy);
 }
 
 void update_scanner() {

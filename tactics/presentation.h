@@ -11,7 +11,7 @@ struct PRESENTATION {
     void (*render_layers)(int first, int last, int animating);
     void (*present_frame)();
     void (*draw_floor_layer)(int rebuild);
-    void (*build_lightmap)(int x, int y, int radius);
+    void (*build_lightmap)(int moving_soldier, int dx, int dy);
     void (*update_scanner)();
     void (*draw_target_icons)();
     void (*draw_action_icon)(int icon, int soldier, int x, int y, int scale, int fade);
@@ -64,7 +64,8 @@ extern int squad_panel_bottom;
 void render_layers(int first, int last, int animating); // with apply_layer_effects
 void present_frame();
 void draw_floor_layer(int rebuild);
-void build_lightmap(int x, int y, int radius); // -1, -1, -1 rebuilds the whole view
+// moving_soldier: the slot being animated, (dx, dy) his offset in pixels; -1, -1, -1 nobody.
+void build_lightmap(int moving_soldier, int dx, int dy);
 void update_scanner();
 void draw_target_icons();
 void draw_action_icon(int icon, int soldier, int x, int y, int scale, int fade);

@@ -323,14 +323,36 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
 }
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear.
+static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
+static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
+constexpr int SWEEP_EXACT_REACH_HUBS = 400;
+
+// Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
+// swept only as far as its farthest hub; a hub that links along its row and column only sweeps
+// the one slope 0.
 static void sweep_lines_from(int start) {
+    int x0 = hubs[start].x, y0 = hubs[start].y;
+    // How far the hubs lie in each direction; among many hubs the sweeps end early anyway and
+    // the bounds of the whole network do.
+    int reach[4] = {linkable_max_x - x0, x0 - linkable_min_x, linkable_max_y - y0,
+                    y0 - linkable_min_y};
+    if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
+        reach[0] = reach[1] = reach[2] = reach[3] = 0;
+        for (int i = 0; i < linkable_total; i++) {
+            int dx = linkable_x[i] - x0, dy = linkable_y[i] - y0;
+            int ax = std::abs(dx), ay = std::abs(dy);
+            int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
+            reach[d] = std::max(reach[d], ax >= ay ? ax : ay);
+        }
+    }
+    bool straight = is_straight_line_hub(start);
     sweep_candidate_count = 0;
     for (int d = 0; d < 4; d++) {
         SLOPES open;
         open.count = 1;
-        open.lo[0] = -1.0;
-        open.hi[0] = 1.0;
-        for (int k = 1; k < MAP_SIZE && open.count > 0; k++)
+        open.lo[0] = straight ? 0.0 : -1.0;
+        open.hi[0] = straight ? 0.0 : 1.0;
+        for (int k = 1; k <= reach[d] && open.count > 0; k++)
             sweep_step(open, start, d, k);
     }
 }
@@ -357,9 +379,18 @@ void link_hubs() {
         clear_hub_links(hubs[h]);
     if (hub_count == 0)
         return;
+    linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
         linkable_position[h] = is_hub_linkable(h) ? 1 : -1;
         sweep_found[h] = -1;
+        if (linkable_position[h] == -1)
+            continue;
+        linkable_x[linkable_total] = hubs[h].x;
+        linkable_y[linkable_total++] = hubs[h].y;
+        linkable_min_x = linkable_total == 1 ? hubs[h].x : std::min(linkable_min_x, hubs[h].x);
+        linkable_max_x = linkable_total == 1 ? hubs[h].x : std::max(linkable_max_x, hubs[h].x);
+        linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
+        linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
     }
     fill_line_grids();
     for (int start = 0; start < hub_count; start++) {
