@@ -2,6 +2,7 @@
 // by one loop.
 #include "render/sprites.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/files.h"
@@ -39,7 +40,8 @@ BITMAP *soldier_death_sprites[8];
 int chapter_layout_version = LAYOUT_VERSION_101;
 
 static bool cell_has_content(BITMAP *sheet, int x, int y, int w, int h) {
-    if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > sheet->w || y + h > sheet->h)
+    // Compared without adding, which a hand-made layout could overflow.
+    if (x < 0 || y < 0 || w < 1 || h < 1 || x > sheet->w - w || y > sheet->h - h)
         return false;
     for (int cx = x; cx < x + w; cx++)
         for (int cy = y; cy < y + h; cy++)
@@ -61,7 +63,9 @@ BITMAP *grab_sprite_cell(BITMAP *sheet, BITMAP *existing, int x, int y, int w, i
     if (x == sheet->w && y == sheet->h)
         return existing ? existing : new_mask_bitmap(1, 1);
     bool content = cell_has_content(sheet, x, y, w, h);
-    BITMAP *cell = existing ? existing : new_mask_bitmap(w, h);
+    // An empty cell is never larger than its sheet, whatever size a hand-made layout gives it.
+    BITMAP *cell =
+        existing ? existing : new_mask_bitmap(std::min(w, sheet->w), std::min(h, sheet->h));
     if (content && cell)
         blit(sheet, cell, x, y, 0, 0, w, h);
     return cell;

@@ -2,6 +2,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/records.h"
 #include "render/mission_graphics.h"
 #include "render/sheet_layouts.h"
@@ -39,6 +41,10 @@ TEST(GrabSpriteCell, CutsOnlyCellsWithContentWhollyInsideTheSheet) {
         {"the sheet's size: the empty 1 x 1 cell", 10, 8, 22, 22, 1, 1, false},
         {"no size", 2, 2, 0, 0, 1, 1, false},
         {"negative size", 2, 2, -4, 3, 1, 3, false},
+        // Hand-made layouts: no overflow, no bitmap larger than the sheet.
+        {"larger than the sheet", 0, 0, INT_MAX, INT_MAX, 10, 8, false},
+        {"at the far end of the numbers", INT_MAX, INT_MAX, 28, 3, 10, 3, false},
+        {"before the start of the numbers", INT_MIN, 1, INT_MAX, 2, 10, 2, false},
     };
     BITMAP *sheet = small_sheet();
     for (const CASE &c : cases) {
