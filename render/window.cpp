@@ -111,9 +111,7 @@ static void choose_window_width(int desktop_w) {
 
 static void open_output() {
     if (program_mode == PROGRAM_MODE_CHAPTERS) {
-        game_width = 460;
-        game_height = 122;
-        set_game_gfx_mode(460, 122);
+        set_game_gfx_mode(game_width, game_height);
         return;
     }
     if (set_game_gfx_mode(window_width, -1) == 0)
@@ -156,6 +154,11 @@ static void load_game_palette() {
 void open_game_window() {
     set_color_depth(32);
     scanner_static_busy = 0;
+    if (program_mode == PROGRAM_MODE_CHAPTERS) {
+        // The portrait viewer's own small screen, drawn and shown unscaled.
+        game_width = 460;
+        game_height = 122;
+    }
     bool display = has_display_system();
     if (display) {
         int desktop_w = 0, desktop_h = 0;

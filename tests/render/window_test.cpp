@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/program.h"
+#include "core/shutdown.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -93,6 +95,47 @@ TEST_F(ScreenshotTest, NothingIsWrittenWhenAllNamesAreTakenOrTheFolderIsMissing)
     take();
     EXPECT_FALSE(folder.exists("screenshots/1000.bmp"));
     EXPECT_EQ(folder.read("screenshots/999.bmp"), "x");
+}
+
+// Without a display only the memory bitmaps are made, each of the mode's own size.
+TEST(OpenGameWindow, EachProgramModeGetsItsBitmaps) {
+    struct CASE {
+        int mode, width, height;
+        bool caches;
+    };
+    const CASE cases[] = {{PROGRAM_MODE_GAME, 640, 480, true},
+                          {PROGRAM_MODE_EDITOR, 800, 600, false},
+                          {PROGRAM_MODE_CHAPTERS, 460, 122, false}};
+    for (const CASE &c : cases) {
+        TempGameFolder folder;
+        program_mode = c.mode;
+        game_width = c.mode == PROGRAM_MODE_EDITOR ? 800 : 640; // the editor sets its own
+        game_height = c.mode == PROGRAM_MODE_EDITOR ? 600 : 480;
+        unload_graphics_at_shutdown = nullptr;
+        open_game_window();
+        ASSERT_NE(back_buffer, nullptr);
+        EXPECT_EQ(back_buffer->w, c.width) << c.mode;
+        EXPECT_EQ(back_buffer->h, c.height) << c.mode;
+        EXPECT_EQ(getpixel(back_buffer, 0, 0), makecol32(0, 0, 0));
+        for (BITMAP *cache : {tunnel_mask_layer, floor_layer, roof_layer, fog_layer, los_light_mask,
+                              lightmap, status_squares[0], status_squares[2]})
+            EXPECT_EQ(cache != nullptr, c.caches) << c.mode;
+        EXPECT_EQ(window_buffer, nullptr) << "no window to scale into";
+        if (c.caches) {
+            EXPECT_EQ(floor_layer->w, 640);
+            EXPECT_EQ(status_squares[1]->w, 18);
+            EXPECT_EQ(getpixel(status_squares[1], 9, 9), makecol32(255, 0, 0));
+            EXPECT_EQ(getpixel(status_squares[2], 0, 17), makecol32(255, 255, 0));
+        }
+        ASSERT_NE(unload_graphics_at_shutdown, nullptr);
+        unload_graphics_at_shutdown();
+        EXPECT_EQ(back_buffer, nullptr);
+        EXPECT_EQ(lightmap, nullptr);
+    }
+    program_mode = PROGRAM_MODE_GAME;
+    game_width = 640;
+    game_height = 480;
+    unload_graphics_at_shutdown = nullptr;
 }
 
 } // namespace
