@@ -16,18 +16,17 @@ int deck(int level) {
     return rgb(level * 92 / 100, level * 96 / 100, level);
 }
 
-// One deck plate: a bevelled square with a brightness of its own, fine noise and corner rivets.
+// One deck plate: a square with a groove all round and a faint lip inside it, the same from every
+// side, so that turned tiles meet without a seam; fine noise and corner rivets.
 void plate(BITMAP *b, int x1, int y1, int x2, int y2, int level, ART_RANDOM &random, bool rivets) {
-    bevel_box(b, x1, y1, x2, y2, deck(level), 1);
-    hline(b, x1, y2, x2, deck(level - 40));
-    vline(b, x2, y1, y2, deck(level - 40));
-    add_noise(b, x1 + 1, y1 + 1, x2 - 1, y2 - 1, 4, random);
+    rectfill(b, x1, y1, x2, y2, deck(level));
+    rect(b, x1, y1, x2, y2, deck(level - 34));
+    rect(b, x1 + 1, y1 + 1, x2 - 1, y2 - 1, deck(level + 14));
+    add_noise(b, x1 + 2, y1 + 2, x2 - 2, y2 - 2, 4, random);
     if (rivets)
         for (int x : {x1 + 3, x2 - 3})
-            for (int y : {y1 + 3, y2 - 3}) {
-                putpixel(b, x, y, deck(level + 40));
-                putpixel(b, x + 1, y + 1, deck(level - 35));
-            }
+            for (int y : {y1 + 3, y2 - 3})
+                putpixel(b, x, y, deck(level + 46));
 }
 
 void cell_plates(BITMAP *b, int cx1, int cy1, int cx2, int cy2, int base, int spread,
@@ -46,12 +45,16 @@ void scuffs(BITMAP *b, int count, ART_RANDOM &random) {
         int c = getpixel(b, static_cast<int>(x), static_cast<int>(y));
         if (c == MAGENTA)
             continue;
+        // Kept inside its cell: tiles overlap cell by cell, and a cut mark would show the join.
+        int cx = static_cast<int>(x) / CELL * CELL, cy = static_cast<int>(y) / CELL * CELL;
+        set_clip_rect(b, cx + 2, cy + 2, cx + CELL - 3, cy + CELL - 3);
         thick_line(b, x, y, x + std::cos(a) * l, y + std::sin(a) * l, 1,
                    mix_colour(c, rgb(190, 190, 196), 70));
+        set_clip_rect(b, 0, 0, T - 1, T - 1);
     }
     for (int k = 0; k < count / 3; k++) {
-        int x = art_range(random, 10, T - 10), y = art_range(random, 10, T - 10);
-        int r = art_range(random, 3, 9);
+        int x = art_range(random, 0, 6) * CELL + 10, y = art_range(random, 0, 6) * CELL + 10;
+        int r = art_range(random, 3, 7);
         for (int j = -r; j <= r; j++)
             for (int i = -r; i <= r; i++) {
                 if (i * i + j * j > r * r)
@@ -101,10 +104,15 @@ void grating(BITMAP *b, int x1, int y1, int x2, int y2) {
     rect(b, x1, y1, x2, y2, deck(110));
 }
 
-void hazard_band(BITMAP *b, int x1, int y1, int x2, int y2) {
+// A hazard pad of one cell: a striped band round a plate. Pads lie cell by cell, so a tile laid
+// over part of a field of them leaves whole pads, never half of one.
+void hazard_pad(BITMAP *b, int x1, int y1, ART_RANDOM &random) {
+    int x2 = x1 + CELL - 1, y2 = y1 + CELL - 1;
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++)
-            putpixel(b, x, y, ((x + y) / 7) % 2 ? rgb(170, 140, 52) : rgb(52, 50, 48));
+            putpixel(b, x, y, ((x + y) / 4) % 2 ? rgb(176, 146, 54) : rgb(52, 50, 48));
+    rect(b, x1, y1, x2, y2, deck(52));
+    plate(b, x1 + 4, y1 + 4, x2 - 4, y2 - 4, 96, random, false);
 }
 
 void checker_plate(BITMAP *b, int x1, int y1, int x2, int y2, ART_RANDOM &random) {
@@ -122,15 +130,17 @@ void corridor(BITMAP *b, int row, int rows, int c1, int c2, ART_RANDOM &random) 
     cell_plates(b, c1, row, c2, row + rows - 1, 90, 6, random);
     int top = row * CELL, bottom = (row + rows) * CELL - 1;
     int left = c1 * CELL, right = (c2 + 1) * CELL - 1;
+    // The same rail on both sides and a dash in every cell: a piece turned end for end looks
+    // the same, so runs of them show no joins.
     for (int k = 0; k < 3; k++) {
-        hline(b, left, top + k, right, deck(k == 0 ? 150 : 80 - k * 10));
-        hline(b, left, bottom - k, right, deck(k == 0 ? 40 : 80 - k * 10));
+        hline(b, left, top + k, right, deck(k == 0 ? 140 : 80 - k * 10));
+        hline(b, left, bottom - k, right, deck(k == 0 ? 140 : 80 - k * 10));
     }
     if (rows >= 3) {
         // A guide line down the middle of the hall.
         int mid = (top + bottom) / 2;
-        for (int x = left; x <= right; x += 12)
-            rectfill(b, x, mid - 1, x + 6, mid + 1, rgb(168, 150, 80));
+        for (int x = left; x <= right; x += CELL)
+            rectfill(b, x + 6, mid - 1, x + 13, mid + 1, rgb(168, 150, 80));
     }
 }
 
@@ -150,25 +160,25 @@ BITMAP *draw_floor_tile(int id) {
     case TILE_PLATES_GRATING:
         cell_plates(b, 0, 0, 6, 6, 86, 5, random);
         for (int k = 0; k < 7; k += 2)
-            grating(b, k * CELL + 2, 2 * CELL + 2, k * CELL + CELL - 3, 5 * CELL - 3);
+            for (int r = 2; r <= 4; r++)
+                grating(b, k * CELL + 2, r * CELL + 2, k * CELL + CELL - 3, r * CELL + CELL - 3);
         break;
     case TILE_PLATES_HAZARD:
         cell_plates(b, 0, 0, 6, 6, 86, 5, random);
-        hazard_band(b, 2 * CELL, 2 * CELL, 5 * CELL - 1, 5 * CELL - 1);
-        plate(b, 2 * CELL + 6, 2 * CELL + 6, 5 * CELL - 7, 5 * CELL - 7, 96, random, true);
+        for (int cy = 2; cy <= 4; cy++)
+            for (int cx = 2; cx <= 4; cx++)
+                if ((cx + cy) % 2 == 0)
+                    hazard_pad(b, cx * CELL, cy * CELL, random);
         break;
     case TILE_PLATES_MACHINERY:
-        for (int y = 0; y < 7; y += 2)
-            for (int x = 0; x < 7; x += 2) {
-                int x2 = std::min(T - 1, (x + 2) * CELL - 1),
-                    y2 = std::min(T - 1, (y + 2) * CELL - 1);
-                plate(b, x * CELL, y * CELL, x2, y2, 84 + art_range(random, -6, 6), random, true);
-            }
-        for (int k = 0; k < 3; k++) {
-            int x = art_range(random, 0, 5) * CELL + 4, y = art_range(random, 0, 5) * CELL + 4;
-            bevel_box(b, x, y, x + 2 * CELL - 9, y + CELL - 9, deck(84), 2);
-            for (int s = x + 4; s < x + 2 * CELL - 12; s += 4)
-                vline(b, s, y + 3, y + CELL - 12, deck(44));
+        cell_plates(b, 0, 0, 6, 6, 84, 6, random);
+        // Service hatches, each inside one plate.
+        for (int k = 0; k < 5; k++) {
+            int x = art_range(random, 0, 6) * CELL + 3, y = art_range(random, 0, 6) * CELL + 3;
+            rect(b, x, y, x + CELL - 7, y + CELL - 7, deck(40));
+            rectfill(b, x + 1, y + 1, x + CELL - 8, y + CELL - 8, deck(72));
+            for (int s = x + 3; s < x + CELL - 8; s += 3)
+                vline(b, s, y + 3, y + CELL - 10, deck(44));
         }
         scuffs(b, 12, random);
         break;

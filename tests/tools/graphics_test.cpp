@@ -247,6 +247,32 @@ TEST_F(Graphics, EveryGlyphReadsApartAtOneToOne) {
     }
 }
 
+// Rooms turn their deck tiles from tile to tile: a deck whose edges differ side to side would
+// show a seam every seven cells.
+TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
+    for (int id = TILE_PLATES_PLAIN; id <= TILE_PLATES_CHECKER; id++) {
+        char name[32];
+        snprintf(name, sizeof name, "tileset/tile_%03d.bmp", id);
+        BITMAP *tile = load(name);
+        ASSERT_NE(tile, nullptr) << name;
+        // Mean brightness of the two outermost pixel rows of each side, inwards from the edge.
+        double side[4] = {};
+        for (int i = 0; i < FLOOR_TILE_SIZE; i++)
+            for (int d = 0; d < 2; d++) {
+                int n = FLOOR_TILE_SIZE - 1 - d;
+                int points[4][2] = {{i, d}, {n, i}, {i, n}, {d, i}};
+                for (int k = 0; k < 4; k++) {
+                    int c = pixel(tile, points[k][0], points[k][1]);
+                    side[k] += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+                }
+            }
+        for (int k = 1; k < 4; k++)
+            EXPECT_NEAR(side[k] / (2 * FLOOR_TILE_SIZE), side[0] / (2 * FLOOR_TILE_SIZE), 4.0)
+                << name << " side " << k;
+        destroy_bitmap(tile);
+    }
+}
+
 // The roof is drawn over the units: what covers a vent is a grille the aliens show through,
 // and every wall piece has its lit edge toward the deck.
 TEST_F(Graphics, VentGrillesShowWhatIsBeneathAndWallsHaveAnEdge) {
