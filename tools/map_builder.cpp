@@ -212,7 +212,7 @@ bool gets_long_piece(int x, int y, int face) {
 int wall_design(int x, int y) {
     const int features[] = {PROP_WALL_CONSOLE, PROP_WALL_PIPES, PROP_WALL_LAMP,  PROP_WALL_CABLES,
                             PROP_WALL_STRIPES, PROP_WALL_LIT,   PROP_WALL_BROKEN};
-    unsigned hash = static_cast<unsigned>(x * 73856093) ^ static_cast<unsigned>(y * 19349663);
+    unsigned hash = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
     hash ^= hash >> 13;
     if (hash % 9 == 0)
         return features[(hash / 9) % (sizeof features / sizeof features[0])];
