@@ -163,8 +163,11 @@ static void ask_ghost_questions() {
             ghost_replay = load_ghost();
             if (!ghost_replay)
                 clear_ghost_table();
-        } else if (ghost_record == 1)
-            load_ghost(); // brings back the rounds recorded before the interruption
+        } else if (ghost_record == 1 && load_ghost()) {
+            // The rounds recorded before the interruption; the rows to come are recorded in the
+            // map file's coordinates, so these go back to them.
+            untransform_ghost_table();
+        }
         return;
     }
     ghost_replay = load_ghost();
