@@ -47,6 +47,19 @@ void measure_goal_distances() {
             queue.push_back(marker.x * MAP_SIZE + marker.y);
         }
     }
+    // A mission without open markers (kill the aliens, kill the leader) sends him after the
+    // enemy, and while none is on the map, to the entry points it comes through.
+    auto add_goal = [&](int x, int y) {
+        if (walkable(x, y) && goal_distance[x * MAP_SIZE + y] == -1) {
+            goal_distance[x * MAP_SIZE + y] = 0;
+            queue.push_back(x * MAP_SIZE + y);
+        }
+    };
+    bool no_markers = queue.empty();
+    for (int e = 0; no_markers && e < MAX_ENEMIES; ++e)
+        add_goal(enemies[e].x, enemies[e].y);
+    for (int i = 0; queue.empty() && i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; ++i)
+        add_goal(mission.enemy_spawns[i].x, mission.enemy_spawns[i].y);
     static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     for (size_t head = 0; head < queue.size(); ++head) {
         int x = queue[head] / MAP_SIZE, y = queue[head] % MAP_SIZE;
