@@ -333,3 +333,66 @@ TEST(EnemyPhase, TheLeaderWakesWhenTheSquadComesNear) {
 }
 
 } // namespace
+
+namespace {
+
+int log_lines_saying(const std::string &text) {
+    int count = 0;
+    for (const auto &line : log_text)
+        count += line && *line == text;
+    return count;
+}
+
+TEST(EnemyActions, AnEnemyBreaksATunnelMouthOnItsWayInOrOut) {
+    struct CASE {
+        const char *what;
+        int from_y, step_y, opening_y;
+    };
+    const CASE cases[] = {
+        {"out of the tunnel: the mouth ahead", 2, 1, 3},
+        {"into the tunnel: the mouth underfoot", 3, -1, 3},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameFolder folder;
+        start_two_rooms(1, '#');
+        fixture_room(5, 1, 5, 2, LOGIC_TUNNEL);
+        fixture_room(5, 3, 5, 3);
+        int e = fixture_enemy(5, c.from_y, BLIP_REVEALED, FACING_SOUTH);
+        enemies[e].ap = 6;
+        enemies[e].steps[0][1] = c.step_y;
+        ai_turn = 1;
+        enemy_phase_ap_level = 6;
+        open_tunnels_for_enemies(-1);
+        EXPECT_NE(find_tunnel_opening_at(5, c.opening_y, 0), -1);
+        EXPECT_EQ(enemies[e].ap, 5);
+        EXPECT_EQ(log_lines_saying("Enemy opened a tunnel entrance"), 1);
+        // Once open, the way needs no more breaking.
+        open_tunnels_for_enemies(-1);
+        EXPECT_EQ(enemies[e].ap, 5);
+    }
+}
+
+TEST(EnemyPhase, AnEnemyInFlamesFacingMoreFlamesMayLoseHeart) {
+    struct CASE {
+        int aggressive;
+        bool stays;
+    };
+    for (const CASE c : {CASE{2, true}, CASE{3, false}}) {
+        SCOPED_TRACE(c.aggressive);
+        TempGameFolder folder;
+        start_two_rooms(2, '.');
+        fixture_soldier(0, 5, 6, FACING_NORTH);
+        fixture_item(ITEM_FLAME, 5, 1);
+        fixture_item(ITEM_FLAME, 5, 2);
+        int e = fixture_enemy(5, 1, BLIP_REVEALED, FACING_SOUTH);
+        enemies[e].aggressive = c.aggressive;
+        enemies[e].steps[0][1] = 1; // its walk from the last phase leads on through the flames
+        enemy_turn();
+        EXPECT_EQ(enemies[e].x == 5 && enemies[e].y == 1, c.stays);
+        if (c.stays)
+            EXPECT_EQ(enemies[e].in_flames, 1);
+    }
+}
+
+} // namespace
