@@ -3,7 +3,11 @@
 #include "render/lightmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/options.h"
 #include "core/program.h"
@@ -229,6 +233,21 @@ static inline uint32_t darken_pixel(uint32_t d, uint32_t keep) {
            (((d & 0x0000FF00) * keep >> 8) & 0x0000FF00);
 }
 
+// Four pixels of a block row at once; the same values as darken_pixel.
+static inline void darken_four(uint32_t *p, uint32_t keep) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), k = _mm_set1_epi16(short(keep));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), k), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), k), 8);
+    v = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+#else
+    for (int k = 0; k < 4; k++)
+        p[k] = darken_pixel(p[k], keep);
+#endif
+}
+
 // A rectangle of the back buffer darkened with black at percent opacity.
 static void darken_rect(int x, int y, int w, int h, int percent) {
     int alpha = percent * 255 / 100;
@@ -244,12 +263,35 @@ static void darken_rect(int x, int y, int w, int h, int percent) {
     }
 }
 
+// What a pixel keeps (of 256) under a block lit at each level: black laid at
+// 100 - level * 100 / 255 percent.
+static const auto block_keep = [] {
+    std::array<uint32_t, 256> keep{};
+    for (int level = 0; level < 256; level++)
+        keep[level] = uint32_t(256 - (100 - level * 100 / 255) * 255 / 100);
+    return keep;
+}();
+
 void darken_blocks(int x1, int y1, int x2, int y2) {
     if (!back_buffer || !lightmap)
         return;
-    for (int y = y1; y < y2; y += LIGHT_BLOCK)
-        for (int x = x1; x < x2; x += LIGHT_BLOCK)
-            darken_rect(x, y, LIGHT_BLOCK, LIGHT_BLOCK, 100 - (red_at(lightmap, x, y) * 100) / 255);
+    for (int y = y1; y < y2; y += LIGHT_BLOCK) {
+        int top = std::max(y, 0), bottom = std::min(y + LIGHT_BLOCK, back_buffer->h);
+        for (int x = x1; x < x2; x += LIGHT_BLOCK) {
+            uint32_t keep = block_keep[red_at(lightmap, x, y)];
+            if (keep == 256)
+                continue;
+            int left = std::max(x, 0), right = std::min(x + LIGHT_BLOCK, back_buffer->w);
+            for (int py = top; py < bottom; py++) {
+                uint32_t *row = reinterpret_cast<uint32_t *>(back_buffer->line[py]);
+                if (right - left == LIGHT_BLOCK)
+                    darken_four(row + left, keep);
+                else
+                    for (int px = left; px < right; px++)
+                        row[px] = darken_pixel(row[px], keep);
+            }
+        }
+    }
 }
 
 void draw_blended_sprite(BITMAP *sprite, int x, int y, int percent) {
@@ -283,6 +325,19 @@ static void step_light_flicker(LIGHT &light) {
         light.countdown--;
 }
 
+// The library's multiply blender at alpha n: the product of the two colours (each channel
+// a * b / 256) laid over the destination with the weight n + 1.
+static inline uint32_t multiply_pixel(uint32_t s, uint32_t d, uint32_t n) {
+    uint32_t m = (((s >> 16 & 255) * (d >> 16 & 255) / 256) << 16) |
+                 (((s >> 8 & 255) * (d >> 8 & 255) / 256) << 8) | ((s & 255) * (d & 255) / 256);
+    n++;
+    uint32_t rb = ((((m & 0xFF00FF) - (d & 0xFF00FF)) * n / 256) + d) & 0xFF00FF;
+    uint32_t g = ((((m & 0x00FF00) - (d & 0x00FF00)) * n / 256) + (d & 0x00FF00)) & 0x00FF00;
+    return rb | g;
+}
+
+// A disc of the light's colour multiplied into the back buffer; the disc is the library's filled
+// circle on a 2r square, so that its edge is the library's.
 static void draw_coloured_light(const LIGHT &light) {
     int r = light.radius;
     // A flickering flame's light wavers between half and the whole radius; a radius below 4
@@ -298,9 +353,15 @@ static void draw_coloured_light(const LIGHT &light) {
         return;
     clear_to_color(disc, BLEND_MASK_COLOUR);
     circlefill(disc, r, r, r, light.colour);
-    set_multiply_blender(255, 255, 0, 160);
-    draw_trans_sprite(back_buffer, disc, cell_origin_x(light.x) + 11 + light.dx - r,
-                      cell_origin_y(light.y) + 11 + light.dy - r);
+    int left = cell_origin_x(light.x) + 11 + light.dx - r;
+    int top = cell_origin_y(light.y) + 11 + light.dy - r;
+    for (int v = std::max(0, -top); v < disc->h && top + v < back_buffer->h; v++) {
+        const uint32_t *src = reinterpret_cast<const uint32_t *>(disc->line[v]);
+        uint32_t *dst = reinterpret_cast<uint32_t *>(back_buffer->line[top + v]);
+        for (int u = std::max(0, -left); u < disc->w && left + u < back_buffer->w; u++)
+            if ((src[u] & 0xFFFFFF) != uint32_t(BLEND_MASK_COLOUR))
+                dst[left + u] = multiply_pixel(src[u], dst[left + u], 160);
+    }
     destroy_bitmap(disc);
 }
 

@@ -280,3 +280,119 @@ TEST(EnemyActions, TheLeaderDragsItsMarkerAndRestsAtHome) {
 }
 
 } // namespace
+
+namespace {
+
+// A record as a damaged save might bring it back: every index it holds out of its table.
+TEST(EnemyPhase, IndicesOutOfTheirTablesAreNeverFollowed) {
+    TempGameFolder folder;
+    start_two_rooms(6, '.');
+    fixture_soldier(0, 5, 6, FACING_NORTH);
+    int e = fixture_enemy(5, 1, BLIP_REVEALED, FACING_SOUTH);
+    ENEMY &enemy = enemies[e];
+    enemy.kind = 77;
+    enemy.target_id = 55;
+    enemy.target_hub = 5000;
+    enemy.previous_target_hub = -9;
+    enemy.aim_target = 1234;
+    enemy.target_distance = 1;
+    EXPECT_EQ(enemy_target_soldier(e), -1);
+    EXPECT_EQ(resolve_enemy_close_combat(e, 55), 0);
+    EXPECT_EQ(resolve_enemy_close_combat(e, -3), 0);
+    enemy_turn();
+    EXPECT_EQ(current_soldier(0).status == SOLDIER_ON_MAP ||
+                  current_soldier(0).status == SOLDIER_DEAD,
+              true);
+    for (int slot : {-1, 100, 1000})
+        EXPECT_FALSE(is_enemy_on_map(slot));
+}
+
+TEST(EnemyPhase, TheLeaderWakesWhenTheSquadComesNear) {
+    TempGameFolder folder;
+    start_fixture(8);
+    fixture_map(two_rooms);
+    fixture_mission().objective_type = OBJECTIVE_KILL_LEADER;
+    fixture_marker(8, 1);
+    setup_mission_enemies();
+    fixture_soldier(0, 1, 6, FACING_EAST); // far off: it sleeps
+    enemy_turn();
+    EXPECT_EQ(enemies[LEADER_SLOT].active, 0);
+    EXPECT_EQ(enemies[LEADER_SLOT].x, 8);
+    EXPECT_GT(enemies[LEADER_SLOT].target_distance, 7);
+    current_soldier(0).x = 5; // within seven steps of its lair, behind the closed door
+    current_soldier(0).y = 5;
+    enemy_turn();
+    EXPECT_LE(enemies[LEADER_SLOT].target_distance, 7) << "its plan now finds him near";
+    EXPECT_EQ(enemies[LEADER_SLOT].active, 0);
+    enemy_turn();
+    EXPECT_EQ(enemies[LEADER_SLOT].active, 1) << "near, it wakes";
+    EXPECT_EQ(enemies[LEADER_SLOT].x, 8) << "with no points yet";
+    enemy_turn();
+    EXPECT_FALSE(enemies[LEADER_SLOT].x == 8 && enemies[LEADER_SLOT].y == 1)
+        << "awake, it goes for him";
+}
+
+} // namespace
+
+namespace {
+
+int log_lines_saying(const std::string &text) {
+    int count = 0;
+    for (const auto &line : log_text)
+        count += line && *line == text;
+    return count;
+}
+
+TEST(EnemyActions, AnEnemyBreaksATunnelMouthOnItsWayInOrOut) {
+    struct CASE {
+        const char *what;
+        int from_y, step_y, opening_y;
+    };
+    const CASE cases[] = {
+        {"out of the tunnel: the mouth ahead", 2, 1, 3},
+        {"into the tunnel: the mouth underfoot", 3, -1, 3},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempGameFolder folder;
+        start_two_rooms(1, '#');
+        fixture_room(5, 1, 5, 2, LOGIC_TUNNEL);
+        fixture_room(5, 3, 5, 3);
+        int e = fixture_enemy(5, c.from_y, BLIP_REVEALED, FACING_SOUTH);
+        enemies[e].ap = 6;
+        enemies[e].steps[0][1] = c.step_y;
+        ai_turn = 1;
+        enemy_phase_ap_level = 6;
+        open_tunnels_for_enemies(-1);
+        EXPECT_NE(find_tunnel_opening_at(5, c.opening_y, 0), -1);
+        EXPECT_EQ(enemies[e].ap, 5);
+        EXPECT_EQ(log_lines_saying("Enemy opened a tunnel entrance"), 1);
+        // Once open, the way needs no more breaking.
+        open_tunnels_for_enemies(-1);
+        EXPECT_EQ(enemies[e].ap, 5);
+    }
+}
+
+TEST(EnemyPhase, AnEnemyInFlamesFacingMoreFlamesMayLoseHeart) {
+    struct CASE {
+        int aggressive;
+        bool stays;
+    };
+    for (const CASE c : {CASE{2, true}, CASE{3, false}}) {
+        SCOPED_TRACE(c.aggressive);
+        TempGameFolder folder;
+        start_two_rooms(2, '.');
+        fixture_soldier(0, 5, 6, FACING_NORTH);
+        fixture_item(ITEM_FLAME, 5, 1);
+        fixture_item(ITEM_FLAME, 5, 2);
+        int e = fixture_enemy(5, 1, BLIP_REVEALED, FACING_SOUTH);
+        enemies[e].aggressive = c.aggressive;
+        enemies[e].steps[0][1] = 1; // its walk from the last phase leads on through the flames
+        enemy_turn();
+        EXPECT_EQ(enemies[e].x == 5 && enemies[e].y == 1, c.stays);
+        if (c.stays)
+            EXPECT_EQ(enemies[e].in_flames, 1);
+    }
+}
+
+} // namespace

@@ -16,6 +16,7 @@
 #include "render/logo_scheme.h"
 #include "render/sheet_layouts.h"
 #include "tests/support/test_support.h"
+#include "tools/graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -246,6 +247,56 @@ TEST_F(Graphics, EveryGlyphReadsApartAtOneToOne) {
     }
 }
 
+// Rooms turn their deck tiles from tile to tile: a deck whose edges differ side to side would
+// show a seam every seven cells.
+TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
+    for (int id = TILE_PLATES_PLAIN; id <= TILE_PLATES_CHECKER; id++) {
+        char name[32];
+        snprintf(name, sizeof name, "tileset/tile_%03d.bmp", id);
+        BITMAP *tile = load(name);
+        ASSERT_NE(tile, nullptr) << name;
+        // Mean brightness of the two outermost pixel rows of each side, inwards from the edge.
+        double side[4] = {};
+        for (int i = 0; i < FLOOR_TILE_SIZE; i++)
+            for (int d = 0; d < 2; d++) {
+                int n = FLOOR_TILE_SIZE - 1 - d;
+                int points[4][2] = {{i, d}, {n, i}, {i, n}, {d, i}};
+                for (int k = 0; k < 4; k++) {
+                    int c = pixel(tile, points[k][0], points[k][1]);
+                    side[k] += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+                }
+            }
+        for (int k = 1; k < 4; k++)
+            EXPECT_NEAR(side[k] / (2 * FLOOR_TILE_SIZE), side[0] / (2 * FLOOR_TILE_SIZE), 4.0)
+                << name << " side " << k;
+        destroy_bitmap(tile);
+    }
+}
+
+// The roof is drawn over the units: what covers a vent is a grille the aliens show through,
+// and every wall piece has its lit edge toward the deck.
+TEST_F(Graphics, VentGrillesShowWhatIsBeneathAndWallsHaveAnEdge) {
+    BITMAP *sheet = load("tileset/roofprops.bmp");
+    ASSERT_NE(sheet, nullptr);
+    for (int family = 0; family < 2; family++) {
+        for (int design : {PROP_AIR_DUCT, PROP_VENT_FAN}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            int open = 0, own = 0;
+            for (int y = 8; y <= 27; y++)
+                for (int x = 0; x < c.w; x++, own++)
+                    open += pixel(sheet, c.x + x, c.y + y) == SHEET_MASK_COLOUR;
+            EXPECT_GE(open * 3, own) << "prop " << family * ROOF_PROP_DESIGNS + design;
+        }
+        for (int design : {PROP_WALL_PLAIN, PROP_WALL_RIBBED, PROP_WALL_END, PROP_WALL_LIT}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            for (int y = 8; y <= 27; y++)
+                EXPECT_NE(pixel(sheet, c.x + c.w - 1, c.y + y), SHEET_MASK_COLOUR)
+                    << "prop " << family * ROOF_PROP_DESIGNS + design << " row " << y;
+        }
+    }
+    destroy_bitmap(sheet);
+}
+
 TEST_F(Graphics, FixedSheetsHoldPicturesInTheirCellsAndGreenElsewhere) {
     for (const CELL_SHEET &sheet : cell_sheets()) {
         BITMAP *bmp = load(sheet.path);
@@ -388,6 +439,69 @@ TEST_F(Graphics, ChapterLayoutsPointAtDrawnCellsOfTheirSheets) {
         EXPECT_EQ(i, v.size());
         destroy_bitmap(sheet);
     }
+}
+
+// The second chapter is a squad of its own cut, not the first one repainted: the outlines of
+// its badge figure and of its soldier on the map differ from the first chapter's.
+TEST_F(Graphics, SecondChapterHasItsOwnCut) {
+    BITMAP *sheets[2];
+    std::vector<int> layouts[2];
+    for (int chapter = 0; chapter < 2; chapter++) {
+        std::string folder = "squads/" + std::to_string(chapter) + "/";
+        sheets[chapter] = load(folder + "sprites.bmp");
+        ASSERT_NE(sheets[chapter], nullptr);
+        layouts[chapter] = read_layout(at(folder + "layout.dat"));
+        ASSERT_EQ(static_cast<int>(layouts[chapter].size()), LAYOUT_VERSION_101_VALUES);
+    }
+    struct PICTURE {
+        const char *what;
+        int value; // index of its (y, x) pair in the layout
+        int w, h;
+    };
+    // The badge base follows the portrait, logo, commander and four shoulder pads; the walking
+    // body is the fourth of the 15 soldier sprites, between 8 overwatch and 8 death frames.
+    const PICTURE pictures[] = {
+        {"badge figure", 14, BADGE_BASE_WIDTH, BADGE_BASE_HEIGHT},
+        {"soldier on the map", LAYOUT_VERSION_101_VALUES - 2 * (8 + 15 - 3), UNIT_SPRITE_SIZE,
+         UNIT_SPRITE_SIZE},
+    };
+    for (const PICTURE &picture : pictures) {
+        int differ = 0;
+        for (int y = 0; y < picture.h; y++)
+            for (int x = 0; x < picture.w; x++) {
+                bool drawn[2];
+                for (int c = 0; c < 2; c++) {
+                    const std::vector<int> &v = layouts[c];
+                    drawn[c] = pixel(sheets[c], v[picture.value + 1] + x, v[picture.value] + y) !=
+                               SHEET_MASK_COLOUR;
+                }
+                differ += drawn[0] != drawn[1];
+            }
+        EXPECT_GE(differ * 25, picture.w * picture.h) << picture.what;
+    }
+    for (BITMAP *sheet : sheets)
+        destroy_bitmap(sheet);
+}
+
+// Story pictures lie under the page's text: whatever they show, they stay dark.
+TEST_F(Graphics, StoryPicturesStayDarkUnderTheText) {
+    int pictures = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(at("missions"))) {
+        if (entry.path().extension() != ".bmp")
+            continue;
+        BITMAP *picture = load_bitmap(entry.path().string().c_str(), nullptr);
+        ASSERT_NE(picture, nullptr) << entry.path();
+        double sum = 0;
+        for (int y = 0; y < picture->h; y++)
+            for (int x = 0; x < picture->w; x++) {
+                int c = pixel(picture, x, y);
+                sum += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+            }
+        EXPECT_LE(sum / (picture->w * picture->h), 40.0) << entry.path();
+        destroy_bitmap(picture);
+        pictures++;
+    }
+    EXPECT_GT(pictures, 20);
 }
 
 TEST_F(Graphics, LogoImagePassesItsCheckAndRestoresThePicture) {
