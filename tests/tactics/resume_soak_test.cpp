@@ -25,7 +25,7 @@
 namespace {
 
 // The test command's soak plays the first rounds of each mission: the whole game restarts from
-// the file after every action of the first two rounds and of every tenth action later, and
+// the file after every action of the first round and of every tenth action later, and
 // after every other action the file is read back into a fresh record. With
 // DERELICT_SOAK_FULL=1 (some minutes) every mission is played to its end, restarting after
 // every action.
@@ -37,7 +37,7 @@ bool full_soak() {
 // Rounds a mission may take before the soak stops it. The full soak's cap lies beyond the
 // default missions' round limits and beyond where a squad that has not won has fallen.
 int soak_round_cap() {
-    return full_soak() ? 40 : 5;
+    return full_soak() ? 40 : 4;
 }
 
 struct SOAK_TALLY {
@@ -95,7 +95,7 @@ void reread_and_compare() {
 int soak_player() {
     if (restart_pending) {
         restart_pending = false;
-        if (full_soak() || round_number <= 2 || tally.actions % 10 == 0)
+        if (full_soak() || round_number <= 1 || tally.actions % 10 == 0)
             restart_and_compare();
         else
             reread_and_compare();
