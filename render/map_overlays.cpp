@@ -67,7 +67,7 @@ static void step_head_sweep(int slot) {
         soldier.head_target_angle = 0;
     else if (soldier.fired_on_overwatch == 0 && soldier.head_angle == soldier.head_target_angle &&
              view_rand() % 100 == 0)
-        soldier.head_target_angle = pick_head_turn_target(slot, soldier.head_angle);
+        soldier.head_target_angle = pick_head_turn_target(slot, soldier.head_angle, view_rand());
 }
 
 void draw_soldier(int slot) {

@@ -424,3 +424,23 @@ TEST_F(MapOverlays, BlipsInSightAreRevealedAlikeWhetherTheFrameIsDrawnOrNot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapOverlays, TheHeadSweepPicksNewTargetsWithoutTheGamesDice) {
+    SOLDIER &s = fixture_soldier(0, 4, 2, FACING_SOUTH);
+    s.overwatch = 2;
+    game_srand(11);
+    int expected = game_rand();
+    game_srand(11);
+    bool turned = false;
+    for (int frame = 0; frame < 2000; frame++) {
+        draw_soldiers(-1);
+        turned |= s.head_angle != 0;
+        EXPECT_LE(std::abs(s.head_target_angle), 12);
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(game_rand(), expected);
+}
+
+} // namespace
