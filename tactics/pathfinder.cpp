@@ -32,69 +32,110 @@ static MISSION &mission() {
 //
 // Each plan starts the field afresh for its enemy. A cell holds its value of this plan only when
 // its stamp is the plan's; any other cell still has the value it starts with, made from the map
-// when it is first touched, so a plan costs what it walks and not the whole grid.
+// when it is first touched, so a plan costs what it walks and not the whole grid. The field has
+// a border of wall cells around the map, so that a step off the map needs no test of its own.
 
-static STEP_CELL step_field[MAP_CELLS];
-static unsigned step_stamp[MAP_CELLS];
+constexpr int FIELD_STRIDE = MAP_SIZE + 2;
+constexpr int FIELD_CELLS = FIELD_STRIDE * FIELD_STRIDE;
+static STEP_CELL step_field[FIELD_CELLS];
+static unsigned step_stamp[FIELD_CELLS];
 static unsigned step_field_stamp = 1;
+
+static int field_index(int x, int y) {
+    return (x + 1) * FIELD_STRIDE + y + 1;
+}
+
+// The eight directions as steps of a field index.
+static const int field_step[8] = {direction_dx[0] * FIELD_STRIDE + direction_dy[0],
+                                  direction_dx[1] * FIELD_STRIDE + direction_dy[1],
+                                  direction_dx[2] * FIELD_STRIDE + direction_dy[2],
+                                  direction_dx[3] * FIELD_STRIDE + direction_dy[3],
+                                  direction_dx[4] * FIELD_STRIDE + direction_dy[4],
+                                  direction_dx[5] * FIELD_STRIDE + direction_dy[5],
+                                  direction_dx[6] * FIELD_STRIDE + direction_dy[6],
+                                  direction_dx[7] * FIELD_STRIDE + direction_dy[7]};
+
+// What the field needs of the floor, made from the map once per plan (the board does not change
+// while a plan is made) and once per field outside a plan. The border is none of these.
+constexpr unsigned char FLOOR_WALKED =
+    1; // normal, vent or tunnel: the field's cost starts unreached
+constexpr unsigned char FLOOR_TUNNEL = 2;
+constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
+static unsigned char floor_kind[FIELD_CELLS];
+static bool floor_ready = false;
+
+static void read_floor() {
+    const MISSION &m = current_mission_record();
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int logic = m.logic[x * LOGIC_STRIDE + y];
+            unsigned char kind = 0;
+            if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL)
+                kind |= FLOOR_WALKED;
+            if (logic == LOGIC_TUNNEL)
+                kind |= FLOOR_TUNNEL;
+            if (logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+                (logic != LOGIC_TUNNEL || ai_turn != 0))
+                kind |= FLOOR_OPEN;
+            floor_kind[field_index(x, y)] = kind;
+        }
+}
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
 // a field starts and asked once each; the board does not change while a plan is made.
-static unsigned occupied_stamp[MAP_CELLS];
-static unsigned enterable_stamp[MAP_CELLS];
-static int enterable[MAP_CELLS];
-static const MISSION *field_mission = nullptr;
-
-static int logic_at(int x, int y) {
-    if (!field_mission)
-        field_mission = &mission();
-    return is_on_map(x, y) ? field_mission->logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;
-}
+static unsigned occupied_stamp[FIELD_CELLS];
+static unsigned enterable_stamp[FIELD_CELLS];
+static int enterable[FIELD_CELLS];
 
 static void mark_occupied(int x, int y) {
     if (is_on_map(x, y))
-        occupied_stamp[x * MAP_SIZE + y] = step_field_stamp;
+        occupied_stamp[field_index(x, y)] = step_field_stamp;
 }
+
+static bool planning = false;
 
 static void start_step_field() {
     step_field_stamp++;
-    field_mission = &mission();
+    if (!planning || !floor_ready) {
+        read_floor();
+        floor_ready = planning;
+    }
+    const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
             mark_occupied(current_soldier(s).x, current_soldier(s).y);
-    for (const DOOR &door : field_mission->doors)
+    for (const DOOR &door : m.doors)
         mark_occupied(door.x, door.y);
-    for (const ITEM &item : field_mission->items)
+    for (const ITEM &item : m.items)
         if (item.type != -1)
             mark_occupied(item.x, item.y);
     for (const ENEMY &enemy : enemies)
         mark_occupied(enemy.x, enemy.y);
 }
 
-static int can_flood_enter(int x, int y) {
-    int cell = x * MAP_SIZE + y;
-    if (occupied_stamp[cell] != step_field_stamp) {
-        int logic = logic_at(x, y);
-        return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
-               (logic != LOGIC_TUNNEL || ai_turn != 0);
+// Cell i of the field, (x, y) on the map.
+static int can_flood_enter(int i, int x, int y) {
+    if (occupied_stamp[i] != step_field_stamp)
+        return (floor_kind[i] & FLOOR_OPEN) != 0;
+    if (enterable_stamp[i] != step_field_stamp) {
+        enterable[i] = can_enter_cell(x, y, 0, 0, -1);
+        enterable_stamp[i] = step_field_stamp;
     }
-    if (enterable_stamp[cell] != step_field_stamp) {
-        enterable[cell] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[cell] = step_field_stamp;
-    }
-    return enterable[cell];
+    return enterable[i];
 }
 
-static STEP_CELL &step_cell(int x, int y) {
-    int cell = x * MAP_SIZE + y;
-    if (step_stamp[cell] != step_field_stamp) {
-        int logic = logic_at(x, y);
-        bool walked = logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL;
-        step_field[cell] = {walked ? STEP_UNREACHED : STEP_NEVER, -1};
-        step_stamp[cell] = step_field_stamp;
+static STEP_CELL &step_cell_at(int i) {
+    if (step_stamp[i] != step_field_stamp) {
+        step_field[i] = {(floor_kind[i] & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER, -1};
+        step_stamp[i] = step_field_stamp;
     }
-    return step_field[cell];
+    return step_field[i];
+}
+
+// (x, y) on the map or on its border.
+static STEP_CELL &step_cell(int x, int y) {
+    return step_cell_at(field_index(x, y));
 }
 
 // Cells off the map are walls.
@@ -106,10 +147,6 @@ STEP_CELL get_step_cell(int x, int y) {
     if (!is_on_map(x, y))
         return {STEP_NEVER, -1};
     return step_cell(x, y);
-}
-
-static int noise_at(int x, int y) {
-    return is_on_map(x, y) ? noise_map[x * MAP_SIZE + y] : 0;
 }
 
 // ---- The hub search
@@ -219,7 +256,6 @@ static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
 static int search_best[MAX_HUBS];
-static bool planning = false;
 static bool edges_ready = false;
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
@@ -603,35 +639,40 @@ int get_turned_direction(int direction, int choice) {
 // three around the others, where choices 3 and 4 give no direction.
 constexpr int TURN_CHOICES = 5;
 
-void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
-    if (!is_on_map(x, y))
-        return;
-    ENEMY &enemy = enemies[e];
+// The turns by base direction (anything but 0 to 6 reads as 7) and choice.
+static const int turn_table[8][TURN_CHOICES] = {
+    {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
+    {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
+
+// The flood on cell i of the field, (x, y) on the map.
+static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int turned) {
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {
-            step_cell(x, y) = {c, STEP_GOAL};
+            step_cell_at(i) = {c, STEP_GOAL};
             enemy.target_distance = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    STEP_CELL &here = step_cell(x, y);
+    STEP_CELL &here = step_cell_at(i);
     if (c > 0) {
         if (here.cost <= c)
             return;
         here.cost = c;
     }
     int base = here.direction != -1 ? here.direction : facing;
-    bool in_tunnel = logic_at(x, y) == LOGIC_TUNNEL;
+    const int *turns = turn_table[base >= 0 && base <= 6 ? base : 7];
+    bool in_tunnel = (floor_kind[i] & FLOOR_TUNNEL) != 0;
     for (int choice = 0; choice < TURN_CHOICES; choice++) {
-        int n = get_turned_direction(base, choice);
+        int n = turns[choice];
         if (n == -1)
             continue;
-        int mx = x + direction_dx[n], my = y + direction_dy[n];
-        if (n % 2 == 1 && (in_tunnel || logic_at(mx, my) == LOGIC_TUNNEL))
+        int mi = i + field_step[n];
+        if (n % 2 == 1 && (in_tunnel || (floor_kind[mi] & FLOOR_TUNNEL)))
             continue;
-        int m_cost = step_cost(mx, my);
+        int m_cost = step_cell_at(mi).cost;
         if (m_cost == STEP_NEVER)
             continue;
+        int mx = x + direction_dx[n], my = y + direction_dy[n];
         // The flood is bounded by the chain's length until it reaches the goal, and by the
         // goal's mark after; a plan without a length is bounded as if marked.
         int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
@@ -640,9 +681,15 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
             return;
         int next_facing = choice == 0 || turned ? facing : n;
         int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mx, my) == 1)
-            flood_step_field(e, next_facing, mx, my, c + 1 + noise_at(mx, my), next_turned);
+        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mi, mx, my) == 1)
+            flood_cell(enemy, next_facing, mi, mx, my, c + 1 + noise_map[mx * MAP_SIZE + my],
+                       next_turned);
     }
+}
+
+void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    if (is_on_map(x, y))
+        flood_cell(enemies[e], facing, field_index(x, y), x, y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -766,7 +813,7 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     }
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = false;
+    edges_ready = floor_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
