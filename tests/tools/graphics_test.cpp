@@ -16,6 +16,7 @@
 #include "render/logo_scheme.h"
 #include "render/sheet_layouts.h"
 #include "tests/support/test_support.h"
+#include "tools/graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -244,6 +245,56 @@ TEST_F(Graphics, EveryGlyphReadsApartAtOneToOne) {
             closed += ink_runs(medium[y]) < ink_runs(small[y]);
         EXPECT_LE(closed, 2) << "medium '" << char(code) << "'";
     }
+}
+
+// Rooms turn their deck tiles from tile to tile: a deck whose edges differ side to side would
+// show a seam every seven cells.
+TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
+    for (int id = TILE_PLATES_PLAIN; id <= TILE_PLATES_CHECKER; id++) {
+        char name[32];
+        snprintf(name, sizeof name, "tileset/tile_%03d.bmp", id);
+        BITMAP *tile = load(name);
+        ASSERT_NE(tile, nullptr) << name;
+        // Mean brightness of the two outermost pixel rows of each side, inwards from the edge.
+        double side[4] = {};
+        for (int i = 0; i < FLOOR_TILE_SIZE; i++)
+            for (int d = 0; d < 2; d++) {
+                int n = FLOOR_TILE_SIZE - 1 - d;
+                int points[4][2] = {{i, d}, {n, i}, {i, n}, {d, i}};
+                for (int k = 0; k < 4; k++) {
+                    int c = pixel(tile, points[k][0], points[k][1]);
+                    side[k] += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+                }
+            }
+        for (int k = 1; k < 4; k++)
+            EXPECT_NEAR(side[k] / (2 * FLOOR_TILE_SIZE), side[0] / (2 * FLOOR_TILE_SIZE), 4.0)
+                << name << " side " << k;
+        destroy_bitmap(tile);
+    }
+}
+
+// The roof is drawn over the units: what covers a vent is a grille the aliens show through,
+// and every wall piece has its lit edge toward the deck.
+TEST_F(Graphics, VentGrillesShowWhatIsBeneathAndWallsHaveAnEdge) {
+    BITMAP *sheet = load("tileset/roofprops.bmp");
+    ASSERT_NE(sheet, nullptr);
+    for (int family = 0; family < 2; family++) {
+        for (int design : {PROP_AIR_DUCT, PROP_VENT_FAN}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            int open = 0, own = 0;
+            for (int y = 8; y <= 27; y++)
+                for (int x = 0; x < c.w; x++, own++)
+                    open += pixel(sheet, c.x + x, c.y + y) == SHEET_MASK_COLOUR;
+            EXPECT_GE(open * 3, own) << "prop " << family * ROOF_PROP_DESIGNS + design;
+        }
+        for (int design : {PROP_WALL_PLAIN, PROP_WALL_RIBBED, PROP_WALL_END, PROP_WALL_LIT}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            for (int y = 8; y <= 27; y++)
+                EXPECT_NE(pixel(sheet, c.x + c.w - 1, c.y + y), SHEET_MASK_COLOUR)
+                    << "prop " << family * ROOF_PROP_DESIGNS + design << " row " << y;
+        }
+    }
+    destroy_bitmap(sheet);
 }
 
 TEST_F(Graphics, FixedSheetsHoldPicturesInTheirCellsAndGreenElsewhere) {
