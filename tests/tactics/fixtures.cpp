@@ -1,7 +1,8 @@
 // Mission boards built in code for the tactical tests.
 #include "tests/tactics/fixtures.h"
 
-#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/options.h"
 #include "core/platform.h"
@@ -205,17 +206,17 @@ SOLDIER &fixture_soldier(int slot, int x, int y, int facing, int weapon) {
 }
 
 // A board that asks for more records than the mission holds is a fault of the test itself.
-static bool fixture_table_has_room(int count, int limit, const char *what) {
+static void require_fixture_room(int count, int limit, const char *what) {
     if (count < limit)
-        return true;
-    ADD_FAILURE() << "the test board has no room for another " << what;
-    return false;
+        return;
+    // The benchmarks build boards too, so this stops loudly rather than through the test library.
+    fprintf(stderr, "The test board has no room for another %s.\n", what);
+    abort();
 }
 
 int fixture_door(int kind, int x, int y, int state, int orientation) {
     MISSION &mission = fixture_mission();
-    if (!fixture_table_has_room(mission.n_doors, MAX_DOORS, "door"))
-        return -1;
+    require_fixture_room(mission.n_doors, MAX_DOORS, "door");
     int d = mission.n_doors++;
     mission.doors[d] = {kind, x, y, orientation, state};
     door_count = mission.n_doors;
@@ -224,8 +225,7 @@ int fixture_door(int kind, int x, int y, int state, int orientation) {
 
 int fixture_item(int type, int x, int y, int blocks) {
     MISSION &mission = fixture_mission();
-    if (!fixture_table_has_room(mission.n_items, MAX_ITEMS, "item"))
-        return -1;
+    require_fixture_room(mission.n_items, MAX_ITEMS, "item");
     int i = mission.n_items++;
     mission.items[i] = {type, x, y, -1, 0, 0, 0, 0, -1, 0, 0};
     mission.items[i].blocks =
@@ -236,8 +236,7 @@ int fixture_item(int type, int x, int y, int blocks) {
 
 int fixture_marker(int x, int y) {
     MISSION &mission = fixture_mission();
-    if (!fixture_table_has_room(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS, "marker"))
-        return -1;
+    require_fixture_room(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS, "marker");
     int m = mission.n_objective_markers++;
     mission.objective_markers[m] = {x, y, MARKER_OPEN};
     objective_marker_count = mission.n_objective_markers;
