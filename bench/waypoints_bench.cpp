@@ -190,13 +190,12 @@ void BM_PlanEnemyMoves(benchmark::State &state) {
 }
 BENCHMARK(BM_PlanEnemyMoves)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// One plan for 30 enemies on a map of the default data set, as make_data_set wrote it into the
-// build's game folder.
-void plan_on_default_map(benchmark::State &state, int c, int m) {
+// Reads map m of campaign c from the build's game folder and deploys the squad and 30 enemies.
+bool prepare_default_map(benchmark::State &state, int c, int m) {
     if (chdir(GAME_FOLDER) != 0 ||
         load_mission_file(make_mission_map_path(c, m).c_str(), c, m) != 1) {
         state.SkipWithError("the map is not in the game folder");
-        return;
+        return false;
     }
     prepare_board(c, m);
     MISSION &mission = current_mission_record();
@@ -204,7 +203,23 @@ void plan_on_default_map(benchmark::State &state, int c, int m) {
     item_count = mission.n_items;
     objective_marker_count = mission.n_objective_markers;
     deploy(30, &mission);
-    run_plans(state);
+    return true;
+}
+
+// The links of a default map's network with its dynamic hubs, as before every plan.
+void link_default_map(benchmark::State &state, int c, int m) {
+    if (!prepare_default_map(state, c, m))
+        return;
+    rebuild_dynamic_hubs();
+    for (auto _ : state)
+        link_hubs();
+    state.counters["hubs"] = hub_count;
+}
+
+// One plan for 30 enemies on a map of the default data set.
+void plan_on_default_map(benchmark::State &state, int c, int m) {
+    if (prepare_default_map(state, c, m))
+        run_plans(state);
 }
 
 const int default_maps_registered = [] {
@@ -215,9 +230,12 @@ const int default_maps_registered = [] {
                 folder + "/missions/" + std::to_string(c) + "/" + std::to_string(m) + ".map";
             if (access(path.c_str(), R_OK) != 0)
                 continue;
-            std::string name =
-                "BM_PlanEnemyMoves_DefaultMap/" + std::to_string(c) + "/" + std::to_string(m);
-            benchmark::RegisterBenchmark(name.c_str(), plan_on_default_map, c, m)
+            std::string map = std::to_string(c) + "/" + std::to_string(m);
+            benchmark::RegisterBenchmark(("BM_LinkHubs_DefaultMap/" + map).c_str(),
+                                         link_default_map, c, m)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_PlanEnemyMoves_DefaultMap/" + map).c_str(),
+                                         plan_on_default_map, c, m)
                 ->Unit(benchmark::kMillisecond);
         }
     return 1;

@@ -244,3 +244,10 @@ void transform_ghost_table() {
             if (row[slot].x != -1)
                 transform_cell(row[slot].x, row[slot].y, row[slot].facing);
 }
+
+void untransform_ghost_table() {
+    for (auto &row : ghost_positions)
+        for (int slot = 0; slot < ghost_slots(); slot++)
+            if (row[slot].x != -1)
+                untransform_cell(row[slot].x, row[slot].y, row[slot].facing);
+}

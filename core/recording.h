@@ -45,8 +45,10 @@ int load_ghost();
 // A cell and facing of the mission in play taken back to the map file: axis 0 gives x, 1 y and
 // 2 the facing.
 int untransform_coord(int axis, int x, int y, int facing);
-// Applies the mission's transform to every recorded entry.
+// Applies the mission's transform to every recorded entry, and takes it back: a recording that
+// goes on after a resumed mission keeps its rows in the map file's coordinates.
 void transform_ghost_table();
+void untransform_ghost_table();
 
 // The player's name from data/ghostinfo.txt, which is created with GHOST_UNKNOWN_PLAYER when
 // it is missing.

@@ -98,7 +98,8 @@ void read_check_and_save_again(int kind, const std::string &bytes, bool chapter_
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     fuzz_start({"data", "missions/0", "squads/0/data"});
     std::string names;
-    for (int i = 0; i < 12; i++)
+    // Enough names that a fresh roster never has to draw long for one not used of late.
+    for (int i = 0; i < 40; i++)
         names += "Trooper " + std::to_string(i) + "\n";
     fuzz_write("squads/0/data/names.txt", names + ".\n");
     fuzz_write("squads/0/settings.txt", "NAME\nIron Wardens\n.\n");

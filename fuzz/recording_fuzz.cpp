@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of mission recordings (missions/<c>/<m>.ghost), as given
 // and with the check value made to match, and to the player's name in data/ghostinfo.txt. A
 // recording read into a turned or mirrored play turns back to the one read into an untouched
-// play, every entry on the map.
+// play, every entry on the map, and written again reads back the same; a recording it refuses
+// changes nothing.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace {
 
-GHOST_ENTRY untouched[GHOST_ROUNDS][SQUAD_SIZE];
+GHOST_ENTRY untouched[GHOST_ROUNDS][SQUAD_SIZE], written[GHOST_ROUNDS][SQUAD_SIZE];
 
 void set_transform(int rotation, int mirror_x, int mirror_y) {
     MISSION &mission = current_mission_record();
@@ -25,8 +26,13 @@ void set_transform(int rotation, int mirror_x, int mirror_y) {
 void read_in_both_plays(const std::string &bytes, int choice) {
     fuzz_write(make_ghost_path(0, 0).c_str(), bytes);
     set_transform(0, 0, 0);
-    if (!load_ghost())
+    clear_ghost_table();
+    ghost_positions[50][9] = {1, 2, 3, 4, 0};
+    if (!load_ghost()) {
+        fuzz_check(ghost_positions[50][9].x == 1 && ghost_positions[0][0].x == -1,
+                   "a refused recording changes nothing");
         return;
+    }
     fuzz_check(ghost_outcome >= -1 && ghost_outcome <= 1 && ghost_last_round >= 0 &&
                    (ghost_cheated == 0 || ghost_cheated == 1) &&
                    ghost_player_name.size() <= GHOST_NAME_LINE_LIMIT,
@@ -47,6 +53,15 @@ void read_in_both_plays(const std::string &bytes, int choice) {
                            untransform_coord(2, e.x, e.y, e.facing) == u.facing,
                        "turned back to the file's cells");
         }
+    // Taken back to the map file, written and read again: the same rows.
+    untransform_ghost_table();
+    memcpy(written, ghost_positions, sizeof written);
+    ghost_record = 1;
+    save_ghost(0, ghost_outcome); // round 0 records no row
+    ghost_record = 0;
+    fuzz_check(load_ghost() == 1, "a written recording reads back");
+    untransform_ghost_table();
+    fuzz_check(memcmp(written, ghost_positions, sizeof written) == 0, "the same rows");
 }
 
 } // namespace

@@ -1,19 +1,31 @@
 // Feeds arbitrary bytes to the reader of the mission in progress (data/ingame.dat), as given and
-// with the check value made to match. A file it accepts is written again and read back to the
-// same record, also through the files the game keeps it in.
+// with the check value made to match, for a mission with doors, markers, enemy spawns and items.
+// A file it accepts is written again and read back to the same record, also through the files
+// the game keeps it in; laid over the running mission it leaves every index within its table;
+// a file it refuses changes nothing.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/files.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "core/saved_game.h"
 #include "fuzz/support/fuzz_support.h"
+#include "tactics/board.h"
+#include "tactics/enemies.h"
+#include "tactics/mission.h"
+#include "tactics/resume.h"
 
 namespace {
 
-SAVED_MISSION saved, again;
+SAVED_MISSION saved, again, live;
+
+bool in_range(int value, int low, int high) {
+    return value >= low && value <= high;
+}
 
 // A record a game could have written: every value within its range, the campaign's counts.
 SAVED_MISSION sample() {
@@ -39,6 +51,14 @@ SAVED_MISSION sample() {
     return s;
 }
 
+// The text without its check value, fillers and closing ".": these differ from write to write.
+std::string values_of(const std::string &text) {
+    size_t end = text.size();
+    for (int lines = 0; lines < 5 && end > 0 && end != std::string::npos; lines++)
+        end = text.rfind('\n', end - 1);
+    return end == std::string::npos ? "" : text.substr(0, end);
+}
+
 void read_write_and_read_again(const std::string &text) {
     int result = read_saved_mission(text, saved);
     fuzz_check(result >= SAVED_MISSION_NONE && result <= SAVED_MISSION_STALE, "a known result");
@@ -54,6 +74,79 @@ void read_write_and_read_again(const std::string &text) {
                "the file holds what was written");
 }
 
+// The mission of campaign 0 as its map would give it: three doors, two markers, two enemy
+// spawns, four items of the kinds the file treats apart.
+void reset_deck() {
+    reset_mission(0, 0);
+    MISSION &mission = mission_at(0, 0);
+    mission.n_doors = 3;
+    mission.n_objective_markers = 2;
+    mission.n_enemy_spawns = 2;
+    mission.n_items = 4;
+    const int types[4] = {ITEM_DATA_CASE, ITEM_TERMINAL, ITEM_CRATE, ITEM_CRYO};
+    for (int i = 0; i < 4; i++)
+        mission.items[i] = {types[i], 10 + i, 10, -1, 0, 0, 0, 1, -1, 0, 0};
+    current_chapter = current_campaign = current_mission = 0;
+    single_campaign_sel = single_mission_sel = -1;
+    chapter_campaign[0] = 0;
+    campaign_progress[0] = 1;
+    reset_mission_state();
+}
+
+// Everything the reader accepted stays within what the rules index with it.
+void check_applied() {
+    fuzz_check(in_range(current_chapter, 0, chapter_count - 1), "the chapter exists");
+    fuzz_check(current_campaign == 0 && in_range(current_mission, 0, 1), "the mission exists");
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &s = current_soldier(slot);
+        if (s.status == SOLDIER_ON_MAP)
+            fuzz_check(is_on_map(s.x, s.y) && in_range(s.facing, 0, 3), "soldiers on the map");
+        if (s.status > 0)
+            fuzz_check(in_range(s.weapon, 0, WEAPON_COUNT - 1) &&
+                           in_range(s.defence, -1, DEFENCE_COUNT - 1) &&
+                           in_range(s.carried_item, -1, MAX_ITEMS - 1) &&
+                           in_range(s.award_count, 0, AWARD_COUNT),
+                       "soldiers' kit and indices");
+    }
+    fuzz_check(in_range(enemy_last_index, -1, MAX_ENEMIES - 1), "the last enemy slot");
+    for (int e = 0; e <= enemy_last_index; e++)
+        fuzz_check(is_on_map(enemies[e].x, enemies[e].y) && in_range(enemies[e].kind, 0, 3),
+                   "enemies on the map");
+    fuzz_check(in_range(floor_decal_count, 0, FLOOR_DECAL_COUNT) &&
+                   in_range(floor_decal_next, 0, FLOOR_DECAL_COUNT - 1),
+               "the decal ring");
+    for (const ITEM &item : current_mission_record().items)
+        fuzz_check(item.type == -1 || in_range(item.carrier, -1, SQUAD_SIZE - 1), "item carriers");
+    fuzz_check(in_range(item_count, 0, MAX_ITEMS), "the item count");
+}
+
+// The start-up's load: it takes what the reader takes, and a refused file changes nothing.
+void load_over_the_mission(const std::string &text) {
+    reset_deck();
+    int read = read_saved_mission(text, saved);
+    fuzz_write("data/ingame.dat", text);
+    std::remove("data/ingame.new");
+    capture_saved_mission(live);
+    std::string before = write_saved_mission(live, 0);
+    int loaded = load_game_in_progress();
+    fuzz_check(loaded == (read == SAVED_MISSION_READ     ? 1
+                          : read == SAVED_MISSION_MARKER ? 2
+                                                         : 0),
+               "the load says what the reader found");
+    if (loaded == 1) {
+        check_applied();
+        return;
+    }
+    capture_saved_mission(live);
+    fuzz_check(values_of(before) == values_of(write_saved_mission(live, 0)),
+               "a refused file changes nothing");
+}
+
+void try_input(const std::string &text) {
+    read_write_and_read_again(text);
+    load_over_the_mission(text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -61,13 +154,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     chapter_count = 1;
     campaign_count = 1;
     campaigns[0].mission_count = 2;
-    MISSION &mission = mission_at(0, 0);
-    mission.n_doors = 3;
-    mission.n_objective_markers = 2;
-    mission.n_enemy_spawns = 2;
-    mission.n_items = 4;
-    chapter_campaign[0] = 0;
-    campaign_progress[0] = 1;
+    reset_deck();
     // DERELICT_WRITE_SEED names a file to write a good mission in progress to, for the corpus.
     if (const char *seed = getenv("DERELICT_WRITE_SEED")) {
         std::string text = write_saved_mission(sample(), 1);
@@ -82,10 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     last_check_value_read = CHECK_VALUE_READ{};
     read_saved_mission(text, saved);
     CHECK_VALUE_READ check = last_check_value_read;
-    read_write_and_read_again(text);
+    try_input(text);
     last_check_value_read = check;
     std::string matching = with_matching_check_value(text);
     if (!matching.empty() && matching != text)
-        read_write_and_read_again(matching);
+        try_input(matching);
     return 0;
 }

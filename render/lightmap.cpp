@@ -3,6 +3,7 @@
 #include "render/lightmap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "core/options.h"
@@ -244,12 +245,32 @@ static void darken_rect(int x, int y, int w, int h, int percent) {
     }
 }
 
+// What a pixel keeps (of 256) under a block lit at each level: black laid at
+// 100 - level * 100 / 255 percent.
+static const auto block_keep = [] {
+    std::array<uint32_t, 256> keep{};
+    for (int level = 0; level < 256; level++)
+        keep[level] = uint32_t(256 - (100 - level * 100 / 255) * 255 / 100);
+    return keep;
+}();
+
 void darken_blocks(int x1, int y1, int x2, int y2) {
     if (!back_buffer || !lightmap)
         return;
-    for (int y = y1; y < y2; y += LIGHT_BLOCK)
-        for (int x = x1; x < x2; x += LIGHT_BLOCK)
-            darken_rect(x, y, LIGHT_BLOCK, LIGHT_BLOCK, 100 - (red_at(lightmap, x, y) * 100) / 255);
+    for (int y = y1; y < y2; y += LIGHT_BLOCK) {
+        int top = std::max(y, 0), bottom = std::min(y + LIGHT_BLOCK, back_buffer->h);
+        for (int x = x1; x < x2; x += LIGHT_BLOCK) {
+            uint32_t keep = block_keep[red_at(lightmap, x, y)];
+            if (keep == 256)
+                continue;
+            int left = std::max(x, 0), right = std::min(x + LIGHT_BLOCK, back_buffer->w);
+            for (int py = top; py < bottom; py++) {
+                uint32_t *row = reinterpret_cast<uint32_t *>(back_buffer->line[py]);
+                for (int px = left; px < right; px++)
+                    row[px] = darken_pixel(row[px], keep);
+            }
+        }
+    }
 }
 
 void draw_blended_sprite(BITMAP *sprite, int x, int y, int percent) {
@@ -283,6 +304,19 @@ static void step_light_flicker(LIGHT &light) {
         light.countdown--;
 }
 
+// The library's multiply blender at alpha n: the product of the two colours (each channel
+// a * b / 256) laid over the destination with the weight n + 1.
+static inline uint32_t multiply_pixel(uint32_t s, uint32_t d, uint32_t n) {
+    uint32_t m = (((s >> 16 & 255) * (d >> 16 & 255) / 256) << 16) |
+                 (((s >> 8 & 255) * (d >> 8 & 255) / 256) << 8) | ((s & 255) * (d & 255) / 256);
+    n++;
+    uint32_t rb = ((((m & 0xFF00FF) - (d & 0xFF00FF)) * n / 256) + d) & 0xFF00FF;
+    uint32_t g = ((((m & 0x00FF00) - (d & 0x00FF00)) * n / 256) + (d & 0x00FF00)) & 0x00FF00;
+    return rb | g;
+}
+
+// A disc of the light's colour multiplied into the back buffer; the disc is the library's filled
+// circle on a 2r square, so that its edge is the library's.
 static void draw_coloured_light(const LIGHT &light) {
     int r = light.radius;
     // A flickering flame's light wavers between half and the whole radius; a radius below 4
@@ -298,9 +332,15 @@ static void draw_coloured_light(const LIGHT &light) {
         return;
     clear_to_color(disc, BLEND_MASK_COLOUR);
     circlefill(disc, r, r, r, light.colour);
-    set_multiply_blender(255, 255, 0, 160);
-    draw_trans_sprite(back_buffer, disc, cell_origin_x(light.x) + 11 + light.dx - r,
-                      cell_origin_y(light.y) + 11 + light.dy - r);
+    int left = cell_origin_x(light.x) + 11 + light.dx - r;
+    int top = cell_origin_y(light.y) + 11 + light.dy - r;
+    for (int v = std::max(0, -top); v < disc->h && top + v < back_buffer->h; v++) {
+        const uint32_t *src = reinterpret_cast<const uint32_t *>(disc->line[v]);
+        uint32_t *dst = reinterpret_cast<uint32_t *>(back_buffer->line[top + v]);
+        for (int u = std::max(0, -left); u < disc->w && left + u < back_buffer->w; u++)
+            if ((src[u] & 0xFFFFFF) != uint32_t(BLEND_MASK_COLOUR))
+                dst[left + u] = multiply_pixel(src[u], dst[left + u], 160);
+    }
     destroy_bitmap(disc);
 }
 

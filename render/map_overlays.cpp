@@ -7,6 +7,7 @@
 
 #include "core/options.h"
 #include "core/program.h"
+#include "core/recording.h"
 #include "core/records.h"
 #include "render/action_icons.h"
 #include "render/blend/blend.h"
@@ -66,7 +67,7 @@ static void step_head_sweep(int slot) {
         soldier.head_target_angle = 0;
     else if (soldier.fired_on_overwatch == 0 && soldier.head_angle == soldier.head_target_angle &&
              view_rand() % 100 == 0)
-        soldier.head_target_angle = pick_head_turn_target(slot, soldier.head_angle);
+        soldier.head_target_angle = pick_head_turn_target(slot, soldier.head_angle, view_rand());
 }
 
 void draw_soldier(int slot) {
@@ -104,6 +105,47 @@ void draw_soldiers(int except) {
         step_head_sweep(slot);
         draw_soldier(slot);
     }
+    draw_ghost_soldiers();
+}
+
+static const GHOST_ENTRY *ghost_entry(int slot) {
+    if (ghost_replay != 1 || round_number < 1 || round_number > GHOST_ROUNDS || slot < 0 ||
+        slot >= std::min(marine_spawn_count, SQUAD_SIZE))
+        return nullptr;
+    const GHOST_ENTRY &entry = ghost_positions[round_number - 1][slot];
+    return entry.x == -1 ? nullptr : &entry;
+}
+
+void draw_ghost_soldier(int slot) {
+    const GHOST_ENTRY *entry = ghost_entry(slot);
+    BITMAP *body = soldier_sprites[SOLDIER_BODY];
+    if (!entry || !body || !back_buffer)
+        return;
+    BITMAP *figure = create_bitmap_ex(32, body->w, body->h);
+    if (!figure)
+        return;
+    clear_to_color(figure, BLEND_MASK_COLOUR);
+    fixed a = quarter_turns(entry->facing);
+    draw_rotated(figure, body, 0, 0, a);
+    if (entry->weapon >= 0 && entry->weapon < WEAPON_COUNT)
+        draw_rotated(figure, soldier_sprites[SOLDIER_WEAPONS + entry->weapon], 0, 0, a);
+    if (entry->defence >= 0 && entry->defence < DEFENCE_COUNT && entry->defence != DEFENCE_PS)
+        draw_rotated(figure, soldier_sprites[SOLDIER_KITS + entry->defence], 0, 0, a);
+    draw_rotated(
+        figure,
+        soldier_sprites[is_sergeant_slot(slot) ? SOLDIER_SERGEANT_HEAD : SOLDIER_TROOPER_HEAD], 0,
+        0, a);
+    // The ghost shimmers by up to a quarter of its opacity; below 4 there is nothing to shimmer.
+    int g = OPTIONS.ghost_transparency, q = g / 4;
+    int percent = q > 0 ? g + 2 * (view_rand() % q) - q : g;
+    trans_blit(figure, back_buffer, cell_origin_x(entry->x), cell_origin_y(entry->y),
+               std::clamp(percent, 0, 100) * 255 / 100);
+    destroy_bitmap(figure);
+}
+
+void draw_ghost_soldiers() {
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        draw_ghost_soldier(slot);
 }
 
 // ---- enemies and blips --------------------------------------------------------------------

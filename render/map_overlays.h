@@ -3,10 +3,14 @@
 // of the selected soldier and the action icons and markers around him.
 #pragma once
 
-// Render layer 8: every soldier on the map but the slot left out (-1 none). The head sweep of
-// soldiers on overwatch steps here, frame by frame in the player phase.
+// Render layer 8: every soldier on the map but the slot left out (-1 none), then the ghosts.
+// The head sweep of soldiers on overwatch steps here, frame by frame in the player phase.
 void draw_soldiers(int except);
 void draw_soldier(int slot);
+// The replayed squad of a recording in this round, shimmering about the ghosts' opacity; no
+// shadows and no markers.
+void draw_ghost_soldiers();
+void draw_ghost_soldier(int slot);
 // unit 0 a soldier, e + 1 enemy e; (x, y) a screen point, angle the library's fixed angle.
 void draw_unit_shadow(int unit, int x, int y, int angle);
 // Render layer 9: the revealed aliens in the squad's sight. The blips in sight were revealed by

@@ -99,13 +99,11 @@ void refresh_sight() {
 // Places the extra aliens of blip e on its free neighbours; those without a square are lost.
 void spread_blip_aliens(int e, int extra) {
     const ENEMY &blip = enemies[e];
-    static const int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    static const int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     while (extra > 0 && blip_free_square_count > 0) {
         int x = -1, y = -1;
         for (;;) {
             int direction = game_rand() % 8;
-            int wx = blip.x + dx[direction], wy = blip.y + dy[direction];
+            int wx = blip.x + direction_dx[direction], wy = blip.y + direction_dy[direction];
             for (int k = 0; k < blip_free_square_count; k++)
                 if (blip_free_squares[k][0] == wx && blip_free_squares[k][1] == wy) {
                     x = wx;
@@ -322,12 +320,10 @@ void count_blip_free_squares(int e) {
     blip_free_square_count = 0;
     if (!is_enemy_on_map(e))
         return;
-    static const int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-    static const int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     const ENEMY &blip = enemies[e];
     const int tunnel = is_tunnel_cell(blip.x, blip.y);
     for (int k = 0; k < 8; k++) {
-        int x = blip.x + dx[k], y = blip.y + dy[k];
+        int x = blip.x + direction_dx[k], y = blip.y + direction_dy[k];
         if (!is_on_map(x, y) || !can_enter_cell(x, y, 1, 0, -1) ||
             placement_block_grid[x * MAP_SIZE + y] || squad_sees(x, y) ||
             is_tunnel_cell(x, y) != tunnel)

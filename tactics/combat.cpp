@@ -766,7 +766,6 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     const int x = enemy.x, y = enemy.y, kind = enemy.kind;
     const int kill_recent = enemy.kill_recent, engaging = enemy.engaging_other;
     const int target = enemy.target_id;
-    (void)animate;
     add_log_message("Enemy was killed", LOG_KIND_PURPLE);
     if (kind == ENEMY_KIND_LEADER) {
         stat_leaders_killed += 1;
@@ -792,10 +791,14 @@ void kill_enemy(int killer, int e, int mode, int animate) {
     if (mode == 2) {
         add_floor_decal(DECAL_DEBRIS, x, y, -1);
     } else if (mode == 1) {
+        if (animate && soldier)
+            animate_enemy_death(e, soldier->facing & 3, 1);
         if (soldier && (game_rand() % 2 == 0 || soldier->weapon == WEAPON_CANNON))
             spray_beyond(*soldier, x, y, DECAL_SPRAY + game_rand() % 2);
         add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     } else {
+        if (mode == 3)
+            animate_enemy_death(e, -1, 1);
         add_floor_decal(DECAL_ALIEN_REMAINS, x, y, -1);
     }
     mark_hubs_near_death(x, y);

@@ -39,10 +39,3 @@ int enemy_target_soldier(int e) {
     int target = enemies[e].target_id;
     return target >= 0 && target < SQUAD_SIZE ? target : -1;
 }
-
-int enemy_kind_index(int e) {
-    if (!is_enemy_slot(e))
-        return ENEMY_KIND_ALIEN;
-    int kind = enemies[e].kind;
-    return kind >= 0 && kind < ENEMY_KINDS ? kind : ENEMY_KIND_ALIEN;
-}

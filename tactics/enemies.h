@@ -66,5 +66,3 @@ bool is_blip(int e);         // on the map and still a radar contact
 bool is_hybrid_blip(int e);
 // The soldier slot the enemy goes for, -1 when its target is no soldier.
 int enemy_target_soldier(int e);
-// The enemy's kind as an index of the kind tables (an unknown kind reads as an alien).
-int enemy_kind_index(int e);

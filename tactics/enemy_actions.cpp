@@ -34,7 +34,6 @@ namespace {
 constexpr int ITEM_DEFENCE_ROLL = 5; // what an object holds out against
 constexpr int PICKS_BEFORE_TIRING = 1000;
 constexpr int KIT_STAT_OFFSET = 5; // kits count after the five weapons
-constexpr int EIGHTHS[3][3] = {{7, 6, 5}, {0, -1, 4}, {1, 2, 3}}; // [dx + 1][dy + 1]
 
 MISSION &mission() {
     return current_mission_record();
@@ -80,9 +79,10 @@ int last_of(int e) {
 }
 
 int direction_of_step(int dx, int dy) {
-    if (dx < -1 || dx > 1 || dy < -1 || dy > 1)
-        return -1;
-    return EIGHTHS[dx + 1][dy + 1];
+    for (int d = 0; d < 8; d++)
+        if (direction_dx[d] == dx && direction_dy[d] == dy)
+            return d;
+    return -1;
 }
 
 void spend_point(ENEMY &enemy) {

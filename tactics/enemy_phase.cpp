@@ -73,6 +73,15 @@ int total_enemy_ap() {
     return total;
 }
 
+// Plans the enemies that have no target; with none, the network is not even rebuilt for them.
+void plan_enemies_without_target() {
+    for (int e = 0; e <= enemy_last_index; e++)
+        if (is_enemy_on_map(e) && enemies[e].target_id == -1) {
+            plan_enemy_moves(-1, 0, 1);
+            return;
+        }
+}
+
 bool any_enemy_left() {
     for (int e = 0; e <= enemy_last_index; e++)
         if (is_enemy_on_map(e))
@@ -250,7 +259,7 @@ void reveal_blips_stepping_into_sight() {
             }
         }
         if (any)
-            plan_enemy_moves(-1, 0, 1);
+            plan_enemies_without_target();
     }
 }
 
@@ -408,7 +417,7 @@ bool run_pass(int &blocked_in_a_row) {
             return false;
     }
     reveal_large_blips_early();
-    plan_enemy_moves(-1, 0, 1);
+    plan_enemies_without_target();
     empty_blip_reported = 0;
     build_placement_block_grid();
     for (int e = 0; e <= enemy_last_index; e++)

@@ -22,6 +22,7 @@
 #include "tactics/blips.h"
 #include "tactics/board.h"
 #include "tactics/combat.h"
+#include "tactics/enemy_actions.h"
 #include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission_input.h"
@@ -134,6 +135,10 @@ void reset_mission_state() {
     std::fill(std::begin(walk_distance_grid), std::end(walk_distance_grid), 0);
     walk_distance_best = 12;
     empty_blip_reported = 0;
+    enemy_phase_ap_level = enemy_phase_max_ap = enemy_phase_over = 0;
+    scanner_ping_level = 100;
+    std::fill(std::begin(enemy_step_turn), std::end(enemy_step_turn), 0);
+    blip_free_square_count = 0;
     new_cells_explored = 0;
     // Objectives and the commander.
     failure_reason = -1;
@@ -158,8 +163,11 @@ static void ask_ghost_questions() {
             ghost_replay = load_ghost();
             if (!ghost_replay)
                 clear_ghost_table();
-        } else if (ghost_record == 1)
-            load_ghost(); // brings back the rounds recorded before the interruption
+        } else if (ghost_record == 1 && load_ghost()) {
+            // The rounds recorded before the interruption; the rows to come are recorded in the
+            // map file's coordinates, so these go back to them.
+            untransform_ghost_table();
+        }
         return;
     }
     ghost_replay = load_ghost();

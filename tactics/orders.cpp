@@ -290,7 +290,7 @@ void undo_last_action() {
     fire_mode = 0;
 }
 
-int pick_head_turn_target(int slot, int angle) {
+int pick_head_turn_target(int slot, int angle, int roll) {
     if (!is_slot(slot))
         return angle;
     const SOLDIER &soldier = current_soldier(slot);
@@ -303,12 +303,13 @@ int pick_head_turn_target(int slot, int angle) {
     bool right_open =
         get_logic_cell(mission, soldier.x + right_dx[f], soldier.y + right_dy[f]) == LOGIC_NORMAL;
     int target;
+    roll = roll < 0 ? -roll : roll;
     if (angle < 0)
-        target = 6 * (game_rand() % 3);
+        target = 6 * (roll % 3);
     else if (angle > 0)
-        target = -6 * (game_rand() % 3);
+        target = -6 * (roll % 3);
     else
-        target = 6 * (game_rand() % 5 - 2);
+        target = 6 * (roll % 5 - 2);
     if (target > 6 && !right_open)
         target = 6;
     if (target < -6 && !left_open)

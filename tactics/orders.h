@@ -36,5 +36,7 @@ void clear_undo_record();
 // The squad's line of sight as the rules run it: after a pass that uncovered new ground in the
 // fog of war the last action can no longer be undone.
 void run_squad_los();
-void undo_last_action();                        // BACKSPACE
-int pick_head_turn_target(int slot, int angle); // next head-sweep angle on overwatch
+void undo_last_action(); // BACKSPACE
+// The next head-sweep angle of a soldier on overwatch from a random number the picture draws
+// itself (the sweep is only a picture: it never takes the game's dice).
+int pick_head_turn_target(int slot, int angle, int roll);

@@ -179,6 +179,26 @@ static void fill_line_grids() {
     }
 }
 
+// For each cell, the first cell at or after it that is not free: down its column (next_closed_y,
+// by x * 100 + y) and along its row (next_closed_x, by y * 100 + x); 100 when there is none.
+static unsigned char next_closed_y[MAP_CELLS];
+static unsigned char next_closed_x[MAP_CELLS];
+
+static void find_closed_runs() {
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = MAP_SIZE - 1; y >= 0; y--) {
+            bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
+            int after = y == MAP_SIZE - 1 ? MAP_SIZE : next_closed_y[x * MAP_SIZE + y + 1];
+            next_closed_y[x * MAP_SIZE + y] = (unsigned char)(free ? after : y);
+        }
+    for (int y = 0; y < MAP_SIZE; y++)
+        for (int x = MAP_SIZE - 1; x >= 0; x--) {
+            bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
+            int after = x == MAP_SIZE - 1 ? MAP_SIZE : next_closed_x[y * MAP_SIZE + x + 1];
+            next_closed_x[y * MAP_SIZE + x] = (unsigned char)(free ? after : x);
+        }
+}
+
 static bool is_grid_open(int x, int y, int mode) {
     if (!is_on_map(x, y))
         return false;
@@ -218,25 +238,29 @@ struct SLOPES {
 
 constexpr double SLOPE_HAIR = 1e-9;
 
-static void subtract_slopes(SLOPES &open, double lo, double hi) {
-    double out_lo[MAX_SLOPE_INTERVALS + 2], out_hi[MAX_SLOPE_INTERVALS + 2];
+// Takes the kill intervals (sorted by their lower end) out of the open slopes in one pass.
+static void subtract_slopes(SLOPES &open, const double *kill_lo, const double *kill_hi, int kills) {
+    double out_lo[MAX_SLOPE_INTERVALS], out_hi[MAX_SLOPE_INTERVALS];
     int n = 0;
     for (int i = 0; i < open.count; i++) {
-        if (hi <= open.lo[i] || lo >= open.hi[i]) {
-            out_lo[n] = open.lo[i];
-            out_hi[n++] = open.hi[i];
-            continue;
+        double from = open.lo[i], to = open.hi[i];
+        for (int k = 0; k < kills && from < to; k++) {
+            if (kill_hi[k] <= from || kill_lo[k] >= to)
+                continue;
+            if (kill_lo[k] > from) {
+                if (n == MAX_SLOPE_INTERVALS) // too fine to follow: the sweep keeps what it had
+                    return;
+                out_lo[n] = from;
+                out_hi[n++] = kill_lo[k];
+            }
+            from = std::max(from, kill_hi[k]);
         }
-        if (lo > open.lo[i]) {
-            out_lo[n] = open.lo[i];
-            out_hi[n++] = lo;
+        if (from < to) {
+            if (n == MAX_SLOPE_INTERVALS)
+                return;
+            out_lo[n] = from;
+            out_hi[n++] = to;
         }
-        if (hi < open.hi[i]) {
-            out_lo[n] = hi;
-            out_hi[n++] = open.hi[i];
-        }
-        if (n > MAX_SLOPE_INTERVALS) // too fine to follow: the sweep keeps what it had
-            return;
     }
     for (int i = 0; i < n; i++) {
         open.lo[i] = out_lo[i];
@@ -300,26 +324,52 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
     bool along_x = direction < 2;
     double kill_lo[256], kill_hi[256];
     int kills = 0;
+    const double inverse_t[3] = {1.0 / (k - 0.4), 1.0 / k, 1.0 / (k + 0.4)};
     for (int i = 0; i < open.count; i++) {
         double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
         double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
         int q0 = int(std::floor(std::min(near_lo, far_lo) + 0.5));
         int q1 = int(std::floor(std::max(near_hi, far_hi) + 0.5));
+        // The step's cells lie on one line of the grid; its free runs are skipped whole.
+        int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
+        bool line_on_map = line >= 0 && line < MAP_SIZE;
         for (int q = q0; q <= q1; q++) {
-            int x = along_x ? x0 + sign * k : x0 + q, y = along_x ? y0 + q : y0 + sign * k;
+            int along = base + q;
+            if (line_on_map && along >= 0 && along < MAP_SIZE) {
+                const unsigned char *next = along_x ? next_closed_y : next_closed_x;
+                along = next[line * MAP_SIZE + along];
+                q = along - base;
+                if (q > q1)
+                    break;
+            }
+            int x = along_x ? line : along, y = along_x ? along : line;
             if (is_free_for_line(x, y))
                 continue;
-            offer_hubs_on(start, x, y, direction, k, open);
-            for (double t : {k - 0.4, double(k), k + 0.4})
+            if (is_on_map(x, y) && line_grid[x * MAP_SIZE + y] != LINE_CLOSED)
+                offer_hubs_on(start, x, y, direction, k, open);
+            for (double inverse : inverse_t)
                 if (kills < 256) {
-                    kill_lo[kills] = (q - 0.5) / t + SLOPE_HAIR;
-                    kill_hi[kills++] = (q + 0.5) / t - SLOPE_HAIR;
+                    kill_lo[kills] = (q - 0.5) * inverse + SLOPE_HAIR;
+                    kill_hi[kills++] = (q + 0.5) * inverse - SLOPE_HAIR;
                 }
         }
     }
-    for (int i = 0; i < kills; i++)
-        if (kill_lo[i] < kill_hi[i])
-            subtract_slopes(open, kill_lo[i], kill_hi[i]);
+    // Sorted by their lower ends; there are a few at each step.
+    int kept = 0;
+    for (int i = 0; i < kills; i++) {
+        if (kill_lo[i] >= kill_hi[i])
+            continue;
+        int j = kept++;
+        double lo = kill_lo[i], hi = kill_hi[i];
+        for (; j > 0 && kill_lo[j - 1] > lo; j--) {
+            kill_lo[j] = kill_lo[j - 1];
+            kill_hi[j] = kill_hi[j - 1];
+        }
+        kill_lo[j] = lo;
+        kill_hi[j] = hi;
+    }
+    if (kept > 0)
+        subtract_slopes(open, kill_lo, kill_hi, kept);
 }
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear.
@@ -393,6 +443,7 @@ void link_hubs() {
         linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
     }
     fill_line_grids();
+    find_closed_runs();
     for (int start = 0; start < hub_count; start++) {
         if (linkable_position[start] == -1)
             continue;

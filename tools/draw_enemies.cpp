@@ -20,8 +20,9 @@ struct ALIEN_LOOK {
 const ALIEN_LOOK alien_looks[3] = {
     {rgb(112, 88, 136), rgb(150, 120, 150), rgb(190, 180, 170), 1.06f, false},
     {rgb(78, 110, 118), rgb(112, 146, 140), rgb(196, 190, 170), 1.06f, true},
-    {rgb(146, 82, 60), rgb(176, 120, 84), rgb(220, 206, 170), 1.1f, true},
+    {rgb(150, 40, 44), rgb(196, 84, 64), rgb(236, 224, 190), 1.12f, false},
 };
+constexpr int LEADER_KIND = 2;
 
 // A claw: a limb from the shoulder to the wrist, and three curved talons from the wrist.
 void claw_arm(BITMAP *b, float sx, float sy, float wx, float wy, float width, int limb, int talon) {
@@ -97,22 +98,53 @@ void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_on
     }
 }
 
-// The hybrid: a stooped humanoid under a hood, a gun raised ahead in its right hand.
-void draw_hybrid_body(BITMAP *b, int pose, int outline_only) {
-    float swing = pose == 1 ? 8 : (pose == 2 ? -8 : 0);
-    int cloth = outline_only >= 0 ? outline_only : rgb(104, 92, 118);
-    int skin = outline_only >= 0 ? outline_only : rgb(168, 150, 132);
-    int metal = outline_only >= 0 ? outline_only : rgb(96, 100, 108);
-    int dark = outline_only >= 0 ? outline_only : rgb(60, 54, 70);
-    // Feet stepping.
-    ellipsefill(b, 36, static_cast<int>(60 + swing), 5, 7, dark);
-    ellipsefill(b, 52, static_cast<int>(60 - swing), 5, 7, dark);
-    // Body and shoulders.
+// The hive leader wears what no common alien has: a wide bone frill behind its skull, a second
+// pair of claws spread to the sides and eyes that glow, so its outline reads apart at a glance.
+void draw_leader_marks(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_only) {
+    float swing = pose == 1 ? 6 : (pose == 2 ? -6 : 0);
+    int bone = outline_only >= 0 ? outline_only : look.claw;
+    int dark = outline_only >= 0 ? outline_only : scale_colour(look.chitin, 55);
+    for (int side : {-1, 1})
+        claw_arm(b, 44 + side * 14, 50, 44 + side * 38, 44 - swing * side, 5, dark, bone);
+    // The frill: a fan of five spikes on a crescent, spanning nearly the whole cell.
+    for (int k = -2; k <= 2; k++) {
+        float a = (k * 28 - 90) * PI / 180;
+        float tip_x = 44 + std::cos(a) * 30 * (k == 0 ? 0.2f : 1.0f) + k * 4;
+        float tip_y = 30 - std::sin(a) * 12 + std::abs(k) * 3;
+        thick_line(b, 44, 28, tip_x, tip_y, 7 - std::abs(k), bone);
+    }
+    ellipsefill(b, 44, 30, 20, 6, bone);
     if (outline_only >= 0)
-        ellipsefill(b, 44, 48, 18, 13, cloth);
-    else {
-        shaded_ellipse(b, 44, 48, 18, 13, cloth);
-        thick_line(b, 30, 50, 58, 50, 2, rgb(70, 60, 84));
+        return;
+    ellipsefill(b, 44, 31, 16, 3, scale_colour(look.claw, 70));
+    shaded_ellipse(b, 44, 20, 7, 10, look.chitin);
+    for (int side : {-1, 1}) {
+        circlefill(b, 44 + side * 4, 16, 3, rgb(250, 230, 90));
+        circlefill(b, 44 + side * 4, 16, 1, rgb(255, 255, 220));
+    }
+}
+
+// The hybrid: a stooped humanoid under a hood, a gun raised ahead in its right hand.
+// Its coat is a warm ochre, far from the grey of the decks and the chitin of the aliens.
+void draw_hybrid_body(BITMAP *b, int pose, int outline_only) {
+    float swing = pose == 1 ? 12 : (pose == 2 ? -12 : 0);
+    int cloth = outline_only >= 0 ? outline_only : rgb(176, 112, 46);
+    int skin = outline_only >= 0 ? outline_only : rgb(222, 202, 172);
+    int metal = outline_only >= 0 ? outline_only : rgb(70, 74, 84);
+    int dark = outline_only >= 0 ? outline_only : rgb(70, 44, 22);
+    // Coat tails, the feet stepping out from under them, body and shoulders.
+    if (outline_only >= 0)
+        ellipsefill(b, 44, 64, 15, 12, cloth);
+    else
+        shaded_ellipse(b, 44, 64, 15, 12, scale_colour(rgb(176, 112, 46), 72));
+    ellipsefill(b, 33, static_cast<int>(66 + swing), 6, 9, dark);
+    ellipsefill(b, 55, static_cast<int>(66 - swing), 6, 9, dark);
+    if (outline_only >= 0) {
+        ellipsefill(b, 44, 50, 23, 16, cloth);
+    } else {
+        shaded_ellipse(b, 44, 50, 23, 16, cloth);
+        thick_line(b, 25, 52, 63, 52, 3, dark);
+        thick_line(b, 44, 52, 44, 74, 2, dark);
     }
     // The gun arm, reaching forward on the left (its muzzle flash shows there), and the free claw
     // on the right.
@@ -124,13 +156,14 @@ void draw_hybrid_body(BITMAP *b, int pose, int outline_only) {
     }
     claw_arm(b, 56, 44, 62, 28 + swing, 5, skin,
              outline_only >= 0 ? outline_only : rgb(200, 190, 170));
-    // The hooded head with a swollen, ridged crown.
+    // The hooded head with a swollen, ridged, pale crown.
     if (outline_only >= 0)
-        ellipsefill(b, 44, 38, 10, 11, cloth);
+        ellipsefill(b, 44, 38, 12, 13, cloth);
     else {
-        shaded_ellipse(b, 44, 38, 10, 11, rgb(90, 78, 104));
-        shaded_ellipse(b, 44, 34, 7, 7, skin);
-        thick_line(b, 40, 31, 48, 31, 2, rgb(130, 110, 100));
+        shaded_ellipse(b, 44, 38, 12, 13, dark);
+        shaded_ellipse(b, 44, 34, 9, 9, skin);
+        thick_line(b, 38, 30, 50, 30, 2, rgb(170, 130, 110));
+        thick_line(b, 40, 36, 48, 36, 2, rgb(170, 130, 110));
     }
 }
 
@@ -307,6 +340,8 @@ BITMAP *draw_alien_drawing(int kind, int pose) {
         draw_hybrid_body(big, pose, -1);
     else
         draw_alien_body(big, alien_looks[kind], pose, -1);
+    if (kind == LEADER_KIND)
+        draw_leader_marks(big, alien_looks[kind], pose, -1);
     return big;
 }
 

@@ -116,7 +116,9 @@ void draw_menu_doors(BITMAP *sheet, ART_RANDOM &random) {
     add_noise(sheet, 0, 0, w - 1, h - 1, 2, random);
 }
 
-// The popup box: the game repeats its left part to widen it, so it has no right border.
+// The popup box: a popup shows as much of its left part as its title needs, the loading popup all
+// of it. Titles never outgrow the picture, so its right border shows only at full width; the
+// accent line runs the whole width, under any title.
 void draw_popup_box(BITMAP *sheet, ART_RANDOM &random) {
     const SHEET_CELL &c = POPUP_PIECE_CELLS[0];
     BITMAP *box = new_canvas(c.w, c.h, 0);
@@ -132,9 +134,12 @@ void draw_popup_box(BITMAP *sheet, ART_RANDOM &random) {
     hline(box, 0, c.h - 1, c.w - 1, rgb(96, 104, 122));
     vline(box, 0, 0, c.h - 1, rgb(120, 130, 150));
     vline(box, 1, 1, c.h - 2, rgb(70, 78, 96));
-    // A thin accent line between the title and the buttons.
-    hline(box, 40, 58, c.w - 1, rgb(70, 64, 44));
-    add_noise(box, 2, 3, c.w - 1, c.h - 4, 2, random);
+    vline(box, c.w - 2, 1, c.h - 2, rgb(40, 46, 58));
+    vline(box, c.w - 1, 0, c.h - 1, rgb(96, 104, 122));
+    // A thin accent line between the lines of text and the buttons.
+    hline(box, 2, 56, c.w - 3, rgb(110, 96, 52));
+    hline(box, 2, 57, c.w - 3, rgb(30, 28, 22));
+    add_noise(box, 2, 3, c.w - 3, c.h - 4, 2, random);
     place_cell(sheet, box, c);
     destroy_bitmap(box);
 }

@@ -566,10 +566,15 @@ constexpr float MUZZLE_X = 74, CANNON_MUZZLE_X = 78;
 void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
     auto tone = [flat](int colour) { return flat >= 0 ? flat : colour; };
     int armour = c.armour, dark = scale_colour(c.armour, 58), trim = c.trim;
-    float step = stride * 14.0f;
-    // Boots: hidden under the body when standing, one ahead and one behind in a stride.
-    ellipsefill(b, 34, static_cast<int>(50 - step), 7, 10, tone(scale_colour(armour, 45)));
-    ellipsefill(b, 54, static_cast<int>(50 + step), 7, 10, tone(scale_colour(armour, 45)));
+    float step = stride * 30.0f;
+    // Boots: hidden under the body when standing; in a stride one reaches out ahead of the torso
+    // and the other out behind the backpack, so that the walking frames read at 1x.
+    for (int side : {-1, 1}) {
+        int bx = side < 0 ? 34 : 54, by = static_cast<int>(50 + side * step);
+        ellipsefill(b, bx, by, 8, 11, tone(scale_colour(armour, 38)));
+        if (flat < 0 && stride != 0)
+            ellipsefill(b, bx, by - 3, 5, 5, scale_colour(armour, 62));
+    }
     // Backpack with two exhausts.
     rectfill(b, 27, 54, 61, 78, tone(dark));
     if (flat < 0) {
@@ -597,15 +602,17 @@ void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
         thick_line(b, 44, 38, 44, 60, 2, scale_colour(armour, 60));
     }
     // Pauldrons with their trim.
+    // Pauldrons with their trim; the shoulders swing with the stride.
     for (int side : {-1, 1}) {
         float x = 44 + side * 21;
-        ellipsefill(b, static_cast<int>(x), 46, 15, 15, tone(scale_colour(trim, 60)));
+        int y = 46 + side * stride * 8;
+        ellipsefill(b, static_cast<int>(x), y, 15, 15, tone(scale_colour(trim, 60)));
         if (flat >= 0)
             continue;
-        shaded_ellipse(b, x, 46, 13, 13, armour);
+        shaded_ellipse(b, x, y, 13, 13, armour);
         for (int k = 0; k < 3; k++)
-            circle(b, static_cast<int>(x), 46, 13 - k, k == 1 ? trim : scale_colour(trim, 80));
-        circlefill(b, static_cast<int>(x + side * 2), 44, 3, mix_colour(armour, c.emblem, 160));
+            circle(b, static_cast<int>(x), y, 13 - k, k == 1 ? trim : scale_colour(trim, 80));
+        circlefill(b, static_cast<int>(x + side * 2), y - 2, 3, mix_colour(armour, c.emblem, 160));
     }
 }
 
@@ -719,19 +726,33 @@ BITMAP *draw_unit_kit(int kit, const SQUAD_COLOURS &c) {
 }
 
 // The overwatch marker: a scanning arc ahead of the soldier, sweeping over eight frames.
+// A band two pixels deep at 1x, closed by end ticks and ringed dark, so that it shows on any deck.
 BITMAP *draw_overwatch_marker(int frame) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
-    float sweep = -50 + frame * 100.0f / 7;
-    for (int r = 40; r <= 42; r++)
-        for (int a = -60; a <= 60; a += 2) {
-            float t = (a - 90) * PI / 180;
-            putpixel(b, static_cast<int>(UC + std::cos(t) * r),
-                     static_cast<int>(UC + std::sin(t) * r), rgb(200, 180, 70));
-        }
-    float t = (sweep - 90) * PI / 180;
-    thick_line(b, UC + std::cos(t) * 26, UC + std::sin(t) * 26, UC + std::cos(t) * 42,
-               UC + std::sin(t) * 42, 4, rgb(230, 214, 110));
-    return finish_unit(b, -1);
+    auto at = [](float degrees, float r, float &x, float &y) {
+        float t = (degrees - 90) * PI / 180;
+        x = UC + std::cos(t) * r;
+        y = UC + std::sin(t) * r;
+    };
+    float x1, y1, x2, y2;
+    for (int a = -66; a < 66; a++) {
+        at(a, 36, x1, y1);
+        at(a + 1, 36, x2, y2);
+        thick_line(b, x1, y1, x2, y2, 8, rgb(196, 172, 52));
+    }
+    for (int end : {-66, 66}) {
+        at(end, 25, x1, y1);
+        at(end, 40, x2, y2);
+        thick_line(b, x1, y1, x2, y2, 7, rgb(196, 172, 52));
+    }
+    // The sweep: a bright stretch of the band running from side to side.
+    float sweep = -54 + frame * 108.0f / 7;
+    for (float a = sweep - 9; a < sweep + 9; a += 1) {
+        at(a, 36, x1, y1);
+        at(a + 1, 36, x2, y2);
+        thick_line(b, x1, y1, x2, y2, 8, rgb(255, 246, 170));
+    }
+    return finish_unit(b, rgb(30, 24, 6));
 }
 
 // Death: corpses lying on the floor ([0]..[3]), the blood burst of the death animation ([4]..[6])

@@ -16,18 +16,17 @@ int deck(int level) {
     return rgb(level * 92 / 100, level * 96 / 100, level);
 }
 
-// One deck plate: a bevelled square with a brightness of its own, fine noise and corner rivets.
+// One deck plate: a square with a groove all round and a faint lip inside it, the same from every
+// side, so that turned tiles meet without a seam; fine noise and corner rivets.
 void plate(BITMAP *b, int x1, int y1, int x2, int y2, int level, ART_RANDOM &random, bool rivets) {
-    bevel_box(b, x1, y1, x2, y2, deck(level), 1);
-    hline(b, x1, y2, x2, deck(level - 40));
-    vline(b, x2, y1, y2, deck(level - 40));
-    add_noise(b, x1 + 1, y1 + 1, x2 - 1, y2 - 1, 4, random);
+    rectfill(b, x1, y1, x2, y2, deck(level));
+    rect(b, x1, y1, x2, y2, deck(level - 34));
+    rect(b, x1 + 1, y1 + 1, x2 - 1, y2 - 1, deck(level + 14));
+    add_noise(b, x1 + 2, y1 + 2, x2 - 2, y2 - 2, 4, random);
     if (rivets)
         for (int x : {x1 + 3, x2 - 3})
-            for (int y : {y1 + 3, y2 - 3}) {
-                putpixel(b, x, y, deck(level + 40));
-                putpixel(b, x + 1, y + 1, deck(level - 35));
-            }
+            for (int y : {y1 + 3, y2 - 3})
+                putpixel(b, x, y, deck(level + 46));
 }
 
 void cell_plates(BITMAP *b, int cx1, int cy1, int cx2, int cy2, int base, int spread,
@@ -46,12 +45,16 @@ void scuffs(BITMAP *b, int count, ART_RANDOM &random) {
         int c = getpixel(b, static_cast<int>(x), static_cast<int>(y));
         if (c == MAGENTA)
             continue;
+        // Kept inside its cell: tiles overlap cell by cell, and a cut mark would show the join.
+        int cx = static_cast<int>(x) / CELL * CELL, cy = static_cast<int>(y) / CELL * CELL;
+        set_clip_rect(b, cx + 2, cy + 2, cx + CELL - 3, cy + CELL - 3);
         thick_line(b, x, y, x + std::cos(a) * l, y + std::sin(a) * l, 1,
                    mix_colour(c, rgb(190, 190, 196), 70));
+        set_clip_rect(b, 0, 0, T - 1, T - 1);
     }
     for (int k = 0; k < count / 3; k++) {
-        int x = art_range(random, 10, T - 10), y = art_range(random, 10, T - 10);
-        int r = art_range(random, 3, 9);
+        int x = art_range(random, 0, 6) * CELL + 10, y = art_range(random, 0, 6) * CELL + 10;
+        int r = art_range(random, 3, 7);
         for (int j = -r; j <= r; j++)
             for (int i = -r; i <= r; i++) {
                 if (i * i + j * j > r * r)
@@ -101,10 +104,15 @@ void grating(BITMAP *b, int x1, int y1, int x2, int y2) {
     rect(b, x1, y1, x2, y2, deck(110));
 }
 
-void hazard_band(BITMAP *b, int x1, int y1, int x2, int y2) {
+// A hazard pad of one cell: a striped band round a plate. Pads lie cell by cell, so a tile laid
+// over part of a field of them leaves whole pads, never half of one.
+void hazard_pad(BITMAP *b, int x1, int y1, ART_RANDOM &random) {
+    int x2 = x1 + CELL - 1, y2 = y1 + CELL - 1;
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++)
-            putpixel(b, x, y, ((x + y) / 7) % 2 ? rgb(170, 140, 52) : rgb(52, 50, 48));
+            putpixel(b, x, y, ((x + y) / 4) % 2 ? rgb(176, 146, 54) : rgb(52, 50, 48));
+    rect(b, x1, y1, x2, y2, deck(52));
+    plate(b, x1 + 4, y1 + 4, x2 - 4, y2 - 4, 96, random, false);
 }
 
 void checker_plate(BITMAP *b, int x1, int y1, int x2, int y2, ART_RANDOM &random) {
@@ -122,15 +130,17 @@ void corridor(BITMAP *b, int row, int rows, int c1, int c2, ART_RANDOM &random) 
     cell_plates(b, c1, row, c2, row + rows - 1, 90, 6, random);
     int top = row * CELL, bottom = (row + rows) * CELL - 1;
     int left = c1 * CELL, right = (c2 + 1) * CELL - 1;
+    // The same rail on both sides and a dash in every cell: a piece turned end for end looks
+    // the same, so runs of them show no joins.
     for (int k = 0; k < 3; k++) {
-        hline(b, left, top + k, right, deck(k == 0 ? 150 : 80 - k * 10));
-        hline(b, left, bottom - k, right, deck(k == 0 ? 40 : 80 - k * 10));
+        hline(b, left, top + k, right, deck(k == 0 ? 140 : 80 - k * 10));
+        hline(b, left, bottom - k, right, deck(k == 0 ? 140 : 80 - k * 10));
     }
     if (rows >= 3) {
         // A guide line down the middle of the hall.
         int mid = (top + bottom) / 2;
-        for (int x = left; x <= right; x += 12)
-            rectfill(b, x, mid - 1, x + 6, mid + 1, rgb(168, 150, 80));
+        for (int x = left; x <= right; x += CELL)
+            rectfill(b, x + 6, mid - 1, x + 13, mid + 1, rgb(168, 150, 80));
     }
 }
 
@@ -150,25 +160,25 @@ BITMAP *draw_floor_tile(int id) {
     case TILE_PLATES_GRATING:
         cell_plates(b, 0, 0, 6, 6, 86, 5, random);
         for (int k = 0; k < 7; k += 2)
-            grating(b, k * CELL + 2, 2 * CELL + 2, k * CELL + CELL - 3, 5 * CELL - 3);
+            for (int r = 2; r <= 4; r++)
+                grating(b, k * CELL + 2, r * CELL + 2, k * CELL + CELL - 3, r * CELL + CELL - 3);
         break;
     case TILE_PLATES_HAZARD:
         cell_plates(b, 0, 0, 6, 6, 86, 5, random);
-        hazard_band(b, 2 * CELL, 2 * CELL, 5 * CELL - 1, 5 * CELL - 1);
-        plate(b, 2 * CELL + 6, 2 * CELL + 6, 5 * CELL - 7, 5 * CELL - 7, 96, random, true);
+        for (int cy = 2; cy <= 4; cy++)
+            for (int cx = 2; cx <= 4; cx++)
+                if ((cx + cy) % 2 == 0)
+                    hazard_pad(b, cx * CELL, cy * CELL, random);
         break;
     case TILE_PLATES_MACHINERY:
-        for (int y = 0; y < 7; y += 2)
-            for (int x = 0; x < 7; x += 2) {
-                int x2 = std::min(T - 1, (x + 2) * CELL - 1),
-                    y2 = std::min(T - 1, (y + 2) * CELL - 1);
-                plate(b, x * CELL, y * CELL, x2, y2, 84 + art_range(random, -6, 6), random, true);
-            }
-        for (int k = 0; k < 3; k++) {
-            int x = art_range(random, 0, 5) * CELL + 4, y = art_range(random, 0, 5) * CELL + 4;
-            bevel_box(b, x, y, x + 2 * CELL - 9, y + CELL - 9, deck(84), 2);
-            for (int s = x + 4; s < x + 2 * CELL - 12; s += 4)
-                vline(b, s, y + 3, y + CELL - 12, deck(44));
+        cell_plates(b, 0, 0, 6, 6, 84, 6, random);
+        // Service hatches, each inside one plate.
+        for (int k = 0; k < 5; k++) {
+            int x = art_range(random, 0, 6) * CELL + 3, y = art_range(random, 0, 6) * CELL + 3;
+            rect(b, x, y, x + CELL - 7, y + CELL - 7, deck(40));
+            rectfill(b, x + 1, y + 1, x + CELL - 8, y + CELL - 8, deck(72));
+            for (int s = x + 3; s < x + CELL - 8; s += 3)
+                vline(b, s, y + 3, y + CELL - 10, deck(44));
         }
         scuffs(b, 12, random);
         break;
@@ -314,115 +324,128 @@ BITMAP *draw_door_frame() {
 // ---- roof props ---------------------------------------------------------------------------------
 
 constexpr int PW = ROOF_PROP_WIDTH, PH = ROOF_PROP_HEIGHT;
+// Rows of a prop over its own cell; the rows before and after reach into the cells beside it.
+constexpr int OWN_FIRST = 8, OWN_LAST = 27;
 
-void pipe(BITMAP *b, int x, int width, int colour) {
-    for (int i = 0; i < width; i++) {
-        int t = std::abs(i * 2 - width + 1) * 100 / width;
-        vline(b, x + i, 0, PH - 1, scale_colour(colour, 125 - t * 55 / 100));
+// The top of a wall seen from above: dark where it meets the hull's black, a steel slab, and a
+// lit lip along the east edge where it meets the deck. Columns `from`..`to` (to the lip).
+void wall_slab(BITMAP *b, int y1, int y2, int from, int to, int metal, bool lip_west) {
+    for (int x = from; x <= to; x++) {
+        int depth = lip_west ? to - x : x - from; // 0 at the black side
+        int level = std::min(64, 18 + depth * 6);
+        vline(b, x, y1, y2, scale_colour(metal, level));
+    }
+    int lip = lip_west ? from : to, inner = lip_west ? from + 1 : to - 1;
+    vline(b, lip, y1, y2, scale_colour(metal, 130));
+    vline(b, inner, y1, y2, scale_colour(metal, 90));
+    // Panel joints and rivets along the slab.
+    for (int y = y1 + 5; y < y2; y += 12) {
+        hline(b, from + 3, y, to - 2, scale_colour(metal, 26));
+        putpixel(b, lip_west ? from + 4 : to - 4, y + 3, scale_colour(metal, 110));
     }
 }
 
-void clamp_band(BITMAP *b, int y, int colour) {
-    rectfill(b, 2, y, PW - 3, y + 2, colour);
-    hline(b, 2, y, PW - 3, mix_colour(colour, rgb(255, 255, 255), 80));
+void grille(BITMAP *b, int x1, int y1, int x2, int y2, int metal, bool across) {
+    rect(b, x1, y1, x2, y2, metal);
+    rect(b, x1 + 1, y1 + 1, x2 - 1, y2 - 1, scale_colour(metal, 70));
+    // Slats two pixels apart: what crawls beneath shows between them.
+    if (across)
+        for (int y = y1 + 3; y < y2 - 1; y += 3)
+            hline(b, x1 + 2, y, x2 - 2, scale_colour(metal, 85));
+    else
+        for (int x = x1 + 3; x < x2 - 1; x += 3)
+            vline(b, x, y1 + 2, y2 - 2, scale_colour(metal, 85));
 }
 
 BITMAP *draw_roof_prop(int id) {
     ART_RANDOM random = art_random(0x400F + id);
     BITMAP *b = new_canvas(PW, PH, MAGENTA);
-    int design = id % 13;
-    int metal = id < 13 ? rgb(120, 124, 134) : rgb(128, 110, 92);
+    int design = id % ROOF_PROP_DESIGNS;
+    int metal = id < ROOF_PROP_DESIGNS ? rgb(132, 138, 150) : rgb(150, 120, 88);
+    int top = 0, bottom = PH - 1;
+    if (design == PROP_WALL_END || design == PROP_VENT_FAN) {
+        top = OWN_FIRST;
+        bottom = OWN_LAST;
+    }
     switch (design) {
-    case 0:
-        pipe(b, 6, 8, metal);
-        clamp_band(b, 8, scale_colour(metal, 80));
-        clamp_band(b, 26, scale_colour(metal, 80));
+    case PROP_AIR_DUCT:
+        grille(b, 2, 0, PW - 3, PH - 1, metal, true);
         break;
-    case 1:
-        pipe(b, 2, 7, metal);
-        pipe(b, 11, 7, mix_colour(metal, rgb(140, 80, 60), 100));
-        clamp_band(b, 16, scale_colour(metal, 70));
-        break;
-    case 2:
-    case 6:
-        // A lattice girder.
-        vline(b, 3, 0, PH - 1, metal);
-        vline(b, 4, 0, PH - 1, scale_colour(metal, 80));
-        vline(b, PW - 5, 0, PH - 1, metal);
-        vline(b, PW - 4, 0, PH - 1, scale_colour(metal, 80));
-        for (int y = 0; y < PH - 6; y += 6)
-            thick_line(b, 4, y, PW - 5, y + 6, 1, scale_colour(metal, 90));
-        if (design == 6)
-            for (int y = 3; y < PH - 6; y += 6)
-                thick_line(b, PW - 5, y, 4, y + 6, 1, scale_colour(metal, 70));
-        break;
-    case 3:
-    case 10:
-        // Cable bundles, sagging.
+    case PROP_VENT_FAN:
+        grille(b, 1, top, PW - 2, bottom, metal, true);
+        circle(b, 10, 18, 7, scale_colour(metal, 110));
         for (int k = 0; k < 4; k++) {
-            int colour = k % 2 ? rgb(70, 70, 76) : rgb(150, 96, 60);
-            float x0 = 5 + k * 3, sag = design == 10 ? 5 : 2;
-            for (int y = 0; y < PH; y++) {
-                float x = x0 + std::sin(y * PI / PH) * sag;
-                putpixel(b, static_cast<int>(x), y, colour);
-                putpixel(b, static_cast<int>(x) + 1, y, scale_colour(colour, 70));
+            float a = k * PI / 2 + 0.4f;
+            thick_line(b, 10, 18, 10 + std::cos(a) * 6, 18 + std::sin(a) * 6, 1,
+                       scale_colour(metal, 120));
+        }
+        break;
+    case PROP_WALL_DOUBLE:
+        wall_slab(b, top, bottom, 0, 9, metal, true);
+        wall_slab(b, top, bottom, 10, PW - 1, metal, false);
+        break;
+    default:
+        wall_slab(b, top, bottom, 0, PW - 1, metal, false);
+        break;
+    }
+    switch (design) {
+    case PROP_WALL_RIBBED:
+        for (int y = top + 2; y < bottom; y += 4)
+            hline(b, 8, y, PW - 4, scale_colour(metal, 78));
+        break;
+    case PROP_WALL_PIPES:
+        for (int k = 0; k < 2; k++) {
+            vline(b, 7 + k * 5, top, bottom, scale_colour(metal, 95));
+            vline(b, 8 + k * 5, top, bottom, scale_colour(metal, 60));
+        }
+        for (int y = top + 6; y < bottom; y += 14)
+            rectfill(b, 6, y, 14, y + 1, scale_colour(metal, 120));
+        break;
+    case PROP_WALL_LIT:
+        vline(b, PW - 3, top + 3, bottom - 3, rgb(120, 200, 190));
+        break;
+    case PROP_WALL_END:
+        hline(b, 4, top, PW - 1, scale_colour(metal, 110));
+        hline(b, 4, bottom, PW - 1, scale_colour(metal, 40));
+        break;
+    case PROP_WALL_CONSOLE:
+        bevel_box(b, 7, 11, PW - 4, 24, scale_colour(metal, 70), 1);
+        rectfill(b, 9, 13, PW - 6, 18, rgb(30, 60, 52));
+        for (int k = 0; k < 3; k++)
+            putpixel(b, 10 + k * 2, 21, k == 1 ? rgb(230, 90, 60) : rgb(120, 230, 140));
+        hline(b, 10, 15, PW - 7, rgb(110, 210, 170));
+        break;
+    case PROP_WALL_STRIPES:
+        for (int y = top; y <= bottom; y++)
+            for (int x = PW - 5; x < PW - 1; x++)
+                putpixel(b, x, y, ((x + y) / 3) % 2 ? rgb(190, 156, 52) : rgb(40, 38, 36));
+        break;
+    case PROP_WALL_LAMP:
+        rectfill(b, PW - 6, 13, PW - 2, 22, scale_colour(metal, 60));
+        rectfill(b, PW - 5, 14, PW - 2, 21, rgb(250, 236, 170));
+        break;
+    case PROP_WALL_CABLES:
+        for (int k = 0; k < 3; k++) {
+            int colour = k == 1 ? rgb(150, 96, 60) : rgb(66, 66, 74);
+            for (int y = top; y <= bottom; y++) {
+                int x = 6 + k * 3 + static_cast<int>(std::sin((y + k * 5) * PI / 12) * 1.5f);
+                putpixel(b, x, y, colour);
             }
         }
         break;
-    case 4:
-        pipe(b, 4, 9, metal);
-        circlefill(b, 8, 18, 6, rgb(160, 60, 50));
-        circle(b, 8, 18, 6, rgb(90, 30, 24));
-        thick_line(b, 3, 18, 13, 18, 2, rgb(90, 30, 24));
-        break;
-    case 5:
-        // A cable tray.
-        rectfill(b, 2, 0, PW - 3, PH - 1, scale_colour(metal, 70));
-        for (int x = 4; x < PW - 4; x += 3)
-            vline(b, x, 0, PH - 1, scale_colour(metal, 110));
-        break;
-    case 7:
-        // A lamp bar with its light.
-        rectfill(b, 5, 0, 14, PH - 1, scale_colour(metal, 80));
-        rectfill(b, 7, 8, 12, 27, rgb(240, 230, 170));
-        rect(b, 6, 7, 13, 28, rgb(90, 90, 96));
-        break;
-    case 8:
-        // A square air duct.
-        bevel_box(b, 2, 0, PW - 3, PH - 1, metal, 2);
-        for (int y = 4; y < PH; y += 8)
-            hline(b, 2, y, PW - 3, scale_colour(metal, 70));
-        break;
-    case 9:
-        // A broken pipe, its ends torn.
-        pipe(b, 6, 8, metal);
-        rectfill(b, 0, 14, PW - 1, 21, MAGENTA);
-        for (int x = 6; x < 14; x += 2) {
-            putpixel(b, x, 13 - (x % 4), MAGENTA);
-            putpixel(b, x, 22 + (x % 3), MAGENTA);
+    case PROP_WALL_BROKEN:
+        // A wall torn open: the slab gone from the middle, its girder ends showing.
+        rectfill(b, 0, 13, PW - 4, 22, MAGENTA);
+        for (int x = 0; x < PW - 4; x += 3) {
+            putpixel(b, x, 12 + (x % 2), MAGENTA);
+            putpixel(b, x, 23 - (x % 2), MAGENTA);
         }
+        thick_line(b, 4, 12, 12, 23, 1, scale_colour(metal, 80));
         break;
-    case 11:
-        // A fan housing between two struts.
-        vline(b, 9, 0, PH - 1, metal);
-        vline(b, 10, 0, PH - 1, scale_colour(metal, 80));
-        circlefill(b, 10, 18, 9, scale_colour(metal, 80));
-        circlefill(b, 10, 18, 7, rgb(40, 42, 46));
-        for (int k = 0; k < 4; k++) {
-            float a = k * PI / 2 + 0.4f;
-            thick_line(b, 10, 18, 10 + std::cos(a) * 6, 18 + std::sin(a) * 6, 2,
-                       scale_colour(metal, 110));
-        }
-        break;
-    case 12:
-        // A hanging deck sign.
-        vline(b, 4, 0, PH - 1, scale_colour(metal, 80));
-        vline(b, PW - 5, 0, PH - 1, scale_colour(metal, 80));
-        bevel_box(b, 1, 10, PW - 2, 25, rgb(150, 120, 50), 1);
-        draw_lettering(b, id < 13 ? "7" : "4", 8, 14, 1, rgb(40, 36, 30), rgb(40, 36, 30), -1);
+    default:
         break;
     }
-    add_noise(b, 0, 0, PW - 1, PH - 1, 3, random);
+    add_noise(b, 0, 0, PW - 1, PH - 1, 2, random);
     return b;
 }
 

@@ -42,3 +42,30 @@ enum FLOOR_TILE_ID {
     TILE_HALL_HALF = 9,        // 3-cell corridor along rows 2..4, columns 2..6
     FLOOR_TILE_COUNT = 10
 };
+
+// The roof props of the default tileset. Unturned, a prop is a strip one cell wide running north
+// to south over its own cell and 8 pixels into the cells before and after it. Wall pieces lie on
+// hull cells beside the deck with their face on the east side (turn them to face the deck);
+// ducts and fans roof the air vents with grilles the aliens show through. Ids from
+// ROOF_PROP_DESIGNS on are the same designs in bronze.
+enum ROOF_PROP_ID {
+    PROP_WALL_PLAIN = 0,
+    PROP_WALL_RIBBED = 1,
+    PROP_WALL_PIPES = 2,
+    PROP_WALL_LIT = 3,
+    PROP_WALL_END = 4,    // short: its own cell only, for runs that end beside open cells
+    PROP_WALL_DOUBLE = 5, // a thin wall between two decks, faced on both sides
+    PROP_WALL_CONSOLE = 6,
+    PROP_WALL_STRIPES = 7,
+    PROP_AIR_DUCT = 8,
+    PROP_WALL_LAMP = 9,
+    PROP_WALL_CABLES = 10,
+    PROP_VENT_FAN = 11, // short, where a vent opens
+    PROP_WALL_BROKEN = 12,
+    ROOF_PROP_DESIGNS = 13
+};
+// Whether a prop stays inside its own cell, so it may stand beside cells the squad walks.
+inline bool roof_prop_is_short(int prop_id) {
+    int design = prop_id % ROOF_PROP_DESIGNS;
+    return design == PROP_WALL_END || design == PROP_VENT_FAN;
+}

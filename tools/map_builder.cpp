@@ -156,53 +156,106 @@ void lay_floor_tiles() {
 
 // ---- Roof props ------------------------------------------------------------------------------
 
-constexpr int CORRIDOR_PROP_FIRST = 4; // the props that hang across a corridor
-constexpr int CORRIDOR_PROP_KINDS = 5;
-constexpr int PROP_SPACING = 9;
-constexpr int PROP_AIR_DUCT = 8;
-constexpr int PROP_VENT_FAN = 11;
+// Props hang only over hull and vents, never over a cell the squad walks: wall pieces line the
+// hull cells beside the deck, so that rooms and corridors have edges, and grilles roof the vents.
+// A long wall piece reaches 8 pixels into the cells before and after it, so one on every other
+// cell of a run closes the wall; where a run meets an open cell a short piece stands instead.
 
 bool is_normal(int x, int y) {
     return logic_at(x, y) == LOGIC_NORMAL;
 }
 
-// 1 for a straight north-south corridor cell, 0 for east-west, -1 for anything else.
-int corridor_direction(int x, int y) {
-    if (!is_normal(x, y))
-        return -1;
-    int normal = 0;
-    for (int dx = -1; dx <= 1; dx++)
-        for (int dy = -1; dy <= 1; dy++)
-            normal += (dx || dy) && is_normal(x + dx, y + dy) ? 1 : 0;
-    if (normal != 2)
-        return -1;
-    if (is_normal(x, y - 1) && is_normal(x, y + 1))
-        return 1;
-    if (is_normal(x - 1, y) && is_normal(x + 1, y))
-        return 0;
-    return -1;
-}
-
-bool has_door(int x, int y) {
-    for (const DOOR &door : map_mission().doors)
-        if (door.kind != -1 && door.x == x && door.y == y)
-            return true;
-    return false;
-}
-
-// Air vents are roofed over with ducting, a fan where a vent opens into a room or corridor, so
-// that the squad sees a duct it cannot enter and the aliens crawl unseen beneath it.
 bool is_vent(int x, int y) {
     return logic_at(x, y) == LOGIC_AIR_VENT;
 }
 
+// What a wall faces: the deck and the vents, which both show floor.
+bool shows_floor(int x, int y) {
+    return needs_floor(logic_at(x, y));
+}
+
+bool has_door_beside(int x, int y) {
+    for (const DOOR &door : map_mission().doors)
+        if (door.kind != -1 && std::abs(door.x - x) + std::abs(door.y - y) <= 1)
+            return true;
+    return false;
+}
+
+// The side (0 north .. 3 west) a hull cell's wall faces, or -1 when no floor is beside it.
+int wall_face(int x, int y) {
+    if (logic_at(x, y) != LOGIC_VOID)
+        return -1;
+    for (int f : {1, 3, 2, 0})
+        if (shows_floor(x + FACING_DX[f], y + FACING_DY[f]))
+            return f;
+    return -1;
+}
+
+// A wall piece unturned faces east; turned r quarters clockwise it faces side 1 + r.
+int face_rotation(int face) {
+    return (face + 3) % 4;
+}
+
+// A wall cell's run continues to the cells before and after it across its face; a long piece
+// fits when both are hull.
+bool long_piece_fits(int x, int y, int face) {
+    int ax = FACING_DY[face] != 0 ? 1 : 0, ay = 1 - ax;
+    return logic_at(x - ax, y - ay) == LOGIC_VOID && logic_at(x + ax, y + ay) == LOGIC_VOID;
+}
+
+bool gets_long_piece(int x, int y, int face) {
+    return (x + y) % 2 == 0 && wall_face(x, y) == face && long_piece_fits(x, y, face) &&
+           !has_door_beside(x, y);
+}
+
+// The design of a wall piece: mostly plain slabs in long stretches, a feature now and then.
+int wall_design(int x, int y) {
+    const int features[] = {PROP_WALL_CONSOLE, PROP_WALL_PIPES, PROP_WALL_LAMP,  PROP_WALL_CABLES,
+                            PROP_WALL_STRIPES, PROP_WALL_LIT,   PROP_WALL_BROKEN};
+    unsigned hash = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u;
+    hash ^= hash >> 13;
+    if (hash % 9 == 0)
+        return features[(hash / 9) % (sizeof features / sizeof features[0])];
+    return (x / 12 + y / 12) % 3 == 0 ? PROP_WALL_RIBBED : PROP_WALL_PLAIN;
+}
+
+// Grey steel in most of the ship, bronze in some of its parts.
+int prop_metal(int x, int y) {
+    return (x / 25 + y / 25 + build_mission) % 3 == 0 ? ROOF_PROP_DESIGNS : 0;
+}
+
 ROOF_PROP vent_cover(int x, int y) {
-    // A prop unturned spans a corridor that runs east to west; turned once, it runs along one.
+    // A prop unturned runs north to south; turned once, east to west.
     int rotation = is_vent(x - 1, y) || is_vent(x + 1, y) ? 1 : 0;
     bool mouth = false;
     for (int f = 0; f < 4; f++)
         mouth = mouth || is_normal(x + FACING_DX[f], y + FACING_DY[f]);
     return ROOF_PROP{mouth ? PROP_VENT_FAN : PROP_AIR_DUCT, x, y, rotation};
+}
+
+// The wall piece of a hull cell beside the deck, or false when its neighbours' pieces cover it
+// or a door's frame stands there.
+bool wall_piece(int x, int y, ROOF_PROP &prop) {
+    int face = wall_face(x, y);
+    if (face < 0 || has_door_beside(x, y))
+        return false;
+    int back = (face + 2) % 4;
+    int metal = prop_metal(x, y);
+    if (!long_piece_fits(x, y, face)) {
+        prop = {metal + PROP_WALL_END, x, y, face_rotation(face)};
+        return true;
+    }
+    if (shows_floor(x + FACING_DX[back], y + FACING_DY[back])) {
+        prop = {metal + PROP_WALL_DOUBLE, x, y, face_rotation(face) % 2};
+        return true;
+    }
+    int ax = FACING_DY[face] != 0 ? 1 : 0, ay = 1 - ax;
+    // Between two long pieces, or beside one at a corner, the cell is covered but for a joint.
+    if ((x + y) % 2 != 0 &&
+        (gets_long_piece(x - ax, y - ay, face) || gets_long_piece(x + ax, y + ay, face)))
+        return false;
+    prop = {metal + wall_design(x, y), x, y, face_rotation(face)};
+    return true;
 }
 
 void hang_roof_props() {
@@ -214,12 +267,15 @@ void hang_roof_props() {
         mission.roof_props[n++] = prop;
     };
     for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++) {
-            int direction = corridor_direction(x, y);
+        for (int y = 0; y < MAP_SIZE; y++)
             if (is_vent(x, y))
                 hang(vent_cover(x, y));
-            else if (direction >= 0 && (x + y) % PROP_SPACING == 0 && !has_door(x, y))
-                hang({CORRIDOR_PROP_FIRST + (x + 2 * y) % CORRIDOR_PROP_KINDS, x, y, direction});
+    // Walls are the look of the place: as many as the map holds room for.
+    for (int x = 0; x < MAP_SIZE && n < MAX_ROOF_PROPS; x++)
+        for (int y = 0; y < MAP_SIZE && n < MAX_ROOF_PROPS; y++) {
+            ROOF_PROP prop;
+            if (wall_piece(x, y, prop))
+                hang(prop);
         }
 }
 

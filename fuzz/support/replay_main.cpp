@@ -8,19 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/fuzz_support.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
-
-static std::string read_file(const std::filesystem::path &path) {
-    std::string bytes;
-    if (FILE *file = fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;)
-            bytes.append(chunk, n);
-        fclose(file);
-    }
-    return bytes;
-}
 
 int main(int argc, char **argv) {
     // The target changes folder: the paths are made absolute first.
@@ -43,7 +34,7 @@ int main(int argc, char **argv) {
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     for (const auto &input : inputs) {
-        std::string bytes = read_file(input);
+        std::string bytes = fuzz_read(input.c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
     }
     printf("replayed %zu inputs\n", inputs.size());

@@ -8,6 +8,8 @@
 #include "core/platform.h"
 #include "tests/support/test_support.h"
 
+using namespace std::string_literals;
+
 TEST(MakePath, JoinsPartsUntilTheFirstEmptyOne) {
     struct Case {
         std::string ext;
@@ -128,6 +130,61 @@ TEST(TextToInt, ReadsAsAtoiButHeldAtTheEndsOfTheRange) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(text_to_int(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The map reader parses its file in memory: it must see the same values, and meet the end of
+// the file at the same read, as the reader of the file itself.
+TEST(NextValue, GivesWhatReadValueGivesOnTheFile) {
+    const std::string texts[] = {
+        "1\n2\n3\n",
+        "1\n2\n3",
+        "// comment\n/x\n 12\n\n-4\r\n",
+        "// only comments\n//\n",
+        "",
+        "\n\n",
+        std::string(250, ' ') + "12345\n" + std::string(253, ' ') + "12345\n",
+        std::string(300, '7') + "\n8\n",
+        "5\0"
+        "9\n\0/\n6\n"s,
+        "-2147483648\n2147483647\n99999999999\n",
+        "/last line a comment",
+    };
+    TempGameFolder folder;
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        folder.write("values.txt", text);
+        FILE *file = fopen("values.txt", "r");
+        ASSERT_TRUE(file);
+        VALUE_TEXT in;
+        ASSERT_TRUE(load_value_text(in, file));
+        EXPECT_EQ(in.bytes, text);
+        rewind(file);
+        for (int i = 0; i < 8; i++) {
+            int expected = read_value(file, 0);
+            EXPECT_EQ(next_value(in), expected) << "value " << i;
+            EXPECT_EQ(in.ended, feof(file) != 0) << "value " << i;
+        }
+        fclose(file);
+    }
+}
+
+TEST(AppendValue, WritesWhatWriteValueWrites) {
+    struct Case {
+        int value;
+        const char *text;
+    };
+    const Case cases[] = {{0, nullptr},    {-5, nullptr}, {INT_MAX, nullptr}, {INT_MIN, nullptr},
+                          {1337, nullptr}, {1337, ""},    {1337, "//Doors"},  {12, "ignored"}};
+    TempGameFolder folder;
+    FILE *file = fopen("values.txt", "w");
+    ASSERT_TRUE(file);
+    std::string appended;
+    for (const Case &c : cases) {
+        write_value(file, c.value, 0, c.text);
+        append_value(appended, c.value, c.text);
+    }
+    fclose(file);
+    EXPECT_EQ(appended, folder.read("values.txt"));
 }
 
 TEST(ReadValueClamped, OutsideTheRangeGivesTheFallback) {

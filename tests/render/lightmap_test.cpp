@@ -210,6 +210,39 @@ TEST_F(Lightmap, ColouredLightShinesAfterItsDarkMoments) {
     EXPECT_NEAR(getg32(getpixel(back_buffer, px, py)), 255 - 255 * 160 / 256, 2);
 }
 
+TEST_F(Lightmap, ColouredLightMultipliesLikeTheLibrarysBlender) {
+    OPTIONS.coloredlights = 1;
+    OPTIONS.lightmap_quality = LIGHT_QUALITY_LOW; // the cells darken nothing at full light
+    fixture_mission().ambient_light = 255;
+    build_lightmap_on_screen(-1, -1, -1);
+    LIGHT &light = fixture_mission().lights[0];
+    light = {};
+    light.state = LIGHT_ON;
+    light.x = 0; // partly off the screen's left edge
+    light.y = 5;
+    light.dx = -30;
+    light.radius = 25;
+    light.colour = rgb(250, 180, 60);
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            putpixel(back_buffer, x, y, rgb(x & 255, y & 255, (x * y) & 255));
+    BITMAP *want = create_bitmap_ex(32, 640, 480);
+    blit(back_buffer, want, 0, 0, 0, 0, 640, 480);
+    BITMAP *disc = create_bitmap_ex(32, 50, 50);
+    clear_to_color(disc, MAGENTA);
+    circlefill(disc, 25, 25, 25, light.colour);
+    set_multiply_blender(255, 255, 0, 160);
+    draw_trans_sprite(want, disc, ox(0) + 11 - 30 - 25, oy(5) + 11 - 25);
+    draw_lighting_layer();
+    int differing = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            differing += getpixel(back_buffer, x, y) != getpixel(want, x, y);
+    EXPECT_EQ(differing, 0);
+    destroy_bitmap(disc);
+    destroy_bitmap(want);
+}
+
 TEST_F(Lightmap, TinyRadiiNeitherDivideByZeroNorDrawOutside) {
     OPTIONS.coloredlights = 1;
     OPTIONS.lightmap_flames = 2;

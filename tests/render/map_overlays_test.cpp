@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "core/options.h"
+#include "core/platform.h"
+#include "core/recording.h"
 #include "render/action_icons.h"
 #include "render/map_view.h"
 #include "render/mission_graphics.h"
+#include "render/presentation.h"
 #include "render/sprites.h"
 #include "render/window.h"
 #include "tactics/blips.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
 #include "tests/render/map_fixture.h"
 
 namespace {
@@ -341,6 +345,102 @@ TEST_F(MapOverlays, ActionMarkersByActionAndNoneOnOverwatch) {
     s.overwatch = 1;
     draw_action_marker_on_screen(24, 300, 100, 0);
     EXPECT_EQ(pixel(310, 110), BLACK);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapOverlays, GhostsOfARecordingShimmerAboutTheirOpacity) {
+    place(soldier_sprites[3], probe_sprite(22, 22, WHITE));
+    place(soldier_sprites[11 + DEFENCE_PS], probe_sprite(22, 22, RED, -1, 9));
+    fixture_deployment(1, 1);
+    fixture_deployment(2, 1);
+    clear_ghost_table();
+    ghost_positions[2][0] = {4, 2, FACING_EAST, WEAPON_BOLTER, DEFENCE_PS};
+    ghost_positions[2][1] = {6, 2, FACING_EAST, WEAPON_BOLTER, DEFENCE_PS};
+    ghost_positions[2][2] = {8, 2, FACING_EAST, WEAPON_BOLTER, DEFENCE_PS}; // no third spawn
+    round_number = 3;
+    OPTIONS.ghost_transparency = 40;
+    ghost_replay = 0;
+    draw_soldiers(-1);
+    EXPECT_EQ(pixel(ox(4) + 3, oy(2) + 3), BLACK);
+    ghost_replay = 1;
+    for (int frame = 0; frame < 20; frame++) {
+        clear_to_color(back_buffer, 0);
+        draw_soldiers(-1);
+        // 40 % give or take 10, and never the shield (kit 1).
+        EXPECT_NEAR(red(pixel(ox(4) + 3, oy(2) + 3)), 255 * 40 / 100, 26);
+        EXPECT_EQ(red(pixel(ox(4) + 11, oy(2) + 11)), red(pixel(ox(4) + 3, oy(2) + 3)));
+        EXPECT_GT(red(pixel(ox(6) + 3, oy(2) + 3)), 0);
+        EXPECT_EQ(pixel(ox(8) + 3, oy(2) + 3), BLACK);
+    }
+    OPTIONS.ghost_transparency = 3; // nothing to shimmer by: steady
+    draw_soldiers(-1);
+    ghost_replay = 0;
+    clear_ghost_table();
+}
+
+} // namespace
+
+namespace {
+
+struct ENEMY_STATE {
+    int x, y, amount, kind;
+    bool operator==(const ENEMY_STATE &o) const {
+        return x == o.x && y == o.y && amount == o.amount && kind == o.kind;
+    }
+};
+
+// A blip in sight and a whole frame, drawn or not: the enemy table and the next roll after it.
+std::vector<ENEMY_STATE> frame_with_a_blip_in_sight(int drawn) {
+    start_fixture(5);
+    fixture_room(0, 0, 12, 6);
+    SOLDIER &s = fixture_soldier(0, 2, 2, FACING_EAST);
+    for (int x = 2; x <= 9; x++)
+        s.vision[x * MAP_SIZE + 2] = VISION_IN_CONE;
+    fixture_enemy(6, 2, 3);
+    fixture_enemy(11, 5, 2); // out of sight: stays a blip
+    PRESENTATION saved = presentation;
+    presentation_enabled = drawn;
+    if (drawn)
+        register_render_presentation();
+    render_layers(0, 20, 0);
+    presentation = saved;
+    presentation_enabled = 0;
+    std::vector<ENEMY_STATE> table;
+    for (const ENEMY &e : enemies)
+        table.push_back({e.x, e.y, e.amount, e.kind});
+    table.push_back({game_rand(), 0, 0, 0});
+    return table;
+}
+
+TEST_F(MapOverlays, BlipsInSightAreRevealedAlikeWhetherTheFrameIsDrawnOrNot) {
+    std::vector<ENEMY_STATE> headless = frame_with_a_blip_in_sight(0);
+    EXPECT_EQ(enemies[0].amount, BLIP_REVEALED);
+    EXPECT_EQ(enemies[1].amount, 2);
+    std::vector<ENEMY_STATE> drawn = frame_with_a_blip_in_sight(1);
+    EXPECT_TRUE(headless == drawn);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapOverlays, TheHeadSweepPicksNewTargetsWithoutTheGamesDice) {
+    SOLDIER &s = fixture_soldier(0, 4, 2, FACING_SOUTH);
+    s.overwatch = 2;
+    game_srand(11);
+    int expected = game_rand();
+    game_srand(11);
+    bool turned = false;
+    for (int frame = 0; frame < 2000; frame++) {
+        draw_soldiers(-1);
+        turned |= s.head_angle != 0;
+        EXPECT_LE(std::abs(s.head_target_angle), 12);
+    }
+    EXPECT_TRUE(turned);
+    EXPECT_EQ(game_rand(), expected);
 }
 
 } // namespace

@@ -26,10 +26,22 @@ void start_saved_campaign() {
     std::filesystem::create_directories("missions/0");
 }
 
-void resume_from_fresh_start() {
+void resume_from_fresh_start(bool mission_start, bool keep_careers) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         SOLDIER &soldier = current_soldier(slot);
+        SOLDIER career = soldier;
         soldier = SOLDIER{};
+        if (keep_careers) {
+            soldier.name = career.name;
+            soldier.rank = career.rank;
+            soldier.missions = career.missions;
+            soldier.sergeant = career.sergeant;
+            soldier.portrait = career.portrait;
+            soldier.sex = career.sex;
+            soldier.voice_set = career.voice_set;
+            soldier.voice_pitch = career.voice_pitch;
+            soldier.in_mission = career.in_mission;
+        }
         soldier.status = SOLDIER_OFF_MAP;
         soldier.x = soldier.y = soldier.carried_item = -1;
     }
@@ -40,7 +52,10 @@ void resume_from_fresh_start() {
     current_campaign = current_mission = -1;
     ASSERT_EQ(load_game_in_progress(), 1);
     resumed_game = 1;
-    setup_mission();
+    if (mission_start)
+        start_mission();
+    else
+        setup_mission();
     start_round();
 }
 
@@ -60,16 +75,28 @@ static std::vector<std::string> lines_of(const std::string &text) {
 }
 
 std::string without_check_value(const std::string &text) {
-    std::vector<std::string> lines = lines_of(text);
-    lines.resize(lines.size() >= 4 ? lines.size() - 4 : 0);
     std::string kept;
-    for (const std::string &line : lines)
-        if (line.empty() || line[0] != '/')
-            kept += line + "\n";
+    kept.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text[at] != '/')
+            kept.append(text, at, end - at);
+        at = end;
+    }
+    // The check value, its two fillers and the closing ".".
+    size_t cut = kept.size();
+    for (int line = 0; line < 4 && cut > 0; line++) {
+        size_t feed = cut >= 2 ? kept.rfind('\n', cut - 2) : std::string::npos;
+        cut = feed == std::string::npos ? 0 : feed + 1;
+    }
+    kept.resize(cut);
     return kept;
 }
 
 std::string first_difference(const std::string &a, const std::string &b) {
+    if (a == b)
+        return "";
     std::vector<std::string> left = lines_of(a), right = lines_of(b);
     for (size_t i = 0; i < left.size() || i < right.size(); i++) {
         std::string l = i < left.size() ? left[i] : "(end)";

@@ -10,8 +10,10 @@ void start_saved_campaign();
 
 // What a restart does: the squad's records, the mission record and the running mission's
 // state emptied, the start-up read of the saved mission (which must succeed), then the mission
-// set up as resumed and its round started.
-void resume_from_fresh_start();
+// set up as resumed (with the whole mission start, ghost questions included, when
+// `mission_start` is set) and its round started. With `keep_careers` the soldiers keep what
+// the progress file would give them at a restart (name, rank, looks, voice) and lose the rest.
+void resume_from_fresh_start(bool mission_start = false, bool keep_careers = false);
 
 // The file's text for the running mission as it stands.
 std::string saved_text_of_running_mission();

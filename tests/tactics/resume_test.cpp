@@ -281,3 +281,34 @@ TEST(Resume, ADamagedFileChangesNothing) {
     EXPECT_EQ(enemies_killed, 6);
     EXPECT_EQ(current_soldier(0).kills, 11);
 }
+
+// A recording made on a turned map goes on after the mission was resumed: the rounds recorded
+// before the interruption stay on the map file's cells beside the rounds recorded after it.
+TEST(Resume, ARecordingGoesOnAfterTheResumeOnTheSameCells) {
+    TempGameFolder folder;
+    start_saved_deck();
+    OPTIONS.ghostactivate = 1;
+    fixture_mission().rotation = 1;
+    fixture_mission().mirror_x = 1;
+    setup_mission(); // the map read again and turned
+    start_round();
+    ghost_record = 1;
+    save_ghost(1, -1);
+    round_number = 2;
+    save_ghost(2, -1);
+    save_game_in_progress(0);
+    resume_from_fresh_start(true);
+    ASSERT_EQ(ghost_record, 1);
+    save_ghost(round_number, -1);
+
+    // Replayed on the unturned map, both rounds stand on the deployment points of the file.
+    fixture_mission().rotation = fixture_mission().mirror_x = 0;
+    ASSERT_EQ(load_ghost(), 1);
+    for (int round : {0, 1})
+        for (int slot = 0; slot < 4; slot++) {
+            SCOPED_TRACE(testing::Message() << "round " << round + 1 << " slot " << slot);
+            EXPECT_EQ(ghost_positions[round][slot].x, 3 + 3 * slot);
+            EXPECT_EQ(ghost_positions[round][slot].y, 6);
+            EXPECT_EQ(ghost_positions[round][slot].facing, FACING_NORTH);
+        }
+}

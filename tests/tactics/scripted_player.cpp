@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/message_log.h"
 #include "core/options.h"
@@ -21,6 +22,7 @@
 // ---- The scripted player ------------------------------------------------------------------------
 
 std::vector<std::string> scripted_player_trace;
+void (*scripted_action_check)() = nullptr;
 
 namespace {
 
@@ -45,6 +47,19 @@ void measure_goal_distances() {
             queue.push_back(marker.x * MAP_SIZE + marker.y);
         }
     }
+    // A mission without open markers (kill the aliens, kill the leader) sends him after the
+    // enemy, and while none is on the map, to the entry points it comes through.
+    auto add_goal = [&](int x, int y) {
+        if (walkable(x, y) && goal_distance[x * MAP_SIZE + y] == -1) {
+            goal_distance[x * MAP_SIZE + y] = 0;
+            queue.push_back(x * MAP_SIZE + y);
+        }
+    };
+    bool no_markers = queue.empty();
+    for (int e = 0; no_markers && e < MAX_ENEMIES; ++e)
+        add_goal(enemies[e].x, enemies[e].y);
+    for (int i = 0; queue.empty() && i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; ++i)
+        add_goal(mission.enemy_spawns[i].x, mission.enemy_spawns[i].y);
     static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
     for (size_t head = 0; head < queue.size(); ++head) {
         int x = queue[head] / MAP_SIZE, y = queue[head] % MAP_SIZE;
@@ -73,8 +88,11 @@ int act(int code, int door_index = 0, int aim_x = -1, int aim_y = -1) {
     const int slot = selected_soldier;
     const int x = current_soldier(slot).x, y = current_soldier(slot).y;
     int done = perform_offered_action(code, door_index, aim_x, aim_y);
-    if (done)
+    if (done) {
         note(slot, code, x, y);
+        if (scripted_action_check)
+            scripted_action_check();
+    }
     return done;
 }
 
@@ -151,7 +169,59 @@ bool can_still_act(int slot) {
            !done_this_round[slot];
 }
 
+std::string fault(const char *what, int index) {
+    return std::string(what) + " " + std::to_string(index);
+}
+
 } // namespace
+
+std::string board_fault() {
+    static int bodies[MAP_CELLS];
+    for (int &cell : bodies)
+        cell = 0;
+    int on_map = 0;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        on_map++;
+        if (!is_on_map(soldier.x, soldier.y))
+            return fault("soldier off the map:", s);
+        if (++bodies[soldier.x * MAP_SIZE + soldier.y] > 1)
+            return fault("two bodies on the cell of soldier", s);
+        if (soldier.ap < 0 || soldier.ap > 4)
+            return fault("action points out of range: soldier", s);
+    }
+    if (on_map != alive_soldiers)
+        return "alive_soldiers " + std::to_string(alive_soldiers) + " with " +
+               std::to_string(on_map) + " on the map";
+    if (squad_command_points < 0 || squad_command_points > 6)
+        return fault("command points out of range:", squad_command_points);
+    if (enemy_last_index < -1 || enemy_last_index >= MAX_ENEMIES)
+        return fault("enemy_last_index out of range:", enemy_last_index);
+    for (int e = 0; e < MAX_ENEMIES; e++) {
+        const ENEMY &enemy = enemies[e];
+        if (enemy.x == -1)
+            continue;
+        if (e > enemy_last_index)
+            return fault("enemy above enemy_last_index:", e);
+        if (!is_on_map(enemy.x, enemy.y))
+            return fault("enemy off the map:", e);
+        if (++bodies[enemy.x * MAP_SIZE + enemy.y] > 1)
+            return fault("two bodies on the cell of enemy", e);
+        if (enemy.ap < 0 || enemy.ap > LEADER_PHASE_AP)
+            return fault("action points out of range: enemy", e);
+        if (enemy.amount < BLIP_REVEALED || enemy.amount > BLIP_HYBRID)
+            return fault("blip content out of range: enemy", e);
+        if (enemy.kind < 0 || enemy.kind >= ENEMY_KINDS)
+            return fault("kind out of range: enemy", e);
+        const int target = enemy.target_id;
+        if (target != -1 && (target < 0 || target >= SQUAD_SIZE) && target != 1000 &&
+            target != 2000)
+            return fault("target out of range: enemy", e);
+    }
+    return "";
+}
 
 void reset_scripted_player() {
     done_round = -1;

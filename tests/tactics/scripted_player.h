@@ -22,6 +22,13 @@ extern std::vector<std::string> scripted_player_trace;
 // Clears the scripted player's memory of the round (its done soldiers and its trace).
 void reset_scripted_player();
 
+// Called after every action the script executes, when set.
+extern void (*scripted_action_check)();
+
+// What is wrong with the board of the running mission, "" when nothing: two bodies on a cell,
+// a count or a number of points out of its range, an enemy record out of its table's bounds.
+std::string board_fault();
+
 // What a scripted mission came to.
 struct SCRIPTED_MISSION_RESULT {
     int outcome, rounds, escaped, dead, enemies_left, kills;

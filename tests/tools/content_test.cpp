@@ -209,6 +209,77 @@ TEST_F(DataSet, TextsFitWhereTheScreensDrawThem) {
     destroy_font(large);
 }
 
+// Every text drawn in a box of fixed width fits it, in both chapters' wordings. A popup is 40
+// pixels wider than its title in the large font, and its second line (the failure reason, the
+// question's consequence) is drawn under that title in the medium font; titles wider than the
+// 480-pixel box picture would repeat its left edge in the middle.
+TEST_F(DataSet, TextsFitTheirFixedBoxes) {
+    FONT *small = load_font(at("gfx/font_small.pcx").c_str(), nullptr, nullptr);
+    FONT *medium = load_font(at("gfx/font_medium.pcx").c_str(), nullptr, nullptr);
+    FONT *large = load_font(at("gfx/font_large.pcx").c_str(), nullptr, nullptr);
+    ASSERT_TRUE(small && medium && large);
+    const int box_picture_width = 480, popup_margin = 40, line_margin = 8;
+    auto popup_width = [&](const char *title) { return text_length(large, title) + popup_margin; };
+    auto widest = [](FONT *font, const std::vector<std::string> &keys) {
+        int w = 0;
+        for (const std::string &key : keys)
+            for (int variant = 0; variant < 2; variant++)
+                w = std::max(w, text_length(font, get_text(key.c_str(), variant)));
+        return w;
+    };
+    std::vector<std::string> reasons = {"DEBRIEF_FAILED_ABORT", "DEBRIEF_FAILED_TIMEOUT"};
+    for (int t = 0; t < OBJECTIVE_TYPE_COUNT; t++) {
+        reasons.push_back("DEBRIEF_FAILED_REASON_" + std::to_string(t));
+        if (t == 0 || t == 2)
+            reasons.push_back("DEBRIEF_FAILED_REASON_" + std::to_string(t) + "B");
+    }
+    std::vector<std::string> titles, labels, values;
+    for (const std::string &key : game_keys()) {
+        if (key.find("POPUP") != std::string::npos && key != "POPUP_STOPCAMPAIGN2" &&
+            key != "POPUP_STOPCAMPAIGN3" && key != "POPUP_LOADING")
+            titles.push_back(key);
+        if (key.rfind("OPTIONS_", 0) == 0)
+            labels.push_back(key);
+        if (key.rfind("OPTION_", 0) == 0)
+            values.push_back(key);
+    }
+    ASSERT_GT(titles.size(), 10u);
+    for (int chapter = 0; chapter < 2; chapter++) {
+        current_chapter = chapter;
+        load_language(0);
+        load_language(1);
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        for (const std::string &title : titles)
+            EXPECT_LE(popup_width(get_text(title.c_str())), box_picture_width) << title;
+        for (const char *name : {"Iron Lanterns", "Ember Cohort"}) {
+            std::string question = std::string(get_text("POPUP_STOPCAMPAIGN2")) + name +
+                                   get_text("POPUP_STOPCAMPAIGN3");
+            EXPECT_LE(popup_width(question.c_str()), box_picture_width) << question;
+        }
+        // A failed mission's reason stands under its title, and under the screenshot notice
+        // that the debriefing can still show.
+        for (const char *title : {"IG_POPUP_MISSIONFAIL", "IG_POPUP_GRABSCREEN_WAIT"})
+            EXPECT_LE(widest(medium, reasons), popup_width(get_text(title)) - line_margin) << title;
+        EXPECT_LE(widest(medium, {"IGO_RETURNTOMENU2"}),
+                  popup_width(get_text("IG_POPUP_ABORT_MISSION")) - line_margin);
+        EXPECT_LE(widest(medium, {"IGO_EXITGAME2"}),
+                  popup_width(get_text("IG_POPUP_QUICK_SHUTDOWN")) - line_margin);
+        EXPECT_LE(widest(medium, {"POPUP_LOADING"}), box_picture_width - line_margin);
+        // The options screens frame their rows 440 pixels wide.
+        EXPECT_LE(widest(large, labels), 440 - line_margin);
+        EXPECT_LE(widest(medium, values), 440 - line_margin);
+        // The campaign chooser's bubble is as wide as this sample in the small font.
+        std::string bubble = std::string(get_text("CAMPAIGN_INFO")) + " 30";
+        EXPECT_LE(text_length(small, bubble.c_str()),
+                  text_length(small, " Amount of missions@ XX ") - 2);
+    }
+    current_chapter = -1;
+    unload_language();
+    destroy_font(small);
+    destroy_font(medium);
+    destroy_font(large);
+}
+
 TEST_F(DataSet, SecondChapterRewordsAFewTextsOnly) {
     std::vector<std::pair<std::string, std::string>> overlay =
         language_pairs(at("squads/1/data/language.txt"));

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "render/logo_scheme.h"
 #include "render/sheet_layouts.h"
 #include "tests/support/test_support.h"
+#include "tools/graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +184,117 @@ TEST_F(Graphics, FontsLoadWithTheirGlyphRangeAndSizes) {
         destroy_bitmap(b);
         destroy_font(font);
     }
+}
+
+// A glyph of a loaded font as rows of ink, drawn at 1x.
+std::vector<std::string> glyph_rows(FONT *font, int code) {
+    char text[2] = {static_cast<char>(code), 0};
+    int w = text_length(font, text), h = text_height(font);
+    BITMAP *bmp = create_bitmap_ex(32, w, h);
+    clear_to_color(bmp, 0);
+    textout_ex(bmp, font, text, 0, 0, 0xFFFFFF, -1);
+    std::vector<std::string> rows(h, std::string(w, '.'));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (pixel(bmp, x, y))
+                rows[y][x] = '#';
+    destroy_bitmap(bmp);
+    return rows;
+}
+
+int ink_runs(const std::string &row) {
+    int runs = 0;
+    for (size_t x = 0; x < row.size(); x++)
+        runs += row[x] == '#' && (x == 0 || row[x - 1] != '#');
+    return runs;
+}
+
+TEST_F(Graphics, EveryGlyphReadsApartAtOneToOne) {
+    const char *paths[] = {"gfx/font_small.pcx", "gfx/font_medium.pcx", "gfx/font_large.pcx"};
+    std::vector<std::vector<std::string>> fonts[3];
+    for (int f = 0; f < 3; f++) {
+        FONT *font = load_font(at(paths[f]).string().c_str(), nullptr, nullptr);
+        ASSERT_NE(font, nullptr) << paths[f];
+        for (int code = 33; code <= 126; code++)
+            fonts[f].push_back(glyph_rows(font, code));
+        destroy_font(font);
+    }
+    const char *shaped = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz()<>[]{}";
+    for (int f = 0; f < 3; f++) {
+        // Letters, digits and brackets that differ in one or two pixels ('(' beside '<', 'I'
+        // beside 'l') are misread at 1x.
+        for (int a = 33; a <= 126; a++)
+            for (int b = a + 1; b <= 126; b++) {
+                if (!strchr(shaped, a) || !strchr(shaped, b))
+                    continue;
+                const std::vector<std::string> &ga = fonts[f][a - 33], &gb = fonts[f][b - 33];
+                int differ = 0;
+                for (size_t y = 0; y < ga.size(); y++)
+                    for (size_t x = 0; x < std::max(ga[y].size(), gb[y].size()); x++)
+                        differ += (x < ga[y].size() && ga[y][x] == '#') !=
+                                  (x < gb[y].size() && gb[y][x] == '#');
+                EXPECT_GE(differ, 3) << paths[f] << " '" << char(a) << "' and '" << char(b) << "'";
+            }
+    }
+    // The bold medium font keeps the gaps of the small design: a diagonal may close one or two
+    // rows, but 'm' and 'w' must not fill in to blocks.
+    for (int code = 33; code <= 126; code++) {
+        const std::vector<std::string> &small = fonts[0][code - 33], &medium = fonts[1][code - 33];
+        int closed = 0;
+        for (size_t y = 0; y < small.size() && y < medium.size(); y++)
+            closed += ink_runs(medium[y]) < ink_runs(small[y]);
+        EXPECT_LE(closed, 2) << "medium '" << char(code) << "'";
+    }
+}
+
+// Rooms turn their deck tiles from tile to tile: a deck whose edges differ side to side would
+// show a seam every seven cells.
+TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
+    for (int id = TILE_PLATES_PLAIN; id <= TILE_PLATES_CHECKER; id++) {
+        char name[32];
+        snprintf(name, sizeof name, "tileset/tile_%03d.bmp", id);
+        BITMAP *tile = load(name);
+        ASSERT_NE(tile, nullptr) << name;
+        // Mean brightness of the two outermost pixel rows of each side, inwards from the edge.
+        double side[4] = {};
+        for (int i = 0; i < FLOOR_TILE_SIZE; i++)
+            for (int d = 0; d < 2; d++) {
+                int n = FLOOR_TILE_SIZE - 1 - d;
+                int points[4][2] = {{i, d}, {n, i}, {i, n}, {d, i}};
+                for (int k = 0; k < 4; k++) {
+                    int c = pixel(tile, points[k][0], points[k][1]);
+                    side[k] += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+                }
+            }
+        for (int k = 1; k < 4; k++)
+            EXPECT_NEAR(side[k] / (2 * FLOOR_TILE_SIZE), side[0] / (2 * FLOOR_TILE_SIZE), 4.0)
+                << name << " side " << k;
+        destroy_bitmap(tile);
+    }
+}
+
+// The roof is drawn over the units: what covers a vent is a grille the aliens show through,
+// and every wall piece has its lit edge toward the deck.
+TEST_F(Graphics, VentGrillesShowWhatIsBeneathAndWallsHaveAnEdge) {
+    BITMAP *sheet = load("tileset/roofprops.bmp");
+    ASSERT_NE(sheet, nullptr);
+    for (int family = 0; family < 2; family++) {
+        for (int design : {PROP_AIR_DUCT, PROP_VENT_FAN}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            int open = 0, own = 0;
+            for (int y = 8; y <= 27; y++)
+                for (int x = 0; x < c.w; x++, own++)
+                    open += pixel(sheet, c.x + x, c.y + y) == SHEET_MASK_COLOUR;
+            EXPECT_GE(open * 3, own) << "prop " << family * ROOF_PROP_DESIGNS + design;
+        }
+        for (int design : {PROP_WALL_PLAIN, PROP_WALL_RIBBED, PROP_WALL_END, PROP_WALL_LIT}) {
+            SHEET_CELL c = roof_prop_cell(family * ROOF_PROP_DESIGNS + design);
+            for (int y = 8; y <= 27; y++)
+                EXPECT_NE(pixel(sheet, c.x + c.w - 1, c.y + y), SHEET_MASK_COLOUR)
+                    << "prop " << family * ROOF_PROP_DESIGNS + design << " row " << y;
+        }
+    }
+    destroy_bitmap(sheet);
 }
 
 TEST_F(Graphics, FixedSheetsHoldPicturesInTheirCellsAndGreenElsewhere) {

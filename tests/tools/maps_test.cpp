@@ -14,11 +14,11 @@
 #include "core/program.h"
 #include "core/records.h"
 #include "core/text.h"
-#include "tactics/waypoints.h"
 #include "tactics/mission.h"
 #include "tactics/objectives.h"
 #include "tactics/pathfinder.h"
 #include "tactics/setup.h"
+#include "tactics/waypoints.h"
 #include "tests/support/test_support.h"
 #include "tools/content.h"
 #include "tools/map_builder.h"
@@ -370,6 +370,60 @@ void expect_floor_matches_deck(const MISSION &mission) {
                 EXPECT_TRUE(covered[x * MAP_SIZE + y]) << "bare floor at " << x << "," << y;
             }
         }
+}
+
+// The roof is drawn over the units: props hang over the hull and the vents only, and no long
+// piece reaches into a cell the squad walks. The hull beside the deck is walled all round but
+// where a door's frame stands, and the walls use many of the tileset's props.
+TEST_F(MissionMaps, RoofPropsWallTheDeckAndNeverHangOverIt) {
+    std::vector<char> used(ROOF_PROP_KINDS, 0);
+    for (const MISSION_PLAN &plan : mission_plan) {
+        SCOPED_TRACE(plan.name);
+        const MISSION &mission = load(plan);
+        std::vector<char> walled(MAP_CELLS, 0);
+        auto mark = [&](int x, int y) {
+            if (is_on_map(x, y))
+                walled[x * MAP_SIZE + y] = 1;
+        };
+        for (int i = 0; i < mission.n_roof_props; i++) {
+            const ROOF_PROP &prop = mission.roof_props[i];
+            ASSERT_GE(prop.prop_id, 0);
+            ASSERT_LT(prop.prop_id, ROOF_PROP_KINDS);
+            used[prop.prop_id] = 1;
+            int logic = get_logic_cell(mission, prop.x, prop.y);
+            EXPECT_TRUE(logic == LOGIC_VOID || logic == LOGIC_AIR_VENT)
+                << "prop over " << prop.x << "," << prop.y;
+            mark(prop.x, prop.y);
+            if (roof_prop_is_short(prop.prop_id) || logic != LOGIC_VOID)
+                continue;
+            int ax = prop.rotation % 2, ay = 1 - ax; // unturned, a prop runs north to south
+            for (int side : {-1, 1}) {
+                EXPECT_NE(get_logic_cell(mission, prop.x + side * ax, prop.y + side * ay),
+                          LOGIC_NORMAL)
+                    << "prop " << i << " reaches the deck from " << prop.x << "," << prop.y;
+                mark(prop.x + side * ax, prop.y + side * ay);
+            }
+        }
+        auto beside_door = [&](int x, int y) {
+            for (int i = 0; i < mission.n_doors; i++)
+                if (std::abs(mission.doors[i].x - x) + std::abs(mission.doors[i].y - y) <= 1)
+                    return true;
+            return false;
+        };
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++) {
+                if (get_logic_cell(mission, x, y) != LOGIC_VOID || beside_door(x, y))
+                    continue;
+                bool beside_deck = false;
+                for (int f = 0; f < 4; f++)
+                    beside_deck =
+                        beside_deck || is_deck(mission, x + FACING_DX[f], y + FACING_DY[f]);
+                if (beside_deck) {
+                    EXPECT_TRUE(walled[x * MAP_SIZE + y]) << "no wall at " << x << "," << y;
+                }
+            }
+    }
+    EXPECT_GE(std::count(used.begin(), used.end(), 1), 16);
 }
 
 TEST_F(MissionMaps, TilesShowFloorExactlyOnTheDeckVentsAreDuctsAndDoorsCloseCorridors) {
