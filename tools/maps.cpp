@@ -55,20 +55,16 @@ void build_foothold() {
     carve_corridor(12, 49, 19, 49, 1);
     add_door(14, 49, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(20, 30, 40, 40, DECK_WORN, STEP_DECK); // the cargo hold
-    // Four rows of stacks either side of a cross aisle, one aisle three cells wide between each.
-    crate_stacks(24, 33, 4, 2, 6, 4, 3);
-    crate_stacks(24, 53, 4, 2, 6, 4, 3);
+    // Short stacks north of the cross aisle, long ones south of it, aisles three cells wide.
+    crate_stacks(24, 33, 3, 2, 8, 4, 3);
+    crate_stacks(24, 53, 3, 1, 8, 11, 3);
     carve_corridor(30, 20, 30, 29, 1);
     add_door(30, 28, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(22, 8, 18, 12, DECK_CHECKER, STEP_DECK); // crew quarters
-    fill_hull(27, 12, 8, 2);                            // bunks
     carve_corridor(40, 12, 70, 12, 1);
     add_door(42, 12, DOOR_KIND_SECURITY, DOOR_CLOSED);
     carve_room(71, 5, 14, 15, DECK_MACHINERY, STEP_DECK); // machine shop
-    fill_hull(75, 9, 2, 2);
-    fill_hull(80, 9, 2, 2);
-    fill_hull(75, 14, 2, 2);
-    fill_hull(80, 14, 2, 2);
+    fill_hull(75, 9, 6, 6);
     carve_corridor(78, 20, 78, 39, 1);
     carve_room(66, 40, 18, 22, DECK_GRATING, STEP_GRATING); // pump gallery round its shaft
     carve_pit(71, 46, 8, 10);
@@ -77,18 +73,17 @@ void build_foothold() {
     carve_corridor(40, 70, 40, 79, 1);
     add_door(40, 71, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(32, 80, 18, 10, DECK_PLAIN, STEP_DECK); // filter room, a dead end
-    carve_vent(50, 84, 74, 84);
-    carve_vent(74, 62, 74, 83);
+    carve_vent(45, 70, 45, 79);
 
-    entry_passage(84, 50, 98, 50, 1);
+    entry_passage(84, 50, 92, 50, 1);
     entry_passage(78, 4, 78, 1, 2);
-    entry_passage(40, 90, 40, 98, 3);
-    entry_passage(21, 12, 1, 12, 2);
+    entry_passage(40, 90, 40, 94, 3);
+    entry_passage(21, 12, 17, 12, 2);
     add_lurking_blip(43, 44, 1);
-    add_lurking_blip(30, 62, 1);
+    add_lurking_blip(33, 62, 1);
     add_lurking_blip(68, 44, 1);
     add_lurking_blip(24, 17, 1);
-    add_lurking_blip(78, 12, 1);
+    add_lurking_blip(73, 12, 1);
     for (int i = 0; i < 3; i++)
         add_item(ITEM_DEBRIS, 22 + 9 * i, 51, i);
     enemy_flow(0, 3, 1, 1, 3);
@@ -215,8 +210,7 @@ void build_black_box() {
     carve_corridor(49, 30, 49, 81, 2);                // the spine
     carve_room(30, 50, 40, 14, DECK_WORN, STEP_DECK); // crew deck
     for (int x : {34, 42, 56, 64})
-        for (int y : {54, 59})
-            fill_hull(x, y, 2, 2);
+        fill_hull(x, 56, 2, 2);
     // The maintenance way west of the spine, with cabins off it.
     carve_corridor(24, 24, 24, 78, 1);
     carve_corridor(25, 40, 48, 40, 1);
@@ -233,18 +227,18 @@ void build_black_box() {
     carve_corridor(49, 14, 49, 19, 1);
     add_door(49, 18, DOOR_KIND_SECURITY, DOOR_CLOSED);
     carve_room(34, 4, 32, 10, DECK_MACHINERY, STEP_DECK); // bridge
-    fill_hull(40, 7, 20, 2);                              // the helm
+    carve_pit(40, 7, 20, 2);                              // the sunken helm
     carve_corridor(66, 8, 72, 8, 1);
     add_door(68, 8, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(73, 5, 7, 7, DECK_CHECKER, STEP_DECK); // the recorder vault
     add_item(ITEM_BLACK_BOX, 77, 8, 0);
-    carve_vent(70, 54, 97, 54);
+    carve_vent(70, 54, 85, 54);
 
-    entry_passage(33, 9, 1, 9, 1);
-    entry_passage(62, 25, 98, 25, 1);
+    entry_passage(33, 9, 20, 9, 1);
+    entry_passage(62, 25, 80, 25, 1);
     entry_passage(76, 4, 76, 1, 2);
-    entry_passage(11, 31, 1, 31, 3);
-    add_entry_point(97, 54, 2, 0);
+    entry_passage(11, 31, 5, 31, 3);
+    add_entry_point(85, 54, 2, 0);
     add_lurking_blip(38, 11, 1);
     add_lurking_blip(62, 12, 1);
     add_lurking_blip(44, 25, 1);
@@ -496,12 +490,9 @@ void build_cold_storage() {
     fill_hull(10, 41, 6, 10);
     carve_corridor(20, 44, 29, 44, 3);
     carve_room(82, 36, 14, 20, DECK_MACHINERY, STEP_DECK);
-    fill_hull(86, 41, 6, 10);
     carve_corridor(70, 45, 81, 45, 2);
     carve_room(38, 72, 24, 12, DECK_GRATING, STEP_GRATING);
     carve_corridor(55, 62, 55, 71, 1);
-    carve_vent(62, 12, 88, 12);
-    carve_vent(88, 13, 88, 35);
 
     entry_passage(44, 9, 44, 1, 1);
     entry_passage(56, 9, 56, 1, 2);
@@ -528,9 +519,8 @@ void build_scuttle() {
     fill_hull(9, 48, 10, 4);
     carve_corridor(24, 52, 43, 52, 1);
     carve_room(44, 40, 20, 24, DECK_WORN, STEP_DECK); // turbine hall
-    for (int x : {48, 56})
-        for (int y : {44, 55})
-            fill_hull(x, y, 4, 4);
+    fill_hull(48, 44, 4, 4);
+    fill_hull(56, 55, 4, 4);
     carve_corridor(12, 24, 12, 43, 3);
     carve_room(4, 10, 24, 14, DECK_CHECKER, STEP_DECK); // crew mess
     carve_corridor(28, 16, 53, 16, 1);
@@ -542,7 +532,7 @@ void build_scuttle() {
     carve_corridor(64, 52, 77, 52, 1);
     add_door(76, 52, DOOR_KIND_NORMAL, DOOR_CLOSED);
     carve_room(78, 40, 16, 24, DECK_HAZARD, STEP_DECK); // engine room three
-    fill_hull(82, 44, 3, 14);
+    fill_hull(82, 46, 3, 10);
     carve_corridor(54, 64, 54, 75, 1);
     carve_room(48, 76, 14, 8, DECK_GRATING, STEP_GRATING); // spares store, a dead end
     const int cells[3][2] = {{14, 53}, {64, 13}, {88, 50}};
@@ -555,9 +545,9 @@ void build_scuttle() {
 
     entry_passage(64, 5, 64, 1, 1);
     entry_passage(94, 46, 98, 46, 2);
-    entry_passage(86, 64, 86, 98, 1);
+    entry_passage(86, 64, 86, 80, 1);
     entry_passage(3, 56, 1, 56, 3);
-    entry_passage(55, 84, 55, 98, 4);
+    entry_passage(55, 84, 55, 90, 4);
     add_lurking_blip(46, 42, 1);
     add_lurking_blip(56, 8, 1);
     add_lurking_blip(90, 58, 1);
