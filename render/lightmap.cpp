@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/options.h"
 #include "core/program.h"
@@ -230,6 +233,21 @@ static inline uint32_t darken_pixel(uint32_t d, uint32_t keep) {
            (((d & 0x0000FF00) * keep >> 8) & 0x0000FF00);
 }
 
+// Four pixels of a block row at once; the same values as darken_pixel.
+static inline void darken_four(uint32_t *p, uint32_t keep) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), k = _mm_set1_epi16(short(keep));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), k), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), k), 8);
+    v = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+#else
+    for (int k = 0; k < 4; k++)
+        p[k] = darken_pixel(p[k], keep);
+#endif
+}
+
 // A rectangle of the back buffer darkened with black at percent opacity.
 static void darken_rect(int x, int y, int w, int h, int percent) {
     int alpha = percent * 255 / 100;
@@ -266,8 +284,11 @@ void darken_blocks(int x1, int y1, int x2, int y2) {
             int left = std::max(x, 0), right = std::min(x + LIGHT_BLOCK, back_buffer->w);
             for (int py = top; py < bottom; py++) {
                 uint32_t *row = reinterpret_cast<uint32_t *>(back_buffer->line[py]);
-                for (int px = left; px < right; px++)
-                    row[px] = darken_pixel(row[px], keep);
+                if (right - left == LIGHT_BLOCK)
+                    darken_four(row + left, keep);
+                else
+                    for (int px = left; px < right; px++)
+                        row[px] = darken_pixel(row[px], keep);
             }
         }
     }

@@ -159,11 +159,15 @@ static void draw_escape_markers() {
     }
 }
 
+// The last rebuild began with a black layer.
+static bool floor_layer_cleared = false;
+
 void draw_floor_layer_on_screen(int clear) {
     if (!floor_layer || !back_buffer)
         return;
     if (floor_layer_dirty == 1) {
         roof_layer_dirty = 1;
+        floor_layer_cleared = clear != 0;
         if (clear)
             clear_to_color(floor_layer, makecol32(0, 0, 0));
         if (BITMAP *scratch = scratch_of(140, 140))
@@ -173,7 +177,12 @@ void draw_floor_layer_on_screen(int clear) {
     }
     draw_escape_markers();
     floor_layer_dirty = 0;
-    trans_blit(floor_layer, back_buffer, 0, 0, 255);
+    // A layer rebuilt on black holds no magenta, its pictures being laid masked: a plain copy
+    // shows it as the masked one would.
+    if (floor_layer_cleared)
+        blit(floor_layer, back_buffer, 0, 0, 0, 0, floor_layer->w, floor_layer->h);
+    else
+        trans_blit(floor_layer, back_buffer, 0, 0, 255);
 }
 
 // ---- doors --------------------------------------------------------------------------------

@@ -86,8 +86,13 @@ enum SCANNER_MARK {
     MARK_KIND_ENEMY
 };
 
+// A mark without a direction lies at its own cell; the cells a blip spreads to are drawn
+// wherever they land, once the blip itself was.
+constexpr int MARK_AT_CELL = -1, MARK_SPREAD = -2;
+
 // Every mark in its order: entry points (with their direction), objectives, blips spread over
-// their neighbours, revealed aliens, and the leader's home in kill-the-leader missions.
+// their neighbours, revealed aliens, and the leader's home in kill-the-leader missions. mark
+// gives whether it drew.
 template <typename MARK> static void for_each_mark(MARK mark) {
     const MISSION &m = mission();
     for (int s = 0; s < std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS); s++) {
@@ -98,23 +103,25 @@ template <typename MARK> static void for_each_mark(MARK mark) {
     }
     for (int k = 0; k < std::min(objective_marker_count, MAX_OBJECTIVE_MARKERS); k++)
         if (objective_open(m.objective_markers[k]))
-            mark(MARK_KIND_OBJECTIVE, m.objective_markers[k].x, m.objective_markers[k].y, -1);
+            mark(MARK_KIND_OBJECTIVE, m.objective_markers[k].x, m.objective_markers[k].y,
+                 MARK_AT_CELL);
     static const int spread_dx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
     static const int spread_dy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
     for (int e = 0; e < MAX_ENEMIES; e++) {
         const ENEMY &foe = enemies[e];
         if (!blip_shown(foe))
             continue;
-        mark(MARK_KIND_BLIP, foe.x, foe.y, -1);
+        if (!mark(MARK_KIND_BLIP, foe.x, foe.y, MARK_AT_CELL))
+            continue;
         for (int k = 0; k < 8; k++)
             if (blip_spreads_to(e, foe.x + spread_dx[k], foe.y + spread_dy[k]))
-                mark(MARK_KIND_BLIP, foe.x + spread_dx[k], foe.y + spread_dy[k], -1);
+                mark(MARK_KIND_BLIP, foe.x + spread_dx[k], foe.y + spread_dy[k], MARK_SPREAD);
     }
     for (const ENEMY &foe : enemies)
         if (revealed_enemy_shown(foe))
-            mark(MARK_KIND_ENEMY, foe.x, foe.y, -1);
+            mark(MARK_KIND_ENEMY, foe.x, foe.y, MARK_AT_CELL);
     if (leader_home_shown())
-        mark(MARK_KIND_OBJECTIVE, m.objective_markers[0].x, m.objective_markers[0].y, -1);
+        mark(MARK_KIND_OBJECTIVE, m.objective_markers[0].x, m.objective_markers[0].y, MARK_AT_CELL);
 }
 
 // ---- around the view ----------------------------------------------------------------------
@@ -171,15 +178,17 @@ static void draw_local_picture() {
                                   scanner_pieces[PIECE_OBJECTIVE], scanner_pieces[PIECE_BLIP],
                                   scanner_pieces[PIECE_ENEMY]};
         BITMAP *piece = pieces[kind];
+        if (direction == MARK_AT_CELL && !in_local_window(x, y))
+            return false;
         if (direction < 0) {
-            if (in_local_window(x, y))
-                draw_piece(piece, x, y, 0);
-            return;
+            draw_piece(piece, x, y, 0);
+            return true;
         }
         // An entry point's piece lies on the wall cell beyond its mouth.
         int px = 4 * (x - view_x) + 4 + entry_push[direction][0];
         int py = 4 * (y - view_y) + 4 + entry_push[direction][1];
         draw_rotated(scanner_bitmap, piece, px, py, quarter_turns(direction));
+        return true;
     };
     for_each_mark(mark);
     for (int slot = 0; slot < SQUAD_SIZE && current_chapter >= 0; slot++) {
@@ -209,6 +218,7 @@ static void draw_whole_map() {
         const int colours[] = {makecol32(181, 0, 0), makecol32(217, 22, 22), makecol32(255, 246, 0),
                                makecol32(217, 22, 22), makecol32(255, 117, 117)};
         putpixel(scanner_bitmap, x, y, colours[kind]);
+        return true;
     };
     for_each_mark(mark);
     for (int slot = 0; slot < SQUAD_SIZE && current_chapter >= 0; slot++) {
