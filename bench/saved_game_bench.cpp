@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_folder.h"
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
@@ -17,27 +18,6 @@
 #include "tactics/resume.h"
 
 namespace {
-
-// A folder of its own with data/, entered for the benchmark's length.
-struct BenchFolder {
-    std::string path;
-    BenchFolder() {
-        char folder[] = "/tmp/derelict-bench-XXXXXX";
-        if (mkdtemp(folder) && chdir(folder) == 0) {
-            path = folder;
-            std::string command = "mkdir -p '" + path + "/data'";
-            if (system(command.c_str()) != 0)
-                path.clear();
-        }
-    }
-    ~BenchFolder() {
-        if (path.empty() || chdir("/") != 0)
-            return;
-        std::string command = "rm -rf '" + path + "'";
-        if (system(command.c_str()) != 0)
-            return;
-    }
-};
 
 // A mission late in its play: the whole squad on the map, a full decal ring, forty enemies,
 // fifty flames, lights and half the map explored row by row in mixed rows (the longest form).
@@ -110,7 +90,7 @@ BENCHMARK(BM_ReadSavedMission);
 
 // What the mission loop does after every action: the file written, synced and put in place.
 void BM_SaveGameInProgress(benchmark::State &state) {
-    BenchFolder folder;
+    BenchFolder folder("data");
     build_late_mission();
     for (auto _ : state)
         save_game_in_progress(0);
@@ -121,7 +101,7 @@ BENCHMARK(BM_SaveGameInProgress)->Unit(benchmark::kMicrosecond);
 // slots after the mission's own items are freed first, as a fresh setup leaves them, for the
 // flames to go back to.
 void BM_LoadGameInProgress(benchmark::State &state) {
-    BenchFolder folder;
+    BenchFolder folder("data");
     build_late_mission();
     save_game_in_progress(0);
     MISSION &mission = mission_at(0, 0);
