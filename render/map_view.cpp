@@ -58,13 +58,28 @@ static BITMAP *scratch_of(int w, int h) {
     return scratches[7];
 }
 
+// Whether a sprite drawn at (x, y), turned any way about its centre, can touch the target.
+static bool may_touch(const BITMAP *target, const BITMAP *sprite, int x, int y) {
+    int reach = std::max(sprite->w, sprite->h);
+    return x + sprite->w + reach > 0 && y + sprite->h + reach > 0 && x - reach < target->w &&
+           y - reach < target->h;
+}
+
+// The library's own rotate_sprite shifts a negative position left, which is undefined; this is the
+// same call with the position scaled by multiplying.
+static void rotate_about_centre(BITMAP *target, BITMAP *sprite, int x, int y, fixed angle) {
+    target->vtable->pivot_scaled_sprite_flip(target, sprite, x * 0x10000 + sprite->w * 0x8000,
+                                             y * 0x10000 + sprite->h * 0x8000, sprite->w * 0x8000,
+                                             sprite->h * 0x8000, angle, 0x10000, FALSE);
+}
+
 void draw_rotated(BITMAP *target, BITMAP *sprite, int x, int y, fixed angle) {
-    if (!target || !sprite)
+    if (!target || !sprite || !may_touch(target, sprite, x, y))
         return;
     if ((angle & 0xFFFFFF) == 0) // whole turns
         draw_sprite(target, sprite, x, y);
     else
-        rotate_sprite(target, sprite, x, y, angle);
+        rotate_about_centre(target, sprite, x, y, angle);
 }
 
 void draw_rotated_translucent(BITMAP *target, BITMAP *sprite, int x, int y, fixed angle,

@@ -320,3 +320,28 @@ TEST_F(MapView, TunnelMaskHoldsTheFloorOnTheTunnelSideWithAHoleAtTheMouth) {
 }
 
 } // namespace
+
+// Units far outside the view are drawn every frame; turned pictures there must neither touch the
+// layer nor reach the library's rotation, whose arithmetic breaks that far out.
+TEST(DrawRotated, PicturesFarOutsideTheTargetAreLeftOut) {
+    BITMAP *target = create_bitmap_ex(32, 64, 48);
+    BITMAP *sprite = create_bitmap_ex(32, 22, 22);
+    clear_to_color(target, makecol32(0, 0, 0));
+    clear_to_color(sprite, makecol32(200, 10, 10));
+    const struct {
+        int x, y;
+        bool touches;
+    } cases[] = {{-1270, 10, false}, {10, -1270, false}, {5000, 10, false}, {10, 5000, false},
+                 {-15, 10, true},    {60, 40, true},     {20, 10, true}};
+    for (const auto &c : cases) {
+        clear_to_color(target, makecol32(0, 0, 0));
+        draw_rotated(target, sprite, c.x, c.y, itofix(32)); // an eighth of a turn
+        int lit = 0;
+        for (int y = 0; y < target->h; y++)
+            for (int x = 0; x < target->w; x++)
+                lit += getpixel(target, x, y) != makecol32(0, 0, 0);
+        EXPECT_EQ(lit > 0, c.touches) << c.x << "," << c.y;
+    }
+    destroy_bitmap(sprite);
+    destroy_bitmap(target);
+}
