@@ -35,7 +35,7 @@ int swap_pair(int value, int a, int b) {
 }
 
 void untransform_cell(int &x, int &y, int &facing) {
-    const MISSION &mission = current_mission_record();
+    const MISSION_ENTRY &mission = current_mission_entry();
     if (mission.mirror_x == 1) {
         x = LAST_CELL - x;
         facing = swap_pair(facing, FACING_EAST, FACING_WEST);
@@ -52,7 +52,7 @@ void untransform_cell(int &x, int &y, int &facing) {
 }
 
 void transform_cell(int &x, int &y, int &facing) {
-    const MISSION &mission = current_mission_record();
+    const MISSION_ENTRY &mission = current_mission_entry();
     for (int turn = 0; turn < ((mission.rotation % 4) + 4) % 4; turn++) {
         int old_x = x;
         x = LAST_CELL - y;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
@@ -74,6 +75,8 @@ class MissionFrames : public DataSetTest {
         current_campaign = 0;
         current_mission = 0;
         resumed_game = 0;
+        // The briefing reads the mission before its setup reads it again.
+        ASSERT_EQ(reload_mission(0, 0), 1);
         const MISSION &mission = mission_at(0, 0);
         for (int slot = 0; slot < SQUAD_SIZE; slot++)
             armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
