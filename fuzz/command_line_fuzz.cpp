@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the command line reader as arguments (split at NUL bytes). The mode
-// and flags take their few values, and a window width is always one a window can have.
+// and flags take their few values, and the window width and its option move together.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_check(program_mode >= PROGRAM_MODE_GAME && program_mode <= PROGRAM_MODE_CHAPTERS,
                "a known mode");
     fuzz_check(resolution_forced >= 0 && resolution_forced <= 2, "a known window-size state");
-    bool usable = window_width >= MIN_WINDOW_WIDTH && window_width <= MAX_WINDOW_WIDTH;
-    fuzz_check(usable && OPTIONS.resolution == window_width, "a width a window can have");
+    // A forced width is kept as written: the window refuses what it cannot open.
+    fuzz_check(OPTIONS.resolution == window_width, "the option follows the width");
     fuzz_check(OPTIONS.max_resolution == -1 || OPTIONS.max_resolution == window_width,
                "the probe value follows the width");
     return 0;

@@ -152,6 +152,9 @@ static void load_game_palette() {
 }
 
 void open_game_window() {
+    // A forced width that no window can have is refused as a mode that failed to open.
+    if (resolution_forced == 1 && window_width <= 0 && program_mode != PROGRAM_MODE_CHAPTERS)
+        fatal_message(FORCED_REFUSED);
     set_color_depth(32);
     scanner_static_busy = 0;
     if (program_mode == PROGRAM_MODE_CHAPTERS) {

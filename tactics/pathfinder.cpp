@@ -32,69 +32,110 @@ static MISSION &mission() {
 //
 // Each plan starts the field afresh for its enemy. A cell holds its value of this plan only when
 // its stamp is the plan's; any other cell still has the value it starts with, made from the map
-// when it is first touched, so a plan costs what it walks and not the whole grid.
+// when it is first touched, so a plan costs what it walks and not the whole grid. The field has
+// a border of wall cells around the map, so that a step off the map needs no test of its own.
 
-static STEP_CELL step_field[MAP_CELLS];
-static unsigned step_stamp[MAP_CELLS];
+constexpr int FIELD_STRIDE = MAP_SIZE + 2;
+constexpr int FIELD_CELLS = FIELD_STRIDE * FIELD_STRIDE;
+static STEP_CELL step_field[FIELD_CELLS];
+static unsigned step_stamp[FIELD_CELLS];
 static unsigned step_field_stamp = 1;
+
+static int field_index(int x, int y) {
+    return (x + 1) * FIELD_STRIDE + y + 1;
+}
+
+// The eight directions as steps of a field index.
+static const int field_step[8] = {direction_dx[0] * FIELD_STRIDE + direction_dy[0],
+                                  direction_dx[1] * FIELD_STRIDE + direction_dy[1],
+                                  direction_dx[2] * FIELD_STRIDE + direction_dy[2],
+                                  direction_dx[3] * FIELD_STRIDE + direction_dy[3],
+                                  direction_dx[4] * FIELD_STRIDE + direction_dy[4],
+                                  direction_dx[5] * FIELD_STRIDE + direction_dy[5],
+                                  direction_dx[6] * FIELD_STRIDE + direction_dy[6],
+                                  direction_dx[7] * FIELD_STRIDE + direction_dy[7]};
+
+// What the field needs of the floor, made from the map once per plan (the board does not change
+// while a plan is made) and once per field outside a plan. The border is none of these.
+constexpr unsigned char FLOOR_WALKED =
+    1; // normal, vent or tunnel: the field's cost starts unreached
+constexpr unsigned char FLOOR_TUNNEL = 2;
+constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
+static unsigned char floor_kind[FIELD_CELLS];
+static bool floor_ready = false;
+
+static void read_floor() {
+    const MISSION &m = current_mission_record();
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int logic = m.logic[x * LOGIC_STRIDE + y];
+            unsigned char kind = 0;
+            if (logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL)
+                kind |= FLOOR_WALKED;
+            if (logic == LOGIC_TUNNEL)
+                kind |= FLOOR_TUNNEL;
+            if (logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+                (logic != LOGIC_TUNNEL || ai_turn != 0))
+                kind |= FLOOR_OPEN;
+            floor_kind[field_index(x, y)] = kind;
+        }
+}
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
 // a field starts and asked once each; the board does not change while a plan is made.
-static unsigned occupied_stamp[MAP_CELLS];
-static unsigned enterable_stamp[MAP_CELLS];
-static int enterable[MAP_CELLS];
-static const MISSION *field_mission = nullptr;
-
-static int logic_at(int x, int y) {
-    if (!field_mission)
-        field_mission = &mission();
-    return is_on_map(x, y) ? field_mission->logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;
-}
+static unsigned occupied_stamp[FIELD_CELLS];
+static unsigned enterable_stamp[FIELD_CELLS];
+static int enterable[FIELD_CELLS];
 
 static void mark_occupied(int x, int y) {
     if (is_on_map(x, y))
-        occupied_stamp[x * MAP_SIZE + y] = step_field_stamp;
+        occupied_stamp[field_index(x, y)] = step_field_stamp;
 }
+
+static bool planning = false;
 
 static void start_step_field() {
     step_field_stamp++;
-    field_mission = &mission();
+    if (!planning || !floor_ready) {
+        read_floor();
+        floor_ready = planning;
+    }
+    const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
             mark_occupied(current_soldier(s).x, current_soldier(s).y);
-    for (const DOOR &door : field_mission->doors)
+    for (const DOOR &door : m.doors)
         mark_occupied(door.x, door.y);
-    for (const ITEM &item : field_mission->items)
+    for (const ITEM &item : m.items)
         if (item.type != -1)
             mark_occupied(item.x, item.y);
     for (const ENEMY &enemy : enemies)
         mark_occupied(enemy.x, enemy.y);
 }
 
-static int can_flood_enter(int x, int y) {
-    int cell = x * MAP_SIZE + y;
-    if (occupied_stamp[cell] != step_field_stamp) {
-        int logic = logic_at(x, y);
-        return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
-               (logic != LOGIC_TUNNEL || ai_turn != 0);
+// Cell i of the field, (x, y) on the map.
+static int can_flood_enter(int i, int x, int y) {
+    if (occupied_stamp[i] != step_field_stamp)
+        return (floor_kind[i] & FLOOR_OPEN) != 0;
+    if (enterable_stamp[i] != step_field_stamp) {
+        enterable[i] = can_enter_cell(x, y, 0, 0, -1);
+        enterable_stamp[i] = step_field_stamp;
     }
-    if (enterable_stamp[cell] != step_field_stamp) {
-        enterable[cell] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[cell] = step_field_stamp;
-    }
-    return enterable[cell];
+    return enterable[i];
 }
 
-static STEP_CELL &step_cell(int x, int y) {
-    int cell = x * MAP_SIZE + y;
-    if (step_stamp[cell] != step_field_stamp) {
-        int logic = logic_at(x, y);
-        bool walked = logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL;
-        step_field[cell] = {walked ? STEP_UNREACHED : STEP_NEVER, -1};
-        step_stamp[cell] = step_field_stamp;
+static STEP_CELL &step_cell_at(int i) {
+    if (step_stamp[i] != step_field_stamp) {
+        step_field[i] = {(floor_kind[i] & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER, -1};
+        step_stamp[i] = step_field_stamp;
     }
-    return step_field[cell];
+    return step_field[i];
+}
+
+// (x, y) on the map or on its border.
+static STEP_CELL &step_cell(int x, int y) {
+    return step_cell_at(field_index(x, y));
 }
 
 // Cells off the map are walls.
@@ -106,10 +147,6 @@ STEP_CELL get_step_cell(int x, int y) {
     if (!is_on_map(x, y))
         return {STEP_NEVER, -1};
     return step_cell(x, y);
-}
-
-static int noise_at(int x, int y) {
-    return is_on_map(x, y) ? noise_map[x * MAP_SIZE + y] : 0;
 }
 
 // ---- The hub search
@@ -192,32 +229,6 @@ static bool takes_target(const ENEMY &enemy, int h, int score, int depth) {
     return enemy.previous_target_hub == -1 || !far || h == enemy.previous_target_hub;
 }
 
-static void reach_enemy_target(int e, int h, int cost, int depth, int n) {
-    ENEMY &enemy = enemies[e];
-    const HUB &hub = hubs[h];
-    if (mission().objective_type == OBJECTIVE_KILL_LEADER && hub.type == HUB_LEADER_HOME &&
-        (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
-        (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
-        return;
-    int score = cost + target_penalty(hub, depth);
-    if (!takes_target(enemy, h, score, depth))
-        return;
-    enemy.target_distance = depth;
-    enemy.path_length = n;
-    enemy.target_hub = h;
-    for (int i = 0; i < MAX_PATH_HUBS; i++)
-        enemy.path_hubs[i] = i < n ? hub_path_stack[i] : (i == n ? h : -1);
-    enemy.path_score = score;
-}
-
-static void reach_entry_target(int entry, int cost, int depth) {
-    ENEMY_SPAWN &spawn = mission().enemy_spawns[entry];
-    if (spawn.path_depth == -1 || spawn.path_depth > depth) {
-        spawn.path_depth = depth;
-        spawn.path_score = cost;
-    }
-}
-
 // An entry point's search does not pass a sealed door of a seal-doors mission, nor a flame that
 // never burns out.
 static bool is_shut_for_entry(const HUB &hub) {
@@ -234,8 +245,9 @@ static bool is_shut_for_entry(const HUB &hub) {
 
 // The search runs on tables of its own: per hub the hubs linked to it in the order they are
 // tried (from the highest index down, active ones only), each with its distance and what
-// entering it costs before the enemy's aggressiveness. A plan makes them once for all its
-// searches; a search outside a plan makes them for itself.
+// entering it costs before the enemy's aggressiveness, and per target hub what it adds to a
+// path's cost. A plan makes them once for all its searches (the board does not change while it
+// is made); a search outside a plan makes them for itself.
 struct SEARCH_EDGE {
     int to, distance, enemy_cost, entry_cost;
 };
@@ -244,10 +256,11 @@ static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
 static int search_best[MAX_HUBS];
-static bool planning = false;
 static bool edges_ready = false;
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
+// target_penalty of each target hub at depths below 6, at 6 and beyond 6.
+static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
 static SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
@@ -263,15 +276,24 @@ constexpr unsigned char SEARCH_LEADER_HOME = 2; // a target for the leader only
 constexpr unsigned char SEARCH_SHUT = 4;        // an entry point's search stops here
 static unsigned char search_kind[MAX_HUBS];
 
+static void note_search_hub(int h) {
+    const HUB &record = hubs[h];
+    search_kind[h] = (record.type == HUB_SOLDIER || record.type == HUB_PROTECT_MARKER)
+                         ? SEARCH_TARGET
+                         : (record.type == HUB_LEADER_HOME ? SEARCH_LEADER_HOME : 0);
+    if (is_shut_for_entry(record))
+        search_kind[h] |= SEARCH_SHUT;
+    if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
+        penalty_near[h] = target_penalty(record, 0);
+        penalty_six[h] = target_penalty(record, 6);
+        penalty_far[h] = target_penalty(record, 7);
+    }
+}
+
 static void build_search_edges() {
     int count = 0;
     for (int h = 0; h < hub_count; h++) {
-        const HUB &record = hubs[h];
-        search_kind[h] = (record.type == HUB_SOLDIER || record.type == HUB_PROTECT_MARKER)
-                             ? SEARCH_TARGET
-                             : (record.type == HUB_LEADER_HOME ? SEARCH_LEADER_HOME : 0);
-        if (is_shut_for_entry(record))
-            search_kind[h] |= SEARCH_SHUT;
+        note_search_hub(h);
         edges_start[h] = count;
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
@@ -298,6 +320,74 @@ static void build_search_edges() {
     edges_ready = true;
 }
 
+// One search's view of the tables: each link's hub, distance and cost for this searcher.
+struct SEARCH_STEP {
+    int to, distance, cost;
+};
+static SEARCH_STEP search_steps[MAX_SEARCH_EDGES];
+
+// The searcher of the search in progress.
+static int searcher = 0;
+static ENEMY *searcher_enemy = nullptr;
+static unsigned char searcher_targets = SEARCH_TARGET; // the kinds of hub that end its paths
+static bool searcher_cuts = false;                     // target mode 0: dearer paths stop
+// Entries of the searcher's path_hubs from here on are -1.
+static int path_hubs_filled = MAX_PATH_HUBS;
+
+// The targets an enemy's search reached, in order, with the hubs that led to each. In target
+// modes 1 to 3 the way a search walks the network does not depend on what the enemy holds, only
+// what it takes does; in mode 0 a path dearer than the one held stops at its hub. Every hub
+// after a stop costs at least as much, so whatever such a path reaches or marks is dearer than
+// any path the cut search still walks: the cut search reaches exactly the targets of the full
+// walk that are not dearer than the path held when they come. So the mode-0 search that follows
+// an enemy's search in another mode replays the reaches of that search.
+struct SEARCH_REACH {
+    int hub, cost, depth, n, path; // path: where its n hubs start in reach_paths
+};
+constexpr int MAX_SEARCH_REACHES = 1 << 16;
+constexpr int MAX_REACH_PATH_HUBS = 1 << 20;
+static SEARCH_REACH search_reaches[MAX_SEARCH_REACHES];
+static int reach_paths[MAX_REACH_PATH_HUBS];
+static int reach_count = 0, reach_path_count = 0;
+static bool recording = false;    // the search in progress writes the reaches down
+static bool reaches_kept = false; // the reaches hold a whole search of the enemy below
+static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
+
+static void note_reach(int h, int cost, int depth, int n) {
+    if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n > MAX_REACH_PATH_HUBS) {
+        recording = false;
+        return;
+    }
+    search_reaches[reach_count++] = {h, cost, depth, n, reach_path_count};
+    for (int i = 0; i < n; i++)
+        reach_paths[reach_path_count++] = hub_path_stack[i];
+}
+
+// Whether no link lowers a path's cost.
+static bool start_searcher(int e) {
+    searcher = e;
+    searcher_enemy = e < 0 ? nullptr : &enemies[e];
+    searcher_targets = SEARCH_TARGET;
+    searcher_cuts = false;
+    int aggressive = 0;
+    if (e >= 0) {
+        if (searcher_enemy->kind == ENEMY_KIND_LEADER)
+            searcher_targets |= SEARCH_LEADER_HOME;
+        searcher_cuts = searcher_enemy->target_mode == 0;
+        aggressive = searcher_enemy->aggressive;
+    }
+    int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
+    bool costs_rise = true;
+    for (int k = 0; k < count; k++) {
+        const SEARCH_EDGE &edge = search_edges[k];
+        search_steps[k] = {edge.to, edge.distance,
+                           e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
+        costs_rise = costs_rise && search_steps[k].cost >= 0;
+    }
+    path_hubs_filled = MAX_PATH_HUBS;
+    return costs_rise;
+}
+
 static int start_search(int e) {
     for (int h = 0; h < hub_count; h++)
         search_best[h] = -1;
@@ -308,71 +398,161 @@ static int start_search(int e) {
     ENEMY &enemy = enemies[e];
     for (int i = 0; i < MAX_PATH_HUBS; i++)
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
+    path_hubs_filled = 0;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
     return find_hub_at(enemy.x, enemy.y, 1);
 }
 
-static void visit_hub(int e, int h, int cost, int depth, int n);
+static void reach_enemy_target(int h, int cost, int depth, int n) {
+    ENEMY &enemy = *searcher_enemy;
+    if (search_kind[h] & SEARCH_LEADER_HOME) {
+        const HUB &hub = hubs[h];
+        if (mission().objective_type == OBJECTIVE_KILL_LEADER &&
+            (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
+            (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
+            return;
+    }
+    int penalty = depth < 6 ? penalty_near[h] : (depth == 6 ? penalty_six[h] : penalty_far[h]);
+    int score = cost + penalty;
+    if (!takes_target(enemy, h, score, depth))
+        return;
+    enemy.target_distance = depth;
+    enemy.path_length = n;
+    enemy.target_hub = h;
+    // The path is the stack up to here, then the target, then -1 to the end.
+    for (int i = 0; i < n; i++)
+        enemy.path_hubs[i] = hub_path_stack[i];
+    enemy.path_hubs[n] = h;
+    for (int i = n + 1; i < path_hubs_filled; i++)
+        enemy.path_hubs[i] = -1;
+    path_hubs_filled = n + 1;
+    enemy.path_score = score;
+}
+
+static void reach_entry_target(int entry, int cost, int depth) {
+    ENEMY_SPAWN &spawn = mission().enemy_spawns[entry];
+    if (spawn.path_depth == -1 || spawn.path_depth > depth) {
+        spawn.path_depth = depth;
+        spawn.path_score = cost;
+    }
+}
 
 // Costs are never negative, so "no cost yet" (-1) reads as the largest unsigned value.
 static bool improves(int best, int cost) {
     return unsigned(best) > unsigned(cost);
 }
 
-static void try_next_hub(int e, int n, int cost, int depth, const SEARCH_EDGE &edge) {
-    int next_cost = (e < 0 ? edge.entry_cost : edge.enemy_cost * enemies[e].aggressive) + cost;
-    if (improves(search_best[edge.to], next_cost))
-        visit_hub(e, edge.to, next_cost, depth + edge.distance, e < 0 ? 0 : n + 1);
+template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n);
+
+// The links beyond the tables, still from the highest index down.
+template <bool ENTRY> static void visit_overflow_links(int h, int cost, int depth, int n) {
+    int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
+    for (int j = last - 1; j >= 0; j--) {
+        if (!hub_linked(hubs[h], j) || hubs[j].active != 1)
+            continue;
+        SEARCH_EDGE edge = edge_to(h, j);
+        int next_cost =
+            (ENTRY ? edge.entry_cost : edge.enemy_cost * searcher_enemy->aggressive) + cost;
+        int next_depth = depth + edge.distance;
+        if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[j], next_cost))
+            visit_hub<ENTRY>(j, next_cost, next_depth, ENTRY ? 0 : n + 1);
+    }
 }
 
-static void visit_hub(int e, int h, int cost, int depth, int n) {
-    if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
-        return;
+// A visit of hub h on a path of n hubs before it; the caller made sure that the path is within
+// the depth limit and cheaper than any that reached h before.
+template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n) {
     search_best[h] = cost;
     unsigned char kind = search_kind[h];
-    if (e < 0) {
+    if (ENTRY) {
         if (kind & SEARCH_SHUT)
             return;
     } else {
         hub_path_stack[n] = h;
-        const ENEMY &enemy = enemies[e];
-        if (enemy.target_mode == 0 && enemy.target_hub != -1 && enemy.path_score < cost)
+        if (searcher_cuts && searcher_enemy->target_hub != -1 && searcher_enemy->path_score < cost)
             return;
     }
-    if ((kind & SEARCH_TARGET) ||
-        ((kind & SEARCH_LEADER_HOME) && e >= 0 && enemies[e].kind == ENEMY_KIND_LEADER)) {
-        if (e < 0)
-            reach_entry_target(-1 - e, cost, depth);
-        else
-            reach_enemy_target(e, h, cost, depth, n);
+    if (kind & searcher_targets) {
+        if (ENTRY)
+            reach_entry_target(-1 - searcher, cost, depth);
+        else {
+            if (recording)
+                note_reach(h, cost, depth, n);
+            reach_enemy_target(h, cost, depth, n);
+        }
         return;
     }
     if (n + 1 >= MAX_PATH_HUBS)
         return;
-    for (int k = edges_start[h]; k < edges_end[h]; k++)
-        try_next_hub(e, n, cost, depth, search_edges[k]);
-    if (!edges_overflow[h])
+    int next_n = ENTRY ? 0 : n + 1;
+    for (const SEARCH_STEP *step = search_steps + edges_start[h],
+                           *end = search_steps + edges_end[h];
+         step < end; step++) {
+        int next_cost = cost + step->cost, next_depth = depth + step->distance;
+        if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[step->to], next_cost))
+            visit_hub<ENTRY>(step->to, next_cost, next_depth, next_n);
+    }
+    if (edges_overflow[h])
+        visit_overflow_links<ENTRY>(h, cost, depth, n);
+}
+
+static void visit_first_hub(int e, int h, int cost, int depth, int n) {
+    if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    // The links beyond the tables, still from the highest index down.
-    int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
-    for (int j = last - 1; j >= 0; j--)
-        if (hub_linked(hubs[h], j) && hubs[j].active == 1)
-            try_next_hub(e, n, cost, depth, edge_to(h, j));
+    if (e < 0)
+        visit_hub<true>(h, cost, depth, n);
+    else
+        visit_hub<false>(h, cost, depth, n);
+}
+
+// The mode-0 search of enemy e replayed from the reaches of its search just made.
+static void replay_in_mode_zero() {
+    ENEMY &enemy = *searcher_enemy;
+    for (int r = 0; r < reach_count; r++) {
+        const SEARCH_REACH &reach = search_reaches[r];
+        if (enemy.target_hub != -1 && enemy.path_score < reach.cost)
+            continue;
+        for (int i = 0; i < reach.n; i++)
+            hub_path_stack[i] = reach_paths[reach.path + i];
+        hub_path_stack[reach.n] = reach.hub;
+        reach_enemy_target(reach.hub, reach.cost, reach.depth, reach.n);
+    }
+}
+
+static bool replays(int e, int h, bool costs_rise) {
+    return planning && reaches_kept && costs_rise && !debug_mode && searcher_cuts &&
+           reaches_enemy == e && reaches_hub == h && reaches_aggressive == enemies[e].aggressive;
 }
 
 void search_best_hub_path(int e, int h, int cost, int depth, int n) {
-    if (!planning || !edges_ready)
+    if (!planning || !edges_ready) {
         build_search_edges();
+        reaches_kept = false;
+    }
+    bool costs_rise = start_searcher(e);
     if (depth == 0) {
         // Without a hub on its cell the searcher has no way into the network: no target.
         h = start_search(e);
+        if (h != -1 && replays(e, h, costs_rise)) {
+            // The hubs keep the costs of the search replayed.
+            replay_in_mode_zero();
+            return;
+        }
+        recording = planning && costs_rise && e >= 0 && !searcher_cuts;
+        reach_count = reach_path_count = 0;
         if (h != -1)
-            visit_hub(e, h, 0, 0, 0);
+            visit_first_hub(e, h, 0, 0, 0);
+        reaches_kept = recording && h != -1;
+        recording = false;
+        reaches_enemy = e;
+        reaches_hub = h;
+        reaches_aggressive = e >= 0 ? enemies[e].aggressive : 0;
     } else {
         // A search carried on from outside: it goes on from the costs the hubs hold.
+        reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
-        visit_hub(e, h, cost, depth, n);
+        visit_first_hub(e, h, cost, depth, n);
     }
     for (int i = 0; i < hub_count; i++)
         hubs[i].best_cost = search_best[i];
@@ -459,35 +639,40 @@ int get_turned_direction(int direction, int choice) {
 // three around the others, where choices 3 and 4 give no direction.
 constexpr int TURN_CHOICES = 5;
 
-void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
-    if (!is_on_map(x, y))
-        return;
-    ENEMY &enemy = enemies[e];
+// The turns by base direction (anything but 0 to 6 reads as 7) and choice.
+static const int turn_table[8][TURN_CHOICES] = {
+    {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
+    {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
+
+// The flood on cell i of the field, (x, y) on the map.
+static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int turned) {
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {
-            step_cell(x, y) = {c, STEP_GOAL};
+            step_cell_at(i) = {c, STEP_GOAL};
             enemy.target_distance = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    STEP_CELL &here = step_cell(x, y);
+    STEP_CELL &here = step_cell_at(i);
     if (c > 0) {
         if (here.cost <= c)
             return;
         here.cost = c;
     }
     int base = here.direction != -1 ? here.direction : facing;
-    bool in_tunnel = logic_at(x, y) == LOGIC_TUNNEL;
+    const int *turns = turn_table[base >= 0 && base <= 6 ? base : 7];
+    bool in_tunnel = (floor_kind[i] & FLOOR_TUNNEL) != 0;
     for (int choice = 0; choice < TURN_CHOICES; choice++) {
-        int n = get_turned_direction(base, choice);
+        int n = turns[choice];
         if (n == -1)
             continue;
-        int mx = x + direction_dx[n], my = y + direction_dy[n];
-        if (n % 2 == 1 && (in_tunnel || logic_at(mx, my) == LOGIC_TUNNEL))
+        int mi = i + field_step[n];
+        if (n % 2 == 1 && (in_tunnel || (floor_kind[mi] & FLOOR_TUNNEL)))
             continue;
-        int m_cost = step_cost(mx, my);
+        int m_cost = step_cell_at(mi).cost;
         if (m_cost == STEP_NEVER)
             continue;
+        int mx = x + direction_dx[n], my = y + direction_dy[n];
         // The flood is bounded by the chain's length until it reaches the goal, and by the
         // goal's mark after; a plan without a length is bounded as if marked.
         int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
@@ -496,9 +681,15 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
             return;
         int next_facing = choice == 0 || turned ? facing : n;
         int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mx, my) == 1)
-            flood_step_field(e, next_facing, mx, my, c + 1 + noise_at(mx, my), next_turned);
+        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mi, mx, my) == 1)
+            flood_cell(enemy, next_facing, mi, mx, my, c + 1 + noise_map[mx * MAP_SIZE + my],
+                       next_turned);
     }
+}
+
+void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
+    if (is_on_map(x, y))
+        flood_cell(enemies[e], facing, field_index(x, y), x, y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -622,7 +813,7 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     }
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = false;
+    edges_ready = floor_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))

@@ -91,7 +91,9 @@ struct SQUAD_COLOURS {
     int visor;  // eye lenses
     int emblem; // the chapter's emblem colour
     int ui[6];  // interface colours of the chapter
-    int mark;   // the emblem's mark: 0 a chevron, 1 a lightning bolt
+    int mark;   // the emblem's mark: 0 a chevron, 1 a lightning bolt, 2 a flame
+    int cut;    // the armour's cut: 0 rounded plates and a crested dome, 1 flared angular plates
+                // and a horned helm
 };
 extern const SQUAD_COLOURS squad_colours[2];
 // The chapter emblem (a winged shield with the chapter's mark) centred in a w x h area of `bmp`.

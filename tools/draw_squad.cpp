@@ -16,14 +16,17 @@ const SQUAD_COLOURS squad_colours[2] = {
      rgb(214, 168, 72),
      {rgb(255, 242, 206), rgb(204, 124, 36), rgb(214, 178, 112), rgb(56, 40, 22),
       rgb(112, 108, 104), rgb(24, 24, 30)},
+     0,
      0},
-    // Chapter 1: sea-green armour, silver trim, cyan lenses, a lightning bolt.
-    {rgb(62, 138, 100),
-     rgb(196, 200, 212),
-     rgb(96, 206, 240),
-     rgb(214, 222, 232),
-     {rgb(222, 246, 255), rgb(40, 140, 196), rgb(128, 192, 216), rgb(20, 52, 70),
-      rgb(100, 112, 122), rgb(16, 26, 34)},
+    // Chapter 1: armour the red of embers, brass trim, lenses that glow like coals, a flame; an
+    // interface of fire colours.
+    {rgb(146, 52, 34),
+     rgb(226, 164, 62),
+     rgb(255, 190, 70),
+     rgb(252, 128, 40),
+     {rgb(255, 230, 196), rgb(232, 74, 34), rgb(244, 146, 96), rgb(74, 24, 10), rgb(128, 98, 86),
+      rgb(30, 14, 10)},
+     2,
      1},
 };
 
@@ -51,6 +54,31 @@ void draw_squad_emblem(BITMAP *bmp, int x, int y, int w, int h, const SQUAD_COLO
                      static_cast<int>(cx),          static_cast<int>(cy + 27 * s),
                      static_cast<int>(cx - 15 * s), static_cast<int>(cy + 4 * s)};
     polygon(bmp, 5, inner, main);
+    if (colours.mark == 2) {
+        // A flame: tongues rising from a bright core.
+        for (int pass = 0; pass < 2; pass++) {
+            int colour = pass ? light : dark;
+            float k = pass ? 0.6f : 1.0f;
+            int points[14] = {
+                static_cast<int>(cx),
+                static_cast<int>(cy - 21 * s * k),
+                static_cast<int>(cx + 5 * s * k),
+                static_cast<int>(cy - 6 * s * k),
+                static_cast<int>(cx + 11 * s * k),
+                static_cast<int>(cy - 12 * s * k),
+                static_cast<int>(cx + 11 * s * k),
+                static_cast<int>(cy + 10 * s * k),
+                static_cast<int>(cx),
+                static_cast<int>(cy + 19 * s * k),
+                static_cast<int>(cx - 11 * s * k),
+                static_cast<int>(cy + 10 * s * k),
+                static_cast<int>(cx - 8 * s * k),
+                static_cast<int>(cy - 9 * s * k),
+            };
+            polygon(bmp, 7, points, colour);
+        }
+        return;
+    }
     if (colours.mark == 1) {
         // A lightning bolt.
         const float bolt[4][2] = {{6, -20}, {-5, -1}, {5, 1}, {-6, 20}};
@@ -136,6 +164,22 @@ SQUAD_CELL fixed_cell(BITMAP *picture) {
 // ---- the badge: a front view of the soldier -----------------------------------------------------
 
 void pauldron(BITMAP *b, float cx, float cy, const SQUAD_COLOURS &c) {
+    if (c.cut == 1) {
+        // A flared plate: wide at the top, cut square below, a raised ridge down its middle.
+        float side = cx < 26 ? -1.0f : 1.0f;
+        // The flare rises over the shoulder in a point.
+        quad(b, BX(cx - 12 * side), BY(cy - 12), BX(cx - 4 * side), BY(cy - 19), BX(cx + 14 * side),
+             BY(cy - 11), BX(cx + 10 * side), BY(cy - 6), scale_colour(c.trim, 60));
+        quad(b, BX(cx - 12 * side), BY(cy - 12), BX(cx + 12 * side), BY(cy - 9), BX(cx + 10 * side),
+             BY(cy + 11), BX(cx - 8 * side), BY(cy + 11), scale_colour(c.trim, 60));
+        quad(b, BX(cx - 10 * side), BY(cy - 10), BX(cx + 10 * side), BY(cy - 7), BX(cx + 8 * side),
+             BY(cy + 9), BX(cx - 6 * side), BY(cy + 9), c.armour);
+        thick_line(b, BX(cx - 10 * side), BY(cy - 10), BX(cx + 10 * side), BY(cy - 7), 1.5f * S,
+                   c.trim);
+        thick_line(b, BX(cx + side), BY(cy - 8), BX(cx + side), BY(cy + 8), 2 * S,
+                   mix_colour(c.armour, rgb(255, 255, 255), 70));
+        return;
+    }
     ellipsefill(b, static_cast<int>(BX(cx)), static_cast<int>(BY(cy)), 11 * S, 12 * S,
                 scale_colour(c.trim, 60));
     shaded_ellipse(b, BX(cx), BY(cy), 10 * S, 11 * S, c.armour);
@@ -170,6 +214,19 @@ BITMAP *badge_base_canvas(const SQUAD_COLOURS &c) {
     draw_squad_emblem(b, static_cast<int>(BX(19)), static_cast<int>(BY(19)), 15 * S, 12 * S, c);
     pauldron(b, 7, 24, c);
     pauldron(b, 46, 24, c);
+    if (c.cut == 1) {
+        // The helm: a pointed brow, two horns swept back and one glowing slit.
+        for (int side : {-1, 1})
+            thick_line(b, BX(26.5f + side * 5), BY(7), BX(26.5f + side * 11), BY(-2), 2.5f * S,
+                       c.trim);
+        quad(b, BX(18.5f), BY(6), BX(34.5f), BY(6), BX(32), BY(21), BX(21), BY(21), armour);
+        quad(b, BX(20), BY(6), BX(33), BY(6), BX(26.5f), BY(2), BX(26.5f), BY(2), armour);
+        rectfill(b, BX(20), BY(11), BX(33), BY(13), dark);
+        rectfill(b, BX(21), BY(11.5f), BX(32), BY(12.5f), c.visor);
+        for (int k = 0; k < 3; k++)
+            hline(b, BX(23), BY(16 + k * 1.5f), BX(30), scale_colour(armour, 60));
+        return b;
+    }
     // The helmet: a dome with a visor and a breathing grille.
     shaded_ellipse(b, BX(26.5f), BY(12), 8 * S, 9 * S, armour);
     thick_line(b, BX(26.5f), BY(3), BX(26.5f), BY(9), 2 * S, c.trim);
@@ -247,14 +304,24 @@ SQUAD_CELL draw_shoulder_pad(int kind, const SQUAD_COLOURS &c) {
     float cx = SHOULDER_PAD_WIDTH * S / 2.0f, cy = SHOULDER_PAD_HEIGHT * S / 2.0f;
     if (kind != 1) {
         int dark = scale_colour(c.armour, 45);
-        ellipsefill(big, cx, cy, cx - 2, cy - 2, scale_colour(c.trim, 55));
-        ellipsefill(big, cx, cy, cx - 10, cy - 10, dark);
-        for (int k = 0; k < 6; k++)
-            ellipse(big, cx, cy, cx - 6 - k, cy - 6 - k, scale_colour(c.trim, 80));
+        if (c.cut == 1) {
+            // A flared plate, cut square.
+            quad(big, 2, 2, SHOULDER_PAD_WIDTH * S - 3, 2, SHOULDER_PAD_WIDTH * S - 14,
+                 SHOULDER_PAD_HEIGHT * S - 3, 13, SHOULDER_PAD_HEIGHT * S - 3,
+                 scale_colour(c.trim, 55));
+            quad(big, 12, 10, SHOULDER_PAD_WIDTH * S - 13, 10, SHOULDER_PAD_WIDTH * S - 22,
+                 SHOULDER_PAD_HEIGHT * S - 11, 21, SHOULDER_PAD_HEIGHT * S - 11, dark);
+        } else {
+            ellipsefill(big, cx, cy, cx - 2, cy - 2, scale_colour(c.trim, 55));
+            ellipsefill(big, cx, cy, cx - 10, cy - 10, dark);
+            for (int k = 0; k < 6; k++)
+                ellipse(big, cx, cy, cx - 6 - k, cy - 6 - k, scale_colour(c.trim, 80));
+        }
         if (kind == 0)
             draw_squad_emblem(
                 big, static_cast<int>(cx - 50), static_cast<int>(cy - 40), 100, 80,
-                SQUAD_COLOURS{c.armour, c.trim, c.visor, scale_colour(c.emblem, 55), {}, c.mark});
+                SQUAD_COLOURS{
+                    c.armour, c.trim, c.visor, scale_colour(c.emblem, 55), {}, c.mark, c.cut});
         if (kind == 2) {
             // The flamer's pad: a flame.
             int points[6] = {static_cast<int>(cx),      static_cast<int>(cy - 40),
@@ -606,6 +673,24 @@ void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
     for (int side : {-1, 1}) {
         float x = 44 + side * 21;
         int y = 46 + side * stride * 8;
+        if (c.cut == 1) {
+            // Flared plates, square-cut, with a ridge along the arm.
+            rectfill(b, static_cast<int>(x) - 14, y - 15, static_cast<int>(x) + 14, y + 13,
+                     tone(scale_colour(trim, 60)));
+            // The flare: a point swept out and back from each plate.
+            quad(b, x + side * 10, y - 15, x + side * 22, y - 8, x + side * 24, y + 16,
+                 x + side * 10, y + 13, tone(scale_colour(trim, 60)));
+            if (flat >= 0)
+                continue;
+            quad(b, x + side * 11, y - 12, x + side * 20, y - 6, x + side * 21, y + 12,
+                 x + side * 11, y + 10, scale_colour(armour, 80));
+            bevel_box(b, static_cast<int>(x) - 12, y - 13, static_cast<int>(x) + 12, y + 11, armour,
+                      3);
+            thick_line(b, x + side * 3, y - 12, x + side * 3, y + 10, 4,
+                       mix_colour(armour, rgb(255, 255, 255), 60));
+            hline(b, static_cast<int>(x) - 12, y - 13, static_cast<int>(x) + 12, trim);
+            continue;
+        }
         ellipsefill(b, static_cast<int>(x), y, 15, 15, tone(scale_colour(trim, 60)));
         if (flat >= 0)
             continue;
@@ -635,6 +720,22 @@ BITMAP *draw_unit_shadow_cell(const SQUAD_COLOURS &c) {
 
 BITMAP *draw_unit_head(bool sergeant, const SQUAD_COLOURS &c) {
     BITMAP *b = new_canvas(U, U, MAGENTA);
+    if (c.cut == 1) {
+        if (sergeant) {
+            // The leader goes hooded: a cowl of the chapter's colour, the face ahead.
+            circlefill(b, 44, 42, 14, scale_colour(c.armour, 70));
+            circlefill(b, 44, 42, 12, mix_colour(c.armour, rgb(40, 20, 10), 60));
+            ellipsefill(b, 44, 31, 7, 5, rgb(206, 160, 120));
+            thick_line(b, 44, 30, 44, 54, 3, c.trim);
+        } else {
+            // A helm with two horns swept back and one glowing slit ahead.
+            shaded_ellipse(b, 44, 41, 12, 13, mix_colour(c.armour, rgb(255, 255, 255), 50));
+            for (int side : {-1, 1})
+                thick_line(b, 44 + side * 8, 38, 44 + side * 15, 54, 4, c.trim);
+            rectfill(b, 36, 30, 52, 33, c.visor);
+        }
+        return finish_unit(b, rgb(12, 12, 16));
+    }
     if (sergeant) {
         // A bare head seen from above: cropped hair, ears, the brow and nose ahead.
         circlefill(b, 44, 40, 12, rgb(196, 150, 112));
@@ -798,10 +899,22 @@ BITMAP *draw_chapter_portrait(const SQUAD_COLOURS &c) {
         hline(
             big, 0, y, n * S - 1,
             mix_colour(scale_colour(c.ui[3], 130), scale_colour(c.ui[5], 100), y * 256 / (n * S)));
-    for (int k = 0; k < 16; k++) {
-        float a = k * PI / 8;
-        thick_line(big, n * S / 2, n * S / 3, n * S / 2 + std::cos(a) * n * S,
-                   n * S / 3 + std::sin(a) * n * S, 10, scale_colour(c.ui[3], 160));
+    if (c.cut == 1) {
+        // Embers rising from a glow below.
+        ART_RANDOM random = art_random(0xE3B);
+        for (int r = n * S / 2; r > 0; r -= 8)
+            circlefill(big, n * S / 2, n * S + n * S / 8, r + n * S / 4,
+                       mix_colour(scale_colour(c.ui[3], 120), c.ui[1], 200 - r * 200 / (n * S)));
+        for (int k = 0; k < 70; k++) {
+            int x = art_range(random, 0, n * S - 1), y = art_range(random, 0, n * S - 1);
+            circlefill(big, x, y, art_range(random, 2, 6), k % 3 ? c.ui[1] : c.ui[0]);
+        }
+    } else {
+        for (int k = 0; k < 16; k++) {
+            float a = k * PI / 8;
+            thick_line(big, n * S / 2, n * S / 3, n * S / 2 + std::cos(a) * n * S,
+                       n * S / 3 + std::sin(a) * n * S, 10, scale_colour(c.ui[3], 160));
+        }
     }
     SQUAD_COLOURS faint = c;
     faint.emblem = mix_colour(c.emblem, c.ui[3], 150);
@@ -864,31 +977,41 @@ BITMAP *draw_commander(const SQUAD_COLOURS &c) {
     ellipsefill(big, cx + 46, 108, 8, 18, rgb(130, 130, 130));
     ellipsefill(big, cx - 48, 124, 7, 12, scale_colour(skin, 85));
     ellipsefill(big, cx + 48, 124, 7, 12, scale_colour(skin, 70));
-    // The cap with its badge and visor.
-    ellipsefill(big, cx, 66, 62, 26, scale_colour(c.armour, 75));
-    ellipsefill(big, cx, 62, 56, 20, scale_colour(c.armour, 95));
-    quad(big, cx - 54, 80, cx + 54, 80, cx + 46, 96, cx - 46, 96, rgb(24, 24, 28));
-    hline(big, cx - 52, 82, cx + 52, c.trim);
-    draw_squad_emblem(big, static_cast<int>(cx - 18), 44, 36, 30, c);
-    // Brows, eyes in shadow, nose, moustache, mouth.
+    bool bareheaded = c.cut == 1;
+    if (bareheaded) {
+        // The Cohort's commander goes bareheaded: cropped white hair and a brass gorget.
+        ellipsefill(big, cx, 78, 50, 30, rgb(214, 210, 204));
+        ellipsefill(big, cx, 92, 44, 16, skin);
+        quad(big, cx - 40, 200, cx + 40, 200, cx + 30, 224, cx - 30, 224, c.trim);
+    } else {
+        // The cap with its badge and visor.
+        ellipsefill(big, cx, 66, 62, 26, scale_colour(c.armour, 75));
+        ellipsefill(big, cx, 62, 56, 20, scale_colour(c.armour, 95));
+        quad(big, cx - 54, 80, cx + 54, 80, cx + 46, 96, cx - 46, 96, rgb(24, 24, 28));
+        hline(big, cx - 52, 82, cx + 52, c.trim);
+        draw_squad_emblem(big, static_cast<int>(cx - 18), 44, 36, 30, c);
+    }
+    // Brows, eyes in shadow, nose, mouth; the officer of the first chapter wears a moustache.
     for (int side : {-1, 1}) {
         thick_line(big, cx + side * 8, 104, cx + side * 32, 100 + (side > 0 ? 2 : 0), 6,
-                   rgb(120, 116, 112));
+                   bareheaded ? rgb(190, 186, 180) : rgb(120, 116, 112));
         ellipsefill(big, cx + side * 20, 116, 11, 6, scale_colour(skin, 70));
         ellipsefill(big, cx + side * 20, 116, 8, 4, rgb(226, 222, 214));
-        circlefill(big, cx + side * 20, 116, 3, rgb(40, 60, 70));
+        circlefill(big, cx + side * 20, 116, 3, bareheaded ? rgb(70, 50, 30) : rgb(40, 60, 70));
     }
     quad(big, cx - 2, 116, cx + 4, 116, cx + 8, 146, cx - 8, 146, scale_colour(skin, 80));
     hline(big, cx - 8, 146, cx + 8, scale_colour(skin, 60));
-    quad(big, cx - 26, 154, cx + 26, 154, cx + 20, 164, cx - 20, 164, rgb(150, 146, 140));
-    thick_line(big, cx - 14, 172, cx + 14, 172, 3, rgb(120, 70, 62));
+    if (!bareheaded)
+        quad(big, cx - 26, 154, cx + 26, 154, cx + 20, 164, cx - 20, 164, rgb(150, 146, 140));
+    thick_line(big, cx - 14, bareheaded ? 166 : 172, cx + 14, bareheaded ? 166 : 172, 3,
+               rgb(120, 70, 62));
     // An old scar down the right cheek.
     thick_line(big, cx + 28, 120, cx + 34, 156, 3, rgb(166, 96, 86));
     // Headset: ear cup, boom and lamp.
     circlefill(big, cx - 50, 122, 13, rgb(44, 46, 52));
     circlefill(big, cx - 50, 122, 6, rgb(70, 72, 80));
     thick_line(big, cx - 50, 134, cx - 18, 170, 4, rgb(44, 46, 52));
-    circlefill(big, cx - 18, 170, 5, rgb(220, 70, 40));
+    circlefill(big, cx - 18, 170, 5, bareheaded ? rgb(250, 150, 40) : rgb(220, 70, 40));
     BITMAP *portrait = shrink_canvas(big, S);
     destroy_bitmap(big);
     return portrait;

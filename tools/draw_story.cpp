@@ -186,6 +186,209 @@ void scene_planet(BITMAP *b, ART_RANDOM &random) {
     derelict_hull(b, random, W * 0.55f, H * 0.3f, 0.55f);
 }
 
+// Crates stacked in rows under a gantry crane, a floodlight on them.
+void scene_cargo(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(12, 12, 14), rgb(22, 20, 18));
+    int floor_y = H * 2 / 3;
+    rectfill(b, 0, floor_y, W - 1, H - 1, rgb(24, 22, 20));
+    for (int x = -40; x < W; x += 36)
+        thick_line(b, W / 2, floor_y, x * 3 - W, H, 1, rgb(34, 32, 28));
+    for (int row = 0; row < 3; row++)
+        for (int k = 0; k < 9; k++) {
+            int w = 46 - row * 10, h = 34 - row * 8;
+            int x = k * (w + 6) - row * 10 + art_range(random, -4, 4) - 10;
+            int y = floor_y - h - row * (h - 4) + 8 * row;
+            if (art_range(random, 0, 4) == 0)
+                continue;
+            int tone = art_range(random, 0, 2);
+            const int crates[3] = {rgb(70, 56, 38), rgb(52, 58, 48), rgb(64, 44, 36)};
+            rectfill(b, x, y, x + w, y + h, crates[tone]);
+            rect(b, x, y, x + w, y + h, scale_colour(crates[tone], 60));
+            thick_line(b, x, y, x + w, y + h, 1, scale_colour(crates[tone], 70));
+            rectfill(b, x + 3, y + 3, x + 10, y + 7, rgb(150, 130, 60));
+        }
+    // The crane's beam and its hook.
+    int cx = art_range(random, W / 4, W * 3 / 4);
+    rectfill(b, 0, 30, W - 1, 42, rgb(40, 40, 44));
+    for (int x = 0; x < W; x += 16)
+        thick_line(b, x, 30, x + 16, 42, 1, rgb(26, 26, 30));
+    vline(b, cx, 42, 140, rgb(60, 60, 64));
+    rectfill(b, cx - 8, 140, cx + 8, 150, rgb(120, 100, 40));
+    // A cone of light from the left.
+    for (int y = 60; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            float t = (x - 40) * 1.0f / (y + 1);
+            if (t < 0.3f || t > 1.4f)
+                continue;
+            putpixel(b, x, y, mix_colour(getpixel(b, x, y), rgb(140, 130, 100), 40));
+        }
+}
+
+// Console rows facing a great viewport full of stars; dead screens, one still lit.
+void scene_bridge(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(6, 8, 12), rgb(14, 16, 20));
+    // The viewport: a wide arch of stars.
+    ellipsefill(b, W / 2, H / 2 - 10, W / 2 - 20, H / 3, rgb(4, 6, 14));
+    stars(b, random, 140);
+    ellipse(b, W / 2, H / 2 - 10, W / 2 - 20, H / 3, rgb(50, 54, 62));
+    for (int k = 1; k < 6; k++)
+        vline(b, 20 + k * (W - 40) / 6, 40, H / 2 + 60, rgb(40, 42, 50));
+    rectfill(b, 0, H / 2 + 50, W - 1, H - 1, rgb(18, 18, 22));
+    int lit = art_range(random, 0, 4);
+    for (int k = 0; k < 5; k++) {
+        int x = 30 + k * 84, y = H / 2 + 80 + (k % 2) * 20;
+        quad(b, x, y, x + 70, y, x + 78, y + 40, x - 8, y + 40, rgb(36, 38, 44));
+        rectfill(b, x + 8, y - 30, x + 62, y - 4, rgb(20, 22, 26));
+        rect(b, x + 8, y - 30, x + 62, y - 4, rgb(50, 52, 60));
+        if (k == lit)
+            for (int line = 0; line < 5; line++)
+                hline(b, x + 12, y - 26 + line * 4, x + 12 + art_range(random, 10, 46),
+                      rgb(80, 180, 140));
+        // A dead crewman slumped over the console.
+        if (k != lit && art_range(random, 0, 1))
+            ellipsefill(b, x + 34, y - 2, 14, 8, rgb(30, 26, 24));
+    }
+}
+
+// Walls grown over with resin ribs, a floor of eggs, one of them open.
+void scene_hive(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(8, 10, 6), rgb(20, 16, 12));
+    for (int k = 0; k < 22; k++) {
+        float x = art_range(random, 0, W), sag = art_range(random, 20, 70);
+        for (float t = 0; t < 1; t += 0.02f) {
+            float y = t * H, dx = std::sin(t * PI) * sag * (k % 2 ? 1 : -1);
+            circlefill(b, static_cast<int>(x + dx), static_cast<int>(y), 3,
+                       rgb(40 + k % 3 * 6, 44, 30));
+        }
+    }
+    for (int k = 0; k < 14; k++) {
+        int x = art_range(random, 20, W - 20), y = art_range(random, H / 2, H - 20);
+        int r = 10 + (y - H / 2) / 8;
+        shaded_ellipse(b, x, y, r * 0.8f, r, rgb(84, 88, 56));
+        if (k == 3) {
+            ellipsefill(b, x, y - r / 2, r / 2, r / 3, rgb(20, 16, 10));
+            for (int p = 0; p < 4; p++)
+                thick_line(b, x, y - r / 2, x + (p - 1.5f) * r / 2, y - r, 2, rgb(110, 120, 70));
+        }
+    }
+    for (int k = 0; k < 30; k++)
+        circlefill(b, art_range(random, 0, W), art_range(random, 0, H), 1, rgb(140, 160, 80));
+}
+
+// A reactor core glowing inside its containment rings, pipes leading off.
+void scene_reactor(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(6, 8, 10), rgb(12, 14, 18));
+    int cx = W / 2 + art_range(random, -60, 60), cy = H / 2;
+    bool wild = art_range(random, 0, 1) == 1;
+    int glow = wild ? rgb(230, 120, 50) : rgb(90, 190, 220);
+    for (int r = 110; r > 0; r -= 4)
+        circlefill(b, cx, cy, r, mix_colour(rgb(8, 10, 14), glow, 256 - r * 2));
+    for (int k = 0; k < 3; k++)
+        ellipse(b, cx, cy, 70 + k * 18, 18 + k * 8, rgb(70, 74, 84));
+    rectfill(b, cx - 26, 0, cx + 26, cy - 40, rgb(30, 32, 38));
+    rectfill(b, cx - 26, cy + 40, cx + 26, H - 1, rgb(30, 32, 38));
+    for (int side : {-1, 1})
+        for (int k = 0; k < 3; k++)
+            thick_line(b, cx + side * 90, cy - 30 + k * 30, side < 0 ? 0 : W, cy - 60 + k * 50,
+                       8 - k * 2, rgb(36, 38, 44));
+    if (wild)
+        for (int k = 0; k < 40; k++) {
+            float a = art_unit(random) * 2 * PI, d = art_range(random, 40, 160);
+            putpixel(b, cx + static_cast<int>(std::cos(a) * d),
+                     cy + static_cast<int>(std::sin(a) * d), rgb(250, 200, 120));
+        }
+}
+
+// A hooded, stooping figure in a lit hatch, a gun in its hand.
+void scene_hybrid(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(8, 8, 10), rgb(16, 14, 14));
+    int hx = W / 2 + art_range(random, -70, 70);
+    rectfill(b, hx - 70, 40, hx + 70, H - 30, rgb(120, 104, 74));
+    rect(b, hx - 76, 34, hx + 76, H - 24, rgb(40, 40, 46));
+    rect(b, hx - 72, 38, hx + 72, H - 28, rgb(60, 60, 68));
+    int c = rgb(14, 12, 14), y = H - 30;
+    quad(b, hx - 40, y, hx + 40, y, hx + 30, y - 150, hx - 30, y - 150, c); // coat
+    ellipsefill(b, hx + 4, y - 170, 26, 30, c);                             // hood
+    thick_line(b, hx + 24, y - 120, hx + 70, y - 110, 10, c);               // arm
+    rectfill(b, hx + 60, y - 120, hx + 110, y - 106, c);                    // gun
+    putpixel(b, hx + 10, y - 172, rgb(200, 190, 120));
+    putpixel(b, hx - 2, y - 172, rgb(200, 190, 120));
+    add_noise(b, 0, 0, W - 1, H - 1, 3, random);
+}
+
+// The hive leader, huge, its frill spread, lit from below.
+void scene_leader(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(10, 4, 4), rgb(26, 10, 8));
+    BITMAP *drawing = draw_alien_drawing(2, art_range(random, 0, 2));
+    BITMAP *big = smooth_enlarge(drawing, 4);
+    destroy_bitmap(drawing);
+    int size = big->w, ox = W / 2 - size / 2 + art_range(random, -30, 30), oy = H - size + 60;
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++) {
+            int c = getpixel(big, x, y);
+            if (c != MAGENTA)
+                putpixel(b, ox + x, oy + y, scale_colour(c, 22 + y * 26 / size));
+        }
+    destroy_bitmap(big);
+}
+
+// Warships in line firing on a burning hulk.
+void scene_fleet(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(4, 4, 10), rgb(10, 8, 16));
+    stars(b, random, 220);
+    int tx = W * 3 / 4 + art_range(random, -30, 30), ty = H / 3 + art_range(random, -20, 40);
+    derelict_hull(b, random, tx, ty, 0.45f);
+    for (int r = 40; r > 0; r -= 4)
+        circlefill(b, tx + art_range(random, -30, 30), ty + art_range(random, -8, 8), r / 3,
+                   mix_colour(rgb(120, 40, 10), rgb(255, 220, 120), 256 - r * 6));
+    for (int k = 0; k < 4; k++) {
+        int x = 40 + k * 50, y = H - 60 - k * 30;
+        quad(b, x - 40, y, x + 40, y - 6, x + 46, y + 2, x - 36, y + 10, rgb(40, 44, 54));
+        hline(b, x - 30, y + 2, x + 36, rgb(90, 96, 110));
+        thick_line(b, x + 40, y - 2, tx, ty, 1, rgb(250, 160, 80));
+    }
+}
+
+// A blast door sliding shut across a corridor, hazard stripes on its edge.
+void scene_bulkhead(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(10, 10, 12), rgb(18, 18, 20));
+    int gap = art_range(random, 20, 90);
+    rectfill(b, 60, 30, W - 60, H - 30, rgb(20, 18, 16));
+    for (int side : {-1, 1}) {
+        int x1 = side < 0 ? 60 : W / 2 + gap / 2, x2 = side < 0 ? W / 2 - gap / 2 : W - 60;
+        rectfill(b, x1, 30, x2, H - 30, rgb(40, 40, 44));
+        for (int y = 50; y < H - 40; y += 40)
+            hline(b, x1, y, x2, rgb(40, 40, 44));
+        int edge = side < 0 ? x2 - 14 : x1;
+        for (int y = 30; y < H - 30; y++)
+            for (int x = edge; x < edge + 14; x++)
+                putpixel(b, x, y, ((x + y) / 8) % 2 ? rgb(170, 140, 50) : rgb(30, 28, 26));
+    }
+    circlefill(b, 60, 20, 8, rgb(200, 60, 30));
+    circlefill(b, W - 60, 20, 8, rgb(200, 60, 30));
+    // Claws reaching through the gap.
+    for (int k = 0; k < 3; k++)
+        thick_line(b, W / 2 + gap / 2 + 4, 140 + k * 16, W / 2 + gap / 2 - 16, 130 + k * 18, 3,
+                   rgb(150, 140, 120));
+}
+
+// Rows of cryo pods in blue light receding down a hall.
+void scene_cryo(BITMAP *b, ART_RANDOM &random) {
+    sky(b, rgb(4, 8, 14), rgb(10, 16, 24));
+    for (int row = 4; row >= 0; row--) {
+        float t = 1.0f - row * 0.16f;
+        int h = static_cast<int>(110 * t), w = static_cast<int>(40 * t);
+        int y = H / 2 + static_cast<int>(row * -18 * t) + 40;
+        for (int k = 0; k < 10; k++) {
+            int x = static_cast<int>(W / 2 + (k - 4.5f) * (w + 10) * 1.1f);
+            ellipsefill(b, x, y, w / 2, h / 2, rgb(20, 40, 60));
+            ellipsefill(b, x, y, w / 2 - 3, h / 2 - 3,
+                        art_range(random, 0, 6) ? rgb(36, 86, 116) : rgb(24, 32, 38));
+            ellipsefill(b, x, y - h / 6, w / 5, w / 4, rgb(30, 60, 80));
+        }
+    }
+}
+
 } // namespace
 
 bool draw_story_picture(const char *path, int theme, int seed) {
@@ -204,8 +407,35 @@ bool draw_story_picture(const char *path, int theme, int seed) {
     case STORY_THEME_SQUAD:
         scene_squad(b, random);
         break;
-    default:
+    case STORY_THEME_PLANET:
         scene_planet(b, random);
+        break;
+    case STORY_THEME_CARGO:
+        scene_cargo(b, random);
+        break;
+    case STORY_THEME_BRIDGE:
+        scene_bridge(b, random);
+        break;
+    case STORY_THEME_HIVE:
+        scene_hive(b, random);
+        break;
+    case STORY_THEME_REACTOR:
+        scene_reactor(b, random);
+        break;
+    case STORY_THEME_HYBRID:
+        scene_hybrid(b, random);
+        break;
+    case STORY_THEME_LEADER:
+        scene_leader(b, random);
+        break;
+    case STORY_THEME_FLEET:
+        scene_fleet(b, random);
+        break;
+    case STORY_THEME_BULKHEAD:
+        scene_bulkhead(b, random);
+        break;
+    default:
+        scene_cryo(b, random);
         break;
     }
     // A soft dark vignette keeps the edges quiet under the page frame.

@@ -14,12 +14,21 @@ constexpr int STORY_PICTURE_HEIGHT = 320;
 
 // Themes of story pictures.
 enum STORY_THEME {
-    STORY_THEME_DERELICT = 0, // the wreck adrift among stars
-    STORY_THEME_CORRIDOR = 1, // a dark corridor with lights
-    STORY_THEME_ALIEN = 2,    // an alien in the dark
-    STORY_THEME_SQUAD = 3,    // soldiers boarding
-    STORY_THEME_PLANET = 4,   // a planet and a ship
-    STORY_THEME_COUNT = 5
+    STORY_THEME_DERELICT = 0,  // the wreck adrift among stars
+    STORY_THEME_CORRIDOR = 1,  // a dark corridor with lights
+    STORY_THEME_ALIEN = 2,     // an alien in the dark
+    STORY_THEME_SQUAD = 3,     // soldiers boarding
+    STORY_THEME_PLANET = 4,    // a planet and a ship
+    STORY_THEME_CARGO = 5,     // a cargo bay of stacked crates under a crane
+    STORY_THEME_BRIDGE = 6,    // a dead command bridge before its viewport
+    STORY_THEME_HIVE = 7,      // a chamber grown over, full of eggs
+    STORY_THEME_REACTOR = 8,   // a reactor core glowing in its rings
+    STORY_THEME_HYBRID = 9,    // a hooded figure with a gun in a lit hatch
+    STORY_THEME_LEADER = 10,   // the hive leader looming close
+    STORY_THEME_FLEET = 11,    // warships firing on a burning hulk
+    STORY_THEME_BULKHEAD = 12, // a blast door closing
+    STORY_THEME_CRYO = 13,     // rows of cryo pods in blue light
+    STORY_THEME_COUNT = 14
 };
 
 // Draws a story picture of `theme` (any value; taken modulo STORY_THEME_COUNT) with its details

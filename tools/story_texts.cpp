@@ -24,6 +24,15 @@ enum {
     ALIEN = STORY_THEME_ALIEN,
     SQUAD = STORY_THEME_SQUAD,
     PLANET = STORY_THEME_PLANET,
+    CARGO = STORY_THEME_CARGO,
+    BRIDGE = STORY_THEME_BRIDGE,
+    HIVE = STORY_THEME_HIVE,
+    REACTOR = STORY_THEME_REACTOR,
+    HYBRID = STORY_THEME_HYBRID,
+    LEADER = STORY_THEME_LEADER,
+    FLEET = STORY_THEME_FLEET,
+    BULKHEAD = STORY_THEME_BULKHEAD,
+    CRYO = STORY_THEME_CRYO,
 };
 
 static const STORY_TEXT campaign_story = {
@@ -35,7 +44,7 @@ static const STORY_TEXT campaign_story = {
          "The fleet will not let the ark reach the inner worlds. Before our guns burn it, someone "
          "must go aboard: to learn what took it, to recover its records, and to kill whatever "
          "now steers it.",
-         "That someone is you, Sergeant.",
+         "That someone is you, squad leader.",
      },
      {
          "Two fire teams, Alpha and Bravo, five soldiers each. Repeaters for the line, an "
@@ -58,9 +67,9 @@ static const STORY_TEXT campaign_epilogue = {
         "The flight recorder you carried home is with fleet intelligence. What it says about "
         "where the Meridian has been, and what else may be out there, is not yet for us to "
         "know.",
-        "Stand down, Sergeant. Count your dead. Then get some sleep.",
+        "Stand down, squad leader. Count your dead. Then get some sleep.",
     }},
-    {PLANET},
+    {FLEET},
 };
 
 // Briefing and closing text of each mission of the plan, in the plan's order.
@@ -74,13 +83,13 @@ struct MISSION_TEXTS {
 static const MISSION_TEXTS mission_texts[] = {
 
     // Foothold
-    {DERELICT,
+    {CARGO,
      {"The torpedo is through the hull and into the forward cargo bay. The bay is not empty.",
       "The engineers behind you need this deck quiet before they can bring in the breaching "
       "gear. Our scans count at least six contacts close to the landing zone.",
       "OBJECTIVE: kill six aliens. Then the bay is ours.",
       "Keep to the lit ground, cover each other's backs, and do not chase them into the dark."},
-     CORRIDOR,
+     ALIEN,
      {"The bay is quiet. The engineers are already cutting their way in behind you.",
       "Six dead aliens lie in the cargo racks. Fleet intelligence wants them all bagged. We "
       "have a foothold on the Meridian."}},
@@ -92,8 +101,8 @@ static const MISSION_TEXTS mission_texts[] = {
       "Two relay consoles on the power deck can route the emergency cells to the doors. They "
       "have not been touched in two hundred years. Something has been living among them.",
       "OBJECTIVE: reach both marked consoles and operate them.",
-      "A soldier must stand in front of a console to work it. Keep the others covering him."},
-     CORRIDOR,
+      "A soldier must stand in front of a console to work it. Keep the others covering."},
+     REACTOR,
      {"Power is flowing. Lights are coming on along the spine for the first time in two "
       "centuries.",
       "They have woken more than the lights. The scanner is busy."}},
@@ -106,36 +115,36 @@ static const MISSION_TEXTS mission_texts[] = {
       "keep it standing until all three are shut.",
       "OBJECTIVE: seal the three marked doors. If one is torn down, the deck is lost.",
       "Move fast. They will try to get through before you get there."},
-     CORRIDOR,
+     BULKHEAD,
      {"The three bulkheads are down and holding. We hear them clawing at the other side.",
       "The way to the bridge section is open, and the rings are cut off behind it."}},
 
     // The Black Box
-    {ALIEN,
+    {BRIDGE,
      {"The bridge of the Meridian is a tomb. The crew died at their posts.",
       "Their flight recorder still sits in its cradle. It holds the ark's course for two "
       "hundred years: where it went, what it met, and what came aboard.",
       "OBJECTIVE: take the flight recorder and carry it to the marked drop zone.",
       "A soldier carrying it must keep a hand free. Talons and hammers cannot carry."},
-     DERELICT,
+     FLEET,
      {
          "The recorder is on its way to the fleet. The first readings are ugly.",
          "The Meridian was not drifting. It was steered here, and whatever steers it waits in "
          "the hold below the reactor.",
      }},
     // Hold the Spine
-    {SQUAD,
+    {HYBRID,
      {"The engineers must lay demolition charges along the spine before we strike the hive. "
       "It will take them ten rounds.",
       "The swarm knows. Every alien aboard is coming for the marked sections of the spine.",
       "OBJECTIVE: keep the enemy off the marked areas for ten rounds.",
       "Hold the corridors leading in. Overwatch is your friend here."},
-     CORRIDOR,
+     HIVE,
      {"The charges are set. The spine is wired from end to end.",
       "One job is left. The hive leader is in the lower hold. We go down to meet it."}},
 
     // Heart of the Hive
-    {ALIEN,
+    {LEADER,
      {"The lower hold has become a nest. Its walls are grown over, its air is foul, and at "
       "its heart waits the thing that steered the Meridian home.",
       "Kill it, and the swarm falls apart. Fail, and it will be in the Harrow system within "
@@ -147,7 +156,7 @@ static const MISSION_TEXTS mission_texts[] = {
       "Every soldier to the torpedo. The fleet opens fire as soon as you are clear."}},
 
     // Cleansing Fire
-    {ALIEN,
+    {HIVE,
      {"A salvage tug found the brood chamber of an alien nest in the ore freighter Calloway. "
       "The tug's crew did not come back.",
       "The marked squares hold egg clusters. None of them may hatch.",
@@ -157,7 +166,7 @@ static const MISSION_TEXTS mission_texts[] = {
      {"The brood chamber is ash. The Calloway can be towed home."}},
 
     // Lifeboat
-    {PLANET,
+    {ALIEN,
      {"A survey team is trapped on the research station Kell's Reach, and we are its escort. "
       "The station is overrun. We are leaving.",
       "The lifeboat dock is at the far end of the station, and the boat will not wait "
@@ -169,7 +178,7 @@ static const MISSION_TEXTS mission_texts[] = {
       "off."}},
 
     // Cold Storage
-    {CORRIDOR,
+    {CRYO,
      {"The hospital ship Saint Alder carries cryo pods with four hundred sleepers aboard. "
       "Aliens got in through the cargo lock.",
       "Rescue tugs are ten rounds out. Until they dock, the pods must stay whole.",
@@ -187,7 +196,7 @@ static const MISSION_TEXTS mission_texts[] = {
       "Wreck them, and the reactor takes the ship and the swarm with it.",
       "OBJECTIVE: destroy every marked object.",
       "Repeater rounds, cannon fire and close assault will break them. Fire will not."},
-     DERELICT,
+     REACTOR,
      {"The consoles are wrecked and the reactor is running wild. Varn's Oath goes up behind "
       "the boarding torpedo."}},
 
@@ -198,17 +207,17 @@ static const MISSION_TEXTS mission_texts[] = {
       "Eight rounds. Then the fleet is here.",
       "OBJECTIVE: keep at least one soldier alive on deck for eight rounds.",
       "Pick your ground and hold it."},
-     PLANET,
+     FLEET,
      {"The fleet arrived on time. The Grey Candle's survivors are coming home."}},
 
     // Beachhead
-    {SQUAD,
+    {FLEET,
      {"The fleet is boarding the dreadnought Hollow Crown in force. The first wave needs its "
       "landing points held.",
       "The marked squares are the docking clamps of the boarding craft. They will not latch "
       "onto a deck the enemy holds.",
       "OBJECTIVE: put a soldier on every marked square at the same time."},
-     DERELICT,
+     BULKHEAD,
      {"The clamps are latched. The first wave is coming through behind you."}},
 };
 

@@ -32,9 +32,10 @@ void parse_command_line(int argc, char **argv) {
             OPTIONS.fullscreen = 1;
             force_window_width(640);
         } else if (strcmp(arg, "-resolution") == 0 && i + 1 < argc) {
+            // A word that is not a number gives the default size; any number forces its
+            // width, and opening the window refuses one no window can have.
             int width = text_to_int(argv[++i]);
-            // A width no window can have is taken as no number at all, and never saved.
-            if (width < MIN_WINDOW_WIDTH || width > MAX_WINDOW_WIDTH)
+            if (width == 0)
                 resolution_forced = 2;
             else
                 force_window_width(width);

@@ -2,10 +2,6 @@
 // at start, read into the program-wide state (core/program.h).
 #pragma once
 
-// The widths "-resolution" accepts; anything else counts as not a number.
-constexpr int MIN_WINDOW_WIDTH = 320;
-constexpr int MAX_WINDOW_WIDTH = 16384;
-
 // Reads the arguments after the program name into the program-wide switches and the options'
 // window fields (OPTIONS.resolution, max_resolution, win_resolution, fullscreen). Each argument is
 // compared exactly; anything unknown is ignored. It touches nothing else, so it can run before

@@ -1,6 +1,9 @@
 // Mission boards built in code for the tactical tests.
 #include "tests/tactics/fixtures.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/text.h"
@@ -204,8 +207,18 @@ SOLDIER &fixture_soldier(int slot, int x, int y, int facing, int weapon) {
     return soldier;
 }
 
+// A board that asks for more records than the mission holds is a fault of the test itself.
+static void require_fixture_room(int count, int limit, const char *what) {
+    if (count < limit)
+        return;
+    // The benchmarks build boards too, so this stops loudly rather than through the test library.
+    fprintf(stderr, "The test board has no room for another %s.\n", what);
+    abort();
+}
+
 int fixture_door(int kind, int x, int y, int state, int orientation) {
     MISSION &mission = fixture_mission();
+    require_fixture_room(mission.n_doors, MAX_DOORS, "door");
     int d = mission.n_doors++;
     mission.doors[d] = {kind, x, y, orientation, state};
     door_count = mission.n_doors;
@@ -214,6 +227,7 @@ int fixture_door(int kind, int x, int y, int state, int orientation) {
 
 int fixture_item(int type, int x, int y, int blocks) {
     MISSION &mission = fixture_mission();
+    require_fixture_room(mission.n_items, MAX_ITEMS, "item");
     int i = mission.n_items++;
     mission.items[i] = {type, x, y, -1, 0, 0, 0, 0, -1, 0, 0};
     mission.items[i].blocks =
@@ -224,6 +238,7 @@ int fixture_item(int type, int x, int y, int blocks) {
 
 int fixture_marker(int x, int y) {
     MISSION &mission = fixture_mission();
+    require_fixture_room(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS, "marker");
     int m = mission.n_objective_markers++;
     mission.objective_markers[m] = {x, y, MARKER_OPEN};
     objective_marker_count = mission.n_objective_markers;

@@ -265,6 +265,35 @@ SEARCH_RESULT literal_search(int e) {
     return result_of(e);
 }
 
+SEARCH_RESULT literal_choice(int e) {
+    ENEMY &enemy = enemies[e];
+    if (enemy.target_mode == 0) {
+        enemy.target_hub = -1;
+    } else if (get_squad_visibility(enemy.x, enemy.y, 0, -1, 0) > 0) {
+        enemy.target_mode = 0;
+        enemy.aggressive = 1;
+        enemy.target_hub = -1;
+    } else if (enemy.target_hub != -1) {
+        enemy.previous_target_hub = enemy.target_hub;
+        int mode = enemy.target_mode;
+        enemy.target_mode = 0;
+        search(e, -1, 0, 0, 0);
+        enemy.target_mode = mode;
+    }
+    if (enemy.target_hub == -1) {
+        enemy.previous_target_hub = -1;
+        search(e, -1, 0, 0, 0);
+        if (enemy.target_hub != -1 && enemy.target_mode != 0) {
+            enemy.previous_target_hub = enemy.target_hub;
+            int mode = enemy.target_mode;
+            enemy.target_mode = 0;
+            search(e, -1, 0, 0, 0);
+            enemy.target_mode = mode;
+        }
+    }
+    return result_of(e);
+}
+
 SEARCH_RESULT game_search(int e) {
     prepare(e);
     search_best_hub_path(e, -1, 0, 0, 0);

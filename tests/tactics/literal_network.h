@@ -17,6 +17,9 @@ struct SEARCH_RESULT {
 SEARCH_RESULT literal_search(int e);
 // The same fields after the game's own search.
 SEARCH_RESULT game_search(int e);
+// The target enemy e chooses in a plan, by plain searches: its own mode's search and, once that
+// found a target and the mode is not 0, a search in mode 0 for a cheaper way to that target.
+SEARCH_RESULT literal_choice(int e);
 
 // A random map of rooms, walls, vents, tunnels, doors, flames and objects with soldiers and
 // enemies on it, its static network built and the dynamic one rebuilt (not yet linked).

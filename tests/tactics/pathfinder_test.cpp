@@ -2,6 +2,8 @@
 // random maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/platform.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
@@ -270,6 +272,37 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
         }
     }
     EXPECT_GT(targets, 100);
+}
+
+// A plan searches each enemy once or twice on one network; its choice is the plain searches'
+// choice, random draws included. Some enemies hold a target from before, some do not.
+TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
+    int chosen = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            if (seed % 2 == 0)
+                enemies[e].target_hub = enemies[e].previous_target_hub = e % 2 == 0 ? e : -1;
+            ENEMY before = enemies[e];
+            game_srand(seed);
+            SEARCH_RESULT plain = literal_choice(e);
+            int plain_draw = game_rand();
+            enemies[e] = before;
+            game_srand(seed);
+            plan_enemy_moves(e, 1, 0);
+            int draw = game_rand();
+            const ENEMY &enemy = enemies[e];
+            EXPECT_EQ(enemy.target_hub, plain.target_hub) << "seed " << seed << " enemy " << e;
+            EXPECT_EQ(enemy.path_score, plain.path_score) << "seed " << seed << " enemy " << e;
+            EXPECT_TRUE(std::equal(plain.path_hubs.begin(), plain.path_hubs.end(), enemy.path_hubs))
+                << "seed " << seed << " enemy " << e;
+            EXPECT_EQ(draw, plain_draw) << "seed " << seed << " enemy " << e;
+            chosen += enemy.target_hub != -1;
+            enemies[e] = before;
+        }
+    }
+    EXPECT_GT(chosen, 60);
 }
 
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {

@@ -98,11 +98,14 @@ std::string first_difference(const std::string &a, const std::string &b) {
     if (a == b)
         return "";
     std::vector<std::string> left = lines_of(a), right = lines_of(b);
+    std::string section;
     for (size_t i = 0; i < left.size() || i < right.size(); i++) {
         std::string l = i < left.size() ? left[i] : "(end)";
         std::string r = i < right.size() ? right[i] : "(end)";
         if (l != r)
-            return "line " + std::to_string(i + 1) + ": " + l + " against " + r;
+            return "line " + std::to_string(i + 1) + section + ": " + l + " against " + r;
+        if (l.compare(0, 2, "//") == 0)
+            section = " after " + l;
     }
     return "";
 }

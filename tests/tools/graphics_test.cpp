@@ -441,6 +441,69 @@ TEST_F(Graphics, ChapterLayoutsPointAtDrawnCellsOfTheirSheets) {
     }
 }
 
+// The second chapter is a squad of its own cut, not the first one repainted: the outlines of
+// its badge figure and of its soldier on the map differ from the first chapter's.
+TEST_F(Graphics, SecondChapterHasItsOwnCut) {
+    BITMAP *sheets[2];
+    std::vector<int> layouts[2];
+    for (int chapter = 0; chapter < 2; chapter++) {
+        std::string folder = "squads/" + std::to_string(chapter) + "/";
+        sheets[chapter] = load(folder + "sprites.bmp");
+        ASSERT_NE(sheets[chapter], nullptr);
+        layouts[chapter] = read_layout(at(folder + "layout.dat"));
+        ASSERT_EQ(static_cast<int>(layouts[chapter].size()), LAYOUT_VERSION_101_VALUES);
+    }
+    struct PICTURE {
+        const char *what;
+        int value; // index of its (y, x) pair in the layout
+        int w, h;
+    };
+    // The badge base follows the portrait, logo, commander and four shoulder pads; the walking
+    // body is the fourth of the 15 soldier sprites, between 8 overwatch and 8 death frames.
+    const PICTURE pictures[] = {
+        {"badge figure", 14, BADGE_BASE_WIDTH, BADGE_BASE_HEIGHT},
+        {"soldier on the map", LAYOUT_VERSION_101_VALUES - 2 * (8 + 15 - 3), UNIT_SPRITE_SIZE,
+         UNIT_SPRITE_SIZE},
+    };
+    for (const PICTURE &picture : pictures) {
+        int differ = 0;
+        for (int y = 0; y < picture.h; y++)
+            for (int x = 0; x < picture.w; x++) {
+                bool drawn[2];
+                for (int c = 0; c < 2; c++) {
+                    const std::vector<int> &v = layouts[c];
+                    drawn[c] = pixel(sheets[c], v[picture.value + 1] + x, v[picture.value] + y) !=
+                               SHEET_MASK_COLOUR;
+                }
+                differ += drawn[0] != drawn[1];
+            }
+        EXPECT_GE(differ * 25, picture.w * picture.h) << picture.what;
+    }
+    for (BITMAP *sheet : sheets)
+        destroy_bitmap(sheet);
+}
+
+// Story pictures lie under the page's text: whatever they show, they stay dark.
+TEST_F(Graphics, StoryPicturesStayDarkUnderTheText) {
+    int pictures = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(at("missions"))) {
+        if (entry.path().extension() != ".bmp")
+            continue;
+        BITMAP *picture = load_bitmap(entry.path().string().c_str(), nullptr);
+        ASSERT_NE(picture, nullptr) << entry.path();
+        double sum = 0;
+        for (int y = 0; y < picture->h; y++)
+            for (int x = 0; x < picture->w; x++) {
+                int c = pixel(picture, x, y);
+                sum += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+            }
+        EXPECT_LE(sum / (picture->w * picture->h), 40.0) << entry.path();
+        destroy_bitmap(picture);
+        pictures++;
+    }
+    EXPECT_GT(pictures, 20);
+}
+
 TEST_F(Graphics, LogoImagePassesItsCheckAndRestoresThePicture) {
     BITMAP *stored = load("gfx/logos.bmp");
     ASSERT_NE(stored, nullptr);

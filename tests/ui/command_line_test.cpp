@@ -1,6 +1,7 @@
 // The command line: every switch, exact matching and the order rules of the window size.
 #include "ui/command_line.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -54,14 +55,23 @@ TEST(CommandLine, EveryCase) {
         {{"-resolution", "-debug"}, G, 0, 0, 2, 640, 640, -1, 0},
         {{"-resolution", "1024", "-resolution", "x"}, G, 0, 0, 2, 1024, 1024, 1024, 0},
         {{"-resolution", "960px", "-editor"}, E, 0, 0, 1, 960, 960, 960, 0},
-        // A width no window can have counts as no number, however it is written.
-        {{"-resolution", "99999999999"}, G, 0, 0, 2, 640, 640, -1, 0},
-        {{"-resolution", "-800"}, G, 0, 0, 2, 640, 640, -1, 0},
-        {{"-resolution", "319"}, G, 0, 0, 2, 640, 640, -1, 0},
+        // Any number forces its width, held within the int range: the window refuses what it
+        // cannot open.
+        {{"-resolution", "99999999999"}, G, 0, 0, 1, INT_MAX, INT_MAX, INT_MAX, 0},
+        {{"-resolution", "-800"}, G, 0, 0, 1, -800, -800, -800, 0},
+        {{"-resolution", "319"}, G, 0, 0, 1, 319, 319, 319, 0},
         {{"-resolution", "320"}, G, 0, 0, 1, 320, 320, 320, 0},
         {{"-resolution", "16384"}, G, 0, 0, 1, 16384, 16384, 16384, 0},
-        {{"-resolution", "16385"}, G, 0, 0, 2, 640, 640, -1, 0},
-        {{"-resolution", "800", "-resolution", "4294968096"}, G, 0, 0, 2, 800, 800, 800, 0},
+        {{"-resolution", "16385"}, G, 0, 0, 1, 16385, 16385, 16385, 0},
+        {{"-resolution", "800", "-resolution", "4294968096"},
+         G,
+         0,
+         0,
+         1,
+         INT_MAX,
+         INT_MAX,
+         INT_MAX,
+         0},
     };
     for (const COMMAND_LINE_CASE &c : cases) {
         parse(c.args);

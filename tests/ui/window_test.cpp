@@ -95,6 +95,10 @@ TEST_F(WindowTest, RefusedWidthsEndTheProgramWithTheirMessage) {
     const CASE cases[] = {
         {1280, 1024, "-resolution 2000", "Game window cannot be larger than Windows resolution.\n"},
         {600, 500, "-fullscreen", "Game window cannot be larger than Windows resolution.\n"},
+        // A number beyond any width holds at the largest int and is too wide for any desktop.
+        {1280, 1024, "-resolution 99999999999",
+         "Game window cannot be larger than Windows resolution.\n"},
+        {1280, 1024, "-resolution -800", "Failed to force size of game window.\n"},
     };
     for (const CASE &c : cases) {
         start(c.desktop_w, c.desktop_h, c.args);
