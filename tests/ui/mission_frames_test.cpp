@@ -154,6 +154,8 @@ void leave_first_mission_in_progress(void (*adjust)()) {
     current_campaign = 0;
     current_mission = 0;
     resumed_game = 0;
+    // The briefing reads the mission before its setup reads it again.
+    ASSERT_EQ(reload_mission(0, 0), 1);
     const MISSION &mission = mission_at(0, 0);
     for (int slot = 0; slot < SQUAD_SIZE; slot++)
         armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
