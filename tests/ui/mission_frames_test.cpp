@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
@@ -55,6 +56,19 @@ int differing_pixels(BITMAP *a, BITMAP *b) {
     return count;
 }
 
+// The first mission of the first campaign chosen as a new mission and opened as its briefing
+// opens it before the setup reads it again, the squad armed as its deployment points say.
+void brief_first_mission() {
+    current_campaign = 0;
+    current_mission = 0;
+    resumed_game = 0;
+    ASSERT_EQ(reload_mission(0, 0), 1);
+    const MISSION &mission = mission_at(0, 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
+                                 mission.marine_spawns[slot].defence};
+}
+
 // The screenshot compared with the stored frame of this name, or stored as it when the frames
 // are being written afresh.
 void check_screenshot(const fs::path &shot, const std::string &name) {
@@ -98,13 +112,7 @@ class MissionFrames : public DataSetTest {
     void start_first_mission() {
         game_srand(7);
         view_srand(7);
-        current_campaign = 0;
-        current_mission = 0;
-        resumed_game = 0;
-        const MISSION &mission = mission_at(0, 0);
-        for (int slot = 0; slot < SQUAD_SIZE; slot++)
-            armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                     mission.marine_spawns[slot].defence};
+        brief_first_mission();
         setup_mission();
     }
 
@@ -148,13 +156,7 @@ void leave_first_mission_in_progress(void (*adjust)()) {
     chapter_campaign[0] = 0;
     campaign_progress[0] = 0;
     single_campaign_sel = single_mission_sel = -1;
-    current_campaign = 0;
-    current_mission = 0;
-    resumed_game = 0;
-    const MISSION &mission = mission_at(0, 0);
-    for (int slot = 0; slot < SQUAD_SIZE; slot++)
-        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                 mission.marine_spawns[slot].defence};
+    brief_first_mission();
     game_srand(7);
     save_progress();
     setup_mission();
