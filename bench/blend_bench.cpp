@@ -45,13 +45,18 @@ LAYERS &layers() {
 // benchmark's argument when it has one.
 template <typename DRAW> void time_layer(benchmark::State &state, DRAW draw) {
     LAYERS &l = layers();
-    if (state.range(0) >= 0)
+    if (state.range(0) >= 0) {
+        if (!blend_variant_available(int(state.range(0)))) {
+            state.SkipWithError("this processor lacks the variant");
+            return;
+        }
         set_blend_variant(int(state.range(0)));
+    }
     for (auto _ : state) {
         draw(l);
         benchmark::ClobberMemory();
     }
-    set_blend_variant(BLEND_VARIANT_VECTOR);
+    set_blend_variant(best_blend_variant());
     state.SetBytesProcessed(int64_t(state.iterations()) * LAYER_W * LAYER_H * 4);
 }
 
@@ -99,12 +104,28 @@ void BM_Library_StretchBlit(benchmark::State &state) {
 // Argument -1: no variant of the blends is involved.
 constexpr int NO_VARIANT = -1;
 BENCHMARK(BM_Memcpy_Layer)->Arg(NO_VARIANT);
-BENCHMARK(BM_TransBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
-BENCHMARK(BM_TransBlit_Half)->ArgName("vector")->Arg(BLEND_VARIANT_VECTOR);
-BENCHMARK(BM_AddBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+// Argument 0, 1, 2: the plain, SSE2 and AVX2 loops.
+BENCHMARK(BM_TransBlit)
+    ->ArgName("variant")
+    ->Arg(BLEND_VARIANT_PLAIN)
+    ->Arg(BLEND_VARIANT_VECTOR)
+    ->Arg(BLEND_VARIANT_AVX2);
+BENCHMARK(BM_TransBlit_Half)
+    ->ArgName("variant")
+    ->Arg(BLEND_VARIANT_VECTOR)
+    ->Arg(BLEND_VARIANT_AVX2);
+BENCHMARK(BM_AddBlit)
+    ->ArgName("variant")
+    ->Arg(BLEND_VARIANT_PLAIN)
+    ->Arg(BLEND_VARIANT_VECTOR)
+    ->Arg(BLEND_VARIANT_AVX2);
 BENCHMARK(BM_Library_DrawTransSprite_Trans)->Arg(NO_VARIANT);
 BENCHMARK(BM_Library_DrawTransSprite_Add)->Arg(NO_VARIANT);
-BENCHMARK(BM_DoubleBlit)->ArgName("vector")->Arg(BLEND_VARIANT_PLAIN)->Arg(BLEND_VARIANT_VECTOR);
+BENCHMARK(BM_DoubleBlit)
+    ->ArgName("variant")
+    ->Arg(BLEND_VARIANT_PLAIN)
+    ->Arg(BLEND_VARIANT_VECTOR)
+    ->Arg(BLEND_VARIANT_AVX2);
 BENCHMARK(BM_Library_StretchBlit)->Arg(NO_VARIANT);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bench_folder.h"
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -14,29 +15,6 @@
 namespace {
 
 constexpr int MAP_HUB_COUNT = 300;
-
-// A folder of its own with missions/0, entered for the benchmark's length.
-struct BenchFolder {
-    std::string path;
-    BenchFolder() {
-        char folder[] = "/tmp/derelict-bench-XXXXXX";
-        if (mkdtemp(folder) && chdir(folder) == 0) {
-            path = folder;
-            std::string command = "mkdir -p '" + path + "/missions/0'";
-            if (system(command.c_str()) != 0)
-                path.clear();
-        }
-    }
-    ~BenchFolder() {
-        if (path.empty())
-            return;
-        if (chdir("/") == 0) {
-            std::string command = "rm -rf '" + path + "'";
-            if (system(command.c_str()) != 0)
-                return;
-        }
-    }
-};
 
 // Every cell of both grids set, every table full but the waypoints, which a large map has a few
 // hundred of (adding each looks at all before it, which is the network's own cost).
@@ -68,7 +46,7 @@ void build_full_mission() {
 }
 
 void BM_LoadMissionFile(benchmark::State &state) {
-    BenchFolder folder;
+    BenchFolder folder("missions/0");
     build_full_mission();
     save_mission_file(0, 0, 0);
     std::string path = make_mission_map_path(0, 0);
@@ -78,7 +56,7 @@ void BM_LoadMissionFile(benchmark::State &state) {
 BENCHMARK(BM_LoadMissionFile)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveMissionFile(benchmark::State &state) {
-    BenchFolder folder;
+    BenchFolder folder("missions/0");
     build_full_mission();
     for (auto _ : state)
         benchmark::DoNotOptimize(save_mission_file(0, 0, 0));

@@ -34,8 +34,9 @@ int swap_pair(int value, int a, int b) {
     return value == a ? b : (value == b ? a : value);
 }
 
-void untransform_cell(int &x, int &y, int &facing) {
-    const MISSION &mission = current_mission_record();
+// The mirroring of the mission's transform, which is its own inverse: in x, or else in y.
+void mirror_cell(int &x, int &y, int &facing) {
+    const MISSION_ENTRY &mission = current_mission_entry();
     if (mission.mirror_x == 1) {
         x = LAST_CELL - x;
         facing = swap_pair(facing, FACING_EAST, FACING_WEST);
@@ -43,28 +44,31 @@ void untransform_cell(int &x, int &y, int &facing) {
         y = LAST_CELL - y;
         facing = swap_pair(facing, FACING_NORTH, FACING_SOUTH);
     }
-    for (int turn = 0; turn < ((mission.rotation % 4) + 4) % 4; turn++) {
-        int old_x = x;
-        x = y;
-        y = LAST_CELL - old_x;
-        facing = (facing + 3) % 4;
-    }
 }
 
+int quarter_turns() {
+    return ((current_mission_entry().rotation % 4) + 4) % 4;
+}
+
+// Map file to play: the quarter turns clockwise, then the mirroring.
 void transform_cell(int &x, int &y, int &facing) {
-    const MISSION &mission = current_mission_record();
-    for (int turn = 0; turn < ((mission.rotation % 4) + 4) % 4; turn++) {
+    for (int turn = 0; turn < quarter_turns(); turn++) {
         int old_x = x;
         x = LAST_CELL - y;
         y = old_x;
         facing = (facing + 1) % 4;
     }
-    if (mission.mirror_x == 1) {
-        x = LAST_CELL - x;
-        facing = swap_pair(facing, FACING_EAST, FACING_WEST);
-    } else if (mission.mirror_y == 1) {
-        y = LAST_CELL - y;
-        facing = swap_pair(facing, FACING_NORTH, FACING_SOUTH);
+    mirror_cell(x, y, facing);
+}
+
+// Play to map file: the mirroring undone, then each quarter turn.
+void untransform_cell(int &x, int &y, int &facing) {
+    mirror_cell(x, y, facing);
+    for (int turn = 0; turn < quarter_turns(); turn++) {
+        int old_x = x;
+        x = y;
+        y = LAST_CELL - old_x;
+        facing = (facing + 3) % 4;
     }
 }
 

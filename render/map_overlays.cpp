@@ -29,10 +29,6 @@ constexpr int SOLDIER_SHADOW = 5, SOLDIER_WEAPONS = 6, SOLDIER_KITS = 11;
 // The enemy shadows follow the two soot pictures in their decal row.
 constexpr int ALIEN_SHADOW_VARIANT = 2, HYBRID_SHADOW_VARIANT = 3;
 
-static bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
-}
-
 static bool is_slot(int slot) {
     return slot >= 0 && slot < SQUAD_SIZE && current_chapter >= 0;
 }
@@ -154,7 +150,7 @@ void draw_enemy(int e) {
     if (e < 0 || e >= MAX_ENEMIES || !back_buffer)
         return;
     const ENEMY &enemy = enemies[e];
-    if (!squad_sees(enemy.x, enemy.y))
+    if (!squad_sees_cell(enemy.x, enemy.y))
         return;
     int x = cell_origin_x(enemy.x), y = cell_origin_y(enemy.y);
     fixed a = quarter_turns(enemy.facing);
@@ -177,14 +173,10 @@ int blip_spreads_to(int e, int nx, int ny) {
     ai_turn = 1;
     int enterable = can_enter_cell(nx, ny, 0, 0, -1);
     ai_turn = phase;
-    if (enterable != 1 || squad_sees(nx, ny))
+    if (enterable != 1 || squad_sees_cell(nx, ny))
         return 0;
     return is_tunnel_cell(nx, ny) == is_tunnel_cell(enemies[e].x, enemies[e].y);
 }
-
-// North, east, south, west, then the diagonals clockwise from north-east.
-static const int spread_dx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
-static const int spread_dy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
 
 void draw_blips() {
     blips_drawn_this_frame = 1;
@@ -195,7 +187,7 @@ void draw_blips() {
         return;
     for (int e = 0; e <= std::min(enemy_last_index, MAX_ENEMIES - 1); e++) {
         const ENEMY &enemy = enemies[e];
-        if (enemy.x == -1 || enemy.wakeup_round > round_number || squad_sees(enemy.x, enemy.y))
+        if (enemy.x == -1 || enemy.wakeup_round > round_number || squad_sees_cell(enemy.x, enemy.y))
             continue;
         bool revealed = enemy.amount == BLIP_REVEALED;
         BITMAP *sprite =
@@ -204,7 +196,7 @@ void draw_blips() {
         if (revealed)
             continue;
         for (int k = 0; k < 8; k++) {
-            int nx = enemy.x + spread_dx[k], ny = enemy.y + spread_dy[k];
+            int nx = enemy.x + BLIP_SPREAD_DX[k], ny = enemy.y + BLIP_SPREAD_DY[k];
             if (blip_spreads_to(e, nx, ny))
                 draw_sprite(back_buffer, sprite, cell_origin_x(nx), cell_origin_y(ny));
         }

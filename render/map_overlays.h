@@ -26,6 +26,10 @@ void draw_blips();
 // 1 when blip e shows also on the neighbouring cell (nx, ny): a cell an enemy could enter, out
 // of the squad's sight, a tunnel exactly when the blip's cell is one. The scanner spreads the same.
 int blip_spreads_to(int e, int nx, int ny);
+// The order of the neighbours a blip spreads to: north, east, south, west, then the diagonals
+// clockwise from north-east.
+constexpr int BLIP_SPREAD_DX[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+constexpr int BLIP_SPREAD_DY[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
 // Render layer 15 with (-1, -1, -1): every soldier's number at his cell but the selected one's;
 // with a slot, that soldier's number at the screen point (x, y).
 void draw_marine_numbers(int slot, int x, int y);

@@ -83,13 +83,17 @@ static const MISSION &mission() {
     return current_mission_record();
 }
 
+bool squad_sees_cell(int x, int y) {
+    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+}
+
 // ---- floor --------------------------------------------------------------------------------
 
 // The scratch drawn onto a cached layer, flipped as the mission is mirrored.
 static void draw_mirrored(BITMAP *layer, BITMAP *scratch, int x, int y) {
-    if (mission().mirror_x)
+    if (current_mission_entry().mirror_x)
         draw_sprite_h_flip(layer, scratch, x, y);
-    else if (mission().mirror_y)
+    else if (current_mission_entry().mirror_y)
         draw_sprite_v_flip(layer, scratch, x, y);
     else
         draw_sprite(layer, scratch, x, y);
@@ -339,8 +343,7 @@ void draw_items() {
             !item_in_window(item))
             continue;
         // What a recover mission brings out shows once its cell was seen, or once picked up.
-        if (is_recoverable_item(item) && item.picked_up != 1 &&
-            get_squad_visibility(item.x, item.y, 0, -1, 0) <= 0)
+        if (is_recoverable_item(item) && item.picked_up != 1 && !squad_sees_cell(item.x, item.y))
             continue;
         draw_item(i, view_x, view_y, 0);
     }

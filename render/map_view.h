@@ -20,6 +20,9 @@ inline fixed quarter_turns(int turns) {
     return itofix(turns * 64);
 }
 
+// Whether any soldier of the squad sees the cell.
+bool squad_sees_cell(int x, int y);
+
 // The sprite rotated about its centre, its top left at (x, y) before the turn; magenta is clear.
 // Nothing for a missing sprite or target.
 void draw_rotated(BITMAP *target, BITMAP *sprite, int x, int y, fixed angle);

@@ -38,10 +38,6 @@ static bool explored(int x, int y) {
     return is_on_map(x, y) && explored_cells[x * MAP_SIZE + y] == 1;
 }
 
-static bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) == 1;
-}
-
 static bool entry_point_shown(const ENEMY_SPAWN &spawn) {
     if (spawn.x == -1 || spawn.is_entry_point != 1)
         return false;
@@ -63,7 +59,7 @@ static bool objective_open(const OBJECTIVE_MARKER &marker) {
 static bool revealed_enemy_shown(const ENEMY &enemy) {
     if (enemy.x == -1 || enemy.amount != BLIP_REVEALED || enemy.kind == ENEMY_KIND_LEADER)
         return false;
-    return blips_known() || squad_sees(enemy.x, enemy.y);
+    return blips_known() || squad_sees_cell(enemy.x, enemy.y);
 }
 
 static bool blip_shown(const ENEMY &enemy) {
@@ -105,8 +101,6 @@ template <typename MARK> static void for_each_mark(MARK mark) {
         if (objective_open(m.objective_markers[k]))
             mark(MARK_KIND_OBJECTIVE, m.objective_markers[k].x, m.objective_markers[k].y,
                  MARK_AT_CELL);
-    static const int spread_dx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
-    static const int spread_dy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
     for (int e = 0; e < MAX_ENEMIES; e++) {
         const ENEMY &foe = enemies[e];
         if (!blip_shown(foe))
@@ -114,8 +108,9 @@ template <typename MARK> static void for_each_mark(MARK mark) {
         if (!mark(MARK_KIND_BLIP, foe.x, foe.y, MARK_AT_CELL))
             continue;
         for (int k = 0; k < 8; k++)
-            if (blip_spreads_to(e, foe.x + spread_dx[k], foe.y + spread_dy[k]))
-                mark(MARK_KIND_BLIP, foe.x + spread_dx[k], foe.y + spread_dy[k], MARK_SPREAD);
+            if (blip_spreads_to(e, foe.x + BLIP_SPREAD_DX[k], foe.y + BLIP_SPREAD_DY[k]))
+                mark(MARK_KIND_BLIP, foe.x + BLIP_SPREAD_DX[k], foe.y + BLIP_SPREAD_DY[k],
+                     MARK_SPREAD);
     }
     for (const ENEMY &foe : enemies)
         if (revealed_enemy_shown(foe))

@@ -41,7 +41,7 @@ void claw_arm(BITMAP *b, float sx, float sy, float wx, float wy, float width, in
 
 void draw_alien_body(BITMAP *b, const ALIEN_LOOK &look, int pose, int outline_only) {
     float k = look.size;
-    float swing = pose == 1 ? 8 : (pose == 2 ? -8 : 0);
+    float swing = pose == 1 ? 14 : (pose == 2 ? -14 : 0);
     int chitin = outline_only >= 0 ? outline_only : look.chitin;
     int belly = outline_only >= 0 ? outline_only : look.belly;
     int claw = outline_only >= 0 ? outline_only : look.claw;

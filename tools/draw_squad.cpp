@@ -977,54 +977,41 @@ BITMAP *draw_commander(const SQUAD_COLOURS &c) {
     ellipsefill(big, cx + 46, 108, 8, 18, rgb(130, 130, 130));
     ellipsefill(big, cx - 48, 124, 7, 12, scale_colour(skin, 85));
     ellipsefill(big, cx + 48, 124, 7, 12, scale_colour(skin, 70));
-    if (c.cut == 1) {
-        // The Cohort's commander goes bareheaded: cropped white hair, a brass gorget, the old
-        // scar, and the headset.
+    bool bareheaded = c.cut == 1;
+    if (bareheaded) {
+        // The Cohort's commander goes bareheaded: cropped white hair and a brass gorget.
         ellipsefill(big, cx, 78, 50, 30, rgb(214, 210, 204));
         ellipsefill(big, cx, 92, 44, 16, skin);
         quad(big, cx - 40, 200, cx + 40, 200, cx + 30, 224, cx - 30, 224, c.trim);
-        for (int side : {-1, 1}) {
-            thick_line(big, cx + side * 8, 104, cx + side * 32, 102, 5, rgb(190, 186, 180));
-            ellipsefill(big, cx + side * 20, 116, 11, 6, scale_colour(skin, 70));
-            ellipsefill(big, cx + side * 20, 116, 8, 4, rgb(226, 222, 214));
-            circlefill(big, cx + side * 20, 116, 3, rgb(70, 50, 30));
-        }
-        quad(big, cx - 2, 116, cx + 4, 116, cx + 8, 146, cx - 8, 146, scale_colour(skin, 80));
-        thick_line(big, cx - 14, 166, cx + 14, 166, 3, rgb(150, 80, 70));
-        thick_line(big, cx + 28, 120, cx + 34, 156, 3, rgb(166, 96, 86));
-        circlefill(big, cx - 50, 122, 13, rgb(44, 46, 52));
-        circlefill(big, cx - 50, 122, 6, rgb(70, 72, 80));
-        thick_line(big, cx - 50, 134, cx - 18, 170, 4, rgb(44, 46, 52));
-        circlefill(big, cx - 18, 170, 5, rgb(250, 150, 40));
-        BITMAP *portrait = shrink_canvas(big, S);
-        destroy_bitmap(big);
-        return portrait;
+    } else {
+        // The cap with its badge and visor.
+        ellipsefill(big, cx, 66, 62, 26, scale_colour(c.armour, 75));
+        ellipsefill(big, cx, 62, 56, 20, scale_colour(c.armour, 95));
+        quad(big, cx - 54, 80, cx + 54, 80, cx + 46, 96, cx - 46, 96, rgb(24, 24, 28));
+        hline(big, cx - 52, 82, cx + 52, c.trim);
+        draw_squad_emblem(big, static_cast<int>(cx - 18), 44, 36, 30, c);
     }
-    // The cap with its badge and visor.
-    ellipsefill(big, cx, 66, 62, 26, scale_colour(c.armour, 75));
-    ellipsefill(big, cx, 62, 56, 20, scale_colour(c.armour, 95));
-    quad(big, cx - 54, 80, cx + 54, 80, cx + 46, 96, cx - 46, 96, rgb(24, 24, 28));
-    hline(big, cx - 52, 82, cx + 52, c.trim);
-    draw_squad_emblem(big, static_cast<int>(cx - 18), 44, 36, 30, c);
-    // Brows, eyes in shadow, nose, moustache, mouth.
+    // Brows, eyes in shadow, nose, mouth; the officer of the first chapter wears a moustache.
     for (int side : {-1, 1}) {
         thick_line(big, cx + side * 8, 104, cx + side * 32, 100 + (side > 0 ? 2 : 0), 6,
-                   rgb(120, 116, 112));
+                   bareheaded ? rgb(190, 186, 180) : rgb(120, 116, 112));
         ellipsefill(big, cx + side * 20, 116, 11, 6, scale_colour(skin, 70));
         ellipsefill(big, cx + side * 20, 116, 8, 4, rgb(226, 222, 214));
-        circlefill(big, cx + side * 20, 116, 3, rgb(40, 60, 70));
+        circlefill(big, cx + side * 20, 116, 3, bareheaded ? rgb(70, 50, 30) : rgb(40, 60, 70));
     }
     quad(big, cx - 2, 116, cx + 4, 116, cx + 8, 146, cx - 8, 146, scale_colour(skin, 80));
     hline(big, cx - 8, 146, cx + 8, scale_colour(skin, 60));
-    quad(big, cx - 26, 154, cx + 26, 154, cx + 20, 164, cx - 20, 164, rgb(150, 146, 140));
-    thick_line(big, cx - 14, 172, cx + 14, 172, 3, rgb(120, 70, 62));
+    if (!bareheaded)
+        quad(big, cx - 26, 154, cx + 26, 154, cx + 20, 164, cx - 20, 164, rgb(150, 146, 140));
+    thick_line(big, cx - 14, bareheaded ? 166 : 172, cx + 14, bareheaded ? 166 : 172, 3,
+               rgb(120, 70, 62));
     // An old scar down the right cheek.
     thick_line(big, cx + 28, 120, cx + 34, 156, 3, rgb(166, 96, 86));
     // Headset: ear cup, boom and lamp.
     circlefill(big, cx - 50, 122, 13, rgb(44, 46, 52));
     circlefill(big, cx - 50, 122, 6, rgb(70, 72, 80));
     thick_line(big, cx - 50, 134, cx - 18, 170, 4, rgb(44, 46, 52));
-    circlefill(big, cx - 18, 170, 5, rgb(220, 70, 40));
+    circlefill(big, cx - 18, 170, 5, bareheaded ? rgb(250, 150, 40) : rgb(220, 70, 40));
     BITMAP *portrait = shrink_canvas(big, S);
     destroy_bitmap(big);
     return portrait;

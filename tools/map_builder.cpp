@@ -330,6 +330,20 @@ void place_waypoint(int x, int y) {
         }
 }
 
+void fill_hull(int x, int y, int w, int h) {
+    carve_run(x, y, x + w - 1, y, h, LOGIC_VOID, STEP_DECK);
+    for (int cx : {x - 1, x + w})
+        for (int cy : {y - 1, y + h})
+            place_waypoint(cx, cy);
+}
+
+void carve_pit(int x, int y, int w, int h) {
+    carve_run(x, y, x + w - 1, y, h, LOGIC_NO_FLOOR, STEP_DECK);
+    for (int cx : {x - 1, x + w})
+        for (int cy : {y - 1, y + h})
+            place_waypoint(cx, cy);
+}
+
 void carve_room(int x, int y, int w, int h, DECK_STYLE deck, FOOTSTEP_MATERIAL material) {
     carve_run(x, y, x + w - 1, y, h, LOGIC_NORMAL, material);
     place_waypoint(x + w / 2, y + h / 2);
@@ -441,7 +455,15 @@ int add_item(int type, int x, int y, int facing) {
     return int(&item - mission.items);
 }
 
+// Waypoints set where a later block or shaft closed the deck again are dropped.
+static void drop_closed_waypoints() {
+    for (MANUAL_HUB &hub : manual_hubs)
+        if (hub.x != -1 && !enemy_walkable(logic_at(hub.x, hub.y)))
+            hub = {-1, -1};
+}
+
 void finish_map() {
+    drop_closed_waypoints();
     lay_floor_tiles();
     hang_roof_props();
     // The network as the mission editor builds it before every save: from the map itself.

@@ -43,6 +43,14 @@ void carve_corridor(int x0, int y0, int x1, int y1, int width);
 void carve_vent(int x0, int y0, int x1, int y1);   // enemies only; the squad sees through
 void carve_tunnel(int x0, int y0, int x1, int y1); // enemies only, dug through the hull
 
+// Hull left standing inside a room: machinery, crate stacks, pillars, the walls of a bunker. The
+// enemy's waypoints are set at its corners so that aliens find their way round it.
+void fill_hull(int x, int y, int w, int h);
+// A shaft without floor: the squad sees across it, nobody walks it.
+void carve_pit(int x, int y, int w, int h);
+// A waypoint for the enemy where the network's own rules find none, as a designer sets one.
+void place_waypoint(int x, int y);
+
 // Placing. Each returns the record's index.
 // A door across a corridor one cell wide; its orientation follows the corridor.
 int add_door(int x, int y, int kind, int state);

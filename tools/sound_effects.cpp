@@ -1049,6 +1049,7 @@ static bool write_effect(const std::string &folder, const SOUND_RECIPE &recipe,
         fade_edges(wave, 0.002f, std::clamp(wave_seconds(wave) * 0.15f, 0.01f, 0.3f));
     } else {
         remove_dc(wave);
+        start_at_quiet_join(wave);
     }
     if (recipe.loudness > 0)
         normalise_loudness(wave, recipe.peak, recipe.loudness);

@@ -31,9 +31,10 @@ bool run_jobs(const std::vector<SOUND_JOB> &jobs) {
 bool write_sound_data_set(const char *game_folder) {
     std::string folder = game_folder;
     VOICE_RUN voices = start_voice_over(find_speech_program());
+    // The music first: its pieces take longest, and the short effects fill in beside them.
     std::vector<SOUND_JOB> jobs;
-    bool ok = add_effect_jobs(jobs, folder);
     add_music_jobs(jobs, folder);
+    bool ok = add_effect_jobs(jobs, folder);
     ok = run_jobs(jobs) && ok;
     finish_voice_over(voices, folder);
     return ok;

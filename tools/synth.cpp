@@ -490,6 +490,24 @@ void wrap_tail(WAVE &wave, float loop_seconds) {
     wave.resize(loop);
 }
 
+void start_at_quiet_join(WAVE &wave) {
+    size_t n = wave.size();
+    if (n < 2)
+        return;
+    // The join is the step from the sample before the new start to the start itself: both
+    // near zero and close to each other.
+    size_t best = 0;
+    float quietest = std::fabs(wave[n - 1]) + std::fabs(wave[0]);
+    for (size_t i = 1; i < n; i++) {
+        float join = std::fabs(wave[i - 1]) + std::fabs(wave[i]);
+        if (join < quietest) {
+            quietest = join;
+            best = i;
+        }
+    }
+    std::rotate(wave.begin(), wave.begin() + (long)best, wave.end());
+}
+
 std::vector<int16_t> wave_to_pcm(const WAVE &wave) {
     std::vector<int16_t> pcm(wave.size());
     for (size_t i = 0; i < wave.size(); i++) {

@@ -108,6 +108,10 @@ void make_loopable(WAVE &wave, float overlap);
 // Folds everything past `loop_seconds` back onto the start and cuts it off there: a sound that
 // rings past the loop point rings on into the loop's head, as it would when played round again.
 void wrap_tail(WAVE &wave, float loop_seconds);
+// Turns a loop round so that it starts, and so goes round, where it crosses zero most gently:
+// the same loop, but its join and its first sample sit where the wave barely moves, so neither
+// going round nor starting it clicks.
+void start_at_quiet_join(WAVE &wave);
 
 // Rounded to 16-bit signed samples, clamped.
 std::vector<int16_t> wave_to_pcm(const WAVE &wave);

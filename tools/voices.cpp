@@ -84,11 +84,11 @@ constexpr float LINE_PAUSE = 1.2f; // seconds of silence asked for between lines
 constexpr float LINE_SPLIT = 0.7f; // silence longer than this ends a line; commas pause less
 constexpr float SILENCE_LEVEL = 0.004f;
 
-static std::vector<const char *> voice_lines() {
-    std::vector<const char *> lines;
+std::vector<VOICE_LINE> voice_line_list() {
+    std::vector<VOICE_LINE> lines;
     for (const VOICE_EVENT &event : voice_events)
         for (int k = 0; k < 3 && event.lines[k]; k++)
-            lines.push_back(event.lines[k]);
+            lines.push_back({event.event, k, event.lines[k]});
     return lines;
 }
 
@@ -96,8 +96,8 @@ static std::string voice_script() {
     char pause[64];
     snprintf(pause, sizeof pause, "<break time=\"%dms\"/>", (int)(LINE_PAUSE * 1000));
     std::string script = "<speak>";
-    for (const char *line : voice_lines())
-        script += std::string(line) + pause;
+    for (const VOICE_LINE &line : voice_line_list())
+        script += std::string(line.text) + pause;
     return script + "</speak>";
 }
 
@@ -163,7 +163,8 @@ static std::vector<WAVE> split_at_pauses(const WAVE &spoken) {
     return pieces;
 }
 
-// The helmet radio: a narrow band, a little grit, a squelch before and after.
+// The helmet radio: the band of a voice channel, a little grit, a squelch before and after.
+// The words must come through it: the hiss stays well under the voice and the grit is mild.
 static WAVE radio_voice(const WAVE &spoken, uint32_t seed) {
     float lead = 0.08f, trail = 0.12f;
     WAVE w = make_wave(lead + wave_seconds(spoken) + trail);
@@ -171,16 +172,16 @@ static WAVE radio_voice(const WAVE &spoken, uint32_t seed) {
     normalise(w, 0.9f);
     SYNTH_RANDOM random = synth_random(seed);
     for (float &s : w)
-        s += 0.02f * synth_noise(random); // the carrier's hiss
+        s += 0.006f * synth_noise(random); // the carrier's hiss
     float end = wave_seconds(w);
-    hiss(w, 0, 0.06f, 0.4f, hit(0.02f), 0, 0, seed + 1);
-    hiss(w, end - 0.1f, 0.08f, 0.4f, hit(0.03f), 0, 0, seed + 2);
-    highpass(w, 300);
-    highpass(w, 300);
-    lowpass(w, 3200);
+    hiss(w, 0, 0.06f, 0.3f, hit(0.02f), 0, 0, seed + 1);
+    hiss(w, end - 0.1f, 0.08f, 0.3f, hit(0.03f), 0, 0, seed + 2);
+    highpass(w, 250);
+    highpass(w, 250);
+    lowpass(w, 3800);
     normalise(w, 0.9f);
-    distort(w, 2.5f);
-    lowpass(w, 3600);
+    distort(w, 1.4f);
+    lowpass(w, 4200);
     fade_edges(w, 0.002f, 0.01f);
     normalise(w, 0.75f);
     return w;
@@ -213,15 +214,14 @@ static bool write_voice_set(const std::string &folder, const std::string &record
                             int set) {
     int rate = 0;
     std::vector<WAVE> pieces = split_at_pauses(load_wav(recording, &rate));
-    if (rate != SYNTH_RATE || pieces.size() != voice_lines().size())
+    std::vector<VOICE_LINE> lines = voice_line_list();
+    if (rate != SYNTH_RATE || pieces.size() != lines.size())
         return false;
-    size_t piece = 0;
     bool ok = true;
-    for (const VOICE_EVENT &event : voice_events)
-        for (int k = 0; k < 3 && event.lines[k]; k++, piece++)
-            ok = save_wav(voice_line_path(folder, chapter, set, event.event, k),
-                          radio_voice(pieces[piece], 2000 + (uint32_t)piece)) &&
-                 ok;
+    for (size_t piece = 0; piece < lines.size(); piece++)
+        ok = save_wav(voice_line_path(folder, chapter, set, lines[piece].event, lines[piece].line),
+                      radio_voice(pieces[piece], 2000 + (uint32_t)piece)) &&
+             ok;
     return ok;
 }
 

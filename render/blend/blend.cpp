@@ -4,12 +4,6 @@
 
 #include "render/blend/blend_loops.h"
 
-#ifdef __SSE2__
-static int blend_variant = BLEND_VARIANT_VECTOR;
-#else
-static int blend_variant = BLEND_VARIANT_PLAIN;
-#endif
-
 bool blend_vector_available() {
 #ifdef __SSE2__
     return true;
@@ -18,10 +12,47 @@ bool blend_vector_available() {
 #endif
 }
 
+// The compiler's own check of the processor; the game library's reads nothing on some builds.
+static bool processor_has_avx2() {
+#ifdef BLEND_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool blend_variant_available(int variant) {
+    switch (variant) {
+    case BLEND_VARIANT_PLAIN:
+        return true;
+    case BLEND_VARIANT_VECTOR:
+        return blend_vector_available();
+    case BLEND_VARIANT_AVX2: {
+        static const bool has_avx2 = processor_has_avx2();
+        return has_avx2;
+    }
+    default:
+        return false;
+    }
+}
+
+int best_blend_variant() {
+    int variant = BLEND_VARIANT_AVX2;
+    while (!blend_variant_available(variant))
+        variant--;
+    return variant;
+}
+
+static int blend_variant = best_blend_variant();
+
 void set_blend_variant(int variant) {
-    blend_variant = variant == BLEND_VARIANT_VECTOR && blend_vector_available()
-                        ? BLEND_VARIANT_VECTOR
-                        : BLEND_VARIANT_PLAIN;
+    variant = variant < BLEND_VARIANT_PLAIN  ? BLEND_VARIANT_PLAIN
+              : variant > BLEND_VARIANT_AVX2 ? BLEND_VARIANT_AVX2
+                                             : variant;
+    while (!blend_variant_available(variant))
+        variant--;
+    blend_variant = variant;
 }
 
 int get_blend_variant() {
@@ -29,6 +60,10 @@ int get_blend_variant() {
 }
 
 static const BLEND_LOOPS &current_loops() {
+#ifdef BLEND_AVX2
+    if (blend_variant == BLEND_VARIANT_AVX2)
+        return blend_loops_avx32;
+#endif
 #ifdef __SSE2__
     if (blend_variant == BLEND_VARIANT_VECTOR)
         return blend_loops_sse32;

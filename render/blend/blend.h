@@ -22,9 +22,15 @@ void double_blit(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w
 enum BLEND_VARIANT {
     BLEND_VARIANT_PLAIN = 0,  // one pixel per step
     BLEND_VARIANT_VECTOR = 1, // SSE2, four pixels per step (when the compiler targets SSE2)
+    BLEND_VARIANT_AVX2 = 2,   // AVX2, eight pixels per step (when the processor has it)
 };
-// True when the vector loops were compiled in (SSE2 is always there on x86-64).
+// True when the SSE2 loops were compiled in (SSE2 is always there on x86-64).
 bool blend_vector_available();
-// Chooses the inner loops; a vector choice without vector loops stays plain. Starts at the best.
+// True when the variant's loops were compiled in and the processor runs them.
+bool blend_variant_available(int variant);
+// The fastest variant this build and processor offer.
+int best_blend_variant();
+// Chooses the inner loops; an unavailable choice takes the best available one below it. Starts at
+// the best.
 void set_blend_variant(int variant);
 int get_blend_variant();

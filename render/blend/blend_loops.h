@@ -43,6 +43,17 @@ void double_blit_sse32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy,
                        int phase_x, int phase_y);
 #endif
 
+// AVX2 loops, compiled function by function for that instruction set and run only where the
+// processor reports it.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define BLEND_AVX2 1
+extern const BLEND_LOOPS blend_loops_avx32;
+void trans_blit_avx32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
+                      int alpha);
+void add_blit_avx32(BITMAP *src, BITMAP *dst, int sx, int sy, int dx, int dy, int w, int h,
+                    int weight);
+#endif
+
 constexpr uint32_t BLEND_MASK = 0x00FF00FF;
 constexpr uint32_t BLEND_COLOUR_BITS = 0x00FFFFFF;
 

@@ -44,12 +44,13 @@ inline __m128i average4(__m128i s, __m128i d, __m128i, __m128i) {
     return keep_masked(s, d, result);
 }
 
-// floor(s * weight / 256) in 16-bit lanes (at most 255 * 256, no wrap), then a saturating byte add.
+// floor(s * weight / 256) as the high half of (s * 256) * weight in 16-bit lanes, the top byte's
+// lane weighed by 0 (the loop lifts that constant out), then a saturating byte add.
 inline __m128i add4(__m128i s, __m128i d, __m128i weight16, __m128i) {
     __m128i zero = _mm_setzero_si128();
-    __m128i colour = _mm_and_si128(s, _mm_set1_epi32(BLEND_COLOUR_BITS));
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(colour, zero), weight16), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(colour, zero), weight16), 8);
+    __m128i weights = _mm_and_si128(weight16, _mm_set1_epi64x(0x0000FFFFFFFFFFFF));
+    __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), weights);
+    __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), weights);
     __m128i sum = _mm_adds_epu8(_mm_and_si128(d, _mm_set1_epi32(BLEND_COLOUR_BITS)),
                                 _mm_packus_epi16(lo, hi));
     return keep_masked(s, d, sum);

@@ -100,18 +100,20 @@ uint32_t oracle(BLEND_OP op, uint32_t s, uint32_t d, int alpha) {
 class BlendVariants : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        if (GetParam() == BLEND_VARIANT_VECTOR && !blend_vector_available())
-            GTEST_SKIP() << "no vector loops in this build";
+        if (!blend_variant_available(GetParam()))
+            GTEST_SKIP() << "this build or processor lacks the variant";
         set_blend_variant(GetParam());
+        ASSERT_EQ(get_blend_variant(), GetParam());
     }
-    void TearDown() override { set_blend_variant(BLEND_VARIANT_VECTOR); }
+    void TearDown() override { set_blend_variant(best_blend_variant()); }
 };
 
+const char *const VARIANT_NAMES[] = {"Plain", "Vector", "Avx2"};
+
 INSTANTIATE_TEST_SUITE_P(Loops, BlendVariants,
-                         ::testing::Values(int(BLEND_VARIANT_PLAIN), int(BLEND_VARIANT_VECTOR)),
-                         [](const auto &info) {
-                             return info.param == BLEND_VARIANT_PLAIN ? "Plain" : "Vector";
-                         });
+                         ::testing::Values(int(BLEND_VARIANT_PLAIN), int(BLEND_VARIANT_VECTOR),
+                                           int(BLEND_VARIANT_AVX2)),
+                         [](const auto &info) { return VARIANT_NAMES[info.param]; });
 
 TEST(BlendOracle, KnownValues) {
     // Spot values of the rules themselves, so that the oracle is not merely the code again.
@@ -165,10 +167,13 @@ TEST_P(BlendVariants, OnlyTheExactMaskColourIsSkipped) {
             // A row of all the sources, four times over so that the vector steps see each one
             // in every lane.
             BITMAP *src = make_bitmap(32, 1, [&](int x, int) { return sources[x % 8]; });
-            BITMAP *dst = make_bitmap(32, 1, [](int x, int) { return pixel(10 + x, 90, 40); });
+            // Every third destination has bits above its colour too: kept under the mask
+            // colour, dropped by the blends.
+            auto dest = [](int x) { return pixel(10 + x, 90, 40) | (x % 3 ? 0 : 0xAB000000u); };
+            BITMAP *dst = make_bitmap(32, 1, [&](int x, int) { return dest(x); });
             run_blend(op, src, dst, 0, 0, alpha);
             for (int x = 0; x < 32; x++) {
-                uint32_t s = sources[x % 8], d = pixel(10 + x, 90, 40);
+                uint32_t s = sources[x % 8], d = dest(x);
                 // A source with bits above its colour is not the mask colour: it is blended by
                 // its channels (and copied whole by the masked copy at 255).
                 uint32_t want = oracle(op, s, d, alpha);
@@ -206,37 +211,44 @@ TEST_P(BlendVariants, EveryRowLengthAndOffsetStaysInPlace) {
                 }
 }
 
-// Both variants draw the same pixels on a larger jumble, every alpha class included.
-TEST(BlendLoops, PlainAndVectorDrawTheSamePixels) {
-    if (!blend_vector_available())
+// Every variant the processor runs draws the plain loops' pixels on a larger jumble, every alpha
+// class included.
+TEST(BlendLoops, EveryVariantDrawsThePlainPixels) {
+    std::vector<int> variants;
+    for (int variant : {BLEND_VARIANT_VECTOR, BLEND_VARIANT_AVX2})
+        if (blend_variant_available(variant))
+            variants.push_back(variant);
+    if (variants.empty())
         GTEST_SKIP() << "no vector loops in this build";
-    BITMAP *src = make_bitmap(61, 37, [](int x, int y) { return noise(x, y, 1); });
-    for (BLEND_OP op : {OP_TRANS, OP_ADD})
-        for (int alpha : {1, 2, 50, 127, 128, 129, 254, 255}) {
-            std::vector<uint32_t> drawn[2];
-            for (int variant : {BLEND_VARIANT_PLAIN, BLEND_VARIANT_VECTOR}) {
-                set_blend_variant(variant);
+    // What one variant draws: each blend at each alpha, then a doubling.
+    auto draw_all = [](int variant) {
+        set_blend_variant(variant);
+        std::vector<std::vector<uint32_t>> drawn;
+        BITMAP *src = make_bitmap(61, 37, [](int x, int y) { return noise(x, y, 1); });
+        for (BLEND_OP op : {OP_TRANS, OP_ADD})
+            for (int alpha : {1, 2, 50, 126, 127, 128, 129, 254, 255}) {
                 BITMAP *dst = make_bitmap(80, 50, [](int x, int y) { return noise(x, y, 2); });
                 run_blend(op, src, dst, 7, -3, alpha);
-                drawn[variant] = pixels_of(dst);
+                drawn.push_back(pixels_of(dst));
                 destroy_bitmap(dst);
             }
-            EXPECT_EQ(drawn[0], drawn[1]) << "op " << op << " alpha " << alpha;
-        }
-    set_blend_variant(BLEND_VARIANT_VECTOR);
-    BITMAP *wide = make_bitmap(645, 485, [](int x, int y) { return noise(x, y, 3); });
-    std::vector<uint32_t> doubled[2];
-    for (int variant : {BLEND_VARIANT_PLAIN, BLEND_VARIANT_VECTOR}) {
-        set_blend_variant(variant);
+        BITMAP *wide = make_bitmap(645, 485, [](int x, int y) { return noise(x, y, 3); });
         BITMAP *dst = make_bitmap(1283, 961, [](int, int) { return 7u; });
         double_blit(wide, dst, 3, 1, -5, 2, 641, 480);
-        doubled[variant] = pixels_of(dst);
+        drawn.push_back(pixels_of(dst));
         destroy_bitmap(dst);
+        destroy_bitmap(wide);
+        destroy_bitmap(src);
+        return drawn;
+    };
+    std::vector<std::vector<uint32_t>> plain = draw_all(BLEND_VARIANT_PLAIN);
+    for (int variant : variants) {
+        std::vector<std::vector<uint32_t>> drawn = draw_all(variant);
+        ASSERT_EQ(drawn.size(), plain.size());
+        for (size_t k = 0; k < plain.size(); k++)
+            EXPECT_EQ(drawn[k], plain[k]) << VARIANT_NAMES[variant] << " drawing " << k;
     }
-    EXPECT_EQ(doubled[0], doubled[1]);
-    set_blend_variant(BLEND_VARIANT_VECTOR);
-    destroy_bitmap(wide);
-    destroy_bitmap(src);
+    set_blend_variant(best_blend_variant());
 }
 
 // A sprite is cut at the destination bitmap's edges, never at its clipping rectangle.

@@ -78,12 +78,14 @@ TEST(Blips, ARevealedBlipBecomesWhatItHeld) {
                 EXPECT_LE(std::abs(enemies[i].x - 14), 1);
                 EXPECT_LE(std::abs(enemies[i].y - 14), 1);
             }
-        if (c.kind_of_blip_slot != -1)
+        if (c.kind_of_blip_slot != -1) {
             EXPECT_EQ(enemies[e].kind, c.kind_of_blip_slot);
-        if (c.content == BLIP_EMPTY)
+        }
+        if (c.content == BLIP_EMPTY) {
             EXPECT_EQ(log_lines_saying("Blip did not contain enemies"), 1);
-        else if (c.content != BLIP_HYBRID)
+        } else if (c.content != BLIP_HYBRID) {
             EXPECT_EQ(enemies[e].kind == 0 || enemies[e].kind == 1, true);
+        }
     }
 }
 
@@ -149,8 +151,9 @@ TEST(Blips, MergingBlipsGatherOrStopWhenTheyAreAlike) {
             EXPECT_EQ(enemies[a].gather_amount, 3);
             EXPECT_EQ(enemies[b].gather_amount, 4);
         }
-        if (c.b != 6)
+        if (c.b != 6) {
             EXPECT_EQ(enemies[b].ap, 5) << "b takes the larger of the two";
+        }
     }
 }
 
@@ -185,8 +188,9 @@ TEST(Blips, ContentsComeOnlyAsTheMissionAllows) {
             seen[v] = true;
         }
         for (int v = 0; v < 8; v++)
-            if (c.allowed[v])
+            if (c.allowed[v]) {
                 EXPECT_TRUE(seen[v]) << "never drew " << v;
+            }
     }
 }
 

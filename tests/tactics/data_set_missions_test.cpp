@@ -76,10 +76,12 @@ TEST_P(DataSetMissions, TheSquadFacesAMovingFightingEnemy) {
         EXPECT_EQ(first_fault, "");
         EXPECT_GT(enemy_steps_seen, 0) << "the enemy never moved";
         EXPECT_LE(result.rounds, limit);
-        if (mission.round_limit > 0)
+        if (mission.round_limit > 0) {
             EXPECT_NE(result.outcome, -1) << "the round limit decides the mission";
-        if (result.outcome == -1)
+        }
+        if (result.outcome == -1) {
             EXPECT_EQ(result.rounds, limit);
+        }
         // A kill on either side, or the enemy took what the squad was to hold.
         fights += stat_soldiers_killed - killed_before + result.kills + (result.outcome == 0);
     }

@@ -125,8 +125,9 @@ TEST(EnemyPhase, AliensWaitingAtAnEntryPointNeverLandOnAnotherBody) {
         EXPECT_EQ(board_fault(), "");
         EXPECT_EQ(spawn.pending_blips, MAX_PENDING_ALIENS) << "they wait for the cell to clear";
         for (int e = 0; e < MAX_ENEMIES; e++)
-            if (e != alien)
+            if (e != alien) {
                 EXPECT_EQ(enemies[e].x, -1);
+            }
     }
 }
 
@@ -190,8 +191,9 @@ TEST(EnemyActions, CloseCombatFromTheEnemysSide) {
         outcomes[result + 1]++;
         EXPECT_EQ(current_soldier(0).status == SOLDIER_DEAD, result == 1);
         EXPECT_EQ(enemies[0].x == -1, result == -1) << "only a kill takes the alien off";
-        if (result != 1)
+        if (result != 1) {
             EXPECT_EQ(current_soldier(0).melees, 1);
+        }
     }
     EXPECT_GT(outcomes[0], 0);
     EXPECT_GT(outcomes[1] + outcomes[0], 0);
@@ -390,8 +392,9 @@ TEST(EnemyPhase, AnEnemyInFlamesFacingMoreFlamesMayLoseHeart) {
         enemies[e].steps[0][1] = 1; // its walk from the last phase leads on through the flames
         enemy_turn();
         EXPECT_EQ(enemies[e].x == 5 && enemies[e].y == 1, c.stays);
-        if (c.stays)
+        if (c.stays) {
             EXPECT_EQ(enemies[e].in_flames, 1);
+        }
     }
 }
 

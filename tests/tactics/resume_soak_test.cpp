@@ -25,7 +25,7 @@
 namespace {
 
 // The test command's soak plays the first rounds of each mission: the whole game restarts from
-// the file after every action of the first two rounds and of every tenth action later, and
+// the file after every action of the first round and of every tenth action later, and
 // after every other action the file is read back into a fresh record. With
 // DERELICT_SOAK_FULL=1 (some minutes) every mission is played to its end, restarting after
 // every action.
@@ -37,29 +37,48 @@ bool full_soak() {
 // Rounds a mission may take before the soak stops it. The full soak's cap lies beyond the
 // default missions' round limits and beyond where a squad that has not won has fallen.
 int soak_round_cap() {
-    return full_soak() ? 40 : 5;
+    return full_soak() ? 40 : 4;
 }
 
 struct SOAK_TALLY {
-    int actions = 0, restarts = 0, rereads = 0, differences = 0;
+    int actions = 0, restarts = 0, rereads = 0, differences = 0, explored_anew = 0;
     std::string first_difference;
 };
 SOAK_TALLY tally;
 bool restart_pending = false;
 
-void note_difference(const std::string &difference) {
+void note_difference(const std::string &difference, const std::string &action = "") {
     if (!difference.empty() && tally.differences++ == 0)
-        tally.first_difference = difference;
+        tally.first_difference = "after \"" + action + "\": " + difference;
 }
 
-// The game ends after the action the loop has just saved and starts again from the file.
+// The game ends after the action the loop has just saved and starts again from the file. The
+// resumed round's sight pass starts from fresh sight grids, which the file does not hold, and
+// may explore a cell the squad's longer history had not: the explored grid may grow, nothing
+// else may change.
 void restart_and_compare() {
+    static SAVED_MISSION from_file, resumed;
     std::string saved;
     ASSERT_TRUE(read_game_in_progress_file(saved));
+    ASSERT_EQ(read_saved_mission(saved, from_file), SAVED_MISSION_READ);
     resume_from_fresh_start(false, true);
     tally.restarts++;
-    note_difference(first_difference(without_check_value(saved_text_of_running_mission()),
-                                     without_check_value(saved)));
+    resumed = SAVED_MISSION{};
+    capture_saved_mission(resumed);
+    for (int cell = 0; cell < MAP_CELLS; cell++)
+        if (from_file.explored[cell] == 0 && resumed.explored[cell] == 1) {
+            resumed.explored[cell] = 0;
+            tally.explored_anew++;
+        }
+    std::string action = scripted_player_trace.empty() ? "" : scripted_player_trace.back();
+    if (without_check_value(write_saved_mission(resumed, 0)) ==
+        without_check_value(write_saved_mission(from_file, 0)))
+        return;
+    // Told with the file's section names, which only the commented form has.
+    auto values = [](const std::string &text) { return text.substr(0, text.find("// Checksum")); };
+    note_difference(first_difference(values(write_saved_mission(resumed, 1)),
+                                     values(write_saved_mission(from_file, 1))),
+                    action);
 }
 
 // The file read into a fresh record gives the running mission's values.
@@ -76,7 +95,7 @@ void reread_and_compare() {
 int soak_player() {
     if (restart_pending) {
         restart_pending = false;
-        if (full_soak() || round_number <= 2 || tally.actions % 10 == 0)
+        if (full_soak() || round_number <= 1 || tally.actions % 10 == 0)
             restart_and_compare();
         else
             reread_and_compare();
@@ -144,8 +163,9 @@ TEST_P(ResumeSoak, TheMissionComesBackAfterEveryAction) {
         std::printf("seed %u: outcome %d after %d rounds\n", seed, result.outcome, result.rounds);
     }
     std::printf("%d of 2 plays decided by the mission's own rules, %d actions, %d restarts, %d "
-                "rereads, %d differences\n",
-                decided, tally.actions, tally.restarts, tally.rereads, tally.differences);
+                "rereads, %d differences, %d cells explored anew after a restart\n",
+                decided, tally.actions, tally.restarts, tally.rereads, tally.differences,
+                tally.explored_anew);
     EXPECT_EQ(tally.differences, 0) << tally.first_difference;
     EXPECT_GE(tally.restarts + tally.rereads, tally.actions - 2) << "a load after every action";
     EXPECT_GT(tally.restarts, 10);

@@ -45,7 +45,7 @@ void resume_from_fresh_start(bool mission_start, bool keep_careers) {
         soldier.status = SOLDIER_OFF_MAP;
         soldier.x = soldier.y = soldier.carried_item = -1;
     }
-    reset_mission(current_campaign, current_mission);
+    close_mission(); // as after the start-up load
     reset_mission_state();
     for (int e = 0; e < MAX_ENEMIES; e++)
         remove_enemy(e, 0);
@@ -98,11 +98,14 @@ std::string first_difference(const std::string &a, const std::string &b) {
     if (a == b)
         return "";
     std::vector<std::string> left = lines_of(a), right = lines_of(b);
+    std::string section;
     for (size_t i = 0; i < left.size() || i < right.size(); i++) {
         std::string l = i < left.size() ? left[i] : "(end)";
         std::string r = i < right.size() ? right[i] : "(end)";
         if (l != r)
-            return "line " + std::to_string(i + 1) + ": " + l + " against " + r;
+            return "line " + std::to_string(i + 1) + section + ": " + l + " against " + r;
+        if (l.compare(0, 2, "//") == 0)
+            section = " after " + l;
     }
     return "";
 }

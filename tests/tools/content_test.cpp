@@ -268,6 +268,13 @@ TEST_F(DataSet, TextsFitTheirFixedBoxes) {
         // The options screens frame their rows 440 pixels wide.
         EXPECT_LE(widest(large, labels), 440 - line_margin);
         EXPECT_LE(widest(medium, values), 440 - line_margin);
+        // The armoury names each soldier under a badge, 70 pixels apart; a sergeant's title
+        // stands before the name.
+        fs::path names = chapter == 0 ? at("data/names.txt") : at("squads/1/data/names.txt");
+        for (const std::string &name : list_before_end(names)) {
+            std::string title = std::string(get_text("SGT")) + name;
+            EXPECT_LE(text_length(small, title.c_str()), 68) << title;
+        }
         // The campaign chooser's bubble is as wide as this sample in the small font.
         std::string bubble = std::string(get_text("CAMPAIGN_INFO")) + " 30";
         EXPECT_LE(text_length(small, bubble.c_str()),
@@ -365,7 +372,7 @@ TEST_F(DataSet, TheGameFindsTheCampaignAndItsMissions) {
     std::map<int, int> missions_per_folder;
     for (const MISSION_PLAN &plan : mission_plan) {
         missions_per_folder[plan.folder]++;
-        EXPECT_EQ(mission_at(plan.folder, plan.mission).name, plan.name);
+        EXPECT_EQ(mission_entry(plan.folder, plan.mission).name, plan.name);
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 0), 1) << plan.name;
         EXPECT_NE(story_pictures[0], nullptr) << plan.name;
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 1), 0) << plan.name;

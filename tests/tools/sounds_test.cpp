@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,11 +85,14 @@ TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
             EXPECT_GE(seconds, 0.04f) << name;
             EXPECT_LE(seconds, 6.0f) << name;
             float peak = 0, steepest = 0;
+            double steps = 0;
             for (unsigned long i = 0; i < sample->len; i++) {
                 peak = std::max(peak, std::fabs(sample_at(sample, i)));
-                if (i > 0)
-                    steepest = std::max(steepest,
-                                        std::fabs(sample_at(sample, i) - sample_at(sample, i - 1)));
+                if (i > 0) {
+                    float step = std::fabs(sample_at(sample, i) - sample_at(sample, i - 1));
+                    steepest = std::max(steepest, step);
+                    steps += step;
+                }
             }
             // Ambience is levelled by its loudness and plays under everything else.
             bool ambience = name.find("/ambient/") != std::string::npos;
@@ -98,6 +102,11 @@ TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
             if (is_looped(slot)) {
                 // The join may step no further than the sound itself steps anywhere.
                 EXPECT_LE(std::fabs(last - first), steepest) << name << ": a seam in the loop";
+                // Going round is heard as a click unless the join steps less than the sound
+                // steps on average, and starting it clicks unless it starts near silence.
+                EXPECT_LE(std::fabs(last - first), steps / (sample->len - 1))
+                    << name << ": the loop jumps where it goes round";
+                EXPECT_LT(std::fabs(first), 0.01f) << name << ": a click when it starts";
             } else {
                 EXPECT_LT(std::fabs(first), 0.01f) << name << ": a click at the start";
                 EXPECT_LT(std::fabs(last), 0.01f) << name << ": a click at the end";
@@ -106,8 +115,9 @@ TEST_F(Sounds, EverySlotFileLoadsWithSaneLengthAndLevels) {
         }
 }
 
-// The music is Ogg Vorbis, so the game's Ogg path decodes it: mono, 20 to 40 seconds a piece,
-// the two short pieces after a mission aside.
+// The music is Ogg Vorbis, so the game's Ogg path decodes it: mono, a minute or two for a piece
+// that loops behind a screen, so that it is not heard going round every few bars, and half a
+// minute or more for the two played once after a mission, which end on their own.
 TEST_F(Sounds, MusicDecodesAsOggVorbis) {
     for (const char *name : music_files) {
         std::string path = at(std::string("snd/") + name + ".ogg").string();
@@ -121,8 +131,8 @@ TEST_F(Sounds, MusicDecodesAsOggVorbis) {
         ASSERT_GT(frames, 0) << name;
         double seconds = (double)frames / info->rate;
         bool after_mission = std::string(name).find("mission") != std::string::npos;
-        EXPECT_GE(seconds, after_mission ? 4.0 : 19.0) << name;
-        EXPECT_LE(seconds, after_mission ? 15.0 : 40.0) << name;
+        EXPECT_GE(seconds, after_mission ? 30.0 : 60.0) << name;
+        EXPECT_LE(seconds, after_mission ? 45.0 : 120.0) << name;
         char buffer[4096];
         int section = 0;
         long total = 0, got;
@@ -159,6 +169,48 @@ TEST_F(Sounds, VoiceSetsCoverEveryEventOrAreLeftOut) {
             }
         EXPECT_FALSE(fs::exists(vo / "3"));
     }
+}
+
+// Vowel groups: near enough to the syllables a line takes to say.
+int syllables(const char *text) {
+    int count = 0;
+    bool in_vowel = false;
+    for (const char *c = text; *c; c++) {
+        bool vowel = std::strchr("aeiouyAEIOUY", *c) != nullptr;
+        count += vowel && !in_vowel;
+        in_vowel = vowel;
+    }
+    return count;
+}
+
+// Each recording is cut into its lines at the pauses between them: every file must hold the words
+// of its own line, not a neighbour's nor a fragment. A line of several syllables more than
+// another takes longer to say in every voice set.
+TEST_F(Sounds, EachVoiceLineSaysItsOwnWords) {
+    if (find_speech_program().empty())
+        GTEST_SKIP() << "no espeak-ng: no voice-over";
+    std::vector<VOICE_LINE> lines = voice_line_list();
+    ASSERT_GT(lines.size(), 40u);
+    for (int chapter = 0; chapter < 2; chapter++)
+        for (int set = 0; set < 3; set++) {
+            std::vector<float> seconds;
+            for (const VOICE_LINE &line : lines) {
+                fs::path file =
+                    at("squads/" + std::to_string(chapter) + "/vo/" + std::to_string(set) + "/" +
+                       line.event + "/" + std::to_string(line.line) + ".wav");
+                SAMPLE *sample = load_sample(file.string().c_str());
+                ASSERT_NE(sample, nullptr) << file;
+                seconds.push_back((float)sample->len / sample->freq);
+                destroy_sample(sample);
+            }
+            for (size_t a = 0; a < lines.size(); a++)
+                for (size_t b = 0; b < lines.size(); b++)
+                    if (syllables(lines[a].text) >= syllables(lines[b].text) + 4) {
+                        EXPECT_GT(seconds[a], seconds[b])
+                            << "set " << chapter << "/" << set << ": \"" << lines[a].text
+                            << "\" is said quicker than \"" << lines[b].text << "\"";
+                    }
+        }
 }
 
 // Without a working espeak-ng the voice-over is left out whole, never half made, and everything

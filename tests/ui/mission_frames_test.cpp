@@ -1,24 +1,30 @@
-// Whole frames of the default data set's first mission, composed by the game from all its
-// layers after the game's own start-up and mission setup, written by its own screenshot and
-// compared with the stored frames in tests/ui/frames/ within a small tolerance. When a change is
+// Whole frames of the default data set's first mission, written by the game's own screenshot
+// and compared with the stored frames in tests/ui/frames/ within a small tolerance: the real
+// program resuming the mission in progress in a window of its own X server, and the frame
+// composed in this process after the game's own start-up and mission setup. When a change is
 // meant to alter the picture, write them afresh with scripts/mission_frames.sh and look at them.
 #include <allegro.h>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
+#include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
+#include "core/progress.h"
 #include "core/records.h"
 #include "core/shutdown.h"
 #include "render/map_view.h"
 #include "render/window.h"
 #include "tactics/mission.h"
 #include "tactics/presentation.h"
+#include "tactics/resume.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xvfb.h"
 #include "ui/presentation.h"
 #include "ui/startup.h"
 
@@ -50,6 +56,41 @@ int differing_pixels(BITMAP *a, BITMAP *b) {
     return count;
 }
 
+// The first mission of the first campaign chosen as a new mission and opened as its briefing
+// opens it before the setup reads it again, the squad armed as its deployment points say.
+void brief_first_mission() {
+    current_campaign = 0;
+    current_mission = 0;
+    resumed_game = 0;
+    ASSERT_EQ(reload_mission(0, 0), 1);
+    const MISSION &mission = mission_at(0, 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
+                                 mission.marine_spawns[slot].defence};
+}
+
+// The screenshot compared with the stored frame of this name, or stored as it when the frames
+// are being written afresh.
+void check_screenshot(const fs::path &shot, const std::string &name) {
+    ASSERT_TRUE(fs::exists(shot));
+    fs::path stored = stored_frames / (name + ".bmp");
+    if (writing_frames()) {
+        fs::create_directories(stored_frames);
+        fs::copy_file(shot, stored, fs::copy_options::overwrite_existing);
+        return;
+    }
+    BITMAP *taken = load_bitmap(shot.c_str(), nullptr);
+    BITMAP *wanted = load_bitmap(stored.c_str(), nullptr);
+    ASSERT_NE(taken, nullptr);
+    ASSERT_NE(wanted, nullptr) << stored << ": write it with scripts/mission_frames.sh";
+    ASSERT_EQ(taken->w, wanted->w);
+    ASSERT_EQ(taken->h, wanted->h);
+    int differing = differing_pixels(taken, wanted);
+    EXPECT_LE(differing, int(taken->w * taken->h * DIFFERING_SHARE)) << name;
+    destroy_bitmap(taken);
+    destroy_bitmap(wanted);
+}
+
 class MissionFrames : public DataSetTest {
   protected:
     void SetUp() override {
@@ -71,13 +112,7 @@ class MissionFrames : public DataSetTest {
     void start_first_mission() {
         game_srand(7);
         view_srand(7);
-        current_campaign = 0;
-        current_mission = 0;
-        resumed_game = 0;
-        const MISSION &mission = mission_at(0, 0);
-        for (int slot = 0; slot < SQUAD_SIZE; slot++)
-            armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                     mission.marine_spawns[slot].defence};
+        brief_first_mission();
         setup_mission();
     }
 
@@ -88,24 +123,7 @@ class MissionFrames : public DataSetTest {
         fs::create_directories(at("screenshots"));
         grab_screen();
         save_screenshot();
-        fs::path shot = at("screenshots/0.bmp");
-        ASSERT_TRUE(fs::exists(shot));
-        fs::path stored = stored_frames / (name + ".bmp");
-        if (writing_frames()) {
-            fs::create_directories(stored_frames);
-            fs::copy_file(shot, stored, fs::copy_options::overwrite_existing);
-            return;
-        }
-        BITMAP *taken = load_bitmap(shot.c_str(), nullptr);
-        BITMAP *wanted = load_bitmap(stored.c_str(), nullptr);
-        ASSERT_NE(taken, nullptr);
-        ASSERT_NE(wanted, nullptr) << stored << ": write it with scripts/mission_frames.sh";
-        ASSERT_EQ(taken->w, wanted->w);
-        ASSERT_EQ(taken->h, wanted->h);
-        int differing = differing_pixels(taken, wanted);
-        EXPECT_LE(differing, int(taken->w * taken->h * DIFFERING_SHARE)) << name;
-        destroy_bitmap(taken);
-        destroy_bitmap(wanted);
+        check_screenshot(at("screenshots/0.bmp"), name);
     }
 };
 
@@ -120,6 +138,84 @@ TEST_F(MissionFrames, TheFirstMissionLitCellByCellWithoutTheSquadsSight) {
     OPTIONS.marineids = 1;
     start_first_mission();
     check_frame("mission_0_cells");
+}
+
+// ---- The real program ---------------------------------------------------------------------------
+
+constexpr int START_SECONDS = 90; // the sanitizer build loads every mission map first
+
+// What a player who began the first campaign and was interrupted in its first mission leaves
+// behind, written by the game's own start-up, mission setup, round start and save: the progress
+// of chapter 0 in campaign 0 and the mission in progress, with the options `adjust` sets.
+void leave_first_mission_in_progress(void (*adjust)()) {
+    register_presentation();
+    run_startup();
+    if (adjust)
+        adjust();
+    current_chapter = 0;
+    chapter_campaign[0] = 0;
+    campaign_progress[0] = 0;
+    single_campaign_sel = single_mission_sel = -1;
+    brief_first_mission();
+    game_srand(7);
+    save_progress();
+    setup_mission();
+    start_round();
+    save_game_in_progress(0);
+    unload_mission_assets();
+    shutdown_game();
+}
+
+struct ResumedMissionFrames : ::testing::Test {
+    TempGameFolder folder;
+    XVFB_SERVER server;
+    GAME_PROCESS game;
+
+    void SetUp() override { ASSERT_TRUE(copy_built_data_set(folder.path)); }
+    void TearDown() override {
+        wait_for_game(game, 0); // the mission has no way out yet: ended by its process id
+        stop_xvfb(server);
+    }
+
+    // The resumed round's first line in the message log: the mission's frames follow.
+    bool wait_for_resumed_round() {
+        for (int waited = 0; waited < START_SECONDS * 10; waited++) {
+            if (folder.read("data/log.dat").find("Resuming round") != std::string::npos)
+                return true;
+            usleep(100 * 1000);
+        }
+        return false;
+    }
+
+    // Starts the real program on the mission left in progress and takes one screenshot with
+    // the print-screen key once the mission is on screen.
+    void check_resumed_frame(const std::string &name) {
+        fs::create_directories(folder.path + "/screenshots");
+        server = start_xvfb(1280, 1024);
+        ASSERT_NE(server.display, -1) << "Xvfb did not start";
+        game = start_game_on(server, folder.path, "-resolution 640");
+        ASSERT_TRUE(wait_for_resumed_round()) << folder.read("output.txt");
+        usleep(1000 * 1000); // past the round start, into the player's frames
+        hold_key(server, "Print");
+        ASSERT_TRUE(wait_for_file(folder.path + "/screenshots/0.bmp", 20))
+            << folder.read("output.txt");
+        usleep(500 * 1000); // the file appears before it is whole
+        check_screenshot(folder.path + "/screenshots/0.bmp", name);
+    }
+};
+
+TEST_F(ResumedMissionFrames, TheFirstMissionResumedStraightIntoTheMission) {
+    leave_first_mission_in_progress(nullptr);
+    check_resumed_frame("resumed_0_start");
+}
+
+TEST_F(ResumedMissionFrames, TheFirstMissionResumedLitCellByCellWithoutTheSquadsSight) {
+    leave_first_mission_in_progress([] {
+        OPTIONS.lightmap_quality = 1;
+        OPTIONS.lightmap_by_los = 0;
+        OPTIONS.marineids = 1;
+    });
+    check_resumed_frame("resumed_0_cells");
 }
 
 } // namespace
