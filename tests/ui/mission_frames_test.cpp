@@ -77,6 +77,18 @@ void check_screenshot(const fs::path &shot, const std::string &name) {
     destroy_bitmap(wanted);
 }
 
+// The first mission of the first campaign chosen as a new mission, each soldier with the kit
+// its map gives him.
+void select_first_mission() {
+    current_campaign = 0;
+    current_mission = 0;
+    resumed_game = 0;
+    const MISSION &mission = mission_at(0, 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
+                                 mission.marine_spawns[slot].defence};
+}
+
 class MissionFrames : public DataSetTest {
   protected:
     void SetUp() override {
@@ -98,13 +110,7 @@ class MissionFrames : public DataSetTest {
     void start_first_mission() {
         game_srand(7);
         view_srand(7);
-        current_campaign = 0;
-        current_mission = 0;
-        resumed_game = 0;
-        const MISSION &mission = mission_at(0, 0);
-        for (int slot = 0; slot < SQUAD_SIZE; slot++)
-            armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                     mission.marine_spawns[slot].defence};
+        select_first_mission();
         setup_mission();
     }
 
@@ -148,13 +154,7 @@ void leave_first_mission_in_progress(void (*adjust)()) {
     chapter_campaign[0] = 0;
     campaign_progress[0] = 0;
     single_campaign_sel = single_mission_sel = -1;
-    current_campaign = 0;
-    current_mission = 0;
-    resumed_game = 0;
-    const MISSION &mission = mission_at(0, 0);
-    for (int slot = 0; slot < SQUAD_SIZE; slot++)
-        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                 mission.marine_spawns[slot].defence};
+    select_first_mission();
     game_srand(7);
     save_progress();
     setup_mission();
