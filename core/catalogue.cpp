@@ -84,7 +84,7 @@ void load_mission_names(int c) {
     while (campaign.mission_count < MAX_MISSIONS) {
         int m = campaign.mission_count;
         std::string m_text = make_int_string(m);
-        MISSION &mission = campaign.missions[m];
+        MISSION_ENTRY &mission = campaign.missions[m];
         if (FILE *briefing =
                 fopen(make_path("txt", "missions", c_text.c_str(), m_text.c_str()), "r")) {
             store_text(mission.name, read_text_line(briefing, CATALOGUE_LINE_LIMIT),
@@ -235,7 +235,7 @@ void free_name_strings() {
     for (CAMPAIGN &campaign : campaigns) {
         release(campaign.name);
         release(campaign.id);
-        for (MISSION &mission : campaign.missions)
+        for (MISSION_ENTRY &mission : campaign.missions)
             release(mission.name);
     }
 }

@@ -563,13 +563,18 @@ void show_loading_progress(void (*show_progress)(int percent), int percent) {
         show_progress(percent);
 }
 
-void randomize_transform(const CAMPAIGN &campaign, MISSION &mission) {
+void randomize_transform(const CAMPAIGN &campaign, MISSION_ENTRY &entry) {
     if (campaign.random_mirror == 1)
-        mission.mirror_x = game_rand() % 2;
+        entry.mirror_x = game_rand() % 2;
     if (campaign.random_rotation == 1)
-        mission.rotation = game_rand() % 4;
+        entry.rotation = game_rand() % 4;
     if (campaign.random_mirror == 1)
-        mission.mirror_y = game_rand() % 2;
+        entry.mirror_y = game_rand() % 2;
+}
+
+void transform_with_entry(int c, int m) {
+    const MISSION_ENTRY &entry = mission_entry(c, m);
+    transform_mission(c, m, entry.rotation, entry.mirror_x, entry.mirror_y);
 }
 
 } // namespace
@@ -624,6 +629,8 @@ int save_mission_file(int c, int m, int backup) {
     fwrite(out.text.data(), 1, out.text.size(), save.file);
     if (!finish_save(save))
         return 0;
+    if (!backup)
+        note_mission_entry(); // the catalogue shows the map as now stored
     // The backup goes only once the new map is safely in place.
     if (!backup)
         remove(bak_path.c_str());
@@ -642,18 +649,20 @@ void transform_mission(int c, int m, int rotations, int mirror_x, int mirror_y) 
 }
 
 void load_all_missions(void (*show_progress)(int percent)) {
+    // Each map passes through the one full record; its entry keeps what the catalogue shows.
     int loaded = 0;
     for (int c = 0; c < campaign_count; c++) {
         CAMPAIGN &campaign = campaigns[c];
         for (int m = 0; m < campaign.mission_count; m++) {
             if (!load_mission_file(make_mission_map_path(c, m).c_str(), c, m))
                 break;
-            MISSION &mission = campaign.missions[m];
-            mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+            MISSION_ENTRY &entry = campaign.missions[m];
+            entry.rotation = entry.mirror_x = entry.mirror_y = 0;
             if (OPTIONS.rotation == 0) {
-                randomize_transform(campaign, mission);
-                transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+                randomize_transform(campaign, entry);
+                transform_with_entry(c, m);
             }
+            note_mission_entry();
             show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
         }
     }
@@ -662,16 +671,24 @@ void load_all_missions(void (*show_progress)(int percent)) {
         if (!load_mission_file(make_mission_map_path(SINGLE_MISSIONS_CAMPAIGN, m).c_str(),
                                SINGLE_MISSIONS_CAMPAIGN, m))
             break;
-        MISSION &mission = singles.missions[m];
-        mission.rotation = mission.mirror_x = mission.mirror_y = 0;
+        MISSION_ENTRY &entry = singles.missions[m];
+        entry.rotation = entry.mirror_x = entry.mirror_y = 0;
+        note_mission_entry();
         show_loading_progress(show_progress, 100 * ++loaded / ALL_MISSION_SLOTS);
     }
+    // The record held each map only to sum it up; a mission is opened when it is played.
+    close_mission();
     show_loading_progress(show_progress, 100);
 }
 
-void reload_mission(int c, int m) {
-    if (!load_mission_file(make_mission_map_path(c, m).c_str(), c, m))
-        return;
-    const MISSION &mission = mission_at(c, m);
-    transform_mission(c, m, mission.rotation, mission.mirror_x, mission.mirror_y);
+int reload_mission(int c, int m) {
+    if (!load_mission_file(make_mission_map_path(c, m).c_str(), c, m)) {
+        // Whatever asked for the mission gets it open, as an empty map.
+        if (!is_mission_open(c, m))
+            reset_mission(c, m);
+        return 0;
+    }
+    transform_with_entry(c, m);
+    note_mission_entry();
+    return 1;
 }

@@ -36,7 +36,7 @@ int swap_pair(int value, int a, int b) {
 
 // The mirroring of the mission's transform, which is its own inverse: in x, or else in y.
 void mirror_cell(int &x, int &y, int &facing) {
-    const MISSION &mission = current_mission_record();
+    const MISSION_ENTRY &mission = current_mission_entry();
     if (mission.mirror_x == 1) {
         x = LAST_CELL - x;
         facing = swap_pair(facing, FACING_EAST, FACING_WEST);
@@ -47,7 +47,7 @@ void mirror_cell(int &x, int &y, int &facing) {
 }
 
 int quarter_turns() {
-    return ((current_mission_record().rotation % 4) + 4) % 4;
+    return ((current_mission_entry().rotation % 4) + 4) % 4;
 }
 
 // Map file to play: the quarter turns clockwise, then the mirroring.

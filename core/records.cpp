@@ -2,6 +2,8 @@
 #include "core/records.h"
 
 #include <cassert>
+#include <cstring>
+#include <type_traits>
 
 #include "core/waypoint_tables.h"
 
@@ -23,9 +25,15 @@ BITMAP *chapter_portraits[MAX_CHAPTERS];
 int campaign_progress[MAX_CAMPAIGNS];
 
 CAMPAIGN campaigns[MAX_CAMPAIGNS];
+signed char mission_entry_logic[MAX_CAMPAIGNS][MAX_MISSIONS][MAP_CELLS];
+MISSION open_mission_record;
+int open_campaign = -1;
+int open_mission = -1;
 int campaign_count = 0;
 int current_campaign = -1; // -1 until a mission is chosen in this run
 int current_mission = -1;
+
+static_assert(std::is_trivially_copyable<MISSION>::value, "the open record is cleared bytewise");
 
 int marine_spawn_count = 0;
 int enemy_spawn_count = 0;
@@ -76,6 +84,36 @@ void store_text(std::string &field, const std::string &text, size_t limit) {
 
 MISSION &current_mission_record() {
     return mission_at(current_campaign, current_mission);
+}
+
+MISSION_ENTRY &current_mission_entry() {
+    return mission_entry(current_campaign, current_mission);
+}
+
+void close_mission() {
+    open_campaign = open_mission = -1;
+}
+
+void note_mission_entry() {
+    assert(open_campaign >= 0 && open_mission >= 0);
+    const MISSION &mission = open_mission_record;
+    MISSION_ENTRY &entry = mission_entry(open_campaign, open_mission);
+    entry.scanner_mode = mission.scanner_mode;
+    entry.n_enemy_spawns = mission.n_enemy_spawns;
+    entry.n_doors = mission.n_doors;
+    entry.n_objective_markers = mission.n_objective_markers;
+    entry.n_items = mission.n_items;
+    signed char *cells = mission_entry_logic[open_campaign][open_mission];
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            cells[x * MAP_SIZE + y] = static_cast<signed char>(mission.logic[x * LOGIC_STRIDE + y]);
+}
+
+int get_entry_logic_cell(int c, int m, int x, int y) {
+    assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
+    if (!is_on_map(x, y))
+        return LOGIC_VOID;
+    return mission_entry_logic[c][m][x * MAP_SIZE + y];
 }
 
 int get_logic_cell(const MISSION &mission, int x, int y) {
@@ -149,6 +187,13 @@ static void reset_placed_records(MISSION &mission) {
 }
 
 void reset_mission(int c, int m) {
+    assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
+    if (!is_mission_open(c, m)) {
+        // Nothing of the mission read before may show through in another one.
+        std::memset(&open_mission_record, 0, sizeof open_mission_record);
+        open_campaign = c;
+        open_mission = m;
+    }
     MISSION &mission = mission_at(c, m);
     reset_map_grids(mission);
     reset_waypoint_tables();

@@ -346,13 +346,11 @@ struct TUNNEL_OPENING {
     int revealed;
 };
 
-// One mission. The game plays directly in the record; the map file is read into it again at every
-// mission start. About 150 KB: it lives in campaigns, never on the stack.
+// One mission as read from its map file. The game plays directly in the record and the editor
+// edits it in place; it is read again from the file at every mission start. About 150 KB: there
+// is one, open_mission_record, for the mission open in play or in the editor. Its name and the
+// transform it is read with belong to its catalogue entry (MISSION_ENTRY).
 struct MISSION {
-    std::string name; // at most MISSION_NAME_LIMIT characters
-    int rotation;     // quarter turns applied at load
-    int mirror_x;     // wins over mirror_y
-    int mirror_y;
     int logic[LOGIC_CELLS];        // x * 110 + y; use get_logic_cell off the map
     int sound_material[MAP_CELLS]; // x * 100 + y, footstep material 0..3
     FLOOR_TILE floor_tiles[MAX_FLOOR_TILES];
@@ -397,11 +395,24 @@ struct MISSION_SETTING {
 };
 extern const MISSION_SETTING mission_settings[MISSION_SETTING_COUNT];
 
-// About 4.5 MB with its missions; the 30 of them take some 140 MB of zero pages until touched.
+// What the catalogue keeps of every mission, open or not: its name, the transform drawn for it at
+// start-up (kept for the whole run) and what the choosers and the reader of a saved mission in
+// progress need without opening it. The logic grid for the choosers' small map is kept beside,
+// in mission_entry_logic.
+struct MISSION_ENTRY {
+    std::string name; // at most MISSION_NAME_LIMIT characters
+    int rotation;     // quarter turns applied at every read, 0..3
+    int mirror_x;     // wins over mirror_y
+    int mirror_y;
+    int scanner_mode; // as the map file holds it
+    // Counts of the records read from the map file.
+    int n_enemy_spawns, n_doors, n_objective_markers, n_items;
+};
+
 struct CAMPAIGN {
     std::string name;
     int mission_count; // 0..30
-    MISSION missions[MAX_MISSIONS];
+    MISSION_ENTRY missions[MAX_MISSIONS];
     int tile_count; // floor-tile pictures of the loaded tileset
     std::string id; // key of the campaign in a chapter's progress file
     int tint_1;     // 0 none: base floor tiles and door frames
@@ -425,12 +436,44 @@ extern int item_count;
 extern int roof_prop_count;
 extern int floor_tile_count;
 
+// The logic grid of every catalogue slot as it was last read (turned and mirrored like the
+// mission), x * 100 + y, LOGIC_ values: the choosers' small map. Pages of unused slots are never
+// touched.
+extern signed char mission_entry_logic[MAX_CAMPAIGNS][MAX_MISSIONS][MAP_CELLS];
+
+// The one full mission record and the catalogue slot it holds (-1 and -1: none). Only
+// reset_mission, load_mission_file and reload_mission change the slot, each for the mission it
+// is given; nothing else swaps the record out.
+extern MISSION open_mission_record;
+extern int open_campaign;
+extern int open_mission;
+
+inline bool is_mission_open(int c, int m) {
+    return c == open_campaign && m == open_mission && c >= 0 && m >= 0;
+}
+// The full record of mission m of campaign c, which must be the open one.
 inline MISSION &mission_at(int c, int m) {
+    assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
+    assert(is_mission_open(c, m) && "mission_at: that mission is not open");
+    (void)c;
+    (void)m;
+    return open_mission_record;
+}
+// The mission in play: current_campaign and current_mission, which must be open.
+MISSION &current_mission_record();
+// The catalogue entry of mission m of campaign c, open or not.
+inline MISSION_ENTRY &mission_entry(int c, int m) {
     assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
     return campaigns[c].missions[m];
 }
-// The mission in play: current_campaign and current_mission.
-MISSION &current_mission_record();
+MISSION_ENTRY &current_mission_entry();
+// Afterwards no mission is open.
+void close_mission();
+// Copies what the catalogue keeps of the open record into its entry: the scanner mode, the
+// counts and the logic grid.
+void note_mission_entry();
+// LOGIC_VOID off the map, as get_logic_cell.
+int get_entry_logic_cell(int c, int m, int x, int y);
 
 inline bool is_on_map(int x, int y) {
     return x >= 0 && x < MAP_SIZE && y >= 0 && y < MAP_SIZE;
@@ -440,6 +483,8 @@ int get_logic_cell(const MISSION &mission, int x, int y);
 // Writes off the map are ignored.
 void set_logic_cell(MISSION &mission, int x, int y, int value);
 
-// Empties mission m of campaign c and the waypoint network before a map file is read into it. The
-// name, the transform, the counts and the file version are left for the reader.
+// Empties mission m of campaign c and the waypoint network before a map file is read into it;
+// the mission becomes the open one. Opening another mission starts from a record of zeros, as
+// one never read; emptying the open one leaves the counts and the file version for the reader.
+// The catalogue entry (name, transform) is not touched.
 void reset_mission(int c, int m);

@@ -360,14 +360,22 @@ bool read_whole_file(const std::string &path, std::string &text) {
     return read;
 }
 
-} // namespace
-
-void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
-    const MISSION &mission = mission_at(c, m);
+template <typename COUNTED> void set_saved_counts(SAVED_MISSION &saved, const COUNTED &mission) {
     saved.door_count = clamped(mission.n_doors, MAX_DOORS);
     saved.marker_count = clamped(mission.n_objective_markers, MAX_OBJECTIVE_MARKERS);
     saved.spawn_count = clamped(mission.n_enemy_spawns, MAX_ENEMY_SPAWNS);
     saved.item_count = clamped(mission.n_items, MAX_ITEMS);
+}
+
+} // namespace
+
+void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
+    // The open mission counts from its record, any other from what its catalogue entry kept of
+    // its map.
+    if (is_mission_open(c, m))
+        set_saved_counts(saved, mission_at(c, m));
+    else
+        set_saved_counts(saved, mission_entry(c, m));
 }
 
 std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {

@@ -89,8 +89,8 @@ int add_hub(int x, int y, int type) {
         return 0;
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_on_cell[h])
         hubs[h].active = 0;
-    bool mission_in_play = current_campaign >= 0 && current_campaign < MAX_CAMPAIGNS &&
-                           current_mission >= 0 && current_mission < MAX_MISSIONS;
+    // A map read for the catalogue alone is not the mission in play.
+    bool mission_in_play = is_mission_open(current_campaign, current_mission);
     if (type == HUB_PLAIN && mission_in_play &&
         get_logic_cell(current_mission_record(), x, y) == LOGIC_TUNNEL)
         type = HUB_TUNNEL;

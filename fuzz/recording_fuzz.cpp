@@ -17,7 +17,7 @@ namespace {
 GHOST_ENTRY untouched[GHOST_ROUNDS][SQUAD_SIZE], written[GHOST_ROUNDS][SQUAD_SIZE];
 
 void set_transform(int rotation, int mirror_x, int mirror_y) {
-    MISSION &mission = current_mission_record();
+    MISSION_ENTRY &mission = current_mission_entry();
     mission.rotation = rotation;
     mission.mirror_x = mirror_x;
     mission.mirror_y = mirror_y;
@@ -74,6 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     current_mission = 0;
     current_chapter = 0;
     chapter_count = 1;
+    reset_mission(0, 0);
     current_mission_record().n_marine_spawns = 6;
     return 0;
 }

@@ -91,9 +91,9 @@ bool squad_sees_cell(int x, int y) {
 
 // The scratch drawn onto a cached layer, flipped as the mission is mirrored.
 static void draw_mirrored(BITMAP *layer, BITMAP *scratch, int x, int y) {
-    if (mission().mirror_x)
+    if (current_mission_entry().mirror_x)
         draw_sprite_h_flip(layer, scratch, x, y);
-    else if (mission().mirror_y)
+    else if (current_mission_entry().mirror_y)
         draw_sprite_v_flip(layer, scratch, x, y);
     else
         draw_sprite(layer, scratch, x, y);

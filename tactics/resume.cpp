@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/recording.h"
@@ -369,7 +370,7 @@ void restore_records(const SAVED_MISSION &s) {
 } // namespace
 
 void capture_saved_mission(SAVED_MISSION &s) {
-    const MISSION &m = current_mission_record();
+    const MISSION_ENTRY &m = current_mission_entry();
     s.chapter = current_chapter;
     s.campaign = current_campaign;
     s.mission = current_mission;
@@ -401,10 +402,14 @@ void apply_saved_mission(const SAVED_MISSION &s) {
     current_mission = s.mission;
     single_campaign_sel = s.single_campaign;
     single_mission_sel = s.single_mission;
-    MISSION &m = current_mission_record();
-    m.rotation = s.rotation;
-    m.mirror_x = s.mirror_x;
-    m.mirror_y = s.mirror_y;
+    MISSION_ENTRY &entry = current_mission_entry();
+    entry.rotation = s.rotation;
+    entry.mirror_x = s.mirror_x;
+    entry.mirror_y = s.mirror_y;
+    // At start-up the saved mission is opened here, turned as it was saved; in its own setup it
+    // is open and set up already.
+    if (!is_mission_open(current_campaign, current_mission))
+        reload_mission(current_campaign, current_mission);
     tileset_variant = s.tileset_variant;
     ghost_record = s.ghost_record;
     ghost_replay = s.ghost_replay;

@@ -510,34 +510,35 @@ TEST(MissionLoading, StartUpLoadTransformsCampaignMissionsOnly) {
     int turned = 0;
     for (int run = 0; run < 8; run++) {
         load_all_missions(0);
-        const MISSION &mission = mission_at(0, 0);
-        int rotation = mission.rotation, mirror_x = mission.mirror_x, mirror_y = mission.mirror_y;
-        turned += rotation + mirror_x + mirror_y;
-        EXPECT_EQ(mission_at(SINGLE_MISSIONS_CAMPAIGN, 0).rotation, 0);
-        EXPECT_EQ(get_logic_cell(mission_at(SINGLE_MISSIONS_CAMPAIGN, 0), 11, 5), (11 * 5) % 4);
+        EXPECT_FALSE(is_mission_open(0, 0));
+        EXPECT_FALSE(is_mission_open(SINGLE_MISSIONS_CAMPAIGN, 0));
+        const MISSION_ENTRY &entry = mission_entry(0, 0);
+        turned += entry.rotation + entry.mirror_x + entry.mirror_y;
+        EXPECT_EQ(mission_entry(SINGLE_MISSIONS_CAMPAIGN, 0).rotation, 0);
+        EXPECT_EQ(get_entry_logic_cell(SINGLE_MISSIONS_CAMPAIGN, 0, 11, 5), (11 * 5) % 4);
 
-        // A reload keeps the orientation drawn at start-up.
-        std::string loaded = saved_bytes(0, 0);
-        build_sample_mission(0, 0, false);
-        save_mission_file(0, 0, 0);
-        mission_at(0, 0).rotation = rotation;
-        mission_at(0, 0).mirror_x = mirror_x;
-        mission_at(0, 0).mirror_y = mirror_y;
-        reload_mission(0, 0);
-        EXPECT_EQ(saved_bytes(0, 0), loaded);
-        build_sample_mission(0, 0, false);
-        save_mission_file(0, 0, 0);
+        // Opened later, the mission is turned as drawn at start-up: as the catalogue shows it.
+        int shown[MAP_SIZE][MAP_SIZE];
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++)
+                shown[x][y] = get_entry_logic_cell(0, 0, x, y);
+        ASSERT_EQ(reload_mission(0, 0), 1);
+        EXPECT_TRUE(is_mission_open(0, 0));
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++)
+                ASSERT_EQ(get_logic_cell(mission_at(0, 0), x, y), shown[x][y]) << x << "," << y;
     }
     EXPECT_GT(turned, 0);
 
     OPTIONS.rotation = 1;
     load_all_missions(0);
-    EXPECT_EQ(mission_at(0, 0).rotation + mission_at(0, 0).mirror_x, 0);
+    EXPECT_EQ(mission_entry(0, 0).rotation + mission_entry(0, 0).mirror_x, 0);
     OPTIONS.rotation = 0;
     campaigns[0].random_rotation = 0;
     campaigns[0].random_mirror = 0;
     load_all_missions(0);
-    EXPECT_EQ(mission_at(0, 0).rotation + mission_at(0, 0).mirror_x + mission_at(0, 0).mirror_y, 0);
+    const MISSION_ENTRY &plain = mission_entry(0, 0);
+    EXPECT_EQ(plain.rotation + plain.mirror_x + plain.mirror_y, 0);
     campaign_count = 0;
 }
 

@@ -31,9 +31,10 @@ void start_turned_mission(int rotation, int mirror_x, int mirror_y) {
         mission.marine_spawns[i] = {file_cells[i].x, file_cells[i].y, file_cells[i].facing,
                                     WEAPON_BOLTER,   DEFENCE_PG,      0};
     transform_mission(0, 0, rotation, mirror_x, mirror_y);
-    mission.rotation = rotation;
-    mission.mirror_x = mirror_x;
-    mission.mirror_y = mirror_y;
+    MISSION_ENTRY &entry = mission_entry(0, 0);
+    entry.rotation = rotation;
+    entry.mirror_x = mirror_x;
+    entry.mirror_y = mirror_y;
 }
 
 CELL play_cell(int slot) {

@@ -49,8 +49,8 @@ TEST(StoreText, CutsToTheLimit) {
 }
 
 TEST(LogicCell, OffTheMapReadsVoidAndIgnoresWrites) {
-    MISSION &mission = mission_at(0, 0);
     reset_mission(0, 0);
+    MISSION &mission = mission_at(0, 0);
     set_logic_cell(mission, 0, 0, LOGIC_NORMAL);
     set_logic_cell(mission, 99, 98, LOGIC_TUNNEL);
     EXPECT_EQ(get_logic_cell(mission, 0, 0), LOGIC_NORMAL);
@@ -72,8 +72,6 @@ TEST(LogicCell, OffTheMapReadsVoidAndIgnoresWrites) {
 
 // Fills a mission and the waypoint tables with leftovers of an earlier map.
 static void dirty_mission(MISSION &mission) {
-    mission.name = "Kept";
-    mission.rotation = 2;
     mission.n_doors = 3;
     mission.file_version = 12;
     set_logic_cell(mission, 50, 50, LOGIC_NORMAL);
@@ -106,8 +104,12 @@ static void dirty_mission(MISSION &mission) {
 }
 
 TEST(ResetMission, EmptiesTheMapAndGivesSettingDefaults) {
+    reset_mission(SINGLE_MISSIONS_CAMPAIGN, 29);
     MISSION &mission = mission_at(SINGLE_MISSIONS_CAMPAIGN, 29);
     dirty_mission(mission);
+    MISSION_ENTRY &entry = mission_entry(SINGLE_MISSIONS_CAMPAIGN, 29);
+    entry.name = "Kept";
+    entry.rotation = 2;
     reset_mission(SINGLE_MISSIONS_CAMPAIGN, 29);
 
     for (int x = 0; x < MAP_SIZE; x++)
@@ -158,14 +160,15 @@ TEST(ResetMission, EmptiesTheMapAndGivesSettingDefaults) {
     for (int i = 0; i < MISSION_SETTING_COUNT; i++)
         EXPECT_EQ(defaults[i], expected[i]) << "setting " << i;
 
-    // What the map reader sets itself survives.
-    EXPECT_EQ(mission.name, "Kept");
-    EXPECT_EQ(mission.rotation, 2);
+    // What the map reader sets itself survives, and the catalogue entry is not touched.
+    EXPECT_EQ(entry.name, "Kept");
+    EXPECT_EQ(entry.rotation, 2);
     EXPECT_EQ(mission.n_doors, 3);
     EXPECT_EQ(mission.file_version, 12);
 }
 
 TEST(ResetMission, EmptiesTheWaypointNetwork) {
+    reset_mission(0, 1);
     dirty_mission(mission_at(0, 1));
     reset_mission(0, 1);
     EXPECT_EQ(hub_count, 0);
@@ -187,10 +190,62 @@ TEST(ResetMission, EmptiesTheWaypointNetwork) {
 
 TEST(Campaigns, SingleMissionsHaveTheLastSlot) {
     EXPECT_EQ(SINGLE_MISSIONS_CAMPAIGN, MAX_CAMPAIGNS - 1);
-    EXPECT_EQ(&mission_at(SINGLE_MISSIONS_CAMPAIGN, 3), &campaigns[29].missions[3]);
+    EXPECT_EQ(&mission_entry(SINGLE_MISSIONS_CAMPAIGN, 3), &campaigns[29].missions[3]);
     current_campaign = SINGLE_MISSIONS_CAMPAIGN;
     current_mission = 3;
-    EXPECT_EQ(&current_mission_record(), &campaigns[29].missions[3]);
+    EXPECT_EQ(&current_mission_entry(), &campaigns[29].missions[3]);
     current_campaign = 0;
     current_mission = 0;
+}
+
+// One full record serves the mission open in play or in the editor; opening another one starts
+// it from nothing, and only the mission named is ever opened.
+TEST(OpenMission, AnotherMissionStartsFromAnEmptyRecord) {
+    reset_mission(0, 2);
+    MISSION &first = mission_at(0, 2);
+    first.items[7] = {ITEM_CRATE, 1, 2, 3, 4, 0, 1, 1, 5, 1, 1};
+    first.enemy_spawns[3].path_score = 9;
+    first.n_items = 8;
+    EXPECT_TRUE(is_mission_open(0, 2));
+
+    reset_mission(SINGLE_MISSIONS_CAMPAIGN, 1);
+    EXPECT_FALSE(is_mission_open(0, 2));
+    EXPECT_TRUE(is_mission_open(SINGLE_MISSIONS_CAMPAIGN, 1));
+    const MISSION &second = mission_at(SINGLE_MISSIONS_CAMPAIGN, 1);
+    EXPECT_EQ(&second, &first); // the same storage, emptied
+    EXPECT_EQ(second.items[7].type, -1);
+    EXPECT_EQ(second.items[7].timer, 0);
+    EXPECT_EQ(second.items[7].carrier, 0);
+    EXPECT_EQ(second.enemy_spawns[3].path_score, 0);
+    EXPECT_EQ(second.n_items, 0);
+
+    close_mission();
+    EXPECT_FALSE(is_mission_open(SINGLE_MISSIONS_CAMPAIGN, 1));
+    EXPECT_DEATH(mission_at(SINGLE_MISSIONS_CAMPAIGN, 1), "not open");
+}
+
+TEST(OpenMission, TheEntryKeepsTheGridCountsAndScannerMode) {
+    reset_mission(3, 4);
+    MISSION &mission = mission_at(3, 4);
+    set_logic_cell(mission, 0, 99, LOGIC_TUNNEL);
+    set_logic_cell(mission, 99, 0, LOGIC_AIR_VENT);
+    set_logic_cell(mission, 50, 51, LOGIC_NORMAL);
+    mission.scanner_mode = 2;
+    mission.n_doors = 5;
+    mission.n_items = 6;
+    mission.n_enemy_spawns = 7;
+    mission.n_objective_markers = 8;
+    note_mission_entry();
+    close_mission();
+
+    const MISSION_ENTRY &entry = mission_entry(3, 4);
+    EXPECT_EQ(entry.scanner_mode, 2);
+    EXPECT_EQ(entry.n_doors + 10 * entry.n_items, 65);
+    EXPECT_EQ(entry.n_enemy_spawns + 10 * entry.n_objective_markers, 87);
+    const int cells[][3] = {{0, 99, LOGIC_TUNNEL}, {99, 0, LOGIC_AIR_VENT}, {50, 51, LOGIC_NORMAL},
+                            {51, 50, LOGIC_VOID},  {-1, 0, LOGIC_VOID},     {0, 100, LOGIC_VOID},
+                            {100, 99, LOGIC_VOID}};
+    for (const auto &cell : cells)
+        EXPECT_EQ(get_entry_logic_cell(3, 4, cell[0], cell[1]), cell[2])
+            << cell[0] << "," << cell[1];
 }

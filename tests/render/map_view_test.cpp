@@ -40,8 +40,8 @@ TEST_F(MapView, FloorTilesTurnAndMirrorIntoTheCachedLayer) {
         MISSION &m = fixture_mission();
         m.n_floor_tiles = 1;
         m.floor_tiles[0] = {4, 2, 3, c.rotation};
-        m.mirror_x = c.mirror_x;
-        m.mirror_y = c.mirror_y;
+        mission_entry(0, 0).mirror_x = c.mirror_x;
+        mission_entry(0, 0).mirror_y = c.mirror_y;
         floor_layer_dirty = 1;
         draw_floor_layer_on_screen(1);
         int x0 = ox(2) + 1, y0 = oy(3) + 1;

@@ -179,6 +179,7 @@ TEST_F(MissionGraphics, OverlaysAndMissingTiles) {
 }
 
 TEST_F(MissionGraphics, AMissionKeepsOnlyTheTilesItLays) {
+    reset_mission(0, 0);
     MISSION &mission = current_mission_record();
     floor_tile_count = 3;
     mission.floor_tiles[0].tile_id = 4;

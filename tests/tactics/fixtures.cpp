@@ -131,6 +131,8 @@ void start_fixture(unsigned seed) {
     current_campaign = 0;
     current_mission = 0;
     reset_mission(0, 0);
+    MISSION_ENTRY &entry = mission_entry(0, 0);
+    entry.rotation = entry.mirror_x = entry.mirror_y = 0; // the board as laid
     reset_mission_state();
     clear_board();
     clear_soldiers();

@@ -45,7 +45,7 @@ void resume_from_fresh_start(bool mission_start, bool keep_careers) {
         soldier.status = SOLDIER_OFF_MAP;
         soldier.x = soldier.y = soldier.carried_item = -1;
     }
-    reset_mission(current_campaign, current_mission);
+    close_mission(); // as after the start-up load
     reset_mission_state();
     for (int e = 0; e < MAX_ENEMIES; e++)
         remove_enemy(e, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "core/mission_file.h"
@@ -288,8 +289,8 @@ TEST(Resume, ARecordingGoesOnAfterTheResumeOnTheSameCells) {
     TempGameFolder folder;
     start_saved_deck();
     OPTIONS.ghostactivate = 1;
-    fixture_mission().rotation = 1;
-    fixture_mission().mirror_x = 1;
+    mission_entry(0, 0).rotation = 1;
+    mission_entry(0, 0).mirror_x = 1;
     setup_mission(); // the map read again and turned
     start_round();
     ghost_record = 1;
@@ -302,7 +303,7 @@ TEST(Resume, ARecordingGoesOnAfterTheResumeOnTheSameCells) {
     save_ghost(round_number, -1);
 
     // Replayed on the unturned map, both rounds stand on the deployment points of the file.
-    fixture_mission().rotation = fixture_mission().mirror_x = 0;
+    mission_entry(0, 0).rotation = mission_entry(0, 0).mirror_x = 0;
     ASSERT_EQ(load_ghost(), 1);
     for (int round : {0, 1})
         for (int slot = 0; slot < 4; slot++) {
@@ -311,4 +312,37 @@ TEST(Resume, ARecordingGoesOnAfterTheResumeOnTheSameCells) {
             EXPECT_EQ(ghost_positions[round][slot].y, 6);
             EXPECT_EQ(ghost_positions[round][slot].facing, FACING_NORTH);
         }
+}
+
+// The start-up load draws another turn for every campaign mission and opens none; the saved
+// mission is opened by its resume, turned as it was when saved.
+TEST(Resume, AFreshStartOpensTheSavedMissionTurnedAsSaved) {
+    TempGameFolder folder;
+    start_saved_deck();
+    mission_entry(0, 0).rotation = 1;
+    mission_entry(0, 0).mirror_y = 1;
+    setup_mission();
+    start_round();
+    save_game_in_progress(0);
+    std::vector<int> cells;
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            cells.push_back(get_logic_cell(fixture_mission(), x, y));
+    const DOOR door = fixture_mission().doors[0];
+
+    MISSION_ENTRY &entry = mission_entry(0, 0);
+    entry.rotation = 3;
+    entry.mirror_y = 0;
+    close_mission();
+    current_campaign = current_mission = -1;
+    ASSERT_EQ(load_game_in_progress(), 1);
+    ASSERT_TRUE(is_mission_open(0, 0));
+    EXPECT_EQ(entry.rotation, 1);
+    EXPECT_EQ(entry.mirror_y, 1);
+    EXPECT_EQ(fixture_mission().doors[0].x, door.x);
+    EXPECT_EQ(fixture_mission().doors[0].y, door.y);
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            ASSERT_EQ(get_logic_cell(fixture_mission(), x, y), cells[x * MAP_SIZE + y])
+                << x << "," << y;
 }

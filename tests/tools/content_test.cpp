@@ -372,7 +372,7 @@ TEST_F(DataSet, TheGameFindsTheCampaignAndItsMissions) {
     std::map<int, int> missions_per_folder;
     for (const MISSION_PLAN &plan : mission_plan) {
         missions_per_folder[plan.folder]++;
-        EXPECT_EQ(mission_at(plan.folder, plan.mission).name, plan.name);
+        EXPECT_EQ(mission_entry(plan.folder, plan.mission).name, plan.name);
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 0), 1) << plan.name;
         EXPECT_NE(story_pictures[0], nullptr) << plan.name;
         EXPECT_GT(load_story_text(plan.folder, plan.mission, 1), 0) << plan.name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/mission_file.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
@@ -83,6 +84,8 @@ void select_first_mission() {
     current_campaign = 0;
     current_mission = 0;
     resumed_game = 0;
+    // The briefing reads the mission before its setup reads it again.
+    ASSERT_EQ(reload_mission(0, 0), 1);
     const MISSION &mission = mission_at(0, 0);
     for (int slot = 0; slot < SQUAD_SIZE; slot++)
         armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
