@@ -56,6 +56,19 @@ int differing_pixels(BITMAP *a, BITMAP *b) {
     return count;
 }
 
+// The first mission of the first campaign chosen as a new mission and opened as its briefing
+// opens it before the setup reads it again, the squad armed as its deployment points say.
+void brief_first_mission() {
+    current_campaign = 0;
+    current_mission = 0;
+    resumed_game = 0;
+    ASSERT_EQ(reload_mission(0, 0), 1);
+    const MISSION &mission = mission_at(0, 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
+                                 mission.marine_spawns[slot].defence};
+}
+
 // The screenshot compared with the stored frame of this name, or stored as it when the frames
 // are being written afresh.
 void check_screenshot(const fs::path &shot, const std::string &name) {
@@ -76,20 +89,6 @@ void check_screenshot(const fs::path &shot, const std::string &name) {
     EXPECT_LE(differing, int(taken->w * taken->h * DIFFERING_SHARE)) << name;
     destroy_bitmap(taken);
     destroy_bitmap(wanted);
-}
-
-// The first mission of the first campaign chosen as a new mission, each soldier with the kit
-// its map gives him.
-void select_first_mission() {
-    current_campaign = 0;
-    current_mission = 0;
-    resumed_game = 0;
-    // The briefing reads the mission before its setup reads it again.
-    ASSERT_EQ(reload_mission(0, 0), 1);
-    const MISSION &mission = mission_at(0, 0);
-    for (int slot = 0; slot < SQUAD_SIZE; slot++)
-        armoury_loadout[slot] = {mission.marine_spawns[slot].weapon,
-                                 mission.marine_spawns[slot].defence};
 }
 
 class MissionFrames : public DataSetTest {
@@ -113,7 +112,7 @@ class MissionFrames : public DataSetTest {
     void start_first_mission() {
         game_srand(7);
         view_srand(7);
-        select_first_mission();
+        brief_first_mission();
         setup_mission();
     }
 
@@ -157,7 +156,7 @@ void leave_first_mission_in_progress(void (*adjust)()) {
     chapter_campaign[0] = 0;
     campaign_progress[0] = 0;
     single_campaign_sel = single_mission_sel = -1;
-    select_first_mission();
+    brief_first_mission();
     game_srand(7);
     save_progress();
     setup_mission();
