@@ -322,7 +322,8 @@ static void build_search_edges() {
 
 // One search's view of the tables: each link's hub, distance and cost for this searcher.
 struct SEARCH_STEP {
-    int to, distance, cost;
+    short to, distance; // below MAX_HUBS, and a line across the map
+    int cost;
 };
 static SEARCH_STEP search_steps[MAX_SEARCH_EDGES];
 
@@ -380,7 +381,7 @@ static bool start_searcher(int e) {
     bool costs_rise = true;
     for (int k = 0; k < count; k++) {
         const SEARCH_EDGE &edge = search_edges[k];
-        search_steps[k] = {edge.to, edge.distance,
+        search_steps[k] = {short(edge.to), short(edge.distance),
                            e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
         costs_rise = costs_rise && search_steps[k].cost >= 0;
     }
@@ -442,10 +443,11 @@ static bool improves(int best, int cost) {
     return unsigned(best) > unsigned(cost);
 }
 
-template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n);
+template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n);
 
 // The links beyond the tables, still from the highest index down.
-template <bool ENTRY> static void visit_overflow_links(int h, int cost, int depth, int n) {
+template <bool ENTRY, bool CUTS>
+static void visit_overflow_links(int h, int cost, int depth, int n) {
     int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
     for (int j = last - 1; j >= 0; j--) {
         if (!hub_linked(hubs[h], j) || hubs[j].active != 1)
@@ -455,13 +457,13 @@ template <bool ENTRY> static void visit_overflow_links(int h, int cost, int dept
             (ENTRY ? edge.entry_cost : edge.enemy_cost * searcher_enemy->aggressive) + cost;
         int next_depth = depth + edge.distance;
         if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[j], next_cost))
-            visit_hub<ENTRY>(j, next_cost, next_depth, ENTRY ? 0 : n + 1);
+            visit_hub<ENTRY, CUTS>(j, next_cost, next_depth, ENTRY ? 0 : n + 1);
     }
 }
 
 // A visit of hub h on a path of n hubs before it; the caller made sure that the path is within
 // the depth limit and cheaper than any that reached h before.
-template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n) {
+template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n) {
     search_best[h] = cost;
     unsigned char kind = search_kind[h];
     if (ENTRY) {
@@ -469,7 +471,7 @@ template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n) {
             return;
     } else {
         hub_path_stack[n] = h;
-        if (searcher_cuts && searcher_enemy->target_hub != -1 && searcher_enemy->path_score < cost)
+        if (CUTS && searcher_enemy->target_hub != -1 && searcher_enemy->path_score < cost)
             return;
     }
     if (kind & searcher_targets) {
@@ -490,19 +492,21 @@ template <bool ENTRY> static void visit_hub(int h, int cost, int depth, int n) {
          step < end; step++) {
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[step->to], next_cost))
-            visit_hub<ENTRY>(step->to, next_cost, next_depth, next_n);
+            visit_hub<ENTRY, CUTS>(step->to, next_cost, next_depth, next_n);
     }
     if (edges_overflow[h])
-        visit_overflow_links<ENTRY>(h, cost, depth, n);
+        visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
     if (e < 0)
-        visit_hub<true>(h, cost, depth, n);
+        visit_hub<true, false>(h, cost, depth, n);
+    else if (searcher_cuts)
+        visit_hub<false, true>(h, cost, depth, n);
     else
-        visit_hub<false>(h, cost, depth, n);
+        visit_hub<false, false>(h, cost, depth, n);
 }
 
 // The mode-0 search of enemy e replayed from the reaches of its search just made.

@@ -187,20 +187,54 @@ struct ResumedMissionFrames : ::testing::Test {
         return false;
     }
 
-    // Starts the real program on the mission left in progress and takes one screenshot with
-    // the print-screen key once the mission is on screen.
+    // Waits for screenshot n to be written whole: a 640 x 480 picture at 24 bits.
+    bool wait_for_screenshot(int n) {
+        fs::path path = folder.path + "/screenshots/" + std::to_string(n) + ".bmp";
+        constexpr uintmax_t WHOLE = 54 + 640 * 480 * 3;
+        for (int waited = 0; waited < 200; waited++) {
+            std::error_code error;
+            if (fs::file_size(path, error) == WHOLE && !error)
+                return true;
+            usleep(100 * 1000);
+        }
+        return false;
+    }
+
+    // Screenshots with the print-screen key until two in a row show the same frame: the
+    // mission's own, past whatever its first frames still move. The last one's path.
+    std::string take_settled_screenshot() {
+        constexpr int SHOTS = 6;
+        BITMAP *previous = nullptr;
+        std::string path;
+        for (int n = 0; n < SHOTS; n++) {
+            hold_key(server, "Print");
+            if (!wait_for_screenshot(n))
+                break;
+            path = folder.path + "/screenshots/" + std::to_string(n) + ".bmp";
+            BITMAP *shot = load_bitmap(path.c_str(), nullptr);
+            bool settled = previous && shot && differing_pixels(previous, shot) == 0;
+            if (previous)
+                destroy_bitmap(previous);
+            previous = shot;
+            if (settled)
+                break;
+        }
+        if (previous)
+            destroy_bitmap(previous);
+        return path;
+    }
+
+    // Starts the real program on the mission left in progress and compares its screenshot,
+    // taken with the print-screen key once the mission is on screen, with the stored frame.
     void check_resumed_frame(const std::string &name) {
         fs::create_directories(folder.path + "/screenshots");
         server = start_xvfb(1280, 1024);
         ASSERT_NE(server.display, -1) << "Xvfb did not start";
         game = start_game_on(server, folder.path, "-resolution 640");
         ASSERT_TRUE(wait_for_resumed_round()) << folder.read("output.txt");
-        usleep(1000 * 1000); // past the round start, into the player's frames
-        hold_key(server, "Print");
-        ASSERT_TRUE(wait_for_file(folder.path + "/screenshots/0.bmp", 20))
-            << folder.read("output.txt");
-        usleep(500 * 1000); // the file appears before it is whole
-        check_screenshot(folder.path + "/screenshots/0.bmp", name);
+        std::string shot = take_settled_screenshot();
+        ASSERT_NE(shot, "") << "no screenshot: " << folder.read("output.txt");
+        check_screenshot(shot, name);
     }
 };
 
