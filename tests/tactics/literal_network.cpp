@@ -267,6 +267,13 @@ SEARCH_RESULT literal_search(int e) {
 
 SEARCH_RESULT literal_choice(int e) {
     ENEMY &enemy = enemies[e];
+    auto search_in_mode_zero = [&] {
+        enemy.previous_target_hub = enemy.target_hub;
+        int mode = enemy.target_mode;
+        enemy.target_mode = 0;
+        search(e, -1, 0, 0, 0);
+        enemy.target_mode = mode;
+    };
     if (enemy.target_mode == 0) {
         enemy.target_hub = -1;
     } else if (get_squad_visibility(enemy.x, enemy.y, 0, -1, 0) > 0) {
@@ -274,22 +281,13 @@ SEARCH_RESULT literal_choice(int e) {
         enemy.aggressive = 1;
         enemy.target_hub = -1;
     } else if (enemy.target_hub != -1) {
-        enemy.previous_target_hub = enemy.target_hub;
-        int mode = enemy.target_mode;
-        enemy.target_mode = 0;
-        search(e, -1, 0, 0, 0);
-        enemy.target_mode = mode;
+        search_in_mode_zero();
     }
     if (enemy.target_hub == -1) {
         enemy.previous_target_hub = -1;
         search(e, -1, 0, 0, 0);
-        if (enemy.target_hub != -1 && enemy.target_mode != 0) {
-            enemy.previous_target_hub = enemy.target_hub;
-            int mode = enemy.target_mode;
-            enemy.target_mode = 0;
-            search(e, -1, 0, 0, 0);
-            enemy.target_mode = mode;
-        }
+        if (enemy.target_hub != -1 && enemy.target_mode != 0)
+            search_in_mode_zero();
     }
     return result_of(e);
 }
