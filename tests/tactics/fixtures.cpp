@@ -106,6 +106,9 @@ static void clear_board() {
     mission.n_marine_spawns = mission.n_enemy_spawns = mission.n_doors = 0;
     mission.n_objective_markers = mission.n_items = mission.n_roof_props = 0;
     mission.n_floor_tiles = 0;
+    // A board has read no map: without a file version the mission setup builds the board's own
+    // waypoint network rather than keeping none, as after a map read into this slot before.
+    mission.file_version = 0;
     for (LIGHT &light : mission.lights)
         light.permanent = light.timer = 0;
     marine_spawn_count = enemy_spawn_count = door_count = objective_marker_count = 0;

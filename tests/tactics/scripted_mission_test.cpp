@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/message_log.h"
+#include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
 #include "core/text.h"
@@ -163,3 +164,14 @@ TEST(ScriptedMission, PlaysAsTheStoredTrace) {
 }
 
 } // namespace
+// A test board is built on the mission slot that other tests read generated maps into: nothing
+// of such a map (its counts, its file version and so its waypoint network) may change the game.
+TEST(ScriptedMission, ABoardWhereAMapWasReadPlaysAsOnAFreshSlot) {
+    SCRIPTED_MISSION_RESULT fresh = play_deck_mission(1);
+    std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(0, 0);
+    start_fixture();
+    ASSERT_EQ(load_mission_file(path.c_str(), 0, 0), 1);
+    SCRIPTED_MISSION_RESULT after = play_deck_mission(1);
+    EXPECT_EQ(fresh.trace, after.trace);
+    EXPECT_EQ(fresh.log, after.log);
+}
