@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_boards.h"
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -52,38 +53,22 @@ void open_map() {
     deploy_squad();
 }
 
-// Rooms of 9 by 9 cells behind walls one cell thick, a door in the middle of every wall, every
-// other door open; a few crates in each room.
+// The rooms of the shared board, with two crates in each room.
 void rooms_map() {
     prepare_board();
     MISSION &mission = current_mission_record();
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            set_logic_cell(mission, x, y, (x % 10 == 9 || y % 10 == 9) ? LOGIC_VOID : LOGIC_NORMAL);
-    for (int room_x = 0; room_x < 10; ++room_x)
-        for (int room_y = 0; room_y < 10; ++room_y) {
-            int x = room_x * 10, y = room_y * 10;
-            int state = (room_x + room_y) % 2 == 0 ? DOOR_OPEN : DOOR_CLOSED;
-            if (room_x < 9 && door_count < MAX_DOORS) {
-                set_logic_cell(mission, x + 9, y + 4, LOGIC_NORMAL);
-                mission.doors[door_count++] = DOOR{DOOR_KIND_NORMAL, x + 9, y + 4, 0, state};
+    lay_rooms_with_doors(mission);
+    for (int x = 0; x < MAP_SIZE && item_count + 2 <= MAX_ITEMS; x += 10)
+        for (int y = 0; y < MAP_SIZE && item_count + 2 <= MAX_ITEMS; y += 10)
+            for (int k = 0; k < 2; ++k) {
+                ITEM &item = mission.items[item_count++];
+                item = ITEM{};
+                item.type = 4;
+                item.x = x + 2 + k * 4;
+                item.y = y + 2 + k * 3;
+                item.blocks = 1;
+                item.carrier = -1;
             }
-            if (room_y < 9 && door_count < MAX_DOORS) {
-                set_logic_cell(mission, x + 4, y + 9, LOGIC_NORMAL);
-                mission.doors[door_count++] = DOOR{DOOR_KIND_NORMAL, x + 4, y + 9, 1, 1 - state};
-            }
-            if (item_count + 2 <= MAX_ITEMS) {
-                for (int k = 0; k < 2; ++k) {
-                    ITEM &item = mission.items[item_count++];
-                    item = ITEM{};
-                    item.type = 4;
-                    item.x = x + 2 + k * 4;
-                    item.y = y + 2 + k * 3;
-                    item.blocks = 1;
-                    item.carrier = -1;
-                }
-            }
-        }
     deploy_squad();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/bench_boards.h"
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -42,22 +43,7 @@ void rooms_map() {
     MISSION &mission = current_mission_record();
     door_count = item_count = objective_marker_count = 0;
     mission.objective_type = OBJECTIVE_KILL_ALIENS;
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            set_logic_cell(mission, x, y, (x % 10 == 9 || y % 10 == 9) ? LOGIC_VOID : LOGIC_NORMAL);
-    for (int room_x = 0; room_x < 10; ++room_x)
-        for (int room_y = 0; room_y < 10; ++room_y) {
-            int x = room_x * 10, y = room_y * 10;
-            int state = (room_x + room_y) % 2 == 0 ? DOOR_OPEN : DOOR_CLOSED;
-            if (room_x < 9) {
-                set_logic_cell(mission, x + 9, y + 4, LOGIC_NORMAL);
-                mission.doors[door_count++] = DOOR{DOOR_KIND_NORMAL, x + 9, y + 4, 0, state};
-            }
-            if (room_y < 9) {
-                set_logic_cell(mission, x + 4, y + 9, LOGIC_NORMAL);
-                mission.doors[door_count++] = DOOR{DOOR_KIND_NORMAL, x + 4, y + 9, 1, 1 - state};
-            }
-        }
+    lay_rooms_with_doors(mission);
 }
 
 // The static network with exactly `count` hubs: the map's own hub cells, spread evenly when there
