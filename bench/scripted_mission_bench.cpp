@@ -3,10 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "bench/bench_folder.h"
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -17,35 +16,25 @@ namespace {
 
 constexpr int MISSION_ROUNDS = 30;
 
-// An empty folder to play in. The mission setup reads the mission in play again from its file
-// when one is there: in the game folder, where other benchmarks leave the process, every map
-// would be played as mission 0 of campaign 0.
-const char *empty_play_folder() {
-    static std::string folder = [] {
-        char name[] = "/tmp/derelict-bench-XXXXXX";
-        return std::string(mkdtemp(name) ? name : "");
-    }();
-    return folder.c_str();
-}
-
 // Plays map m of campaign c with the dice seeded by `seed`; false when the map is missing.
 bool play_data_set_mission(int c, int m, unsigned seed, SCRIPTED_MISSION_RESULT &result) {
     static const int started = (start_headless_library(), 1);
     (void)started;
     presentation_enabled = 0;
-    std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
-    char previous[4096];
-    if (!getcwd(previous, sizeof previous) || chdir(empty_play_folder()) != 0)
-        return false;
     start_fixture(seed);
-    bool read = load_mission_file(path.c_str(), 0, 0);
-    if (read)
-        result = play_scripted_mission(MISSION_ROUNDS, nullptr);
-    return chdir(previous) == 0 && read;
+    std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
+    if (!load_mission_file(path.c_str(), 0, 0))
+        return false;
+    result = play_scripted_mission(MISSION_ROUNDS, nullptr);
+    return true;
 }
 
 void BM_ScriptedMission(benchmark::State &state) {
     const int c = int(state.range(0)), m = int(state.range(1));
+    // Played in an empty folder: the mission setup reads the mission in play again from its file
+    // when one is there, and in the game folder, where other benchmarks leave the process, every
+    // map would be played as mission 0 of campaign 0.
+    BenchFolder folder("");
     SCRIPTED_MISSION_RESULT result;
     double actions = 0;
     for (auto _ : state) {
