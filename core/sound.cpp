@@ -136,19 +136,25 @@ static SAMPLE *load_sound_file(const char *ext_less_path) {
     return nullptr;
 }
 
+// The sound `name` from the first folder that has it: with `in_mission` the campaign's, with
+// `in_chapter` the chapter's, then the shared snd folder.
+static SAMPLE *find_sound_file(int in_mission, int in_chapter, const char *name) {
+    SAMPLE *sample = nullptr;
+    if (in_mission && current_campaign >= 0)
+        sample = load_sound_file(
+            make_path("", "missions", make_int_string(current_campaign).c_str(), "snd", name));
+    if (!sample && in_chapter && current_chapter >= 0)
+        sample = load_sound_file(
+            make_path("", "squads", make_int_string(current_chapter).c_str(), "snd", name));
+    if (!sample)
+        sample = load_sound_file(make_path("", "snd", name));
+    return sample;
+}
+
 void load_sound(int slot, int in_mission, int in_chapter, const std::string &name) {
     if (!valid_slot(slot) || !presentation_enabled)
         return;
-    SAMPLE *sample = nullptr;
-    if (in_mission && current_campaign >= 0)
-        sample = load_sound_file(make_path(
-            "", "missions", make_int_string(current_campaign).c_str(), "snd", name.c_str()));
-    if (!sample && in_chapter && current_chapter >= 0)
-        sample = load_sound_file(
-            make_path("", "squads", make_int_string(current_chapter).c_str(), "snd", name.c_str()));
-    if (!sample)
-        sample = load_sound_file(make_path("", "snd", name.c_str()));
-    sound_slots[slot] = sample;
+    sound_slots[slot] = find_sound_file(in_mission, in_chapter, name.c_str());
 }
 
 // The slot of the same step in the first footstep set, for a slot of sets 1 to 3; -1 otherwise.
@@ -299,13 +305,7 @@ void fade_out_sound(int slot, int volume, int step_ms) {
 // ---- music ----------------------------------------------------------------------------------
 
 static SAMPLE *load_menu_music(const char *name) {
-    SAMPLE *music = nullptr;
-    if (current_chapter >= 0)
-        music = load_sound_file(
-            make_path("", "squads", make_int_string(current_chapter).c_str(), "snd", "menu", name));
-    if (!music)
-        music = load_sound_file(make_path("", "snd", "menu", name));
-    return music;
+    return find_sound_file(0, 1, (std::string("menu/") + name).c_str());
 }
 
 void play_music(const char *name, int volume, int loop) {
