@@ -1,7 +1,25 @@
-// Boards shared by the benchmarks of the rules.
+// Boards shared by the benchmarks.
 #pragma once
 
+#include "core/platform.h"
 #include "core/records.h"
+
+// The first mission of the first campaign, emptied, with the presentation on or off.
+inline MISSION &start_blank_mission(int presentation) {
+    presentation_enabled = presentation;
+    current_chapter = 0;
+    current_campaign = 0;
+    current_mission = 0;
+    reset_mission(0, 0);
+    return current_mission_record();
+}
+
+// Every cell open deck.
+inline void lay_open_hall(MISSION &mission) {
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y)
+            set_logic_cell(mission, x, y, LOGIC_NORMAL);
+}
 
 // Rooms of 9 by 9 cells behind walls one cell thick, joined by a door in the middle of every wall,
 // every other door closed; the doors are counted in door_count.

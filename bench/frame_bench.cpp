@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 
+#include "bench/bench_boards.h"
 #include "core/options.h"
 #include "core/platform.h"
 #include "core/program.h"
@@ -133,15 +134,8 @@ void busy_board() {
 }
 
 void busy_mission() {
-    presentation_enabled = 1;
-    current_chapter = 0;
-    current_campaign = 0;
-    current_mission = 0;
-    reset_mission(0, 0);
-    MISSION &mission = current_mission_record();
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            set_logic_cell(mission, x, y, LOGIC_NORMAL);
+    MISSION &mission = start_blank_mission(1);
+    lay_open_hall(mission);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         SOLDIER &soldier = current_soldier(slot);
         soldier.status = SOLDIER_ON_MAP;

@@ -16,11 +16,7 @@
 namespace {
 
 void prepare_board() {
-    presentation_enabled = 0;
-    current_chapter = 0;
-    current_campaign = 0;
-    current_mission = 0;
-    reset_mission(0, 0);
+    start_blank_mission(0);
     door_count = item_count = objective_marker_count = 0;
     for (ENEMY &enemy : enemies)
         enemy.x = enemy.y = -1;
@@ -46,10 +42,7 @@ void deploy_squad() {
 
 void open_map() {
     prepare_board();
-    MISSION &mission = current_mission_record();
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y)
-            set_logic_cell(mission, x, y, LOGIC_NORMAL);
+    lay_open_hall(current_mission_record());
     deploy_squad();
 }
 

@@ -134,7 +134,8 @@ static void take_screenshot_on_key() {
     save_screenshot();
 }
 
-static void present_editor_frame() {
+// The back buffer stretched straight to the screen, past the window buffer.
+static void stretch_back_buffer_to_screen() {
     if (!has_display_system())
         return;
     acquire_screen();
@@ -226,12 +227,7 @@ static void pause_game() {
     int colour = ui_colors[0];
     textout_centre_ex(back_buffer, loaded_font(font_medium), get_text("PAUSE", 0), game_width / 2,
                       game_height / 2 + 15, colour, -1);
-    if (has_display_system()) {
-        acquire_screen();
-        masked_stretch_blit(back_buffer, screen, 0, 0, back_buffer->w, back_buffer->h, 0, 0,
-                            window_width, window_height());
-        release_screen();
-    }
+    stretch_back_buffer_to_screen();
     // X11 reports Pause as a press and a release at once; the library turns that into a key
     // that stays down from one press to the next, so the pause ends on the second press.
     while (key_held(KEY_PAUSE))
@@ -255,7 +251,7 @@ void present_frame_on_screen() {
     blips_drawn_this_frame = 0;
     take_screenshot_on_key();
     if (program_mode != PROGRAM_MODE_GAME) {
-        present_editor_frame();
+        stretch_back_buffer_to_screen();
         return;
     }
     update_voice_over();

@@ -56,7 +56,7 @@ static void build_fog(const MISSION &m) {
     for (int i = -1; i <= 29; i++)
         for (int j = -1; j <= 23; j++) {
             int x = view_x + i, y = view_y + j;
-            if (!is_on_map(x, y) || explored_cells[x * MAP_SIZE + y] != 1)
+            if (!cell_explored(x, y))
                 continue;
             int left = cell_origin_x(x) + 1 - s / 4, top = cell_origin_y(y) + 1 - s / 4;
             rectfill(fog_layer, left, top, left + s - 1, top + s - 1, BLEND_MASK_COLOUR);

@@ -102,6 +102,10 @@ bool squad_sees_cell(int x, int y) {
     return get_squad_visibility(x, y, 0, -1, 0) > 0;
 }
 
+bool cell_explored(int x, int y) {
+    return is_on_map(x, y) && explored_cells[x * MAP_SIZE + y] == 1;
+}
+
 // ---- floor --------------------------------------------------------------------------------
 
 // The scratch drawn onto a cached layer, flipped as the mission is mirrored.
@@ -214,7 +218,7 @@ static bool door_shown(const DOOR &door) {
     if (!(door.x > view_x - 2 && door.x < view_x + 30 && door.y > view_y - 2 &&
           door.y < view_y + 25))
         return false;
-    return OPTIONS.door_los != 1 || explored_cells[door.x * MAP_SIZE + door.y] == 1;
+    return OPTIONS.door_los != 1 || cell_explored(door.x, door.y);
 }
 
 void draw_door_base(int vx, int vy, int orientation) {

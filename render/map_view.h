@@ -22,6 +22,8 @@ inline fixed quarter_turns(int turns) {
 
 // Whether any soldier of the squad sees the cell.
 bool squad_sees_cell(int x, int y);
+// Whether the cell lies on the map and the squad has explored it.
+bool cell_explored(int x, int y);
 
 // The sprite rotated about its centre, its top left at (x, y) before the turn; magenta is clear.
 // Nothing for a missing sprite or target.

@@ -34,10 +34,6 @@ static bool blips_known() {
     return mission().scanner_mode == 0 || mission().scanner_mode == 1;
 }
 
-static bool explored(int x, int y) {
-    return is_on_map(x, y) && explored_cells[x * MAP_SIZE + y] == 1;
-}
-
 static bool entry_point_shown(const ENEMY_SPAWN &spawn) {
     if (spawn.x == -1 || spawn.is_entry_point != 1)
         return false;
@@ -149,7 +145,8 @@ static void draw_local_walls() {
         for (int y = view_y - 1; y <= view_y + 23; y++)
             for (int x = view_x - 1; x <= view_x + 23; x++) {
                 int c = get_logic_cell(m, x, y);
-                if (!is_on_map(x, y) || c == LOGIC_VOID || (walls_limited() && !explored(x, y)))
+                if (!is_on_map(x, y) || c == LOGIC_VOID ||
+                    (walls_limited() && !cell_explored(x, y)))
                     continue;
                 int e = find_entry_point_at(x, y, 1);
                 int open_side = -1;
@@ -201,7 +198,7 @@ static void draw_whole_map() {
     rect(scanner_bitmap, view_x - 1, view_y - 1, view_x + 29, view_y + 23, makecol32(75, 75, 75));
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
-            if (walls_limited() && !explored(x, y))
+            if (walls_limited() && !cell_explored(x, y))
                 continue;
             int c = get_logic_cell(m, x, y);
             if (c == LOGIC_NORMAL)

@@ -123,17 +123,20 @@ static void open_output() {
         fatal_message(OPEN_FAILED);
 }
 
-static BITMAP *make_game_sized_bitmap() {
-    BITMAP *bitmap = create_bitmap_ex(32, game_width, game_height);
+static BITMAP *make_black_bitmap(int w, int h) {
+    BITMAP *bitmap = create_bitmap_ex(32, w, h);
     clear_to_color(bitmap, makecol32(0, 0, 0));
     return bitmap;
+}
+
+static BITMAP *make_game_sized_bitmap() {
+    return make_black_bitmap(game_width, game_height);
 }
 
 static void make_game_mode_bitmaps(bool windowed) {
     tunnel_mask_layer = make_game_sized_bitmap();
     if (windowed) {
-        window_buffer = create_bitmap_ex(32, window_width, window_height());
-        clear_to_color(window_buffer, makecol32(0, 0, 0));
+        window_buffer = make_black_bitmap(window_width, window_height());
     }
     for (BITMAP **cache : {&floor_layer, &roof_layer, &fog_layer, &los_light_mask, &lightmap})
         *cache = make_game_sized_bitmap();
@@ -184,8 +187,7 @@ void resize_window_buffer() {
         show_mouse(screen);
     window_width = OPTIONS.resolution;
     destroy_bitmap_ptr(&window_buffer);
-    window_buffer = create_bitmap_ex(32, window_width, window_height());
-    clear_to_color(window_buffer, makecol32(0, 0, 0));
+    window_buffer = make_black_bitmap(window_width, window_height());
 }
 
 void destroy_bitmap_ptr(BITMAP **slot) {

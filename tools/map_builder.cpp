@@ -330,18 +330,20 @@ void place_waypoint(int x, int y) {
         }
 }
 
-void fill_hull(int x, int y, int w, int h) {
-    carve_run(x, y, x + w - 1, y, h, LOGIC_VOID, STEP_DECK);
+// A block nobody walks inside a room, with the enemy's waypoints at its outer corners.
+static void carve_block(int x, int y, int w, int h, int logic) {
+    carve_run(x, y, x + w - 1, y, h, logic, STEP_DECK);
     for (int cx : {x - 1, x + w})
         for (int cy : {y - 1, y + h})
             place_waypoint(cx, cy);
 }
 
+void fill_hull(int x, int y, int w, int h) {
+    carve_block(x, y, w, h, LOGIC_VOID);
+}
+
 void carve_pit(int x, int y, int w, int h) {
-    carve_run(x, y, x + w - 1, y, h, LOGIC_NO_FLOOR, STEP_DECK);
-    for (int cx : {x - 1, x + w})
-        for (int cy : {y - 1, y + h})
-            place_waypoint(cx, cy);
+    carve_block(x, y, w, h, LOGIC_NO_FLOOR);
 }
 
 void carve_room(int x, int y, int w, int h, DECK_STYLE deck, FOOTSTEP_MATERIAL material) {
