@@ -37,10 +37,6 @@ MISSION &mission() {
     return current_mission_record();
 }
 
-bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
-}
-
 int first_free_slot() {
     for (int e = 0; e < MAX_ENEMIES; e++)
         if (enemies[e].x == -1)

@@ -169,6 +169,10 @@ int find_item_at(int x, int y, int want_type) {
     return -1;
 }
 
+bool first_item_is_flame(int x, int y) {
+    return find_item_at(x, y, 1) == ITEM_FLAME;
+}
+
 int find_marker_at(int x, int y) {
     if (!is_on_map(x, y))
         return -1;

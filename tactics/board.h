@@ -44,6 +44,8 @@ int find_enemy_moving_to(int e, int x, int y);
 int find_door_at(int x, int y, int closed_only);
 int find_item_at(int x, int y, int want_type); // index, or its type when want_type != 0
 int find_marker_at(int x, int y);
+// The first item on the cell is a flame.
+bool first_item_is_flame(int x, int y);
 // A crate, or a terminal or cryo chamber not yet wrecked: what a blow or a shot can destroy.
 bool is_destructible_item(const ITEM &item);
 // The data case, the canister and the relic: what a recover mission brings out.

@@ -39,3 +39,7 @@ int enemy_target_soldier(int e) {
     int target = enemies[e].target_id;
     return target >= 0 && target < SQUAD_SIZE ? target : -1;
 }
+
+bool enemy_has_step(const ENEMY &enemy) {
+    return enemy.steps[0][0] != 0 || enemy.steps[0][1] != 0;
+}

@@ -66,3 +66,5 @@ bool is_blip(int e);         // on the map and still a radar contact
 bool is_hybrid_blip(int e);
 // The soldier slot the enemy goes for, -1 when its target is no soldier.
 int enemy_target_soldier(int e);
+// The enemy carries a next step.
+bool enemy_has_step(const ENEMY &enemy);

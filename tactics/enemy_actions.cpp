@@ -39,21 +39,9 @@ MISSION &mission() {
     return current_mission_record();
 }
 
-bool squad_sees(int x, int y) {
-    return is_on_map(x, y) && get_squad_visibility(x, y, 0, -1, 0) > 0;
-}
-
-bool has_step(const ENEMY &enemy) {
-    return enemy.steps[0][0] != 0 || enemy.steps[0][1] != 0;
-}
-
 void next_cell(const ENEMY &enemy, int &x, int &y) {
     x = enemy.x + enemy.steps[0][0];
     y = enemy.y + enemy.steps[0][1];
-}
-
-bool first_item_is_flame(int x, int y) {
-    return find_item_at(x, y, 1) == ITEM_FLAME && find_item_at(x, y, 0) != -1;
 }
 
 bool face_to_face(int facing_a, int facing_b) {
@@ -279,7 +267,7 @@ int try_step(int p) {
             return 0;
         }
     }
-    if (!has_step(enemy)) {
+    if (!enemy_has_step(enemy)) {
         // Nothing to walk: below the level, as the level gives every enemy without a step.
         enemy.ap = std::max(std::min(enemy.ap, enemy_phase_ap_level - 1), 0);
         return 0;
@@ -395,7 +383,7 @@ void compute_enemy_step_facing(int e) {
         return;
     ENEMY &enemy = enemies[e];
     const int direction =
-        has_step(enemy) ? direction_of_step(enemy.steps[0][0], enemy.steps[0][1]) : -1;
+        enemy_has_step(enemy) ? direction_of_step(enemy.steps[0][0], enemy.steps[0][1]) : -1;
     enemy.step_direction = direction == -1 ? -1 : (direction - 2 * (enemy.facing & 3) + 8) % 8;
 }
 
@@ -591,7 +579,7 @@ void open_doors_for_enemies(int e) {
     std::fill(std::begin(door_animating), std::end(door_animating), 0);
     bool any = false;
     for (int i = first_of(e); i <= last_of(e); i++) {
-        if (!qualifies(i) || !has_step(enemies[i]))
+        if (!qualifies(i) || !enemy_has_step(enemies[i]))
             continue;
         ENEMY &enemy = enemies[i];
         int nx, ny;
@@ -625,7 +613,7 @@ void open_tunnels_for_enemies(int e) {
     bool any = false;
     for (int i = first_of(e); i <= last_of(e); i++) {
         if (!is_enemy_on_map(i) || enemies[i].ap < enemy_phase_ap_level || enemies[i].replanned ||
-            !has_step(enemies[i]))
+            !enemy_has_step(enemies[i]))
             continue;
         ENEMY &enemy = enemies[i];
         int nx, ny;

@@ -48,17 +48,8 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
-bool has_step(const ENEMY &enemy) {
-    return enemy.steps[0][0] != 0 || enemy.steps[0][1] != 0;
-}
-
 bool seen_near_by_overwatch(int x, int y) {
     return is_on_map(x, y) && get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH;
-}
-
-bool first_item_is_flame(int x, int y) {
-    int item = find_item_at(x, y, 0);
-    return item != -1 && mission().items[item].type == ITEM_FLAME;
 }
 
 bool closed_door_on(int x, int y) {
@@ -104,7 +95,7 @@ void hesitate_in_flames(ENEMY &enemy) {
         return;
     }
     enemy.in_flames = 1;
-    if (!has_step(enemy) ||
+    if (!enemy_has_step(enemy) ||
         !first_item_is_flame(enemy.x + enemy.steps[0][0], enemy.y + enemy.steps[0][1]) ||
         enemy.ap >= 7)
         return;
@@ -208,7 +199,7 @@ void prepare_enemies() {
         ENEMY &enemy = enemies[e];
         if (enemy.kind == ENEMY_KIND_LEADER && enemy.active != 1 &&
             ((enemy.target_distance >= 1 && enemy.target_distance <= 7) ||
-             get_squad_visibility(enemy.x, enemy.y, 0, -1, 0) > 0))
+             squad_sees(enemy.x, enemy.y)))
             enemy.active = 1;
         if (enemy.kind == ENEMY_KIND_LEADER)
             enemy_phase_max_ap = LEADER_PHASE_AP;
@@ -250,10 +241,10 @@ void reveal_blips_stepping_into_sight() {
     bool any = false;
     for (int e = 0; e <= enemy_last_index; e++) {
         if (is_blip(e) && enemies[e].amount > 0 && enemies[e].target_distance > 0 &&
-            has_step(enemies[e])) {
+            enemy_has_step(enemies[e])) {
             const int nx = enemies[e].x + enemies[e].steps[0][0];
             const int ny = enemies[e].y + enemies[e].steps[0][1];
-            if (get_squad_visibility(nx, ny, 0, -1, 0) > 0 && find_enemy_at(nx, ny) == -1) {
+            if (squad_sees(nx, ny) && find_enemy_at(nx, ny) == -1) {
                 reveal_blip(e, 1);
                 any = true;
             }
@@ -341,7 +332,7 @@ void move_enemies_under_overwatch() {
         open_doors_for_enemies(e);
         open_tunnels_for_enemies(e);
         step_enemies(e);
-        if (is_enemy_on_map(e) && has_step(enemies[e]) &&
+        if (is_enemy_on_map(e) && enemy_has_step(enemies[e]) &&
             get_squad_visibility(enemies[e].x + enemies[e].steps[0][0],
                                  enemies[e].y + enemies[e].steps[0][1], 0, -1, 0) > 0)
             queue_voice_over("enemyinow", 0, -1, 20, 0);
@@ -499,10 +490,10 @@ void run_enemy_phase() {
 int set_enemy_phase_ap_level() {
     int level = 0;
     for (int e = 0; e <= enemy_last_index; e++)
-        if (is_enemy_on_map(e) && has_step(enemies[e]))
+        if (is_enemy_on_map(e) && enemy_has_step(enemies[e]))
             level = std::max(level, enemies[e].ap);
     for (int e = 0; e <= enemy_last_index; e++) {
-        if (!is_enemy_on_map(e) || has_step(enemies[e]))
+        if (!is_enemy_on_map(e) || enemy_has_step(enemies[e]))
             continue;
         ENEMY &enemy = enemies[e];
         // One that sleeps, or has not woken yet, is not handed points it never had.

@@ -797,6 +797,10 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
     return best;
 }
 
+bool squad_sees(int x, int y) {
+    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+}
+
 void flag_cells_the_squad_sees(int flags[MAP_CELLS]) {
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);

@@ -38,6 +38,8 @@ void grade_vision_cone(int soldier);
 // other mode: the best grid value (0 when none is above). With overwatch_rule 1 only soldiers on
 // overwatch give 3.
 int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule);
+// Some soldier of the squad sees the cell (false off the map).
+bool squad_sees(int x, int y);
 
 // Sets flags[x * 100 + y] to 1 wherever get_squad_visibility(x, y, 1, -1, 0) is above 0, reading
 // the grids of the soldiers on the map directly; other flags stay as they are.
