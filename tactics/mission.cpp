@@ -57,8 +57,6 @@ int map_overview_open = 0, overview_first_frame = 0;
 int scanner_hover_x = -1, scanner_hover_y = -1;
 int (*scripted_player)() = nullptr;
 
-// Sound slots of the mission loop.
-
 static MISSION &mission() {
     return current_mission_record();
 }

@@ -122,10 +122,6 @@ template <size_t N> void copy_row(int (&to)[N], const int (&from)[N]) {
     std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
-bool is_recover_kind(int type) {
-    return type == ITEM_DATA_CASE || type == ITEM_CANISTER || type == ITEM_RELIC;
-}
-
 bool keeps_picture(int type) {
     return type == ITEM_TERMINAL || type == ITEM_CRYO;
 }
@@ -280,7 +276,7 @@ void restore_items_and_flames(const SAVED_MISSION &s) {
         if (saved.type == ITEM_FLAME) {
             item.type = -1;
             flame_slots[own_flames++] = i;
-        } else if (is_recover_kind(saved.type)) {
+        } else if (is_recoverable_item(item)) {
             item.x = saved.x;
             item.y = saved.y;
             item.carrier = saved.carrier;

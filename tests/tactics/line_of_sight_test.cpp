@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/files.h"
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
@@ -474,10 +475,8 @@ TEST(LineOfSight, ShortcutsGiveTheWalkedGridsOnEveryGeneratedMap) {
     for (int c = 0; c < MAX_CAMPAIGNS; ++c)
         for (int m = 0; m < MAX_MISSIONS; ++m) {
             std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
-            std::FILE *file = std::fopen(path.c_str(), "rb");
-            if (!file)
+            if (!file_exists(path.c_str()))
                 continue;
-            std::fclose(file);
             SCOPED_TRACE(path);
             start_fixture();
             ASSERT_EQ(load_mission_file(path.c_str(), 0, 0), 1);
