@@ -234,7 +234,7 @@ int fixture_item(int type, int x, int y, int blocks) {
     int i = mission.n_items++;
     mission.items[i] = {type, x, y, -1, 0, 0, 0, 0, -1, 0, 0};
     mission.items[i].blocks =
-        blocks != -1 ? blocks : (type >= 3 && type <= 6) || type == ITEM_FLAME;
+        blocks != -1 ? blocks : (type >= ITEM_TERMINAL && type <= ITEM_CRYO) || type == ITEM_FLAME;
     item_count = mission.n_items;
     return i;
 }
