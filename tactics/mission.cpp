@@ -130,7 +130,6 @@ void reset_mission_state() {
     // The enemy's.
     std::fill(std::begin(enemy_action_flags), std::end(enemy_action_flags), 0);
     std::fill(std::begin(noise_map), std::end(noise_map), 0);
-    std::fill(std::begin(walk_distance_grid), std::end(walk_distance_grid), 0);
     walk_distance_best = 12;
     empty_blip_reported = 0;
     enemy_phase_ap_level = enemy_phase_max_ap = enemy_phase_over = 0;

@@ -3,6 +3,7 @@
 // the radio signal.
 #include "tactics/pathfinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,7 +19,6 @@
 
 int noise_map[MAP_CELLS];
 int hub_path_stack[MAX_PATH_HUBS];
-int walk_distance_grid[MAP_CELLS];
 int walk_distance_best = 12;
 
 const int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -831,23 +831,57 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
 
 constexpr int WALK_FAR = 12;
 
-static void prepare_walk_grid(int x, int y, int keep_doors) {
+// The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
+// rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
+// field has a border that is never walked.
+namespace walk {
+constexpr int STRIDE = MAP_SIZE + 2;
+unsigned reached[STRIDE * STRIDE]; // stamp: reached or never to be walked
+unsigned sought[STRIDE * STRIDE];  // stamp: a soldier looked for stands there
+unsigned stamp = 0;
+int queue[STRIDE * STRIDE];
+
+int index(int x, int y) {
+    return (x + 1) * STRIDE + y + 1;
+}
+
+// A fresh stamp; when the counter wraps every old stamp is cleared first.
+void next_stamp() {
+    if (++stamp == 0) {
+        std::fill(std::begin(reached), std::end(reached), 0u);
+        std::fill(std::begin(sought), std::end(sought), 0u);
+        stamp = 1;
+    }
+}
+
+// Closed doors (unless kept) and the border are never walked; the soldiers sought are marked.
+void mark_board(int s, int keep_doors) {
+    for (int i = 0; i < STRIDE; i++) {
+        reached[i] = reached[(STRIDE - 1) * STRIDE + i] = stamp;
+        reached[i * STRIDE] = reached[i * STRIDE + STRIDE - 1] = stamp;
+    }
     const MISSION &m = mission();
-    for (int cx = 0; cx < MAP_SIZE; cx++)
-        for (int cy = 0; cy < MAP_SIZE; cy++) {
-            int logic = get_logic_cell(m, cx, cy);
-            walk_distance_grid[cx * MAP_SIZE + cy] =
-                (logic == LOGIC_VOID || logic == LOGIC_TUNNEL) ? 0 : WALK_FAR;
-        }
     if (!keep_doors)
-        for (int d = 0; d < door_count; d++) {
+        for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
             const DOOR &door = m.doors[d];
             if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
-                walk_distance_grid[door.x * MAP_SIZE + door.y] = 0;
+                reached[index(door.x, door.y)] = stamp;
         }
-    walk_distance_grid[x * MAP_SIZE + y] = 0;
-    walk_distance_best = WALK_FAR;
+    if (s != -1) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (is_on_map(soldier.x, soldier.y))
+            sought[index(soldier.x, soldier.y)] = stamp;
+        return;
+    }
+    if (current_chapter < 0)
+        return;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
+            sought[index(soldier.x, soldier.y)] = stamp;
+    }
 }
+} // namespace walk
 
 static bool soldier_sought_at(int x, int y, int s) {
     if (s == -1)
@@ -857,27 +891,38 @@ static bool soldier_sought_at(int x, int y, int s) {
 }
 
 int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors) {
-    if (depth == 0) {
-        if (!is_on_map(x, y))
-            return WALK_FAR;
-        if (s != -1 && soldier_sought_at(x, y, s))
-            return 0;
-        prepare_walk_grid(x, y, keep_doors);
-    } else {
-        int &cell = walk_distance_grid[x * MAP_SIZE + y];
-        if (walk_distance_best <= depth || cell <= depth)
-            return walk_distance_best;
-        cell = depth;
-        if (soldier_sought_at(x, y, s)) {
-            walk_distance_best = depth;
-            return depth;
+    walk_distance_best = WALK_FAR;
+    if (!is_on_map(x, y) || depth >= WALK_FAR)
+        return WALK_FAR;
+    if (s != -1 && soldier_sought_at(x, y, s))
+        return walk_distance_best = depth;
+    walk::next_stamp();
+    walk::mark_board(s, keep_doors);
+    const MISSION &m = mission();
+    const int field_steps[8] = {-1, walk::STRIDE - 1,  walk::STRIDE,  walk::STRIDE + 1,
+                                1,  -walk::STRIDE + 1, -walk::STRIDE, -walk::STRIDE - 1};
+    // The start cell is never walked again, so a soldier standing on it is not found.
+    int head = 0, tail = 0;
+    walk::reached[walk::index(x, y)] = walk::stamp;
+    walk::queue[tail++] = walk::index(x, y);
+    for (int d = depth + 1; d < WALK_FAR && head < tail; d++) {
+        const int ring_end = tail;
+        for (; head < ring_end; head++) {
+            const int from = walk::queue[head];
+            for (int step : field_steps) {
+                const int to = from + step;
+                if (walk::reached[to] == walk::stamp)
+                    continue;
+                walk::reached[to] = walk::stamp;
+                const int tx = to / walk::STRIDE - 1, ty = to % walk::STRIDE - 1;
+                const int logic = get_logic_cell(m, tx, ty);
+                if (logic == LOGIC_VOID || logic == LOGIC_TUNNEL)
+                    continue;
+                if (walk::sought[to] == walk::stamp)
+                    return walk_distance_best = d;
+                walk::queue[tail++] = to;
+            }
         }
-    }
-    // Off the map counts as void: a neighbour there is never walked.
-    for (int dir = 0; dir < 8; dir++) {
-        int nx = x + direction_dx[dir], ny = y + direction_dy[dir];
-        if (is_on_map(nx, ny) && walk_distance_grid[nx * MAP_SIZE + ny] > depth)
-            get_walk_distance_to_soldier(nx, ny, s, depth + 1, keep_doors);
     }
     return walk_distance_best;
 }

@@ -26,7 +26,6 @@ struct STEP_CELL {
 
 extern int noise_map[MAP_CELLS]; // x * 100 + y: the enemy's extra cost for walking a cell
 extern int hub_path_stack[MAX_PATH_HUBS];
-extern int walk_distance_grid[MAP_CELLS];
 extern int walk_distance_best;
 
 // The step field of the enemy planned last (each plan starts it afresh). Off the map: a wall.
@@ -49,5 +48,6 @@ void follow_step_field(int e, int stop);
 
 // Walking steps (8 neighbours) from (x, y) to soldier slot s, or to any soldier on the map when s
 // is -1: 0..11, 12 when none is reached. Void and tunnel cells are never walked, nor closed doors
-// unless keep_doors. Callers pass depth 0.
+// unless keep_doors. Callers pass depth 0 (a later depth counts the steps from there). The result
+// is also left in walk_distance_best.
 int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors);

@@ -376,3 +376,58 @@ void build_random_board(unsigned seed) {
         }
     rebuild_dynamic_hubs();
 }
+
+namespace {
+
+int literal_walk_grid[MAP_CELLS];
+int literal_walk_best;
+
+bool literal_sought(int x, int y, int s) {
+    if (s == -1)
+        return find_soldier_at(x, y, -1) != -1;
+    return current_soldier(s).x == x && current_soldier(s).y == y;
+}
+
+void literal_walk(int x, int y, int s, int depth) {
+    int &cell = literal_walk_grid[x * MAP_SIZE + y];
+    if (literal_walk_best <= depth || cell <= depth)
+        return;
+    cell = depth;
+    if (literal_sought(x, y, s)) {
+        literal_walk_best = depth;
+        return;
+    }
+    for (int dir = 0; dir < 8; dir++) {
+        int nx = x + direction_dx[dir], ny = y + direction_dy[dir];
+        if (is_on_map(nx, ny) && literal_walk_grid[nx * MAP_SIZE + ny] > depth)
+            literal_walk(nx, ny, s, depth + 1);
+    }
+}
+
+} // namespace
+
+int literal_walk_distance(int x, int y, int s, int keep_doors) {
+    if (!is_on_map(x, y))
+        return 12;
+    if (s != -1 && literal_sought(x, y, s))
+        return 0;
+    const MISSION &m = fixture_mission();
+    for (int cx = 0; cx < MAP_SIZE; cx++)
+        for (int cy = 0; cy < MAP_SIZE; cy++) {
+            int logic = get_logic_cell(m, cx, cy);
+            literal_walk_grid[cx * MAP_SIZE + cy] =
+                (logic == LOGIC_VOID || logic == LOGIC_TUNNEL) ? 0 : 12;
+        }
+    if (!keep_doors)
+        for (int d = 0; d < door_count; d++)
+            if (m.doors[d].state == DOOR_CLOSED && is_on_map(m.doors[d].x, m.doors[d].y))
+                literal_walk_grid[m.doors[d].x * MAP_SIZE + m.doors[d].y] = 0;
+    literal_walk_grid[x * MAP_SIZE + y] = 0;
+    literal_walk_best = 12;
+    for (int dir = 0; dir < 8; dir++) {
+        int nx = x + direction_dx[dir], ny = y + direction_dy[dir];
+        if (is_on_map(nx, ny) && literal_walk_grid[nx * MAP_SIZE + ny] > 0)
+            literal_walk(nx, ny, s, 1);
+    }
+    return literal_walk_best;
+}

@@ -24,3 +24,7 @@ SEARCH_RESULT literal_choice(int e);
 // A random map of rooms, walls, vents, tunnels, doors, flames and objects with soldiers and
 // enemies on it, its static network built and the dynamic one rebuilt (not yet linked).
 void build_random_board(unsigned seed);
+
+// The walking distance to soldier s (-1 any soldier on the map) as the plain recursive walk
+// finds it: every way followed step by step, a cell walked again when reached in fewer steps.
+int literal_walk_distance(int x, int y, int s, int keep_doors);

@@ -316,4 +316,25 @@ TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
     EXPECT_EQ(get_walk_distance_to_soldier(8, 0, 0, 0, 0), 0);
 }
 
+// The flood gives what the plain recursive walk gives, from cells near the soldiers and far from
+// them, for one soldier and for any, with doors closed, open or kept.
+TEST(Pathfinder, WalkDistanceIsThePlainWalksOnRandomMaps) {
+    int near = 0;
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        build_random_board(seed);
+        for (int d = 0; d < door_count; d++)
+            fixture_mission().doors[d].state = game_rand() % 2 ? DOOR_CLOSED : DOOR_OPEN;
+        for (int i = 0; i < 300; i++) {
+            const SOLDIER &anchor = current_soldier(game_rand() % SQUAD_SIZE);
+            int x = anchor.x - 9 + game_rand() % 19, y = anchor.y - 9 + game_rand() % 19;
+            int s = game_rand() % (SQUAD_SIZE + 1) - 1, keep = game_rand() % 2;
+            int plain = literal_walk_distance(x, y, s, keep);
+            EXPECT_EQ(get_walk_distance_to_soldier(x, y, s, 0, keep), plain)
+                << "seed " << seed << " from " << x << "," << y << " to " << s << " keep " << keep;
+            near += plain < 12;
+        }
+    }
+    EXPECT_GT(near, 250);
+}
+
 } // namespace
