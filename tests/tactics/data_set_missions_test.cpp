@@ -3,15 +3,21 @@
 // enemy step, and every mission still ends by its own rules.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/mission_file.h"
+#include "core/platform.h"
 #include "core/records.h"
 #include "core/stats.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_actions.h"
+#include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
@@ -37,14 +43,66 @@ std::vector<std::string> data_set_maps() {
 std::string first_fault;
 int enemy_steps_seen = 0;
 
+// With DERELICT_MISSION_DUMP naming a folder, every mission played here writes there, after each
+// action and each enemy step, the squad, the enemy and a hash of what the squad sees: two builds
+// that must play alike can be compared file by file.
+std::ofstream mission_dump;
+
+void dump_board(char what) {
+    if (!mission_dump.is_open())
+        return;
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](int value) { hash = (hash ^ uint32_t(value)) * 16777619u; };
+    mission_dump << what;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        mission_dump << ' ' << soldier.status << ',' << soldier.x << ',' << soldier.y << ','
+                     << soldier.facing << ',' << soldier.ap;
+        for (int value : soldier.vision)
+            mix(value);
+    }
+    for (int value : explored_cells)
+        mix(value);
+    mission_dump << " |";
+    for (const ENEMY &enemy : enemies)
+        if (enemy.x != -1)
+            mission_dump << ' ' << enemy.id << ',' << enemy.x << ',' << enemy.y << ','
+                         << enemy.facing << ',' << enemy.amount << ',' << enemy.ap;
+    mission_dump << " #" << hash << '\n';
+}
+
 void check_board() {
     if (first_fault.empty())
         first_fault = board_fault();
+    dump_board('A');
 }
 
 void count_enemy_step() {
     enemy_steps_seen++;
-    check_board();
+    if (first_fault.empty())
+        first_fault = board_fault();
+    dump_board('E');
+}
+
+void open_mission_dump(const std::string &path, unsigned seed) {
+    const char *folder = std::getenv("DERELICT_MISSION_DUMP");
+    if (folder == nullptr)
+        return;
+    std::string name = fs::path(path).parent_path().filename().string() + "_" +
+                       fs::path(path).stem().string() + "_" + std::to_string(seed) + ".txt";
+    mission_dump.open(fs::path(folder) / name);
+}
+
+void close_mission_dump(const SCRIPTED_MISSION_RESULT &result) {
+    if (!mission_dump.is_open())
+        return;
+    mission_dump << "outcome " << result.outcome << " rounds " << result.rounds << " next die "
+                 << game_rand() << '\n';
+    for (const std::string &line : result.trace)
+        mission_dump << "T " << line << '\n';
+    for (const std::string &line : result.log)
+        mission_dump << "L " << line << '\n';
+    mission_dump.close();
 }
 
 // Rounds a mission without a round limit is given before the test calls it a day.
@@ -70,7 +128,9 @@ TEST_P(DataSetMissions, TheSquadFacesAMovingFightingEnemy) {
         const int killed_before = stat_soldiers_killed;
         scripted_action_check = check_board;
         enemy_step_check = count_enemy_step;
+        open_mission_dump(path, seed);
         SCRIPTED_MISSION_RESULT result = play_scripted_mission(limit, nullptr);
+        close_mission_dump(result);
         scripted_action_check = nullptr;
         enemy_step_check = nullptr;
         EXPECT_EQ(first_fault, "");
