@@ -67,14 +67,13 @@ void build_late_mission() {
 void BM_WriteSavedMission(benchmark::State &state) {
     build_late_mission();
     static SAVED_MISSION saved;
-    size_t bytes = 0;
+    std::string text; // as the game does, one string written over and over
     for (auto _ : state) {
         capture_saved_mission(saved);
-        std::string text = write_saved_mission(saved, 0);
-        bytes = text.size();
+        write_saved_mission(saved, 0, text);
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["bytes"] = double(bytes);
+    state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_WriteSavedMission);
 

@@ -157,7 +157,7 @@ void append_value(std::string &out, int value, const char *text) {
     char line[16];
     char *end = std::to_chars(line, line + sizeof line - 1, value).ptr;
     *end++ = '\n';
-    out.append(line, end);
+    out.append(line, size_t(end - line));
 }
 
 int read_value_clamped(FILE *file, int min, int max, int fallback) {

@@ -2,37 +2,99 @@
 // so that the layout is written once, with every value read held to its range.
 #include "core/saved_game.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "core/files.h"
 #include "core/platform.h"
 
 namespace {
 
-// One pass over the file's values: writing appends them to `out`, reading takes them from `in`.
+// One pass over the file's values: writing puts them into `out`, reading takes them from `in`.
 struct SAVED_WALK {
     bool writing = false;
     int comments = 0; // writing: the comment line before each section
-    std::string out;
+    // Writing: the text so far ends at `at`; from there to `limit` is room for the next lines,
+    // grown as needed, so that a line is put in place with no call into the string.
+    std::string *out = nullptr;
+    char *at = nullptr, *limit = nullptr;
     VALUE_TEXT in;
     bool ok = true; // reading: every value in range and the file not yet ended
 };
+
+// Room for the longest number line, "-2147483648\n", with a byte to spare.
+constexpr size_t NUMBER_ROOM = 13;
 
 void add_to_sum(int value) {
     value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
 }
 
+size_t written_length(const SAVED_WALK &w) {
+    return size_t(w.at - w.out->data());
+}
+
+void grow(SAVED_WALK &w, size_t n) {
+    std::string &out = *w.out;
+    size_t length = written_length(w);
+    out.resize(std::max({2 * out.size(), length + n, size_t(64 * 1024)}));
+    w.at = &out[length];
+    w.limit = out.data() + out.size();
+}
+
+// At least `n` bytes of room after the text written so far.
+void make_room(SAVED_WALK &w, size_t n) {
+    if (size_t(w.limit - w.at) < n)
+        grow(w, n);
+}
+
+// The line of `v` at `at`, as append_value writes it; `at` has NUMBER_ROOM bytes of room.
+char *number_line(char *at, int v) {
+    if (v >= 0 && v <= 9) {
+        at[0] = char('0' + v);
+        at[1] = '\n';
+        return at + 2;
+    }
+    at = std::to_chars(at, at + NUMBER_ROOM - 1, v).ptr;
+    *at = '\n';
+    return at + 1;
+}
+
+void put_number(SAVED_WALK &w, int v) {
+    make_room(w, NUMBER_ROOM);
+    w.at = number_line(w.at, v);
+}
+
+void put_text(SAVED_WALK &w, const char *text) {
+    size_t n = strlen(text);
+    make_room(w, n + 1);
+    memcpy(w.at, text, n);
+    w.at[n] = '\n';
+    w.at += n + 1;
+}
+
 void comment(SAVED_WALK &w, const char *text) {
     if (w.writing && w.comments)
-        append_value(w.out, VALUE_TEXT_LINE, text);
+        put_text(w, text);
+}
+
+// The comment `text` followed by `n`, as "// Marine 3".
+void numbered_comment(SAVED_WALK &w, const char *text, int n) {
+    if (!w.writing || !w.comments)
+        return;
+    char line[32];
+    snprintf(line, sizeof line, "%s%i", text, n);
+    put_text(w, line);
 }
 
 // One value, added to the sum. A value read outside [low, high], or past the end of the file,
 // spoils the file and is held at `low`, so that no count or index read later runs past a table.
 void value(SAVED_WALK &w, int &v, int low = INT_MIN, int high = INT_MAX) {
     if (w.writing) {
-        append_value(w.out, v);
+        put_number(w, v);
         add_to_sum(v);
         return;
     }
@@ -143,9 +205,7 @@ void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
 void walk_soldiers(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Marines");
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
-        char line[32];
-        snprintf(line, sizeof line, "// Marine %i", slot);
-        comment(w, line);
+        numbered_comment(w, "// Marine ", slot);
         walk_soldier(w, s.soldiers[slot]);
     }
 }
@@ -215,7 +275,7 @@ void walk_enemy(SAVED_WALK &w, SAVED_ENEMY &e) {
     value(w, e.bold);
     value(w, e.active);
     value(w, e.target_id, -1, 2000);
-    if (!is_enemy_target(e.target_id)) {
+    if (!w.writing && !is_enemy_target(e.target_id)) {
         w.ok = false;
         e.target_id = -1;
     }
@@ -232,9 +292,7 @@ void walk_enemies(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Enemies");
     value(w, s.enemy_count, 0, SAVED_ENEMY_COUNT);
     for (int i = 0; i < s.enemy_count; i++) {
-        char line[32];
-        snprintf(line, sizeof line, "// Enemy %i", i);
-        comment(w, line);
+        numbered_comment(w, "// Enemy ", i);
         walk_enemy(w, s.enemies[i]);
     }
     comment(w, "// Lurking at entrypoints");
@@ -261,27 +319,46 @@ void walk_items(SAVED_WALK &w, SAVED_MISSION &s) {
     }
 }
 
-// A row of the explored grid is one marker when it is all unexplored or all explored.
-int explored_row_marker(const SAVED_MISSION &s, int y) {
-    bool all_0 = true, all_1 = true;
+// A row of the explored grid is one marker when it is all unexplored or all explored, else its
+// cells one by one. Which rows are markers, and what each row adds to the sum, come from one
+// pass over the grid in its own order (x * 100 + y); then the other rows are written.
+void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
+    int zeros[MAP_SIZE] = {}, ones[MAP_SIZE] = {};
+    uint32_t sums[MAP_SIZE] = {};
     for (int x = 0; x < MAP_SIZE; x++) {
-        int cell = s.explored[x * MAP_SIZE + y];
-        all_0 = all_0 && cell == 0;
-        all_1 = all_1 && cell == 1;
+        const int *column = s.explored + x * MAP_SIZE;
+        for (int y = 0; y < MAP_SIZE; y++) {
+            zeros[y] += column[y] == 0;
+            ones[y] += column[y] == 1;
+            sums[y] += uint32_t(column[y]);
+        }
     }
-    return all_0 ? EXPLORED_ROW_UNEXPLORED : all_1 ? EXPLORED_ROW_EXPLORED : 0;
+    for (int y = 0; y < MAP_SIZE; y++) {
+        if (zeros[y] == MAP_SIZE || ones[y] == MAP_SIZE) {
+            int marker = zeros[y] == MAP_SIZE ? EXPLORED_ROW_UNEXPLORED : EXPLORED_ROW_EXPLORED;
+            put_number(w, marker);
+            add_to_sum(marker);
+            continue;
+        }
+        make_room(w, MAP_SIZE * NUMBER_ROOM);
+        char *at = w.at;
+        for (int x = 0; x < MAP_SIZE; x++) {
+            int cell = s.explored[x * MAP_SIZE + y];
+            if (cell == -1) {
+                memcpy(at, "-1\n", 3);
+                at += 3;
+            } else {
+                at = number_line(at, cell);
+            }
+        }
+        w.at = at;
+        add_to_sum(int(sums[y]));
+    }
 }
 
-void walk_explored_row(SAVED_WALK &w, SAVED_MISSION &s, int y) {
-    int first = w.writing ? explored_row_marker(s, y) : 0;
-    if (w.writing && first == 0) {
-        for (int x = 0; x < MAP_SIZE; x++)
-            value(w, s.explored[x * MAP_SIZE + y]);
-        return;
-    }
+void read_explored_row(SAVED_WALK &w, SAVED_MISSION &s, int y) {
+    int first = 0;
     value(w, first);
-    if (w.writing)
-        return;
     if (first == EXPLORED_ROW_UNEXPLORED || first == EXPLORED_ROW_EXPLORED) {
         for (int x = 0; x < MAP_SIZE; x++)
             s.explored[x * MAP_SIZE + y] = first == EXPLORED_ROW_EXPLORED ? 1 : 0;
@@ -296,8 +373,11 @@ void walk_explored_row(SAVED_WALK &w, SAVED_MISSION &s, int y) {
 
 void walk_lights(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Map discover");
-    for (int y = 0; y < MAP_SIZE; y++)
-        walk_explored_row(w, s, y);
+    if (w.writing)
+        write_explored(w, s);
+    else
+        for (int y = 0; y < MAP_SIZE; y++)
+            read_explored_row(w, s, y);
     comment(w, "// Lights");
     value(w, s.light_count, 0, MAX_LIGHTS);
     for (int i = 0; i < s.light_count; i++) {
@@ -378,11 +458,13 @@ void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
         set_saved_counts(saved, mission_entry(c, m));
 }
 
-std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {
+void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {
     SAVED_WALK w;
     w.writing = true;
     w.comments = comments;
-    w.out.reserve(64 * 1024);
+    w.out = &text;
+    w.at = &text[0];
+    w.limit = w.at + text.size(); // what the string holds already is room to write over
     // The walk reads the record only when writing.
     SAVED_MISSION &s = const_cast<SAVED_MISSION &>(saved);
     value_sum = 0;
@@ -390,11 +472,17 @@ std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {
     value(w, s.chapter);
     walk_saved_mission(w, s);
     comment(w, "// Checksum");
-    append_value(w.out, scale_check_value(value_sum));
-    append_value(w.out, make_filler_value());
-    append_value(w.out, make_filler_value());
-    w.out += ".\n";
-    return w.out;
+    put_number(w, scale_check_value(value_sum));
+    put_number(w, make_filler_value());
+    put_number(w, make_filler_value());
+    put_text(w, ".");
+    text.resize(written_length(w));
+}
+
+std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {
+    std::string text;
+    write_saved_mission(saved, comments, text);
+    return text;
 }
 
 int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {

@@ -113,8 +113,11 @@ struct SAVED_MISSION {
 void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m);
 
 // The file's text: every section in order, with a comment line before each when `comments` is 1
-// (the -debug form), the check value, its two fillers and the closing ".".
+// (the -debug form), the check value, its two fillers and the closing ".". The second form puts
+// it in place of `text`, keeping its storage: the save after every action writes into one
+// string over and over.
 std::string write_saved_mission(const SAVED_MISSION &saved, int comments);
+void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text);
 
 // What reading the file's text came to.
 constexpr int SAVED_MISSION_NONE = 0;   // absent, damaged, hand-edited or out of range

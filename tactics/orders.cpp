@@ -2,6 +2,9 @@
 // the move group and the one-level undo.
 #include "tactics/orders.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/message_log.h"
 #include "core/options.h"
 #include "core/platform.h"
@@ -220,8 +223,167 @@ void set_undo_record(int action, int x, int y, int facing, int ap, int cp, int d
     undo_record = UNDO_RECORD{1, action, x, y, facing, ap, cp, door, moved_flag};
 }
 
+// ---- A pass that would change nothing -----------------------------------------------------------
+//
+// A pass rebuilds every grid from the board, except that an enemy blocks sight only where the
+// squad already sees it: what it builds depends on the board and, of the grids it starts from,
+// only on which soldier sees which enemy's cell. So when a pass changed nobody's sight of an
+// enemy and nothing of the board, a pass on the same board from the grids it left builds them
+// again cell for cell, explores, wakes and discovers nothing: it is not run while the board is
+// still the one that pass saw.
+//
+// The grids and the explored cells are written only by passes and by a mission's setup or
+// resume, which drop the record. The passes that do not come through here run in the enemy
+// turn, where nothing is recorded or skipped, or follow a blip's reveal, which changes the enemy
+// table in a way the player's turn cannot undo (a blip's content becomes revealed aliens, an empty
+// blip goes): after one, the board is never again the recorded one. So the grids are still those
+// the recorded pass left whenever the board is.
+
+int reuse_settled_sight = 1;
+int settled_sight_skips = 0, settled_sight_mismatches = 0;
+
+namespace {
+
+// What a pass reads of the board, and the blip contents that tell a reveal happened.
+struct SIGHT_INPUTS {
+    int chapter, shortcuts, door_count, objective_type, scanner_mode, n_enemy_spawns;
+    int leader_active, leader_kind;
+    int soldier[SQUAD_SIZE][6]; // status, cell, facing, weapon, ammo
+    int door[MAX_DOORS][4];     // kind, cell, state
+    int item[MAX_ITEMS][4];     // type, cell, blocks
+    int enemy[MAX_ENEMIES][3];  // cell, content
+    int spawn[MAX_ENEMY_SPAWNS][3];
+    int tunnel[MAX_TUNNEL_OPENINGS][4];
+};
+
+struct SETTLED_SIGHT {
+    int valid;
+    SIGHT_INPUTS inputs;
+    uint8_t seen[SQUAD_SIZE][MAX_ENEMIES];
+};
+
+SETTLED_SIGHT settled;
+
+void capture_sight_inputs(SIGHT_INPUTS &in) {
+    const MISSION &mission = current_mission_record();
+    in.chapter = current_chapter;
+    in.shortcuts = los_shortcuts;
+    in.door_count = door_count;
+    in.objective_type = mission.objective_type;
+    in.scanner_mode = mission.scanner_mode;
+    in.n_enemy_spawns = mission.n_enemy_spawns;
+    in.leader_active = enemies[0].active;
+    in.leader_kind = enemies[0].kind;
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &s = current_soldier(slot);
+        const int fields[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
+        std::memcpy(in.soldier[slot], fields, sizeof fields);
+    }
+    for (int d = 0; d < MAX_DOORS; ++d) {
+        const DOOR &door = mission.doors[d];
+        const int fields[4] = {door.kind, door.x, door.y, door.state};
+        std::memcpy(in.door[d], fields, sizeof fields);
+    }
+    for (int i = 0; i < MAX_ITEMS; ++i) {
+        const ITEM &item = mission.items[i];
+        const int fields[4] = {item.type, item.x, item.y, item.blocks};
+        std::memcpy(in.item[i], fields, sizeof fields);
+    }
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
+        const int fields[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
+        std::memcpy(in.enemy[e], fields, sizeof fields);
+    }
+    for (int i = 0; i < MAX_ENEMY_SPAWNS; ++i) {
+        const ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
+        const int fields[3] = {spawn.x, spawn.y, spawn.discovered};
+        std::memcpy(in.spawn[i], fields, sizeof fields);
+    }
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; ++t) {
+        const TUNNEL_OPENING &tunnel = mission.opened_tunnels[t];
+        const int fields[4] = {tunnel.variant, tunnel.x, tunnel.y, tunnel.revealed};
+        std::memcpy(in.tunnel[t], fields, sizeof fields);
+    }
+}
+
+bool board_is(const SIGHT_INPUTS &recorded) {
+    static SIGHT_INPUTS now;
+    capture_sight_inputs(now);
+    return std::memcmp(&now, &recorded, sizeof now) == 0;
+}
+
+// Which soldier on the map sees which enemy's cell: all a pass takes of the grids it starts from.
+void enemies_seen(uint8_t (&seen)[SQUAD_SIZE][MAX_ENEMIES]) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &soldier = current_soldier(slot);
+        const bool on_map = soldier.status == SOLDIER_ON_MAP;
+        for (int e = 0; e < MAX_ENEMIES; ++e) {
+            const ENEMY &enemy = enemies[e];
+            seen[slot][e] = on_map && is_on_map(enemy.x, enemy.y) &&
+                            soldier.vision[enemy.x * MAP_SIZE + enemy.y] >= 1;
+        }
+    }
+}
+
+bool sight_is_settled() {
+    if (!settled.valid || !board_is(settled.inputs))
+        return false;
+    static uint8_t seen[SQUAD_SIZE][MAX_ENEMIES];
+    enemies_seen(seen);
+    return std::memcmp(seen, settled.seen, sizeof seen) == 0;
+}
+
+// Runs a pass and records it when a pass after it would change nothing.
+int run_recorded_pass() {
+    static uint8_t seen_before[SQUAD_SIZE][MAX_ENEMIES];
+    settled.valid = 0;
+    capture_sight_inputs(settled.inputs);
+    enemies_seen(seen_before);
+    int uncovered = update_squad_los();
+    enemies_seen(settled.seen);
+    settled.valid =
+        std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 && board_is(settled.inputs);
+    return uncovered;
+}
+
+// The tests' check: runs the pass that would be skipped and counts what it changed.
+void check_settled_pass() {
+    static int grids[SQUAD_SIZE][MAP_CELLS], explored[MAP_CELLS];
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::memcpy(grids[slot], current_soldier(slot).vision, sizeof grids[slot]);
+    std::memcpy(explored, explored_cells, sizeof explored);
+    const SETTLED_SIGHT before = settled;
+    int uncovered = update_squad_los();
+    bool same = uncovered == 0 && board_is(before.inputs) &&
+                std::memcmp(explored, explored_cells, sizeof explored) == 0;
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        same = same &&
+               (current_soldier(slot).status != SOLDIER_ON_MAP ||
+                std::memcmp(grids[slot], current_soldier(slot).vision, sizeof grids[slot]) == 0);
+    if (!same) {
+        settled_sight_mismatches++;
+        settled.valid = 0;
+    }
+}
+
+} // namespace
+
+void forget_settled_sight() {
+    settled.valid = 0;
+}
+
 void run_squad_los() {
-    if (update_squad_los())
+    // Only in the player's turn: the enemy turn runs passes of its own.
+    const bool reuse = reuse_settled_sight && ai_turn == 0;
+    if (!reuse)
+        settled.valid = 0;
+    if (reuse && sight_is_settled()) {
+        settled_sight_skips++;
+        if (reuse_settled_sight == 2)
+            check_settled_pass();
+        return; // it would uncover nothing: the undo record stands
+    }
+    int uncovered = reuse ? run_recorded_pass() : update_squad_los();
+    if (uncovered)
         clear_undo_record();
 }
 

@@ -431,7 +431,8 @@ void save_game_in_progress(int mode) {
     static SAVED_MISSION saved;
     saved = SAVED_MISSION{};
     capture_saved_mission(saved);
-    std::string text = write_saved_mission(saved, debug_mode ? 1 : 0);
+    static std::string text;
+    write_saved_mission(saved, debug_mode ? 1 : 0, text);
     if (mode == 0) {
         write_game_in_progress_file(text);
         return;

@@ -3,6 +3,7 @@
 // enemy step, and every mission still ends by its own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "tactics/enemy_actions.h"
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
+#include "tactics/orders.h"
 #include "tactics/setup.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
@@ -146,6 +148,22 @@ TEST_P(DataSetMissions, TheSquadFacesAMovingFightingEnemy) {
         fights += stat_soldiers_killed - killed_before + result.kills + (result.outcome == 0);
     }
     EXPECT_GT(fights, 0) << "the enemy never fought";
+}
+
+// A sight pass is skipped where it would rebuild what the last one left; here every skipped pass
+// runs all the same, and must find nothing to change on the way through a whole mission.
+TEST_P(DataSetMissions, ASkippedSightPassWouldChangeNothing) {
+    TempGameFolder folder;
+    start_fixture(4);
+    ASSERT_EQ(load_mission_file(GetParam().c_str(), 0, 0), 1);
+    const int limit = std::min(
+        fixture_mission().round_limit > 0 ? fixture_mission().round_limit : OPEN_MISSION_ROUNDS, 6);
+    reuse_settled_sight = 2;
+    settled_sight_skips = settled_sight_mismatches = 0;
+    play_scripted_mission(limit, nullptr);
+    reuse_settled_sight = 1;
+    EXPECT_GT(settled_sight_skips, 0);
+    EXPECT_EQ(settled_sight_mismatches, 0);
 }
 
 std::string map_name(const testing::TestParamInfo<std::string> &info) {

@@ -1,0 +1,298 @@
+// The text of the mission in progress against a plain writer: every value through append_value
+// in file order, as the file was first written. Records of every shape, with and without the
+// comment lines, must give the same text byte for byte.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/files.h"
+#include "core/records.h"
+#include "core/saved_game.h"
+
+namespace {
+
+// The plain writer: one append_value per value, the sum kept as it goes.
+struct PLAIN_WRITER {
+    std::string out;
+    int comments = 0;
+    void value(int v) {
+        append_value(out, v);
+        value_sum = int32_t(uint32_t(value_sum) + uint32_t(v));
+    }
+    template <size_t N> void values(const int (&v)[N]) {
+        for (int one : v)
+            value(one);
+    }
+    void comment(const std::string &text) {
+        if (comments)
+            append_value(out, VALUE_TEXT_LINE, text.c_str());
+    }
+};
+
+void plain_soldier(PLAIN_WRITER &p, const SAVED_SOLDIER &m) {
+    p.value(m.status);
+    if (m.status == SOLDIER_DEAD) {
+        for (int v : {m.mission_kills, m.kills, m.melees, m.activity})
+            p.value(v);
+        return;
+    }
+    if (m.status == SOLDIER_OFF_MAP)
+        return;
+    for (int v : {m.ap,
+                  m.x,
+                  m.y,
+                  m.facing,
+                  m.mission_kills,
+                  m.kills,
+                  m.melees,
+                  m.weapon,
+                  m.defence,
+                  m.ammo,
+                  m.reload_available,
+                  m.activity,
+                  m.carried_item,
+                  m.jammed,
+                  m.overwatch,
+                  m.overwatch_refundable,
+                  m.overwatch_ap_paid,
+                  m.overwatch_cp_paid,
+                  m.show_los,
+                  m.show_lof,
+                  m.show_ow_range})
+        p.value(v);
+    p.values(m.scars);
+    p.values(m.bullet_holes);
+    p.values(m.addons);
+    p.value(m.addon_count);
+    p.value(m.award_count);
+    p.values(m.awards);
+}
+
+void plain_board(PLAIN_WRITER &p, const SAVED_MISSION &s) {
+    p.comment("// Doors");
+    for (int d = 0; d < s.door_count; d++)
+        p.value(s.door_states[d]);
+    p.comment("// Gore");
+    p.value(s.decal_count);
+    p.value(s.decal_next);
+    p.value(s.decal_first);
+    for (int i = s.decal_first; i < s.decal_count; i++)
+        for (int v : {s.decals[i].type, s.decals[i].x, s.decals[i].y, s.decals[i].rotation,
+                      s.decals[i].variant})
+            p.value(v);
+    p.comment("// Flames");
+    p.value(s.flame_count);
+    for (int i = 0; i < s.flame_count; i++) {
+        p.value(s.flames[i].x);
+        p.value(s.flames[i].y);
+    }
+    p.comment("// Soot");
+    p.value(s.soot_count);
+    for (int i = 0; i < s.soot_count; i++)
+        for (int v : {s.soot[i].x, s.soot[i].y, s.soot[i].rotation, s.soot[i].age})
+            p.value(v);
+    p.comment("// Tunnels");
+    p.value(MAX_TUNNEL_OPENINGS);
+    for (const SAVED_TUNNEL &t : s.tunnels)
+        for (int v : {t.variant, t.revealed, t.x, t.y, t.rotation})
+            p.value(v);
+    p.comment("// Objectives");
+    for (int i = 0; i < s.marker_count; i++)
+        p.value(s.marker_states[i]);
+}
+
+void plain_enemies_and_items(PLAIN_WRITER &p, const SAVED_MISSION &s) {
+    p.comment("// Enemies");
+    p.value(s.enemy_count);
+    for (int i = 0; i < s.enemy_count; i++) {
+        const SAVED_ENEMY &e = s.enemies[i];
+        p.comment("// Enemy " + std::to_string(i));
+        for (int v : {e.x,
+                      e.y,
+                      e.amount,
+                      e.gather_amount,
+                      e.target_mode,
+                      e.aggressive,
+                      e.revealed_this_phase,
+                      e.spawned_this_phase,
+                      e.facing,
+                      e.sprite_variant,
+                      e.kind,
+                      e.bold,
+                      e.active,
+                      e.target_id,
+                      e.target_x,
+                      e.target_y,
+                      e.target_distance,
+                      e.in_flames,
+                      e.home_x,
+                      e.home_y,
+                      e.wakeup_round})
+            p.value(v);
+    }
+    p.comment("// Lurking at entrypoints");
+    for (int i = 0; i < s.spawn_count; i++) {
+        p.value(s.spawns[i].pending_blips);
+        p.value(s.spawns[i].discovered);
+    }
+    p.comment("// Items");
+    for (int i = 0; i < s.item_count; i++) {
+        const SAVED_ITEM &item = s.items[i];
+        p.value(item.type);
+        if (item.type == ITEM_DATA_CASE || item.type == ITEM_CANISTER || item.type == ITEM_RELIC)
+            for (int v : {item.x, item.y, item.carrier, item.picked_up})
+                p.value(v);
+        else if (item.type == ITEM_TERMINAL || item.type == ITEM_CRYO)
+            for (int v : {item.frame, item.animated})
+                p.value(v);
+    }
+}
+
+void plain_explored_and_lights(PLAIN_WRITER &p, const SAVED_MISSION &s) {
+    p.comment("// Map discover");
+    for (int y = 0; y < MAP_SIZE; y++) {
+        bool all_0 = true, all_1 = true;
+        for (int x = 0; x < MAP_SIZE; x++) {
+            all_0 = all_0 && s.explored[x * MAP_SIZE + y] == 0;
+            all_1 = all_1 && s.explored[x * MAP_SIZE + y] == 1;
+        }
+        if (all_0 || all_1)
+            p.value(all_0 ? EXPLORED_ROW_UNEXPLORED : EXPLORED_ROW_EXPLORED);
+        else
+            for (int x = 0; x < MAP_SIZE; x++)
+                p.value(s.explored[x * MAP_SIZE + y]);
+    }
+    p.comment("// Lights");
+    p.value(s.light_count);
+    for (int i = 0; i < s.light_count; i++) {
+        const SAVED_LIGHT &l = s.lights[i];
+        p.value(l.state);
+        if (l.state == LIGHT_ON)
+            for (int v : {l.extra_a, l.colour, l.x, l.y, l.flame_flicker, l.timer, l.extra_b, l.dx,
+                          l.dy, l.radius, l.permanent, l.flicker_mode})
+                p.value(v);
+    }
+}
+
+// The text up to its check value; the two fillers and the "." follow.
+std::string plain_text(const SAVED_MISSION &s, int comments) {
+    PLAIN_WRITER p;
+    p.comments = comments;
+    value_sum = 0;
+    p.comment("// Campaign data");
+    for (int v : {s.chapter, s.campaign, s.mission, s.single_campaign, s.single_mission, s.rotation,
+                  s.mirror_x, s.mirror_y, s.tileset_variant})
+        p.value(v);
+    p.comment("// Ghost mode");
+    p.value(s.ghost_record);
+    p.value(s.ghost_replay);
+    p.comment("// CP left");
+    p.value(s.command_points);
+    p.comment("// Kills");
+    p.value(s.enemies_killed);
+    p.comment("// Round");
+    p.value(s.round);
+    p.value(s.time_left);
+    p.comment("// Hubs");
+    p.value(s.hub_count);
+    for (int h = 0; h < s.hub_count; h++)
+        p.value(s.hub_recent_deaths[h]);
+    p.comment("// Marines");
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        p.comment("// Marine " + std::to_string(slot));
+        plain_soldier(p, s.soldiers[slot]);
+    }
+    plain_board(p, s);
+    plain_enemies_and_items(p, s);
+    plain_explored_and_lights(p, s);
+    p.comment("// Checksum");
+    append_value(p.out, scale_check_value(value_sum));
+    return p.out;
+}
+
+// A generator of its own, so that the records do not depend on the game's dice.
+struct DRAW {
+    uint32_t state;
+    int below(int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % uint32_t(n));
+    }
+    // Mostly small values as the game writes them, sometimes the ends of the int range.
+    int any() {
+        const int odd[] = {INT_MIN, INT_MAX, -1000, 1337, 99999, EXPLORED_ROW_EXPLORED};
+        return below(8) == 0 ? odd[below(6)] : below(40) - 10;
+    }
+};
+
+// A record of random shape: counts anywhere in their tables, soldiers of every status (and one
+// the game never sets), items of every kind, lights on and off, explored rows of each form.
+void fill_record(SAVED_MISSION &s, DRAW &d) {
+    int *every_value = reinterpret_cast<int *>(&s);
+    for (size_t i = 0; i < sizeof s / sizeof(int); i++)
+        every_value[i] = d.any();
+    auto count = [&d](int size) { return d.below(3) == 0 ? size : d.below(size + 1); };
+    s.hub_count = d.below(4) == 0 ? 0 : count(MAX_HUBS);
+    for (SAVED_SOLDIER &m : s.soldiers)
+        m.status = d.below(5) - 1 + (d.below(20) == 0 ? 5 : 0);
+    s.door_count = count(MAX_DOORS);
+    s.decal_count = count(SAVED_DECAL_COUNT);
+    s.decal_first = d.below(s.decal_count + 1);
+    s.flame_count = count(MAX_ITEMS);
+    s.soot_count = count(SAVED_SOOT_COUNT);
+    s.marker_count = count(MAX_OBJECTIVE_MARKERS);
+    s.enemy_count = count(SAVED_ENEMY_COUNT);
+    s.spawn_count = count(MAX_ENEMY_SPAWNS);
+    s.item_count = count(MAX_ITEMS);
+    for (SAVED_ITEM &item : s.items)
+        item.type = d.below(ITEM_FUEL_DRUM + 3) - 1;
+    s.light_count = count(MAX_LIGHTS);
+    for (SAVED_LIGHT &light : s.lights)
+        light.state = d.below(3) - 1;
+    for (int y = 0; y < MAP_SIZE; y++) {
+        int form = d.below(5); // all 0, all 1, -1 to 1, 0 and 1 but for one cell, any values
+        for (int x = 0; x < MAP_SIZE; x++) {
+            int &cell = s.explored[x * MAP_SIZE + y];
+            cell = form == 4 ? d.any() : form == 2 ? d.below(3) - 1 : form == 1;
+        }
+        if (form == 3)
+            s.explored[d.below(MAP_SIZE) * MAP_SIZE + y] = d.below(2) ? -1 : 2;
+    }
+}
+
+} // namespace
+
+TEST(SavedMissionText, IsTheTextOfThePlainWriter) {
+    static SAVED_MISSION s, before;
+    std::string text; // written over and over, as the game does
+    DRAW d{20261219u};
+    for (int round = 0; round < 40; round++) {
+        if (round < 2)
+            s = SAVED_MISSION{}; // nothing in any table, every row unexplored
+        else
+            fill_record(s, d);
+        int comments = round % 2;
+        before = s;
+        write_saved_mission(s, comments, text);
+        // Writing leaves the record alone, even an enemy's target the reader would refuse.
+        ASSERT_EQ(memcmp(&s, &before, sizeof s), 0) << round;
+        int32_t sum = value_sum;
+        std::string expected = plain_text(s, comments);
+        ASSERT_GT(text.size(), expected.size()) << round;
+        size_t same = 0;
+        while (same < expected.size() && text[same] == expected[same])
+            same++;
+        ASSERT_EQ(same, expected.size()) << round << ": " << text.substr(same, 40);
+        ASSERT_EQ(sum, value_sum) << round;
+        // The two fillers come from their own generator; then the end mark.
+        std::string rest = text.substr(expected.size());
+        int fillers[2];
+        char end[3] = {};
+        ASSERT_EQ(sscanf(rest.c_str(), "%d\n%d\n%2s", &fillers[0], &fillers[1], end), 3) << rest;
+        EXPECT_EQ(rest, std::to_string(fillers[0]) + "\n" + std::to_string(fillers[1]) + "\n.\n");
+        EXPECT_EQ(write_saved_mission(s, comments).substr(0, expected.size()), expected);
+    }
+}
