@@ -73,8 +73,10 @@ void network_of(int count) {
 void BM_LinkHubs(benchmark::State &state) {
     rooms_map();
     network_of(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        forget_hub_lines();
         link_hubs();
+    }
     int links = 0;
     for (int h = 0; h < hub_count; h++)
         for (int j = 0; j < hub_count; j++)
@@ -111,6 +113,11 @@ bool random_floor(int &x, int &y) {
             return true;
     }
     return false;
+}
+
+bool random_floor_is(int x, int y) {
+    return cell_logic(x, y) == LOGIC_NORMAL && find_door_at(x, y, 0) == -1 &&
+           find_soldier_at(x, y, -1) == -1 && find_enemy_at(x, y) == -1;
 }
 
 // The squad on the given cells (or at random), `count` enemies of every target mode at random
@@ -192,14 +199,45 @@ bool prepare_default_map(benchmark::State &state, int c, int m) {
     return true;
 }
 
-// The links of a default map's network with its dynamic hubs, as before every plan.
+// The links of a default map's network with its dynamic hubs, as before every plan, all walked
+// afresh.
 void link_default_map(benchmark::State &state, int c, int m) {
     if (!prepare_default_map(state, c, m))
         return;
     rebuild_dynamic_hubs();
-    for (auto _ : state)
+    for (auto _ : state) {
+        forget_hub_lines();
         link_hubs();
+    }
     state.counters["hubs"] = hub_count;
+}
+
+// The dynamic rebuild and the links after five of the 30 enemies stepped to a free neighbour
+// (or back), as between the passes of an enemy phase.
+void relink_default_map(benchmark::State &state, int c, int m) {
+    if (!prepare_default_map(state, c, m))
+        return;
+    rebuild_dynamic_hubs();
+    link_hubs();
+    int turn = 0;
+    bool moved[5] = {};
+    for (auto _ : state) {
+        // Five enemies step east where they can, and at the next turn back.
+        for (int k = 0; k < 5; k++) {
+            ENEMY &enemy = enemies[(turn / 2 * 5 + k) % 30];
+            if (turn % 2 == 0) {
+                moved[k] = enemy.x != -1 && random_floor_is(enemy.x + 1, enemy.y);
+                enemy.x += moved[k] ? 1 : 0;
+            } else if (moved[k]) {
+                enemy.x -= 1;
+            }
+        }
+        turn = (turn + 1) % 12;
+        rebuild_dynamic_hubs();
+        link_hubs();
+    }
+    state.counters["hubs"] = hub_count;
+    state.counters["swept"] = hub_lines_swept;
 }
 
 // One plan for 30 enemies on a map of the default data set.
@@ -219,6 +257,9 @@ const int default_maps_registered = [] {
             std::string map = std::to_string(c) + "/" + std::to_string(m);
             benchmark::RegisterBenchmark(("BM_LinkHubs_DefaultMap/" + map).c_str(),
                                          link_default_map, c, m)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_RelinkHubs_DefaultMap/" + map).c_str(),
+                                         relink_default_map, c, m)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_PlanEnemyMoves_DefaultMap/" + map).c_str(),
                                          plan_on_default_map, c, m)

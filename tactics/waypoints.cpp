@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/program.h"
 #include "core/records.h"
@@ -184,19 +186,27 @@ static void fill_line_grids() {
 static unsigned char next_closed_y[MAP_CELLS];
 static unsigned char next_closed_x[MAP_CELLS];
 
+static void find_closed_run_down(int x) {
+    for (int y = MAP_SIZE - 1; y >= 0; y--) {
+        bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
+        int after = y == MAP_SIZE - 1 ? MAP_SIZE : next_closed_y[x * MAP_SIZE + y + 1];
+        next_closed_y[x * MAP_SIZE + y] = (unsigned char)(free ? after : y);
+    }
+}
+
+static void find_closed_run_along(int y) {
+    for (int x = MAP_SIZE - 1; x >= 0; x--) {
+        bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
+        int after = x == MAP_SIZE - 1 ? MAP_SIZE : next_closed_x[y * MAP_SIZE + x + 1];
+        next_closed_x[y * MAP_SIZE + x] = (unsigned char)(free ? after : x);
+    }
+}
+
 static void find_closed_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = MAP_SIZE - 1; y >= 0; y--) {
-            bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
-            int after = y == MAP_SIZE - 1 ? MAP_SIZE : next_closed_y[x * MAP_SIZE + y + 1];
-            next_closed_y[x * MAP_SIZE + y] = (unsigned char)(free ? after : y);
-        }
+        find_closed_run_down(x);
     for (int y = 0; y < MAP_SIZE; y++)
-        for (int x = MAP_SIZE - 1; x >= 0; x--) {
-            bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
-            int after = x == MAP_SIZE - 1 ? MAP_SIZE : next_closed_x[y * MAP_SIZE + x + 1];
-            next_closed_x[y * MAP_SIZE + x] = (unsigned char)(free ? after : x);
-        }
+        find_closed_run_along(y);
 }
 
 static bool is_grid_open(int x, int y, int mode) {
@@ -207,16 +217,6 @@ static bool is_grid_open(int x, int y, int mode) {
         return corner_open[cell];
     int value = line_grid[cell];
     return value == LINE_FREE || (value >= 0 && value == mode);
-}
-
-// The line from hub `from` to hub `to`, ending at hub `to`.
-static int is_line_clear_between(int to, int from) {
-    const HUB &end = hubs[to], &start = hubs[from];
-    int dx = end.x - start.x, dy = end.y - start.y;
-    double step_x, step_y;
-    get_hub_line_step(dx, dy, step_x, step_y);
-    return walk_hub_line(is_grid_open, to, end.x, end.y, start.x, start.y, step_x, step_y,
-                         line_length(dx, dy), 1);
 }
 
 // ---- Sweeping the slopes of one hub's lines
@@ -276,6 +276,30 @@ static bool is_slope_open(const SLOPES &open, double r) {
     return false;
 }
 
+// The cells a sweep looked at: at each step k of each direction, the run of cells from `from` to
+// `to` along the grid line k cells away. A walk's cells lie in these runs or beside them: its
+// corners one line back or one cell along, its points one cell along where the walk's rounding
+// and the sweep's part at a half. So a cell that changed can alter a line from the start hub
+// only when it lies within two cells along and one line across of a run.
+struct SWEEP_REGION {
+    int x, y;     // the start hub's cell
+    int steps[4]; // the steps swept in each direction
+    short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
+};
+static SWEEP_REGION *sweep_region = nullptr; // the region being marked, if any
+
+// Whether cell (x, y) lies near a run of the region.
+static bool region_touches(const SWEEP_REGION &region, int x, int y) {
+    const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
+    for (int d = 0; d < 4; d++) {
+        int along = d < 2 ? y : x;
+        for (int k = std::max(away[d] - 1, 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
+            if (along >= region.from[d][k] - 2 && along <= region.to[d][k] + 2)
+                return true;
+    }
+    return false;
+}
+
 static int sweep_candidates[MAX_HUBS];
 static int sweep_candidate_count;
 static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
@@ -325,6 +349,7 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
     double kill_lo[256], kill_hi[256];
     int kills = 0;
     const double inverse_t[3] = {1.0 / (k - 0.4), 1.0 / k, 1.0 / (k + 0.4)};
+    int marked_from = MAP_SIZE, marked_to = -1;
     for (int i = 0; i < open.count; i++) {
         double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
         double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
@@ -333,6 +358,8 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
         // The step's cells lie on one line of the grid; its free runs are skipped whole.
         int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
         bool line_on_map = line >= 0 && line < MAP_SIZE;
+        marked_from = std::min(marked_from, base + q0);
+        marked_to = std::max(marked_to, base + q1);
         for (int q = q0; q <= q1; q++) {
             int along = base + q;
             if (line_on_map && along >= 0 && along < MAP_SIZE) {
@@ -353,6 +380,11 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
                     kill_hi[kills++] = (q + 0.5) * inverse - SLOPE_HAIR;
                 }
         }
+    }
+    if (sweep_region) {
+        sweep_region->from[direction][k] = short(std::max(marked_from, -MAP_SIZE));
+        sweep_region->to[direction][k] = short(std::min(marked_to, 2 * MAP_SIZE));
+        sweep_region->steps[direction] = k;
     }
     // Sorted by their lower ends; there are a few at each step.
     int kept = 0;
@@ -377,15 +409,14 @@ static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
 static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
 constexpr int SWEEP_EXACT_REACH_HUBS = 400;
 
-// Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
-// swept only as far as its farthest hub; a hub that links along its row and column only sweeps
-// the one slope 0.
-static void sweep_lines_from(int start) {
+// How far the hubs lie from `start` in each direction; among many hubs the sweeps end early
+// anyway and the bounds of the whole network do.
+static void find_sweep_reach(int start, int reach[4]) {
     int x0 = hubs[start].x, y0 = hubs[start].y;
-    // How far the hubs lie in each direction; among many hubs the sweeps end early anyway and
-    // the bounds of the whole network do.
-    int reach[4] = {linkable_max_x - x0, x0 - linkable_min_x, linkable_max_y - y0,
-                    y0 - linkable_min_y};
+    reach[0] = linkable_max_x - x0;
+    reach[1] = x0 - linkable_min_x;
+    reach[2] = linkable_max_y - y0;
+    reach[3] = y0 - linkable_min_y;
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
         reach[0] = reach[1] = reach[2] = reach[3] = 0;
         for (int i = 0; i < linkable_total; i++) {
@@ -395,6 +426,12 @@ static void sweep_lines_from(int start) {
             reach[d] = std::max(reach[d], ax >= ay ? ax : ay);
         }
     }
+}
+
+// Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
+// swept only as far as `reach`, at least as far as its farthest hub; a hub that links along its
+// row and column only sweeps the one slope 0.
+static void sweep_lines_from(int start, const int reach[4]) {
     bool straight = is_straight_line_hub(start);
     sweep_candidate_count = 0;
     for (int d = 0; d < 4; d++) {
@@ -423,12 +460,131 @@ static void record_clear_line(int from, int to) {
     }
 }
 
+// ---- Relinking what changed
+//
+// Whether the line from a start hub to another is clear depends on the cells its sweep looked at
+// and their neighbours alone, and which hubs it reaches on the hubs found there. So after each
+// linking every start hub's region and the end cells of its clear lines are kept, by the start
+// hub's cell, with what every cell held for the lines. The next linking sweeps again only from a
+// hub that is new (its cell held something else), whose region holds a cell that changed, or
+// whose sweep must now reach farther; every other hub keeps its clear lines, whatever numbers the
+// hubs at their ends carry now. The links are then laid from the lines as the plain loops order
+// them.
+
+// What a cell holds for the lines: free, closed, crowded, or the one hub there by its type, and
+// whether a line may end beside it.
+constexpr int LINE_KEY_ONE_HUB = 8;
+static int line_cell_key(int cell) {
+    int value = line_grid[cell];
+    int key = value < 0 ? -value : LINE_KEY_ONE_HUB + hubs[value].type + 2;
+    return key * 2 + (corner_open[cell] ? 1 : 0);
+}
+
+static bool line_key_is_free(int key) {
+    return key / 2 == -LINE_FREE;
+}
+
+static bool line_key_has_one_hub(int key) {
+    return key / 2 >= LINE_KEY_ONE_HUB;
+}
+
+struct LINE_MEMO {
+    bool ready = false;
+    int key[MAP_CELLS];         // line_cell_key at the last linking
+    int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
+    int reach[MAP_CELLS][4];    // how far its sweep went in each direction
+    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells
+    int lines_count[MAP_CELLS];
+    std::vector<int> ends;
+};
+static LINE_MEMO line_memo[2];
+static int line_memo_now = 0; // the memo of the last linking
+static std::vector<SWEEP_REGION> region_pool;
+static std::vector<int> free_regions;
+
+int hub_lines_kept = 0, hub_lines_swept = 0;
+
+void forget_hub_lines() {
+    line_memo[line_memo_now].ready = false;
+}
+
+static int take_region() {
+    if (free_regions.empty()) {
+        region_pool.emplace_back();
+        return int(region_pool.size()) - 1;
+    }
+    int slot = free_regions.back();
+    free_regions.pop_back();
+    return slot;
+}
+
+// The cells that hold something else than at the last linking; past the limit every hub is
+// swept again.
+constexpr int CHANGED_CELL_LIMIT = 256;
+static int changed_x[CHANGED_CELL_LIMIT], changed_y[CHANGED_CELL_LIMIT];
+static int changed_count;
+// The linkable hubs on those cells, which a kept sweep must reach.
+static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
+static int new_end_count;
+
+// The hub on `cell` keeps the lines of the last linking.
+static bool keeps_lines(const LINE_MEMO &memo, const LINE_MEMO &now, int cell) {
+    if (!memo.ready || !line_key_has_one_hub(memo.key[cell]) || memo.key[cell] != now.key[cell])
+        return false;
+    // The hubs that stood on the other cells then lay within its reach; the new ones must too.
+    int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
+    for (int i = 0; i < new_end_count; i++) {
+        int dx = new_end_x[i] - x0, dy = new_end_y[i] - y0;
+        int ax = std::abs(dx), ay = std::abs(dy);
+        int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
+        if ((ax >= ay ? ax : ay) > memo.reach[cell][d])
+            return false;
+    }
+    if (changed_count > CHANGED_CELL_LIMIT)
+        return false;
+    const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
+    for (int i = 0; i < changed_count; i++)
+        if (region_touches(region, changed_x[i], changed_y[i]))
+            return false;
+    return true;
+}
+
+// Sweeps from `start` afresh, marking its region, and walks the lines to its candidates.
+static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
+                           std::vector<int> &ends) {
+    region.x = hubs[start].x;
+    region.y = hubs[start].y;
+    region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
+    sweep_region = &region;
+    sweep_lines_from(start, reach);
+    sweep_region = nullptr;
+    for (int c = 0; c < sweep_candidate_count; c++) {
+        const HUB &end = hubs[sweep_candidates[c]], &from = hubs[start];
+        int dx = end.x - from.x, dy = end.y - from.y;
+        double step_x, step_y;
+        get_hub_line_step(dx, dy, step_x, step_y);
+        if (walk_hub_line(is_grid_open, sweep_candidates[c], end.x, end.y, from.x, from.y, step_x,
+                          step_y, line_length(dx, dy), 1))
+            ends.push_back(end.x * MAP_SIZE + end.y);
+    }
+}
+
+// The clear line from hub `from` to the hub on cell `end`.
+static void lay_line(int from, int end) {
+    if (line_grid[end] >= 0 && line_grid[end] != from)
+        record_clear_line(from, line_grid[end]);
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
         clear_hub_links(hubs[h]);
-    if (hub_count == 0)
+    LINE_MEMO &last = line_memo[line_memo_now];
+    LINE_MEMO &next = line_memo[1 - line_memo_now];
+    if (hub_count == 0) {
+        last.ready = false;
         return;
+    }
     linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
         linkable_position[h] = is_hub_linkable(h) ? 1 : -1;
@@ -443,15 +599,100 @@ void link_hubs() {
         linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
     }
     fill_line_grids();
-    find_closed_runs();
-    for (int start = 0; start < hub_count; start++) {
-        if (linkable_position[start] == -1)
-            continue;
-        sweep_lines_from(start);
-        for (int c = 0; c < sweep_candidate_count; c++)
-            if (is_line_clear_between(sweep_candidates[c], start))
-                record_clear_line(start, sweep_candidates[c]);
+    changed_count = 0;
+    for (int cell = 0; cell < MAP_CELLS; cell++) {
+        next.key[cell] = line_cell_key(cell);
+        if (last.ready && next.key[cell] != last.key[cell]) {
+            if (changed_count < CHANGED_CELL_LIMIT) {
+                changed_x[changed_count] = cell / MAP_SIZE;
+                changed_y[changed_count] = cell % MAP_SIZE;
+            }
+            changed_count++;
+        }
     }
+    new_end_count = 0;
+    for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
+        int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
+        if (value >= 0 && linkable_position[value] == 1) {
+            new_end_x[new_end_count] = changed_x[i];
+            new_end_y[new_end_count++] = changed_y[i];
+        }
+    }
+    // The runs of free cells change only in the columns and rows of cells that turned free or
+    // stopped being free.
+    if (!last.ready || changed_count > CHANGED_CELL_LIMIT) {
+        find_closed_runs();
+    } else {
+        static bool column_done[MAP_SIZE], row_done[MAP_SIZE];
+        std::fill(std::begin(column_done), std::end(column_done), false);
+        std::fill(std::begin(row_done), std::end(row_done), false);
+        for (int i = 0; i < changed_count; i++) {
+            int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
+            if (line_key_is_free(last.key[cell]) == line_key_is_free(next.key[cell]))
+                continue;
+            if (!column_done[x])
+                find_closed_run_down(x);
+            if (!row_done[y])
+                find_closed_run_along(y);
+            column_done[x] = row_done[y] = true;
+        }
+    }
+    // Which hubs keep their lines is settled first, so that the regions of the others are free
+    // to be swept into.
+    static bool keeps[MAX_HUBS];
+    static int reaches[MAX_HUBS][4];
+    static std::vector<char> region_kept;
+    region_kept.assign(region_pool.size(), 0);
+    for (int h = 0; h < hub_count; h++) {
+        keeps[h] = false;
+        if (linkable_position[h] == -1)
+            continue;
+        int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        // A hub sharing its cell with another active one is swept every time.
+        keeps[h] = line_grid[cell] == h && keeps_lines(last, next, cell);
+        if (!keeps[h])
+            find_sweep_reach(h, reaches[h]);
+        if (keeps[h])
+            region_kept[size_t(last.region_slot[cell])] = 1;
+    }
+    free_regions.clear();
+    for (int slot = 0; slot < int(region_pool.size()); slot++)
+        if (!region_kept[size_t(slot)])
+            free_regions.push_back(slot);
+    next.ends.clear();
+    hub_lines_kept = hub_lines_swept = 0;
+    for (int h = 0; h < hub_count; h++) {
+        if (linkable_position[h] == -1)
+            continue;
+        int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        int begin = int(next.ends.size());
+        (keeps[h] ? hub_lines_kept : hub_lines_swept)++;
+        if (keeps[h]) {
+            next.region_slot[cell] = last.region_slot[cell];
+            next.ends.insert(next.ends.end(), last.ends.begin() + last.lines_begin[cell],
+                             last.ends.begin() + last.lines_begin[cell] + last.lines_count[cell]);
+        } else if (line_grid[cell] == h) {
+            next.region_slot[cell] = take_region();
+            sweep_and_walk(h, reaches[h], region_pool[size_t(next.region_slot[cell])], next.ends);
+        } else {
+            // Not kept by its cell: swept for this linking alone.
+            static SWEEP_REGION scratch;
+            std::vector<int> ends;
+            sweep_and_walk(h, reaches[h], scratch, ends);
+            for (int end : ends)
+                lay_line(h, end);
+            continue;
+        }
+        for (int d = 0; d < 4; d++)
+            next.reach[cell][d] = keeps[h] ? last.reach[cell][d] : reaches[h][d];
+        next.lines_begin[cell] = begin;
+        next.lines_count[cell] = int(next.ends.size()) - begin;
+        for (int i = begin; i < int(next.ends.size()); i++)
+            lay_line(h, next.ends[size_t(i)]);
+    }
+    next.ready = true;
+    last.ready = false;
+    line_memo_now = 1 - line_memo_now;
 }
 
 // ---- Building

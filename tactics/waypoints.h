@@ -33,8 +33,13 @@ int is_hub_linkable(int h);
 // 1 when hub h links only along its row and column.
 int is_straight_line_hub(int h);
 
-// Recomputes every link of the network.
+// Recomputes every link of the network. Lines are walked again only where the cells they depend
+// on changed since the last linking.
 void link_hubs();
+// The next linking walks every line afresh.
+void forget_hub_lines();
+// At the last linking: the hubs that kept their lines and those swept again.
+extern int hub_lines_kept, hub_lines_swept;
 // Hubs of `type` on the four neighbours of the cell that are on the map, not void and free of
 // active hubs.
 void add_neighbour_hubs(int x, int y, int type);

@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
+#include "tactics/board.h"
 #include "tactics/combat.h"
 #include "tactics/enemies.h"
 #include "tactics/waypoints.h"
@@ -302,6 +304,72 @@ TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
     }
     EXPECT_GT(links, 300);
     EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
+}
+
+// Between linkings the enemies and soldiers step, doors open and close and flames come and go;
+// each linking keeps the lines the changes cannot touch and must still give the plain loops'
+// matrix.
+TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
+    auto draw = [](int n) { return game_rand() % n; };
+    auto floor_cell = [&](int &x, int &y) {
+        for (int tries = 0; tries < 1000; tries++) {
+            x = draw(100);
+            y = draw(100);
+            if (cell_logic(x, y) == LOGIC_NORMAL && find_enemy_at(x, y) == -1 &&
+                find_soldier_at(x, y, -1) == -1)
+                return true;
+        }
+        return false;
+    };
+    int kept = 0, swept = 0;
+    for (unsigned seed = 1; seed <= 10; seed++) {
+        build_random_board(seed);
+        forget_hub_lines();
+        for (int round = 0; round < 8; round++) {
+            link_hubs();
+            std::vector<std::vector<char>> expected = literal_link_matrix();
+            for (int i = 0; i < hub_count; i++)
+                for (int j = 0; j < hub_count; j++)
+                    ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
+                        << "seed " << seed << " round " << round << " hubs " << i << " ("
+                        << hubs[i].x << "," << hubs[i].y << ") and " << j << " (" << hubs[j].x
+                        << "," << hubs[j].y << ")";
+            if (round > 0) {
+                swept += hub_lines_swept;
+                kept += hub_lines_kept;
+            }
+            // One or two figures step to a neighbour or jump across the map, now and then a door
+            // turns or a flame appears or dies out.
+            int x, y;
+            int e = draw(enemy_last_index + 1);
+            if (enemies[e].x != -1) {
+                int nx = enemies[e].x + draw(3) - 1, ny = enemies[e].y + draw(3) - 1;
+                if (cell_logic(nx, ny) == LOGIC_NORMAL && find_enemy_at(nx, ny) == -1 &&
+                    find_soldier_at(nx, ny, -1) == -1) {
+                    enemies[e].x = nx;
+                    enemies[e].y = ny;
+                }
+            }
+            if (draw(3) == 0 && floor_cell(x, y)) {
+                SOLDIER &soldier = current_soldier(draw(4));
+                if (soldier.status == SOLDIER_ON_MAP) {
+                    soldier.x = x;
+                    soldier.y = y;
+                }
+            }
+            if (draw(3) == 0 && door_count > 0) {
+                DOOR &door = fixture_mission().doors[draw(door_count)];
+                door.state = door.state == DOOR_CLOSED ? DOOR_OPEN : DOOR_CLOSED;
+            }
+            if (draw(4) == 0 && floor_cell(x, y))
+                fixture_item(ITEM_FLAME, x, y);
+            if (draw(4) == 0 && item_count > 0)
+                fixture_mission().items[draw(item_count)].type = -1;
+            rebuild_dynamic_hubs();
+        }
+    }
+    EXPECT_GT(kept, 0) << "no hub kept its lines";
+    EXPECT_GT(swept, 0);
 }
 
 } // namespace
