@@ -1,6 +1,9 @@
 // One rebuild of the squad's line of sight for ten soldiers: on an open hall, a map of rooms
 // joined by doors, halls of pillars and of crates, an open hall full of aliens, and every map
-// of the default data set with the squad at its deployment points.
+// of the default data set with the squad at its deployment points. Each map is measured three
+// ways: every soldier traced afresh (BM_UpdateSquadLos_), nothing changed since the last pass
+// (BM_UpdateSquadLosKept_: every grid checked and kept), and one soldier turning to and fro
+// (BM_UpdateSquadLosOneTurns_: he is traced again, the others keep what he does not change).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -137,43 +140,54 @@ bool data_set_map(int c, int m) {
     return true;
 }
 
-void run_passes(benchmark::State &state) {
-    for (auto _ : state)
+enum PASS_MODE { EVERY_SOLDIER_AFRESH, NOTHING_CHANGED, ONE_TURNS };
+
+void run_passes(benchmark::State &state, PASS_MODE mode = EVERY_SOLDIER_AFRESH) {
+    los_reuse_traces = mode != EVERY_SOLDIER_AFRESH;
+    update_squad_los();
+    SOLDIER &turning = current_soldier(0);
+    const int facing = turning.facing;
+    for (auto _ : state) {
+        if (mode == ONE_TURNS)
+            turning.facing = turning.facing == facing ? (facing + 1) % 4 : facing;
         update_squad_los();
+    }
+    turning.facing = facing;
+    los_reuse_traces = 1;
 }
 
-void BM_UpdateSquadLos_OpenMap(benchmark::State &state) {
-    open_map();
-    run_passes(state);
+// Registers the three ways of a map prepared by `prepare` (false: not read).
+template <typename PREPARE> void register_map(const std::string &name, PREPARE prepare) {
+    struct WAY {
+        const char *prefix;
+        PASS_MODE mode;
+    } ways[] = {{"BM_UpdateSquadLos_", EVERY_SOLDIER_AFRESH},
+                {"BM_UpdateSquadLosKept_", NOTHING_CHANGED},
+                {"BM_UpdateSquadLosOneTurns_", ONE_TURNS}};
+    for (const WAY &way : ways) {
+        const PASS_MODE mode = way.mode;
+        benchmark::RegisterBenchmark((way.prefix + name).c_str(), [prepare,
+                                                                   mode](benchmark::State &state) {
+            if (!prepare()) {
+                state.SkipWithError("map not read");
+                return;
+            }
+            run_passes(state, mode);
+        })->Unit(benchmark::kMillisecond);
+    }
 }
-BENCHMARK(BM_UpdateSquadLos_OpenMap)->Unit(benchmark::kMillisecond);
 
-void BM_UpdateSquadLos_Rooms(benchmark::State &state) {
-    rooms_map();
-    run_passes(state);
-}
-BENCHMARK(BM_UpdateSquadLos_Rooms)->Unit(benchmark::kMillisecond);
-
-void BM_UpdateSquadLos_Pillars(benchmark::State &state) {
-    pillars_map(int(state.range(0)));
-    run_passes(state);
-}
-BENCHMARK(BM_UpdateSquadLos_Pillars)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-
-void BM_UpdateSquadLos_CratesPercent(benchmark::State &state) {
-    crates_map(int(state.range(0)));
-    run_passes(state);
-}
-BENCHMARK(BM_UpdateSquadLos_CratesPercent)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
-
-void BM_UpdateSquadLos_ThirtyAliens(benchmark::State &state) {
-    aliens_map();
-    run_passes(state);
-}
-BENCHMARK(BM_UpdateSquadLos_ThirtyAliens)->Unit(benchmark::kMillisecond);
-
-// One benchmark per map found in the game folder, named by campaign and mission.
-const int data_set_benchmarks = [] {
+const int map_benchmarks = [] {
+    register_map("OpenMap", [] { return open_map(), true; });
+    register_map("Rooms", [] { return rooms_map(), true; });
+    for (int spacing : {4, 8})
+        register_map("Pillars/" + std::to_string(spacing),
+                     [spacing] { return pillars_map(spacing), true; });
+    for (int percent : {2, 10})
+        register_map("CratesPercent/" + std::to_string(percent),
+                     [percent] { return crates_map(percent), true; });
+    register_map("ThirtyAliens", [] { return aliens_map(), true; });
+    // One per map found in the game folder, named by campaign and mission.
     for (int c = 0; c < MAX_CAMPAIGNS; ++c)
         for (int m = 0; m < MAX_MISSIONS; ++m) {
             std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
@@ -181,15 +195,8 @@ const int data_set_benchmarks = [] {
             if (!file)
                 continue;
             std::fclose(file);
-            std::string name =
-                "BM_UpdateSquadLos_DataSet/" + std::to_string(c) + "/" + std::to_string(m);
-            benchmark::RegisterBenchmark(name.c_str(), [c, m](benchmark::State &state) {
-                if (!data_set_map(c, m)) {
-                    state.SkipWithError("map not read");
-                    return;
-                }
-                run_passes(state);
-            })->Unit(benchmark::kMillisecond);
+            register_map("DataSet/" + std::to_string(c) + "/" + std::to_string(m),
+                         [c, m] { return data_set_map(c, m); });
         }
     return 0;
 }();

@@ -10,6 +10,7 @@
 // few whose outcome depends on what was seen earlier in their own ring, are walked.
 #include "tactics/line_of_sight.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -22,16 +23,21 @@
 int explored_cells[MAP_CELLS];
 int new_cells_explored = 0;
 int los_shortcuts = 1;
+int los_reuse_traces = 1;
+int los_kept_traces = 0;
 
 namespace {
 
 // What stands on each cell while a pass runs, so that a ray's samples need no walk over the
-// door, item, soldier and enemy tables. Nothing of it moves during a pass.
+// door, item, soldier and enemy tables. Nothing of it moves during a pass. What the logic grid
+// gives is kept from pass to pass and rebuilt only when the grid's cells differ from the copy
+// taken then (the editor and the tests write the grid directly); what the records give is
+// redone on the cells they stood on in the last pass and stand on now.
 struct SIGHT_INDEX {
-    uint8_t blocks[MAP_CELLS];    // a closed door, or a first item that blocks
-    uint8_t enemy[MAP_CELLS];     // an enemy record, blip or revealed
-    uint16_t soldiers[MAP_CELLS]; // bit per slot of the soldiers on the map
-    int fresh_grid[MAP_CELLS];    // a soldier's grid before any ray: 0 void or tunnel, else -1
+    // STATE_ bits per cell: a closed door or a first item that blocks, an enemy record (blip
+    // or revealed), and a bit per slot of the soldiers on the map.
+    uint32_t state[MAP_CELLS];
+    int fresh_grid[MAP_CELLS]; // a soldier's grid before any ray: 0 void or tunnel, else -1
     // Any cell but a soldier's own: OBSTACLE_WALL when it blocks him whatever the squad sees,
     // OBSTACLE_ENEMY when an enemy stands there.
     uint8_t obstacle[MAP_CELLS];
@@ -43,16 +49,67 @@ struct SIGHT_INDEX {
     // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
     // whole.)
     uint8_t inside_void[MAP_CELLS];
-    // The soldier being traced: his grid, and the bits of the other soldiers.
+    // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
+    // the other soldiers).
     const int *vision;
-    unsigned others;
+    uint32_t blocking;
+    // A bit per cell whose state, walls or enemies his trace read, at the padded index.
+    uint8_t *read_bits;
 };
 
 constexpr int PADDED = MAP_SIZE + 2;
 
 SIGHT_INDEX sight_index;
 
+constexpr int READ_BYTES = (PADDED * PADDED + 7) / 8;
+
+inline void note_read(int padded_cell) {
+    sight_index.read_bits[padded_cell >> 3] |= uint8_t(1u << (padded_cell & 7));
+}
+inline void note_read(int x, int y) {
+    note_read((x + 1) * PADDED + y + 1);
+}
+
 constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
+constexpr uint32_t STATE_BLOCKS = 1, STATE_ENEMY = 2, STATE_SOLDIERS = 0xffcu;
+
+inline uint32_t soldier_state_bit(int slot) {
+    return 4u << slot;
+}
+
+// The logic cells the index was built from, and the wall each gives.
+int indexed_logic[MAP_CELLS];
+uint8_t logic_wall[MAP_CELLS];
+int walls_built = 0;
+
+// Doors, items, enemies and soldiers stand on at most this many cells.
+constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZE;
+
+// A cell whose record state differs from the last pass's.
+struct STATE_CHANGE {
+    int cell;
+    uint32_t before, now;
+};
+
+// The cells whose state is not 0, in the order first set; what changed since the last pass;
+// stamps for the cells already listed or compared in this pass.
+struct RECORD_CELLS {
+    int count, previous_count;
+    int cells[MAX_RECORD_CELLS], previous[MAX_RECORD_CELLS];
+    uint32_t previous_state[MAX_RECORD_CELLS];
+    int change_count;
+    STATE_CHANGE changes[2 * MAX_RECORD_CELLS];
+    uint32_t stamp;
+    uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
+    // The enemy cells, each once; and the closed doors the flamer does not aim at.
+    int enemy_count;
+    int enemy_cells[MAX_ENEMIES];
+    int door_count, previous_door_count;
+    int doors[MAX_DOORS], previous_doors[MAX_DOORS];
+    int doors_changed;
+};
+
+RECORD_CELLS record_cells;
 
 void find_inside_void() {
     static uint8_t padded_void[PADDED * PADDED]; // the border stays 0: off the map is not void
@@ -70,67 +127,147 @@ void find_inside_void() {
     }
 }
 
-void build_sight_index() {
+void index_obstacle(int cell) {
+    const uint32_t state = sight_index.state[cell];
+    const uint8_t obstacle = uint8_t(
+        (logic_wall[cell] || (state & (STATE_BLOCKS | STATE_SOLDIERS)) ? OBSTACLE_WALL : 0) |
+        (state & STATE_ENEMY ? OBSTACLE_ENEMY : 0));
+    sight_index.obstacle[cell] = obstacle;
+    sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
+}
+
+// 1 when the logic grid differs from the one the walls were built from: walls, fresh grid and
+// the void's inside are built anew, and every obstacle with them.
+int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    std::memset(sight_index.blocks, 0, sizeof sight_index.blocks);
-    std::memset(sight_index.enemy, 0, sizeof sight_index.enemy);
-    std::memset(sight_index.soldiers, 0, sizeof sight_index.soldiers);
-    for (int d = 0; d < door_count && d < MAX_DOORS; ++d) {
-        const DOOR &door = mission.doors[d];
-        if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
-            sight_index.blocks[door.x * MAP_SIZE + door.y] = 1;
-    }
-    // Only the first item of a cell counts, so a cell is decided by its lowest slot.
-    static uint8_t item_seen[MAP_CELLS];
-    std::memset(item_seen, 0, sizeof item_seen);
-    for (const ITEM &item : mission.items) {
-        if (item.type == -1 || !is_on_map(item.x, item.y))
-            continue;
-        int cell = item.x * MAP_SIZE + item.y;
-        if (item_seen[cell])
-            continue;
-        item_seen[cell] = 1;
-        if (item.blocks == 1)
-            sight_index.blocks[cell] = 1;
-    }
-    for (const ENEMY &enemy : enemies)
-        if (is_on_map(enemy.x, enemy.y))
-            sight_index.enemy[enemy.x * MAP_SIZE + enemy.y] = 1;
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
-            sight_index.soldiers[soldier.x * MAP_SIZE + soldier.y] |= uint16_t(1u << slot);
-    }
+    int same = walls_built;
+    for (int x = 0; x < MAP_SIZE && same; ++x)
+        same = std::memcmp(&indexed_logic[x * MAP_SIZE], &mission.logic[x * LOGIC_STRIDE],
+                           sizeof(int) * MAP_SIZE) == 0;
+    if (same)
+        return 0;
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;
             int logic = mission.logic[x * LOGIC_STRIDE + y];
-            bool wall = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
-            sight_index.fresh_grid[cell] = wall ? VISION_BLOCKED : VISION_UNSEEN;
-            sight_index.obstacle[cell] = uint8_t(
-                (wall || sight_index.blocks[cell] || sight_index.soldiers[cell] ? OBSTACLE_WALL
-                                                                                : 0) |
-                (sight_index.enemy[cell] ? OBSTACLE_ENEMY : 0));
-            sight_index.padded_obstacle[(x + 1) * PADDED + y + 1] = sight_index.obstacle[cell];
+            indexed_logic[cell] = logic;
+            logic_wall[cell] = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
+            sight_index.fresh_grid[cell] = logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN;
         }
     find_inside_void();
+    walls_built = 1;
+    return 1;
+}
+
+void set_cell_state(int cell, uint32_t bit) {
+    RECORD_CELLS &records = record_cells;
+    if (records.listed[cell] != records.stamp) {
+        records.listed[cell] = records.stamp;
+        records.cells[records.count++] = cell;
+    }
+    if (bit == STATE_ENEMY && (sight_index.state[cell] & STATE_ENEMY) == 0)
+        records.enemy_cells[records.enemy_count++] = cell;
+    sight_index.state[cell] |= bit;
+}
+
+// Sets the state of the cells the records stand on, after clearing those of the last pass, and
+// lists the cells whose state changed. 1 when the walls were built anew.
+int build_sight_index() {
+    const MISSION &mission = current_mission_record();
+    RECORD_CELLS &records = record_cells;
+    const int walls_rebuilt = index_logic_walls();
+    if (++records.stamp == 0) { // after four billion passes: the stamps start again
+        std::memset(records.listed, 0, sizeof records.listed);
+        std::memset(records.first_item, 0, sizeof records.first_item);
+        std::memset(records.compared, 0, sizeof records.compared);
+        records.stamp = 1;
+    }
+    std::copy_n(records.cells, records.count, records.previous);
+    records.previous_count = records.count;
+    for (int i = 0; i < records.previous_count; ++i) {
+        int cell = records.previous[i];
+        records.previous_state[i] = sight_index.state[cell];
+        sight_index.state[cell] = 0;
+    }
+    records.count = records.enemy_count = 0;
+    for (int d = 0; d < door_count && d < MAX_DOORS; ++d) {
+        const DOOR &door = mission.doors[d];
+        if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
+            set_cell_state(door.x * MAP_SIZE + door.y, STATE_BLOCKS);
+    }
+    // Only the first item of a cell counts, so a cell is decided by its lowest slot.
+    for (const ITEM &item : mission.items) {
+        if (item.type == -1 || !is_on_map(item.x, item.y))
+            continue;
+        int cell = item.x * MAP_SIZE + item.y;
+        if (records.first_item[cell] == records.stamp)
+            continue;
+        records.first_item[cell] = records.stamp;
+        if (item.blocks == 1)
+            set_cell_state(cell, STATE_BLOCKS);
+    }
+    for (const ENEMY &enemy : enemies)
+        if (is_on_map(enemy.x, enemy.y))
+            set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
+            set_cell_state(soldier.x * MAP_SIZE + soldier.y, soldier_state_bit(slot));
+    }
+    // What changed: the cells of the last pass (the ones listed again are compared there), then
+    // the cells new to the list.
+    records.change_count = 0;
+    for (int i = 0; i < records.previous_count; ++i) {
+        int cell = records.previous[i];
+        uint32_t now = sight_index.state[cell];
+        if (now != records.previous_state[i])
+            records.changes[records.change_count++] =
+                STATE_CHANGE{cell, records.previous_state[i], now};
+        records.compared[cell] = records.stamp;
+    }
+    for (int i = 0; i < records.count; ++i) {
+        int cell = records.cells[i];
+        if (records.compared[cell] != records.stamp)
+            records.changes[records.change_count++] =
+                STATE_CHANGE{cell, 0u, sight_index.state[cell]};
+    }
+    if (walls_rebuilt) {
+        for (int cell = 0; cell < MAP_CELLS; ++cell)
+            index_obstacle(cell);
+    } else {
+        for (int i = 0; i < records.change_count; ++i)
+            index_obstacle(records.changes[i].cell);
+    }
+    // The closed doors the flamer's grading passes over.
+    std::copy_n(records.doors, records.door_count, records.previous_doors);
+    records.previous_door_count = records.door_count;
+    records.door_count = 0;
+    for (const DOOR &door : mission.doors)
+        if (door.kind != -1 && door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
+            records.doors[records.door_count++] = door.x * MAP_SIZE + door.y;
+    records.doors_changed =
+        records.door_count != records.previous_door_count ||
+        !std::equal(records.doors, records.doors + records.door_count, records.previous_doors);
+    return walls_rebuilt;
 }
 
 // A cell that blocks the soldier being traced whatever the squad sees: his grid's 0, a closed
 // door, a blocking item, another soldier.
 inline bool is_wall(int cell) {
-    return sight_index.vision[cell] == VISION_BLOCKED || sight_index.blocks[cell] ||
-           (sight_index.soldiers[cell] & sight_index.others);
+    return sight_index.vision[cell] == VISION_BLOCKED ||
+           (sight_index.state[cell] & sight_index.blocking);
 }
 
 // get_cell_sight_state on the index of the soldier being traced; cells off the map block.
 int indexed_sight_state(int x, int y, int enemies_block) {
     if (!is_on_map(x, y))
         return 0;
+    note_read(x, y);
     int cell = x * MAP_SIZE + y;
     if (is_wall(cell))
         return 0;
-    if (sight_index.enemy[cell] && (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
+    if ((sight_index.state[cell] & STATE_ENEMY) &&
+        (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
         return 0;
     return sight_index.vision[cell] != VISION_UNSEEN ? 1 : -1;
 }
@@ -428,6 +565,11 @@ struct RING_WORK {
     int candidates[8 * MAP_SIZE];
     int candidate_count;
     uint8_t cast_ring[MAP_CELLS];
+    int cast_count; // the cells whose cast_ring is set, to clear for the next soldier
+    int cast_cells[MAP_CELLS];
+    // The cells he saw, his own first, in the order seen.
+    int seen_count;
+    uint16_t *seen_cells;
     // His view cone: the way he faces, the rows his weapon grades and the value of a cell
     // graded within overwatch range. A cell is graded as soon as he sees it, as grading once
     // the rings are done would: a ray asks only whether a cell was seen.
@@ -441,7 +583,9 @@ RING_WORK ring_work;
 
 // Anything that may block there: a wall, or an enemy whether seen or not. x and y in -1..100.
 inline bool may_block(int x, int y) {
-    return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
+    const int padded = (x + 1) * PADDED + y + 1;
+    note_read(padded); // off the map it is never read as anything but free
+    return sight_index.padded_obstacle[padded];
 }
 
 RAY ray_from(const SOLDIER &soldier, int x, int y) {
@@ -491,6 +635,7 @@ inline int cone_grade(int px, int py) {
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
 inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
     int cell = x * MAP_SIZE + y;
+    note_read(x, y);
     if (sight_index.obstacle[cell])
         ring_work.candidates[ring_work.candidate_count++] = cell;
     if (soldier.vision[cell] == VISION_BLOCKED)
@@ -519,6 +664,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     if (!seen)
         return 0;
     soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
+    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -527,7 +673,10 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
 }
 
 inline bool is_wall_at(int x, int y) {
-    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
+    if (!is_on_map(x, y))
+        return false;
+    note_read(x, y);
+    return sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL;
 }
 
 // After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
@@ -545,6 +694,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
             continue;
         }
         work.cast_ring[cell] = uint8_t(d);
+        work.cast_cells[work.cast_count++] = cell;
         work.candidates[cast++] = cell;
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
@@ -571,10 +721,12 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
 void start_soldier_trace(int slot) {
     const SOLDIER &soldier = current_soldier(slot);
     sight_index.vision = soldier.vision;
-    sight_index.others = ~(1u << slot);
+    sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
     for (SHADOW_SIDE &side : shadow_sides)
         side.count = side.full = 0;
-    std::memset(ring_work.cast_ring, 0, sizeof ring_work.cast_ring);
+    for (int i = 0; i < ring_work.cast_count; ++i)
+        ring_work.cast_ring[ring_work.cast_cells[i]] = 0;
+    ring_work.cast_count = 0;
     ring_work.ahead_x = soldier.facing == FACING_EAST ? 1 : soldier.facing == FACING_WEST ? -1 : 0;
     ring_work.ahead_y = soldier.facing == FACING_SOUTH   ? 1
                         : soldier.facing == FACING_NORTH ? -1
@@ -688,29 +840,167 @@ void discover_seen_entry_points() {
     }
 }
 
+// ---- Traces kept from pass to pass --------------------------------------------------------
+//
+// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls, the
+// records' states of the cells it notes as read, and whether the squad sees the enemy cells
+// among them; his own grid is reset first, and the other soldiers' grids do not change while
+// he is traced. When none of that changed since his last trace, tracing again would read the
+// same and give the grid it gave then: the pass only checks that his grid still holds it and
+// marks its cells explored as a trace would.
+// (A pass reads the grids that the soldiers before him got in it and those of the soldiers
+// after him from the last pass, so passes can differ with nothing on the board moving.)
+
+struct TRACE_RECORD {
+    int valid;
+    uint32_t pass;
+    int x, y, facing, weapon, ammo, shortcuts;
+    uint8_t read_bits[READ_BYTES]; // the cells read, as noted by note_read
+    // The enemy cells among them and whether a squad mate saw each when he was traced.
+    int enemy_count;
+    int enemy_cells[MAX_ENEMIES];
+    uint8_t enemy_seen[MAX_ENEMIES];
+    // The cells of his grid that are not as in a fresh grid, and their values.
+    int seen_count;
+    uint16_t seen_cells[MAP_CELLS];
+    int8_t seen_values[MAP_CELLS];
+};
+
+TRACE_RECORD trace_records[SQUAD_SIZE];
+uint32_t pass_number = 0;
+
+// Whether his last trace read the cell.
+inline bool was_read(const TRACE_RECORD &record, int cell) {
+    const int padded = (cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1;
+    return (record.read_bits[padded >> 3] >> (padded & 7)) & 1;
+}
+
+// Some soldier on the map other than this one sees the cell.
+bool squad_mate_sees(int slot, int cell) {
+    for (int other = 0; other < SQUAD_SIZE; ++other) {
+        const SOLDIER &mate = current_soldier(other);
+        if (other != slot && mate.status == SOLDIER_ON_MAP && mate.vision[cell] >= VISION_SEEN)
+            return true;
+    }
+    return false;
+}
+
+// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
+bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
+    int differing = 0;
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        differing += soldier.vision[cell] != sight_index.fresh_grid[cell];
+    if (differing != record.seen_count)
+        return false;
+    for (int i = 0; i < record.seen_count; ++i)
+        if (soldier.vision[record.seen_cells[i]] != record.seen_values[i])
+            return false;
+    return true;
+}
+
+bool trace_still_holds(int slot) {
+    const SOLDIER &soldier = current_soldier(slot);
+    const TRACE_RECORD &record = trace_records[slot];
+    if (!los_reuse_traces || !record.valid || record.pass + 1 != pass_number ||
+        record.x != soldier.x || record.y != soldier.y || record.facing != soldier.facing ||
+        record.weapon != soldier.weapon || record.ammo != soldier.ammo ||
+        record.shortcuts != los_shortcuts)
+        return false;
+    if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
+        return false;
+    const uint32_t his_bit = soldier_state_bit(slot);
+    for (int i = 0; i < record_cells.change_count; ++i) {
+        const STATE_CHANGE &change = record_cells.changes[i];
+        if (((change.before ^ change.now) & ~his_bit) && was_read(record, change.cell))
+            return false;
+    }
+    for (int i = 0; i < record.enemy_count; ++i)
+        if (squad_mate_sees(slot, record.enemy_cells[i]) != (record.enemy_seen[i] != 0))
+            return false;
+    return grid_holds_trace(soldier, record);
+}
+
+void keep_trace(int slot) {
+    const SOLDIER &soldier = current_soldier(slot);
+    TRACE_RECORD &record = trace_records[slot];
+    record.x = soldier.x;
+    record.y = soldier.y;
+    record.facing = soldier.facing;
+    record.weapon = soldier.weapon;
+    record.ammo = soldier.ammo;
+    record.shortcuts = los_shortcuts;
+    record.enemy_count = 0;
+    for (int i = 0; i < record_cells.enemy_count; ++i) {
+        const int cell = record_cells.enemy_cells[i];
+        if (!was_read(record, cell))
+            continue;
+        record.enemy_cells[record.enemy_count] = cell;
+        record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
+    }
+    record.seen_count = ring_work.seen_count;
+    for (int i = 0; i < record.seen_count; ++i)
+        record.seen_values[i] = int8_t(soldier.vision[record.seen_cells[i]]);
+    record.pass = pass_number;
+    record.valid = los_reuse_traces;
+}
+
+// The cells his kept trace saw are explored again, as tracing them would.
+void explore_kept_trace(int slot) {
+    const TRACE_RECORD &record = trace_records[slot];
+    for (int i = 0; i < record.seen_count; ++i) {
+        int &explored = explored_cells[record.seen_cells[i]];
+        if (explored == 0) {
+            explored = 1;
+            new_cells_explored = 1;
+        }
+    }
+    trace_records[slot].pass = pass_number;
+}
+
 void rebuild_soldier_grid(int slot) {
     SOLDIER &soldier = current_soldier(slot);
-    if (!is_on_map(soldier.x, soldier.y))
+    TRACE_RECORD &record = trace_records[slot];
+    if (!is_on_map(soldier.x, soldier.y)) {
+        record.valid = 0;
         return;
+    }
     int own = soldier.x * MAP_SIZE + soldier.y;
     explored_cells[own] = 1;
+    if (trace_still_holds(slot)) {
+        explore_kept_trace(slot);
+        los_kept_traces += 1;
+        return;
+    }
     std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
     soldier.vision[own] = VISION_SEEN;
+    ring_work.seen_cells = record.seen_cells;
+    ring_work.seen_count = 0;
+    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(own);
+    std::memset(record.read_bits, 0, sizeof record.read_bits);
+    sight_index.read_bits = record.read_bits;
     trace_soldier_sight(slot);
     if (los_shortcuts)
         ungrade_closed_doors(soldier);
     else
         grade_vision_cone(slot);
+    keep_trace(slot);
 }
 
 } // namespace
 
 int update_squad_los() {
     new_cells_explored = 0;
-    build_sight_index();
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+    los_kept_traces = 0;
+    pass_number += 1;
+    if (build_sight_index())
+        for (TRACE_RECORD &record : trace_records)
+            record.valid = 0;
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         if (current_soldier(slot).status == SOLDIER_ON_MAP)
             rebuild_soldier_grid(slot);
+        else
+            trace_records[slot].valid = 0;
+    }
     wake_seen_leader();
     discover_seen_entry_points();
     int uncovered = 0;
@@ -802,11 +1092,27 @@ bool squad_sees(int x, int y) {
 }
 
 void flag_cells_the_squad_sees(int flags[MAP_CELLS]) {
+    const int *grids[SQUAD_SIZE];
+    int count = 0;
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status != SOLDIER_ON_MAP)
-            continue;
-        for (int cell = 0; cell < MAP_CELLS; ++cell)
-            flags[cell] = soldier.vision[cell] > 0 ? 1 : flags[cell]; // a store the loop can widen
+        if (soldier.status == SOLDIER_ON_MAP)
+            grids[count++] = soldier.vision;
+    }
+    if (count == 0)
+        return;
+    // A block of cells at a time for all the grids, so that each flag is stored once.
+    constexpr int BLOCK = 16;
+    static_assert(MAP_CELLS % BLOCK == 0, "the map is a whole number of blocks");
+    for (int first = 0; first < MAP_CELLS; first += BLOCK) {
+        int seen[BLOCK] = {};
+        for (int k = 0; k < count; ++k) {
+            const int *grid = grids[k] + first;
+            for (int i = 0; i < BLOCK; ++i)
+                seen[i] |= grid[i] > 0;
+        }
+        int *flag = flags + first;
+        for (int i = 0; i < BLOCK; ++i)
+            flag[i] = seen[i] ? 1 : flag[i]; // a store the loop can widen
     }
 }

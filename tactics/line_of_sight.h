@@ -11,6 +11,10 @@ extern int new_cells_explored;        // this pass explored a cell for the first
 // front of them rather than by walking every step. The grids are the same either way; tests
 // compare the two.
 extern int los_shortcuts;
+// 1 (the default): a soldier whose trace would read nothing that changed since his last one,
+// and whose grid still holds what it gave, keeps that grid. The grids are the same either way.
+extern int los_reuse_traces;
+extern int los_kept_traces; // soldiers whose grid the last pass kept
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it
 // uncovered new ground in the fog of war; the undo record is the caller's (run_squad_los).

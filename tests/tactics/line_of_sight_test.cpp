@@ -502,3 +502,170 @@ TEST(LineOfSight, ShortcutsGiveTheWalkedGridsOnEveryGeneratedMap) {
 }
 
 } // namespace
+
+namespace {
+
+// One change between two passes, drawn at random: the squad, the aliens, doors, items and walls
+// of the board, a soldier's grid or the explored cells written from outside, or nothing.
+void change_something(int size) {
+    MISSION &mission = current_mission_record();
+    SOLDIER &soldier = current_soldier(game_rand() % SQUAD_SIZE);
+    const int x = game_rand() % size, y = game_rand() % size;
+    switch (game_rand() % 12) {
+    case 0:
+    case 1: {
+        int nx = std::clamp(soldier.x + game_rand() % 3 - 1, 0, size - 1);
+        int ny = std::clamp(soldier.y + game_rand() % 3 - 1, 0, size - 1);
+        if (get_logic_cell(mission, nx, ny) == LOGIC_NORMAL)
+            soldier.x = nx, soldier.y = ny;
+        break;
+    }
+    case 2:
+        soldier.facing = game_rand() % 4;
+        break;
+    case 3:
+        if (game_rand() % 2)
+            soldier.weapon = game_rand() % 5;
+        else
+            soldier.ammo = game_rand() % 3;
+        break;
+    case 4:
+        soldier.status = soldier.status == SOLDIER_ON_MAP ? SOLDIER_DEAD : SOLDIER_ON_MAP;
+        break;
+    case 5: {
+        ENEMY &enemy = enemies[game_rand() % (enemy_last_index + 1)];
+        if (game_rand() % 4 == 0)
+            enemy.x = enemy.x == -1 ? x : -1;
+        else if (enemy.x != -1)
+            enemy.x = std::clamp(enemy.x + game_rand() % 3 - 1, 0, size - 1);
+        enemy.y = enemy.x == -1 ? -1 : y;
+        break;
+    }
+    case 6:
+        if (door_count > 0) {
+            DOOR &door = mission.doors[game_rand() % door_count];
+            if (game_rand() % 3 == 0) // destroyed, or there again
+                door.kind = door.kind == -1 ? DOOR_KIND_NORMAL : -1;
+            else
+                door.state = door.state == DOOR_CLOSED ? DOOR_OPEN : DOOR_CLOSED;
+        }
+        break;
+    case 7: {
+        ITEM &item = mission.items[game_rand() % item_count];
+        item.x = x, item.y = y;
+        item.blocks = game_rand() % 2;
+        break;
+    }
+    case 8:
+        set_logic_cell(mission, x, y, game_rand() % 2 ? LOGIC_VOID : LOGIC_NORMAL);
+        break;
+    case 9:
+        soldier.vision[x * MAP_SIZE + y] = game_rand() % 5 - 1;
+        break;
+    case 10:
+        explored_cells[x * MAP_SIZE + y] = 0;
+        break;
+    default:
+        break; // a pass reads the last one's grids: the next can differ all the same
+    }
+}
+
+// A pass that keeps the grids of soldiers whose trace would read nothing new must give the
+// grids and explored cells of walking every ray afresh, pass after pass, whatever changed in
+// between; the flags of a group step follow the grids.
+TEST(LineOfSight, KeptTracesGiveTheGridsOfTracingAfresh) {
+    constexpr int SIZE = 16;
+    static int got[SQUAD_SIZE][MAP_CELLS], before[SQUAD_SIZE][MAP_CELLS];
+    static int explored_got[MAP_CELLS], explored_before[MAP_CELLS], flags[MAP_CELLS];
+    int kept = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        load_random_board(seed, SIZE, seed % 2 ? 8 : 30);
+        for (int k = 0; k < 4; ++k)
+            fixture_item(ITEM_CRATE, -1, -1, 1); // off the map until moved
+        update_squad_los();
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+            change_something(SIZE);
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+                std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+            std::copy_n(explored_cells, MAP_CELLS, explored_before);
+            update_squad_los();
+            kept += los_kept_traces;
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+                std::copy_n(current_soldier(slot).vision, MAP_CELLS, got[slot]);
+            std::copy_n(explored_cells, MAP_CELLS, explored_got);
+            std::fill_n(flags, MAP_CELLS, 0);
+            flag_cells_the_squad_sees(flags);
+            for (int cell = 0; cell < MAP_CELLS; ++cell)
+                ASSERT_EQ(flags[cell],
+                          get_squad_visibility(cell / MAP_SIZE, cell % MAP_SIZE, 1, -1, 0) > 0);
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+                std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+            std::copy_n(explored_before, MAP_CELLS, explored_cells);
+            plain_squad_los();
+            for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+                ASSERT_TRUE(
+                    std::equal(got[slot], got[slot] + MAP_CELLS, current_soldier(slot).vision))
+                    << "soldier " << slot;
+                // The grids as the pass left them, so that it may keep them.
+                std::copy_n(got[slot], MAP_CELLS, current_soldier(slot).vision);
+            }
+            ASSERT_TRUE(std::equal(explored_got, explored_got + MAP_CELLS, explored_cells));
+        }
+    }
+    EXPECT_GT(kept, 600); // most soldiers were not traced again
+}
+
+// What a soldier carries and the doors his flamer passes over count as much as the board: a
+// change of either between two passes gives the grid of tracing him afresh.
+TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
+    struct Case {
+        const char *what;
+        int weapon;
+        void (*change)();
+    } cases[] = {
+        {"cannon emptied", WEAPON_CANNON, [] { current_soldier(0).ammo = 0; }},
+        {"flamer refilled", WEAPON_FLAMER,
+         [] {
+             current_soldier(0).ammo = 0;
+             update_squad_los();
+             current_soldier(0).ammo = 6;
+         }},
+        {"weapon changed", WEAPON_BOLTER, [] { current_soldier(0).weapon = WEAPON_CLAWS; }},
+        {"turned", WEAPON_BOLTER, [] { current_soldier(0).facing = FACING_SOUTH; }},
+        {"door destroyed", WEAPON_FLAMER, [] { current_mission_record().doors[0].kind = -1; }},
+    };
+    static int kept_grid[MAP_CELLS];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_fixture();
+        load_open_hall();
+        fixture_soldier(0, 10, 50, FACING_EAST, c.weapon);
+        fixture_door(DOOR_KIND_NORMAL, 14, 50, DOOR_CLOSED, DOOR_EAST_WEST);
+        update_squad_los();
+        c.change();
+        update_squad_los();
+        std::copy_n(current_soldier(0).vision, MAP_CELLS, kept_grid);
+        los_reuse_traces = 0;
+        update_squad_los();
+        los_reuse_traces = 1;
+        EXPECT_TRUE(std::equal(kept_grid, kept_grid + MAP_CELLS, current_soldier(0).vision));
+    }
+}
+
+// A kept grid explores its cells again when they were forgotten, and reports it.
+TEST(LineOfSight, KeptTraceReportsGroundExploredAgain) {
+    start_fixture();
+    fixture_map({".....", ".....", "....."});
+    current_mission_record().scanner_mode = 1;
+    fixture_soldier(0, 2, 2, FACING_NORTH, WEAPON_BOLTER);
+    EXPECT_EQ(update_squad_los(), 1);
+    EXPECT_EQ(update_squad_los(), 0);
+    EXPECT_EQ(los_kept_traces, 1);
+    explored_cells[1 * MAP_SIZE + 0] = 0;
+    EXPECT_EQ(update_squad_los(), 1);
+    EXPECT_EQ(los_kept_traces, 1);
+    EXPECT_EQ(explored_cells[1 * MAP_SIZE + 0], 1);
+}
+
+} // namespace
