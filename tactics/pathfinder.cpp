@@ -491,8 +491,20 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
                            *end = search_steps + edges_end[h];
          step < end; step++) {
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
-        if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[step->to], next_cost))
-            visit_hub<ENTRY, CUTS>(step->to, next_cost, next_depth, next_n);
+        int to = step->to;
+        if (next_depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[to], next_cost))
+            continue;
+        // A visit that would stop at once is done here: the hub takes the cost (and its place
+        // on the path) and goes no further.
+        if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
+                  : CUTS && searcher_enemy->target_hub != -1 &&
+                        searcher_enemy->path_score < next_cost) {
+            search_best[to] = next_cost;
+            if (!ENTRY)
+                hub_path_stack[next_n] = to;
+            continue;
+        }
+        visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
@@ -685,9 +697,13 @@ static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int
             return;
         int next_facing = choice == 0 || turned ? facing : n;
         int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mi, mx, my) == 1)
-            flood_cell(enemy, next_facing, mi, mx, my, c + 1 + noise_map[mx * MAP_SIZE + my],
-                       next_turned);
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || can_flood_enter(mi, mx, my) != 1)
+            continue;
+        int next_cost = c + 1 + noise_map[mx * MAP_SIZE + my];
+        // A cell already reached as cheaply is left at once, unless it is the goal.
+        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+            continue;
+        flood_cell(enemy, next_facing, mi, mx, my, next_cost, next_turned);
     }
 }
 
