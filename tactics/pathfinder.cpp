@@ -82,25 +82,24 @@ static void read_floor() {
 }
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
-// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
-// a field starts and asked once each; the board does not change while a plan is made.
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
+// per plan (the board does not change while a plan is made) and once per field outside a plan,
+// and each is asked once.
 static unsigned occupied_stamp[FIELD_CELLS];
 static unsigned enterable_stamp[FIELD_CELLS];
 static int enterable[FIELD_CELLS];
+static unsigned occupancy_stamp = 1;
+static bool occupancy_ready = false;
 
 static void mark_occupied(int x, int y) {
     if (is_on_map(x, y))
-        occupied_stamp[field_index(x, y)] = step_field_stamp;
+        occupied_stamp[field_index(x, y)] = occupancy_stamp;
 }
 
 static bool planning = false;
 
-static void start_step_field() {
-    step_field_stamp++;
-    if (!planning || !floor_ready) {
-        read_floor();
-        floor_ready = planning;
-    }
+static void mark_board_occupancy() {
+    occupancy_stamp++;
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
@@ -114,13 +113,25 @@ static void start_step_field() {
         mark_occupied(enemy.x, enemy.y);
 }
 
+static void start_step_field() {
+    step_field_stamp++;
+    if (!planning || !floor_ready) {
+        read_floor();
+        floor_ready = planning;
+    }
+    if (!planning || !occupancy_ready) {
+        mark_board_occupancy();
+        occupancy_ready = planning;
+    }
+}
+
 // Cell i of the field, (x, y) on the map.
 static int can_flood_enter(int i, int x, int y) {
-    if (occupied_stamp[i] != step_field_stamp)
+    if (occupied_stamp[i] != occupancy_stamp)
         return (floor_kind[i] & FLOOR_OPEN) != 0;
-    if (enterable_stamp[i] != step_field_stamp) {
+    if (enterable_stamp[i] != occupancy_stamp) {
         enterable[i] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[i] = step_field_stamp;
+        enterable_stamp[i] = occupancy_stamp;
     }
     return enterable[i];
 }
@@ -833,7 +844,7 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     }
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = false;
+    edges_ready = floor_ready = occupancy_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
