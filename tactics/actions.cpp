@@ -21,6 +21,7 @@
 #include "tactics/mission_input.h"
 #include "tactics/objectives.h"
 #include "tactics/orders.h"
+#include "tactics/pathfinder.h"
 #include "tactics/presentation.h"
 #include "tactics/resume.h"
 
@@ -189,6 +190,21 @@ bool check_attack(const SOLDIER &soldier, int aim_x, int aim_y, ACTION_PLACE *pl
 }
 
 // ---- Execution ---------------------------------------------------------------------------------
+
+// The cells the squad sees now, flagged in the placement-block grid where it is read before the
+// walk builds the grid afresh: around the blips, whose aliens a reveal spreads to the cells next
+// to them. No blip comes or goes in a step but by its reveal.
+void flag_seen_cells_around_blips() {
+    for (int e = 0; e <= enemy_last_index && e < MAX_ENEMIES; ++e) {
+        if (!is_blip(e))
+            continue;
+        for (int k = 0; k < 8; ++k) {
+            int x = enemies[e].x + direction_dx[k], y = enemies[e].y + direction_dy[k];
+            if (squad_sees(x, y))
+                placement_block_grid[x * MAP_SIZE + y] = 1;
+        }
+    }
+}
 
 void pay_one_point(SOLDIER &soldier) {
     if (soldier.ap > 0) {
@@ -627,7 +643,7 @@ int execute_soldier_action(int code, const ACTION_PLACE &place) {
 
 void step_move_group() {
     // Aliens a reveal puts down must not appear where the squad was already looking.
-    flag_cells_the_squad_sees(placement_block_grid);
+    flag_seen_cells_around_blips();
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         if (!move_group_flags[slot])
             continue;

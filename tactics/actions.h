@@ -21,7 +21,9 @@ int check_soldier_action(int code, int aim_x, int aim_y, ACTION_PLACE *place);
 // 0, as it writes the mission in progress itself).
 int execute_soldier_action(int code, const ACTION_PLACE &place);
 
-// Moves every soldier of the move group one cell in his facing.
+// Moves every soldier of the move group one cell in his facing, flagging for the reveal that
+// follows the cells around the blips that the squad sees before the step; the walk builds the
+// placement-block grid afresh after it.
 void step_move_group();
 
 // Pays `points` for the selected soldier, one at a time: his action points first, then the

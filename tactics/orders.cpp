@@ -313,14 +313,19 @@ bool board_is(const SIGHT_INPUTS &recorded) {
 
 // Which soldier on the map sees which enemy's cell: all a pass takes of the grids it starts from.
 void enemies_seen(uint8_t (&seen)[SQUAD_SIZE][MAX_ENEMIES]) {
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &soldier = current_soldier(slot);
-        const bool on_map = soldier.status == SOLDIER_ON_MAP;
-        for (int e = 0; e < MAX_ENEMIES; ++e) {
-            const ENEMY &enemy = enemies[e];
-            seen[slot][e] = on_map && is_on_map(enemy.x, enemy.y) &&
-                            soldier.vision[enemy.x * MAP_SIZE + enemy.y] >= 1;
+    std::memset(seen, 0, sizeof seen);
+    int cells[MAX_ENEMIES], records[MAX_ENEMIES], count = 0;
+    for (int e = 0; e < MAX_ENEMIES; ++e)
+        if (is_on_map(enemies[e].x, enemies[e].y)) {
+            cells[count] = enemies[e].x * MAP_SIZE + enemies[e].y;
+            records[count++] = e;
         }
+    for (int slot = 0; slot < SQUAD_SIZE && count > 0; ++slot) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        for (int k = 0; k < count; ++k)
+            seen[slot][records[k]] = soldier.vision[cells[k]] >= 1;
     }
 }
 

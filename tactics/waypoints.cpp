@@ -430,8 +430,8 @@ static void find_sweep_reach(int start, int reach[4]) {
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
 // swept only as far as `reach`, at least as far as its farthest hub; a hub that links along its
-// row and column only sweeps the one slope 0.
-static void sweep_lines_from(int start, const int reach[4]) {
+// row and column only sweeps the one slope 0. With `only`, each direction sweeps those slopes.
+static void sweep_lines_from(int start, const int reach[4], const SLOPES *only = nullptr) {
     bool straight = is_straight_line_hub(start);
     sweep_candidate_count = 0;
     for (int d = 0; d < 4; d++) {
@@ -439,6 +439,8 @@ static void sweep_lines_from(int start, const int reach[4]) {
         open.count = 1;
         open.lo[0] = straight ? 0.0 : -1.0;
         open.hi[0] = straight ? 0.0 : 1.0;
+        if (only)
+            open = only[d];
         for (int k = 1; k <= reach[d] && open.count > 0; k++)
             sweep_step(open, start, d, k);
     }
@@ -527,10 +529,13 @@ static int changed_count;
 static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 
-// The hub on `cell` keeps the lines of the last linking.
-static bool keeps_lines(const LINE_MEMO &memo, const LINE_MEMO &now, int cell) {
-    if (!memo.ready || !line_key_has_one_hub(memo.key[cell]) || memo.key[cell] != now.key[cell])
-        return false;
+// What a hub does with the lines of the last linking.
+enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
+
+static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, int cell) {
+    if (!memo.ready || !line_key_has_one_hub(memo.key[cell]) || memo.key[cell] != now.key[cell] ||
+        changed_count > CHANGED_CELL_LIMIT)
+        return SWEEP_ALL;
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
     for (int i = 0; i < new_end_count; i++) {
@@ -538,25 +543,77 @@ static bool keeps_lines(const LINE_MEMO &memo, const LINE_MEMO &now, int cell) {
         int ax = std::abs(dx), ay = std::abs(dy);
         int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
         if ((ax >= ay ? ax : ay) > memo.reach[cell][d])
-            return false;
+            return SWEEP_ALL;
     }
-    if (changed_count > CHANGED_CELL_LIMIT)
-        return false;
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = 0; i < changed_count; i++)
         if (region_touches(region, changed_x[i], changed_y[i]))
-            return false;
-    return true;
+            return SWEEP_CHANGED;
+    return KEEP_ALL;
 }
 
-// Sweeps from `start` afresh, marking its region, and walks the lines to its candidates.
+// The slopes in each direction of the lines from (x0, y0) that may pass near a changed cell. A
+// walk's cells at step k lie within 1.5 cells along of t * slope for t from k - 0.4 to k + 1 (its
+// corner one line back): the slopes kept are those within 3 cells of a changed cell.
+static void find_changed_slopes(int x0, int y0, bool straight, SLOPES near[4]) {
+    static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
+    int count[4] = {0, 0, 0, 0};
+    for (int i = 0; i < changed_count; i++) {
+        int x = changed_x[i], y = changed_y[i];
+        const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
+        for (int d = 0; d < 4; d++) {
+            if (away[d] < 0)
+                continue;
+            double u = d < 2 ? y - y0 : x - x0, from = -1.0, to = 1.0;
+            if (away[d] > 2) {
+                double near_t = away[d] - 0.4, far_t = away[d] + 1.4;
+                from = std::max(std::min((u - 3) / near_t, (u - 3) / far_t), -1.0);
+                to = std::min(std::max((u + 3) / near_t, (u + 3) / far_t), 1.0);
+            }
+            if (straight) {
+                if (from > 0.0 || to < 0.0)
+                    continue;
+                from = to = 0.0;
+            }
+            if (from > to)
+                continue;
+            int n = count[d]++;
+            // Kept sorted by their lower ends.
+            for (; n > 0 && lo[d][n - 1] > from; n--) {
+                lo[d][n] = lo[d][n - 1];
+                hi[d][n] = hi[d][n - 1];
+            }
+            lo[d][n] = from;
+            hi[d][n] = to;
+        }
+    }
+    for (int d = 0; d < 4; d++) {
+        SLOPES &slopes = near[d];
+        slopes.count = 0;
+        for (int i = 0; i < count[d]; i++) {
+            if (slopes.count > 0 && lo[d][i] <= slopes.hi[slopes.count - 1]) {
+                slopes.hi[slopes.count - 1] = std::max(slopes.hi[slopes.count - 1], hi[d][i]);
+                continue;
+            }
+            if (slopes.count == MAX_SLOPE_INTERVALS) { // too many: the last takes in the rest
+                slopes.hi[slopes.count - 1] = std::max(slopes.hi[slopes.count - 1], hi[d][i]);
+                continue;
+            }
+            slopes.lo[slopes.count] = lo[d][i];
+            slopes.hi[slopes.count++] = hi[d][i];
+        }
+    }
+}
+
+// Sweeps from `start` (only the slopes `only` when given), marking its region, and walks the
+// lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
-                           std::vector<int> &ends) {
+                           std::vector<int> &ends, const SLOPES *only = nullptr) {
     region.x = hubs[start].x;
     region.y = hubs[start].y;
     region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
     sweep_region = &region;
-    sweep_lines_from(start, reach);
+    sweep_lines_from(start, reach, only);
     sweep_region = nullptr;
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]], &from = hubs[start];
@@ -567,6 +624,42 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
                           step_y, line_length(dx, dy), 1))
             ends.push_back(end.x * MAP_SIZE + end.y);
     }
+}
+
+// The region takes in the runs of `more`, swept from the same cell.
+static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
+    for (int d = 0; d < 4; d++) {
+        for (int k = 1; k <= more.steps[d]; k++) {
+            bool had = k <= region.steps[d];
+            region.from[d][k] =
+                had ? std::min(region.from[d][k], more.from[d][k]) : more.from[d][k];
+            region.to[d][k] = had ? std::max(region.to[d][k], more.to[d][k]) : more.to[d][k];
+        }
+        region.steps[d] = std::max(region.steps[d], more.steps[d]);
+    }
+}
+
+// Sweeps from hub `start` again only along the slopes that pass near a changed cell: its lines
+// along other slopes are as they were, those along these slopes are found and walked anew.
+static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &region,
+                                 const int *old_ends, int old_count, std::vector<int> &ends) {
+    const HUB &from = hubs[start];
+    SLOPES near[4];
+    find_changed_slopes(from.x, from.y, is_straight_line_hub(start) != 0, near);
+    for (int i = 0; i < old_count; i++) {
+        int end = old_ends[i], length;
+        double slope;
+        int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
+        if (is_slope_open(near[d], slope))
+            continue;
+        ends.push_back(end);
+        // The sweep below does not offer it again.
+        if (line_grid[end] >= 0)
+            sweep_found[line_grid[end]] = start;
+    }
+    static SWEEP_REGION swept;
+    sweep_and_walk(start, reach, swept, ends, near);
+    widen_region(region, swept);
 }
 
 // The clear line from hub `from` to the hub on cell `end`.
@@ -639,20 +732,21 @@ void link_hubs() {
     }
     // Which hubs keep their lines is settled first, so that the regions of the others are free
     // to be swept into.
-    static bool keeps[MAX_HUBS];
+    static LINE_REUSE reuse[MAX_HUBS];
     static int reaches[MAX_HUBS][4];
     static std::vector<char> region_kept;
     region_kept.assign(region_pool.size(), 0);
     for (int h = 0; h < hub_count; h++) {
-        keeps[h] = false;
+        reuse[h] = SWEEP_ALL;
         if (linkable_position[h] == -1)
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
-        keeps[h] = line_grid[cell] == h && keeps_lines(last, next, cell);
-        if (!keeps[h])
+        if (line_grid[cell] == h)
+            reuse[h] = reuse_of_lines(last, next, cell);
+        if (reuse[h] != KEEP_ALL)
             find_sweep_reach(h, reaches[h]);
-        if (keeps[h])
+        if (reuse[h] != SWEEP_ALL)
             region_kept[size_t(last.region_slot[cell])] = 1;
     }
     free_regions.clear();
@@ -666,11 +760,16 @@ void link_hubs() {
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         int begin = int(next.ends.size());
-        (keeps[h] ? hub_lines_kept : hub_lines_swept)++;
-        if (keeps[h]) {
+        (reuse[h] == KEEP_ALL ? hub_lines_kept : hub_lines_swept)++;
+        if (reuse[h] == KEEP_ALL) {
             next.region_slot[cell] = last.region_slot[cell];
             next.ends.insert(next.ends.end(), last.ends.begin() + last.lines_begin[cell],
                              last.ends.begin() + last.lines_begin[cell] + last.lines_count[cell]);
+        } else if (reuse[h] == SWEEP_CHANGED) {
+            next.region_slot[cell] = last.region_slot[cell];
+            sweep_changed_slopes(h, reaches[h], region_pool[size_t(next.region_slot[cell])],
+                                 last.ends.data() + last.lines_begin[cell], last.lines_count[cell],
+                                 next.ends);
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
             sweep_and_walk(h, reaches[h], region_pool[size_t(next.region_slot[cell])], next.ends);
@@ -683,8 +782,12 @@ void link_hubs() {
                 lay_line(h, end);
             continue;
         }
+        // A region swept in part reaches as far as both its sweeps did.
         for (int d = 0; d < 4; d++)
-            next.reach[cell][d] = keeps[h] ? last.reach[cell][d] : reaches[h][d];
+            next.reach[cell][d] = reuse[h] == KEEP_ALL ? last.reach[cell][d]
+                                  : reuse[h] == SWEEP_CHANGED
+                                      ? std::min(last.reach[cell][d], reaches[h][d])
+                                      : reaches[h][d];
         next.lines_begin[cell] = begin;
         next.lines_count[cell] = int(next.ends.size()) - begin;
         for (int i = begin; i < int(next.ends.size()); i++)

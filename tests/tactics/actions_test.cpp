@@ -1,6 +1,7 @@
 // Carrying out actions: payment, moves alone and in a group, undo, and the special actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/platform.h"
@@ -133,6 +134,38 @@ TEST(Actions, AMoveGroupStepsTogether) {
     EXPECT_EQ(current_soldier(1).ap, 2);
     EXPECT_EQ(move_group_count, 1);
     EXPECT_EQ(undo_record.active, 0); // a group's move cannot be undone
+}
+
+// A reveal spreads a blip's aliens only to cells next to it, never where the squad was looking
+// before the step: those cells are flagged as the full picture of what the squad saw would flag
+// them.
+TEST(Actions, AStepFlagsTheSeenCellsAroundTheBlips) {
+    start_fixture();
+    fixture_map(std::vector<std::string>(20, "#..........#"));
+    fixture_item(ITEM_CRATE, 4, 12, 1);
+    fixture_soldier(0, 5, 18, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(1, 8, 17, FACING_NORTH, WEAPON_BOLTER);
+    const int blips[4] = {fixture_enemy(4, 10, 3), fixture_enemy(1, 2, 2), fixture_enemy(9, 0, 4),
+                          fixture_enemy(10, 16, 1)};
+    select_soldier(0, 0, 0);
+    update_squad_los();
+    static int everything_seen[MAP_CELLS];
+    std::fill(std::begin(everything_seen), std::end(everything_seen), 0);
+    flag_cells_the_squad_sees(everything_seen);
+    std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    step_move_group();
+    int flagged = 0;
+    for (int e : blips)
+        for (int x = enemies[e].x - 1; x <= enemies[e].x + 1; ++x)
+            for (int y = enemies[e].y - 1; y <= enemies[e].y + 1; ++y) {
+                if (!is_on_map(x, y) || (x == enemies[e].x && y == enemies[e].y))
+                    continue;
+                EXPECT_EQ(placement_block_grid[x * MAP_SIZE + y], everything_seen[x * MAP_SIZE + y])
+                    << x << "," << y;
+                flagged += placement_block_grid[x * MAP_SIZE + y];
+            }
+    EXPECT_GT(flagged, 0);
+    EXPECT_EQ(current_soldier(0).y, 17);
 }
 
 TEST(Actions, ATurnGivesAFreeShot) {

@@ -34,41 +34,67 @@ bool walkable(int x, int y) {
     return is_on_map(x, y) && cell_logic(x, y) == LOGIC_NORMAL;
 }
 
-// Walking steps (four ways, doors counted as open) from every cell to the nearest marker.
-void measure_goal_distances() {
-    std::vector<int> queue;
-    for (int &d : goal_distance)
-        d = -1;
+// The goals the distances were last measured to, and the map they were measured on: while
+// neither changes the distances stand.
+int goal_cells[MAP_CELLS], goal_count = -1;
+int measured_logic[LOGIC_CELLS];
+
+// The cells the distances count from: open markers; without them the enemy, and while none is
+// on the map, the entry points it comes through.
+int find_goal_cells(int (&cells)[MAP_CELLS]) {
+    static int goal_flags[MAP_CELLS];
+    int count = 0;
+    auto add_goal = [&](int x, int y) {
+        if (walkable(x, y) && !goal_flags[x * MAP_SIZE + y]) {
+            goal_flags[x * MAP_SIZE + y] = 1;
+            cells[count++] = x * MAP_SIZE + y;
+        }
+    };
     const MISSION &mission = current_mission_record();
     for (int m = 0; m < objective_marker_count; ++m) {
         const OBJECTIVE_MARKER &marker = mission.objective_markers[m];
-        if (walkable(marker.x, marker.y) && marker.state == MARKER_OPEN) {
-            goal_distance[marker.x * MAP_SIZE + marker.y] = 0;
-            queue.push_back(marker.x * MAP_SIZE + marker.y);
-        }
+        if (marker.state == MARKER_OPEN)
+            add_goal(marker.x, marker.y);
     }
     // A mission without open markers (kill the aliens, kill the leader) sends him after the
     // enemy, and while none is on the map, to the entry points it comes through.
-    auto add_goal = [&](int x, int y) {
-        if (walkable(x, y) && goal_distance[x * MAP_SIZE + y] == -1) {
-            goal_distance[x * MAP_SIZE + y] = 0;
-            queue.push_back(x * MAP_SIZE + y);
-        }
-    };
-    bool no_markers = queue.empty();
+    const bool no_markers = count == 0;
     for (int e = 0; no_markers && e < MAX_ENEMIES; ++e)
         add_goal(enemies[e].x, enemies[e].y);
-    for (int i = 0; queue.empty() && i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; ++i)
+    for (int i = 0; count == 0 && i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; ++i)
         add_goal(mission.enemy_spawns[i].x, mission.enemy_spawns[i].y);
+    for (int k = 0; k < count; ++k)
+        goal_flags[cells[k]] = 0;
+    return count;
+}
+
+// Walking steps (four ways, doors counted as open) from every cell to the nearest goal.
+void measure_goal_distances() {
+    static int cells[MAP_CELLS];
+    const int count = find_goal_cells(cells);
+    const MISSION &mission = current_mission_record();
+    if (count == goal_count && std::memcmp(cells, goal_cells, sizeof(int) * count) == 0 &&
+        std::memcmp(measured_logic, mission.logic, sizeof measured_logic) == 0)
+        return;
+    goal_count = count;
+    std::memcpy(goal_cells, cells, sizeof(int) * count);
+    std::memcpy(measured_logic, mission.logic, sizeof measured_logic);
+    static int queue[MAP_CELLS];
+    for (int &d : goal_distance)
+        d = -1;
+    for (int k = 0; k < count; ++k) {
+        goal_distance[cells[k]] = 0;
+        queue[k] = cells[k];
+    }
     static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-    for (size_t head = 0; head < queue.size(); ++head) {
+    for (int head = 0, tail = count; head < tail; ++head) {
         int x = queue[head] / MAP_SIZE, y = queue[head] % MAP_SIZE;
         for (int k = 0; k < 4; ++k) {
             int nx = x + dx[k], ny = y + dy[k];
             if (!walkable(nx, ny) || goal_distance[nx * MAP_SIZE + ny] != -1)
                 continue;
             goal_distance[nx * MAP_SIZE + ny] = goal_distance[queue[head]] + 1;
-            queue.push_back(nx * MAP_SIZE + ny);
+            queue[tail++] = nx * MAP_SIZE + ny;
         }
     }
 }
@@ -225,6 +251,7 @@ std::string board_fault() {
 
 void reset_scripted_player() {
     done_round = -1;
+    goal_count = -1; // a new map: measured afresh
     scripted_player_trace.clear();
 }
 
