@@ -49,26 +49,18 @@ struct SIGHT_INDEX {
     // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
     // whole.)
     uint8_t inside_void[MAP_CELLS];
+    // The first and last cell of each column (by y) and of each row (by x) not inside the
+    // void; low above high when there is none.
+    int column_low[MAP_SIZE], column_high[MAP_SIZE], row_low[MAP_SIZE], row_high[MAP_SIZE];
     // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
     // the other soldiers).
     const int *vision;
     uint32_t blocking;
-    // A bit per cell whose state, walls or enemies his trace read, at the padded index.
-    uint8_t *read_bits;
 };
 
 constexpr int PADDED = MAP_SIZE + 2;
 
 SIGHT_INDEX sight_index;
-
-constexpr int READ_BYTES = (PADDED * PADDED + 7) / 8;
-
-inline void note_read(int padded_cell) {
-    sight_index.read_bits[padded_cell >> 3] |= uint8_t(1u << (padded_cell & 7));
-}
-inline void note_read(int x, int y) {
-    note_read((x + 1) * PADDED + y + 1);
-}
 
 constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
 constexpr uint32_t STATE_BLOCKS = 1, STATE_ENEMY = 2, STATE_SOLDIERS = 0xffcu;
@@ -125,6 +117,20 @@ void find_inside_void() {
                                                         here[y] & here[y + 1] & here[y + 2] &
                                                         east[y] & east[y + 1] & east[y + 2];
     }
+    SIGHT_INDEX &index = sight_index;
+    std::fill_n(index.column_low, MAP_SIZE, MAP_SIZE);
+    std::fill_n(index.row_low, MAP_SIZE, MAP_SIZE);
+    std::fill_n(index.column_high, MAP_SIZE, -1);
+    std::fill_n(index.row_high, MAP_SIZE, -1);
+    for (int x = 0; x < MAP_SIZE; ++x)
+        for (int y = 0; y < MAP_SIZE; ++y) {
+            if (index.inside_void[x * MAP_SIZE + y])
+                continue;
+            index.column_low[x] = std::min(index.column_low[x], y);
+            index.column_high[x] = std::max(index.column_high[x], y);
+            index.row_low[y] = std::min(index.row_low[y], x);
+            index.row_high[y] = std::max(index.row_high[y], x);
+        }
 }
 
 void index_obstacle(int cell) {
@@ -262,7 +268,6 @@ inline bool is_wall(int cell) {
 int indexed_sight_state(int x, int y, int enemies_block) {
     if (!is_on_map(x, y))
         return 0;
-    note_read(x, y);
     int cell = x * MAP_SIZE + y;
     if (is_wall(cell))
         return 0;
@@ -583,9 +588,7 @@ RING_WORK ring_work;
 
 // Anything that may block there: a wall, or an enemy whether seen or not. x and y in -1..100.
 inline bool may_block(int x, int y) {
-    const int padded = (x + 1) * PADDED + y + 1;
-    note_read(padded); // off the map it is never read as anything but free
-    return sight_index.padded_obstacle[padded];
+    return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
 }
 
 RAY ray_from(const SOLDIER &soldier, int x, int y) {
@@ -635,7 +638,6 @@ inline int cone_grade(int px, int py) {
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
 inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
     int cell = x * MAP_SIZE + y;
-    note_read(x, y);
     if (sight_index.obstacle[cell])
         ring_work.candidates[ring_work.candidate_count++] = cell;
     if (soldier.vision[cell] == VISION_BLOCKED)
@@ -673,10 +675,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
 }
 
 inline bool is_wall_at(int x, int y) {
-    if (!is_on_map(x, y))
-        return false;
-    note_read(x, y);
-    return sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL;
+    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
 }
 
 // After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
@@ -744,8 +743,9 @@ void start_soldier_trace(int slot) {
     }
 }
 
-// Rings outward until a ring in which he saw nothing; only the cells of his half plane.
-void trace_soldier_sight(int slot) {
+// Rings outward until a ring in which he saw nothing; only the cells of his half plane. The
+// result is the last ring traced.
+int trace_soldier_sight(int slot) {
     SOLDIER &soldier = current_soldier(slot);
     start_soldier_trace(slot);
     const int sx = soldier.x, sy = soldier.y;
@@ -755,27 +755,54 @@ void trace_soldier_sight(int slot) {
     const int y_low = facing == FACING_SOUTH ? sy : 0;
     const int y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
     RING_WORK &work = ring_work;
-    for (int d = 1; d < MAP_SIZE; ++d) {
+    const SIGHT_INDEX &index = sight_index;
+    int d = 1;
+    for (; d < MAP_SIZE; ++d) {
         // The ring's cells in the order of tracing: column by column, and down each column.
+        // Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
+        // nothing of its own. So the ring leaves them out, and the stretches of rows and
+        // columns that hold nothing else.
         int count = 0;
-        auto list = [&work, &count](int x, int y, int side, int b) {
+        auto list = [&work, &count, &index, d](int x, int y, int side, int b) {
+            if (d > 1 && index.inside_void[x * MAP_SIZE + y])
+                return;
             work.ring_x[count] = x;
             work.ring_y[count] = y;
             work.ring_side[count] = side;
             work.ring_b[count++] = b;
         };
-        const int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
-        for (int x = std::max(sx - d, x_low); x <= std::min(sx + d, x_high); ++x) {
-            if (std::abs(x - sx) == d) {
-                for (int y = y_first; y <= y_last; ++y)
-                    list(x, y, x > sx ? 0 : 1, y - sy);
-            } else {
-                if (sy - d >= y_low)
-                    list(x, sy - d, 3, x - sx);
-                if (sy + d <= y_high)
-                    list(x, sy + d, 2, x - sx);
+        auto list_column = [&](int x) {
+            int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
+            if (d > 1) {
+                y_first = std::max(y_first, index.column_low[x]);
+                y_last = std::min(y_last, index.column_high[x]);
             }
+            for (int y = y_first; y <= y_last; ++y)
+                list(x, y, x > sx ? 0 : 1, y - sy);
+        };
+        const bool north_row = sy - d >= y_low, south_row = sy + d <= y_high;
+        int x_first = std::max(sx - d + 1, x_low), x_last = std::min(sx + d - 1, x_high);
+        if (d > 1) {
+            int low = MAP_SIZE, high = -1;
+            if (north_row)
+                low = index.row_low[sy - d], high = index.row_high[sy - d];
+            if (south_row) {
+                low = std::min(low, index.row_low[sy + d]);
+                high = std::max(high, index.row_high[sy + d]);
+            }
+            x_first = std::max(x_first, low);
+            x_last = std::min(x_last, high);
         }
+        if (sx - d >= x_low)
+            list_column(sx - d);
+        for (int x = x_first; x <= x_last; ++x) {
+            if (north_row)
+                list(x, sy - d, 3, x - sx);
+            if (south_row)
+                list(x, sy + d, 2, x - sx);
+        }
+        if (sx + d <= x_high)
+            list_column(sx + d);
         work.candidate_count = 0;
         for (SHADOW_SIDE &side : shadow_sides)
             side.cursor = 0;
@@ -788,6 +815,7 @@ void trace_soldier_sight(int slot) {
         if (los_shortcuts)
             cast_ring_shadows(soldier, d);
     }
+    return std::min(d, MAP_SIZE - 1);
 }
 
 // The cell r rows ahead and k cells to his right.
@@ -842,12 +870,14 @@ void discover_seen_entry_points() {
 
 // ---- Traces kept from pass to pass --------------------------------------------------------
 //
-// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls, the
-// records' states of the cells it notes as read, and whether the squad sees the enemy cells
-// among them; his own grid is reset first, and the other soldiers' grids do not change while
-// he is traced. When none of that changed since his last trace, tracing again would read the
-// same and give the grid it gave then: the pass only checks that his grid still holds it and
-// marks its cells explored as a trace would.
+// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls and the
+// closed doors; and of the board only cells at most one ring beyond the last ring traced and
+// at most one row behind him: the records' states there, and whether the squad sees the enemy
+// cells there. (A ray's samples lie between its start cell and him; the cells a shortcut or a
+// shadow asks about touch a ring cell or his own.) His own grid is reset first, and the other
+// soldiers' grids do not change while he is traced. When none of that changed since his last
+// trace, tracing again would read the same and give the grid it gave then: the pass only
+// checks that his grid still holds it and marks its cells explored as a trace would.
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
 
@@ -855,8 +885,8 @@ struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    uint8_t read_bits[READ_BYTES]; // the cells read, as noted by note_read
-    // The enemy cells among them and whether a squad mate saw each when he was traced.
+    int reach; // the last ring traced, plus one
+    // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
@@ -869,10 +899,16 @@ struct TRACE_RECORD {
 TRACE_RECORD trace_records[SQUAD_SIZE];
 uint32_t pass_number = 0;
 
-// Whether his last trace read the cell.
-inline bool was_read(const TRACE_RECORD &record, int cell) {
-    const int padded = (cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1;
-    return (record.read_bits[padded >> 3] >> (padded & 7)) & 1;
+// Whether his last trace may have read the cell.
+inline bool within_reach(const TRACE_RECORD &record, int cell) {
+    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
+    if (std::abs(qx) > record.reach || std::abs(qy) > record.reach)
+        return false;
+    const int ahead = record.facing == FACING_NORTH   ? -qy
+                      : record.facing == FACING_EAST  ? qx
+                      : record.facing == FACING_SOUTH ? qy
+                                                      : -qx;
+    return ahead >= -1;
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -911,7 +947,7 @@ bool trace_still_holds(int slot) {
     const uint32_t his_bit = soldier_state_bit(slot);
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
-        if (((change.before ^ change.now) & ~his_bit) && was_read(record, change.cell))
+        if (((change.before ^ change.now) & ~his_bit) && within_reach(record, change.cell))
             return false;
     }
     for (int i = 0; i < record.enemy_count; ++i)
@@ -920,7 +956,7 @@ bool trace_still_holds(int slot) {
     return grid_holds_trace(soldier, record);
 }
 
-void keep_trace(int slot) {
+void keep_trace(int slot, int last_ring) {
     const SOLDIER &soldier = current_soldier(slot);
     TRACE_RECORD &record = trace_records[slot];
     record.x = soldier.x;
@@ -929,10 +965,11 @@ void keep_trace(int slot) {
     record.weapon = soldier.weapon;
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
+    record.reach = last_ring + 1;
     record.enemy_count = 0;
     for (int i = 0; i < record_cells.enemy_count; ++i) {
         const int cell = record_cells.enemy_cells[i];
-        if (!was_read(record, cell))
+        if (!within_reach(record, cell))
             continue;
         record.enemy_cells[record.enemy_count] = cell;
         record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
@@ -976,14 +1013,12 @@ void rebuild_soldier_grid(int slot) {
     ring_work.seen_cells = record.seen_cells;
     ring_work.seen_count = 0;
     ring_work.seen_cells[ring_work.seen_count++] = uint16_t(own);
-    std::memset(record.read_bits, 0, sizeof record.read_bits);
-    sight_index.read_bits = record.read_bits;
-    trace_soldier_sight(slot);
+    const int last_ring = trace_soldier_sight(slot);
     if (los_shortcuts)
         ungrade_closed_doors(soldier);
     else
         grade_vision_cone(slot);
-    keep_trace(slot);
+    keep_trace(slot, last_ring);
 }
 
 } // namespace

@@ -264,6 +264,22 @@ struct SETTLED_SIGHT {
 
 SETTLED_SIGHT settled;
 
+void soldier_sight_fields(int slot, int (&fields)[6]) {
+    const SOLDIER &s = current_soldier(slot);
+    const int values[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
+    std::memcpy(fields, values, sizeof values);
+}
+
+void enemy_sight_fields(int e, int (&fields)[3]) {
+    const int values[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
+    std::memcpy(fields, values, sizeof values);
+}
+
+void door_sight_fields(const DOOR &door, int (&fields)[4]) {
+    const int values[4] = {door.kind, door.x, door.y, door.state};
+    std::memcpy(fields, values, sizeof values);
+}
+
 void capture_sight_inputs(SIGHT_INPUTS &in) {
     const MISSION &mission = current_mission_record();
     in.chapter = current_chapter;
@@ -274,25 +290,17 @@ void capture_sight_inputs(SIGHT_INPUTS &in) {
     in.n_enemy_spawns = mission.n_enemy_spawns;
     in.leader_active = enemies[0].active;
     in.leader_kind = enemies[0].kind;
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &s = current_soldier(slot);
-        const int fields[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
-        std::memcpy(in.soldier[slot], fields, sizeof fields);
-    }
-    for (int d = 0; d < MAX_DOORS; ++d) {
-        const DOOR &door = mission.doors[d];
-        const int fields[4] = {door.kind, door.x, door.y, door.state};
-        std::memcpy(in.door[d], fields, sizeof fields);
-    }
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        soldier_sight_fields(slot, in.soldier[slot]);
+    for (int d = 0; d < MAX_DOORS; ++d)
+        door_sight_fields(mission.doors[d], in.door[d]);
     for (int i = 0; i < MAX_ITEMS; ++i) {
         const ITEM &item = mission.items[i];
         const int fields[4] = {item.type, item.x, item.y, item.blocks};
         std::memcpy(in.item[i], fields, sizeof fields);
     }
-    for (int e = 0; e < MAX_ENEMIES; ++e) {
-        const int fields[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
-        std::memcpy(in.enemy[e], fields, sizeof fields);
-    }
+    for (int e = 0; e < MAX_ENEMIES; ++e)
+        enemy_sight_fields(e, in.enemy[e]);
     for (int i = 0; i < MAX_ENEMY_SPAWNS; ++i) {
         const ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
         const int fields[3] = {spawn.x, spawn.y, spawn.discovered};
@@ -305,10 +313,45 @@ void capture_sight_inputs(SIGHT_INPUTS &in) {
     }
 }
 
+// Compared part by part, the parts that change most often first.
 bool board_is(const SIGHT_INPUTS &recorded) {
+    const MISSION &mission = current_mission_record();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        int fields[6];
+        soldier_sight_fields(slot, fields);
+        if (std::memcmp(recorded.soldier[slot], fields, sizeof fields) != 0)
+            return false;
+    }
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
+        int fields[3];
+        enemy_sight_fields(e, fields);
+        if (std::memcmp(recorded.enemy[e], fields, sizeof fields) != 0)
+            return false;
+    }
+    for (int d = 0; d < MAX_DOORS; ++d) {
+        int fields[4];
+        door_sight_fields(mission.doors[d], fields);
+        if (std::memcmp(recorded.door[d], fields, sizeof fields) != 0)
+            return false;
+    }
     static SIGHT_INPUTS now;
     capture_sight_inputs(now);
     return std::memcmp(&now, &recorded, sizeof now) == 0;
+}
+
+// What a pass itself may change of the board: it wakes the leader, discovers entry points and
+// shows tunnel openings.
+bool pass_changed_the_board(const SIGHT_INPUTS &before) {
+    const MISSION &mission = current_mission_record();
+    if (enemies[0].active != before.leader_active)
+        return true;
+    for (int i = 0; i < MAX_ENEMY_SPAWNS; ++i)
+        if (mission.enemy_spawns[i].discovered != before.spawn[i][2])
+            return true;
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; ++t)
+        if (mission.opened_tunnels[t].revealed != before.tunnel[t][3])
+            return true;
+    return false;
 }
 
 // Which soldier on the map sees which enemy's cell: all a pass takes of the grids it starts from.
@@ -345,8 +388,8 @@ int run_recorded_pass() {
     enemies_seen(seen_before);
     int uncovered = update_squad_los();
     enemies_seen(settled.seen);
-    settled.valid =
-        std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 && board_is(settled.inputs);
+    settled.valid = std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 &&
+                    !pass_changed_the_board(settled.inputs);
     return uncovered;
 }
 
