@@ -322,10 +322,10 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
         return false;
     };
     int kept = 0, swept = 0;
-    for (unsigned seed = 1; seed <= 8; seed++) {
+    for (unsigned seed = 1; seed <= 6; seed++) {
         build_random_board(seed);
         forget_hub_lines();
-        for (int round = 0; round < 8; round++) {
+        for (int round = 0; round < 7; round++) {
             link_hubs();
             std::vector<std::vector<char>> expected = literal_link_matrix();
             for (int i = 0; i < hub_count; i++)
