@@ -319,8 +319,28 @@ struct SCRIPTED_CHOICE {
     int executed, result;
 };
 
+// The checks whose offer state later checks or the execution read: the cells found free ahead,
+// the door entries, the move-back icon, and an attack's fire mode and hover text. The others
+// only place their icons.
+bool check_leaves_offer_state(int code) {
+    switch (code) {
+    case ACTION_MOVE_FORWARD:
+    case ACTION_MOVE_FORWARD_2:
+    case ACTION_MOVE_FORWARD_3:
+    case ACTION_MOVE_FORWARD_4:
+    case ACTION_MOVE_BACK:
+    case ACTION_OPERATE:
+    case ACTION_ATTACK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int scripted_visitor(int code, void *context) {
     SCRIPTED_CHOICE &choice = *static_cast<SCRIPTED_CHOICE *>(context);
+    if (code != choice.code && !check_leaves_offer_state(code))
+        return 0;
     ACTION_PLACE place;
     int possible = check_soldier_action(code, choice.aim_x, choice.aim_y, &place);
     if (code != choice.code || !possible) {

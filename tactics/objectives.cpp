@@ -345,16 +345,21 @@ static int signal_rating() {
     if (current_campaign < 0 || current_mission < 0 || current_chapter < 0)
         return 1; // no mission in play: no squad to hear
     const MISSION &mission = current_mission_record();
+    bool anyone_on_map = false;
+    for (int s = 0; s < SQUAD_SIZE; s++)
+        anyone_on_map = anyone_on_map || current_soldier(s).status == SOLDIER_ON_MAP;
+    // The nearest soldier of each deployment point: one walk finds him among them all.
     int nearest = -1;
-    for (int s = 0; s < SQUAD_SIZE; s++) {
-        if (current_soldier(s).status != SOLDIER_ON_MAP)
-            continue;
-        for (int i = 0; i < mission.n_marine_spawns && i < MAX_MARINE_SPAWNS; i++) {
-            const MARINE_SPAWN &point = mission.marine_spawns[i];
-            int d = get_walk_distance_to_soldier(point.x, point.y, s, 0, 1);
-            if (nearest == -1 || d < nearest)
-                nearest = d;
-        }
+    for (int i = 0;
+         anyone_on_map && nearest != 0 && i < mission.n_marine_spawns && i < MAX_MARINE_SPAWNS;
+         i++) {
+        const MARINE_SPAWN &point = mission.marine_spawns[i];
+        // The walk looking for anyone never looks at its own start cell.
+        int d = is_on_map(point.x, point.y) && find_soldier_at(point.x, point.y, -1) != -1
+                    ? 0
+                    : get_walk_distance_to_soldier(point.x, point.y, -1, 0, 1);
+        if (nearest == -1 || d < nearest)
+            nearest = d;
     }
     if (nearest == 0)
         return 5;

@@ -305,10 +305,44 @@ void capture_sight_inputs(SIGHT_INPUTS &in) {
     }
 }
 
+// Compared part by part, the parts that change most often first.
 bool board_is(const SIGHT_INPUTS &recorded) {
+    const MISSION &mission = current_mission_record();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        const SOLDIER &s = current_soldier(slot);
+        const int fields[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
+        if (std::memcmp(recorded.soldier[slot], fields, sizeof fields) != 0)
+            return false;
+    }
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
+        const int fields[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
+        if (std::memcmp(recorded.enemy[e], fields, sizeof fields) != 0)
+            return false;
+    }
+    for (int d = 0; d < MAX_DOORS; ++d) {
+        const DOOR &door = mission.doors[d];
+        const int fields[4] = {door.kind, door.x, door.y, door.state};
+        if (std::memcmp(recorded.door[d], fields, sizeof fields) != 0)
+            return false;
+    }
     static SIGHT_INPUTS now;
     capture_sight_inputs(now);
     return std::memcmp(&now, &recorded, sizeof now) == 0;
+}
+
+// What a pass itself may change of the board: it wakes the leader, discovers entry points and
+// shows tunnel openings.
+bool pass_changed_the_board(const SIGHT_INPUTS &before) {
+    const MISSION &mission = current_mission_record();
+    if (enemies[0].active != before.leader_active)
+        return true;
+    for (int i = 0; i < MAX_ENEMY_SPAWNS; ++i)
+        if (mission.enemy_spawns[i].discovered != before.spawn[i][2])
+            return true;
+    for (int t = 0; t < MAX_TUNNEL_OPENINGS; ++t)
+        if (mission.opened_tunnels[t].revealed != before.tunnel[t][3])
+            return true;
+    return false;
 }
 
 // Which soldier on the map sees which enemy's cell: all a pass takes of the grids it starts from.
@@ -345,8 +379,8 @@ int run_recorded_pass() {
     enemies_seen(seen_before);
     int uncovered = update_squad_los();
     enemies_seen(settled.seen);
-    settled.valid =
-        std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 && board_is(settled.inputs);
+    settled.valid = std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 &&
+                    !pass_changed_the_board(settled.inputs);
     return uncovered;
 }
 
