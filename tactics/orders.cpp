@@ -264,6 +264,22 @@ struct SETTLED_SIGHT {
 
 SETTLED_SIGHT settled;
 
+void soldier_sight_fields(int slot, int (&fields)[6]) {
+    const SOLDIER &s = current_soldier(slot);
+    const int values[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
+    std::memcpy(fields, values, sizeof values);
+}
+
+void enemy_sight_fields(int e, int (&fields)[3]) {
+    const int values[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
+    std::memcpy(fields, values, sizeof values);
+}
+
+void door_sight_fields(const DOOR &door, int (&fields)[4]) {
+    const int values[4] = {door.kind, door.x, door.y, door.state};
+    std::memcpy(fields, values, sizeof values);
+}
+
 void capture_sight_inputs(SIGHT_INPUTS &in) {
     const MISSION &mission = current_mission_record();
     in.chapter = current_chapter;
@@ -274,25 +290,17 @@ void capture_sight_inputs(SIGHT_INPUTS &in) {
     in.n_enemy_spawns = mission.n_enemy_spawns;
     in.leader_active = enemies[0].active;
     in.leader_kind = enemies[0].kind;
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &s = current_soldier(slot);
-        const int fields[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
-        std::memcpy(in.soldier[slot], fields, sizeof fields);
-    }
-    for (int d = 0; d < MAX_DOORS; ++d) {
-        const DOOR &door = mission.doors[d];
-        const int fields[4] = {door.kind, door.x, door.y, door.state};
-        std::memcpy(in.door[d], fields, sizeof fields);
-    }
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        soldier_sight_fields(slot, in.soldier[slot]);
+    for (int d = 0; d < MAX_DOORS; ++d)
+        door_sight_fields(mission.doors[d], in.door[d]);
     for (int i = 0; i < MAX_ITEMS; ++i) {
         const ITEM &item = mission.items[i];
         const int fields[4] = {item.type, item.x, item.y, item.blocks};
         std::memcpy(in.item[i], fields, sizeof fields);
     }
-    for (int e = 0; e < MAX_ENEMIES; ++e) {
-        const int fields[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
-        std::memcpy(in.enemy[e], fields, sizeof fields);
-    }
+    for (int e = 0; e < MAX_ENEMIES; ++e)
+        enemy_sight_fields(e, in.enemy[e]);
     for (int i = 0; i < MAX_ENEMY_SPAWNS; ++i) {
         const ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
         const int fields[3] = {spawn.x, spawn.y, spawn.discovered};
@@ -309,19 +317,20 @@ void capture_sight_inputs(SIGHT_INPUTS &in) {
 bool board_is(const SIGHT_INPUTS &recorded) {
     const MISSION &mission = current_mission_record();
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &s = current_soldier(slot);
-        const int fields[6] = {s.status, s.x, s.y, s.facing, s.weapon, s.ammo};
+        int fields[6];
+        soldier_sight_fields(slot, fields);
         if (std::memcmp(recorded.soldier[slot], fields, sizeof fields) != 0)
             return false;
     }
     for (int e = 0; e < MAX_ENEMIES; ++e) {
-        const int fields[3] = {enemies[e].x, enemies[e].y, enemies[e].amount};
+        int fields[3];
+        enemy_sight_fields(e, fields);
         if (std::memcmp(recorded.enemy[e], fields, sizeof fields) != 0)
             return false;
     }
     for (int d = 0; d < MAX_DOORS; ++d) {
-        const DOOR &door = mission.doors[d];
-        const int fields[4] = {door.kind, door.x, door.y, door.state};
+        int fields[4];
+        door_sight_fields(mission.doors[d], fields);
         if (std::memcmp(recorded.door[d], fields, sizeof fields) != 0)
             return false;
     }
