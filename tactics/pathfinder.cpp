@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/message_log.h"
 #include "core/platform.h"
@@ -64,8 +65,19 @@ constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something 
 static unsigned char floor_kind[FIELD_CELLS];
 static bool floor_ready = false;
 
+// The logic grid and phase the floor was last made from.
+static int floor_logic[LOGIC_CELLS];
+static int floor_enemy_phase = -1;
+
 static void read_floor() {
     const MISSION &m = current_mission_record();
+    static_assert(sizeof floor_logic == sizeof m.logic, "the floor keeps the whole logic grid");
+    int enemy_phase = ai_turn != 0 ? 1 : 0;
+    if (floor_enemy_phase == enemy_phase &&
+        std::memcmp(floor_logic, m.logic, sizeof floor_logic) == 0)
+        return;
+    std::memcpy(floor_logic, m.logic, sizeof floor_logic);
+    floor_enemy_phase = enemy_phase;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
             int logic = m.logic[x * LOGIC_STRIDE + y];
