@@ -978,7 +978,7 @@ void keep_trace(int slot, int last_ring) {
     for (int i = 0; i < record.seen_count; ++i)
         record.seen_values[i] = int8_t(soldier.vision[record.seen_cells[i]]);
     record.pass = pass_number;
-    record.valid = los_reuse_traces;
+    record.valid = 1;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.
@@ -1010,7 +1010,8 @@ void rebuild_soldier_grid(int slot) {
     }
     std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
     soldier.vision[own] = VISION_SEEN;
-    ring_work.seen_cells = record.seen_cells;
+    static uint16_t unkept_cells[MAP_CELLS]; // the cells a pass that keeps nothing saw
+    ring_work.seen_cells = los_reuse_traces ? record.seen_cells : unkept_cells;
     ring_work.seen_count = 0;
     ring_work.seen_cells[ring_work.seen_count++] = uint16_t(own);
     const int last_ring = trace_soldier_sight(slot);
@@ -1018,7 +1019,8 @@ void rebuild_soldier_grid(int slot) {
         ungrade_closed_doors(soldier);
     else
         grade_vision_cone(slot);
-    keep_trace(slot, last_ring);
+    if (los_reuse_traces)
+        keep_trace(slot, last_ring);
 }
 
 } // namespace
@@ -1026,8 +1028,12 @@ void rebuild_soldier_grid(int slot) {
 int update_squad_los() {
     new_cells_explored = 0;
     los_kept_traces = 0;
-    pass_number += 1;
-    if (build_sight_index())
+    // A pass that keeps nothing leaves the kept traces to the next pass, as long as it found
+    // the board as the last pass left it.
+    pass_number += los_reuse_traces ? 1 : 0;
+    const int walls_rebuilt = build_sight_index();
+    if (walls_rebuilt ||
+        (!los_reuse_traces && (record_cells.change_count > 0 || record_cells.doors_changed)))
         for (TRACE_RECORD &record : trace_records)
             record.valid = 0;
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {

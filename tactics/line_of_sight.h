@@ -13,6 +13,8 @@ extern int new_cells_explored;        // this pass explored a cell for the first
 extern int los_shortcuts;
 // 1 (the default): a soldier whose trace would read nothing that changed since his last one,
 // and whose grid still holds what it gave, keeps that grid. The grids are the same either way.
+// 0: every soldier is traced afresh; what was kept stays for the next pass when this one found
+// the board unchanged (for comparing the two on the same board).
 extern int los_reuse_traces;
 extern int los_kept_traces; // soldiers whose grid the last pass kept
 

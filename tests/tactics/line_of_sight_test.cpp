@@ -571,49 +571,50 @@ void change_something(int size) {
 }
 
 // A pass that keeps the grids of soldiers whose trace would read nothing new must give the
-// grids and explored cells of walking every ray afresh, pass after pass, whatever changed in
-// between; the flags of a group step follow the grids.
+// grids and explored cells of walking every ray afresh (on the index, which the tests above tie
+// to the board), pass after pass, whatever changed in between.
 TEST(LineOfSight, KeptTracesGiveTheGridsOfTracingAfresh) {
-    constexpr int SIZE = 16;
     static int got[SQUAD_SIZE][MAP_CELLS], before[SQUAD_SIZE][MAP_CELLS];
-    static int explored_got[MAP_CELLS], explored_before[MAP_CELLS], flags[MAP_CELLS];
+    static int explored_got[MAP_CELLS], explored_before[MAP_CELLS];
+    auto save = [](int(&grids)[SQUAD_SIZE][MAP_CELLS], int(&explored)[MAP_CELLS]) {
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(current_soldier(slot).vision, MAP_CELLS, grids[slot]);
+        std::copy_n(explored_cells, MAP_CELLS, explored);
+    };
+    auto restore = [](int(&grids)[SQUAD_SIZE][MAP_CELLS], int(&explored)[MAP_CELLS]) {
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(grids[slot], MAP_CELLS, current_soldier(slot).vision);
+        std::copy_n(explored, MAP_CELLS, explored_cells);
+    };
     int kept = 0;
-    for (unsigned seed = 1; seed <= 4; ++seed) {
-        load_random_board(seed, SIZE, seed % 2 ? 8 : 30);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        const int size = seed % 2 ? 16 : 30;
+        load_random_board(seed, size, size == 16 ? 8 : 30);
         for (int k = 0; k < 4; ++k)
             fixture_item(ITEM_CRATE, -1, -1, 1); // off the map until moved
+        current_mission_record().scanner_mode = 1;
         update_squad_los();
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < 60; ++step) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
-            change_something(SIZE);
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-            std::copy_n(explored_cells, MAP_CELLS, explored_before);
-            update_squad_los();
+            change_something(size);
+            save(before, explored_before);
+            const int uncovered = update_squad_los();
             kept += los_kept_traces;
+            save(got, explored_got);
+            restore(before, explored_before);
+            los_reuse_traces = los_shortcuts = 0;
+            const int uncovered_afresh = update_squad_los();
+            los_reuse_traces = los_shortcuts = 1;
+            ASSERT_EQ(uncovered, uncovered_afresh);
             for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                std::copy_n(current_soldier(slot).vision, MAP_CELLS, got[slot]);
-            std::copy_n(explored_cells, MAP_CELLS, explored_got);
-            std::fill_n(flags, MAP_CELLS, 0);
-            flag_cells_the_squad_sees(flags);
-            for (int cell = 0; cell < MAP_CELLS; ++cell)
-                ASSERT_EQ(flags[cell],
-                          get_squad_visibility(cell / MAP_SIZE, cell % MAP_SIZE, 1, -1, 0) > 0);
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-            std::copy_n(explored_before, MAP_CELLS, explored_cells);
-            plain_squad_los();
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
                 ASSERT_TRUE(
                     std::equal(got[slot], got[slot] + MAP_CELLS, current_soldier(slot).vision))
                     << "soldier " << slot;
-                // The grids as the pass left them, so that it may keep them.
-                std::copy_n(got[slot], MAP_CELLS, current_soldier(slot).vision);
-            }
             ASSERT_TRUE(std::equal(explored_got, explored_got + MAP_CELLS, explored_cells));
+            restore(got, explored_got); // the grids as the pass that keeps left them
         }
     }
-    EXPECT_GT(kept, 600); // most soldiers were not traced again
+    EXPECT_GT(kept, 2000); // most soldiers were not traced again
 }
 
 // What a soldier carries and the doors his flamer passes over count as much as the board: a
