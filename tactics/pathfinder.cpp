@@ -82,25 +82,24 @@ static void read_floor() {
 }
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
-// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked when
-// a field starts and asked once each; the board does not change while a plan is made.
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
+// per plan (the board does not change while a plan is made) and once per field outside a plan,
+// and each is asked once.
 static unsigned occupied_stamp[FIELD_CELLS];
 static unsigned enterable_stamp[FIELD_CELLS];
 static int enterable[FIELD_CELLS];
+static unsigned occupancy_stamp = 1;
+static bool occupancy_ready = false;
 
 static void mark_occupied(int x, int y) {
     if (is_on_map(x, y))
-        occupied_stamp[field_index(x, y)] = step_field_stamp;
+        occupied_stamp[field_index(x, y)] = occupancy_stamp;
 }
 
 static bool planning = false;
 
-static void start_step_field() {
-    step_field_stamp++;
-    if (!planning || !floor_ready) {
-        read_floor();
-        floor_ready = planning;
-    }
+static void mark_board_occupancy() {
+    occupancy_stamp++;
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
@@ -114,13 +113,25 @@ static void start_step_field() {
         mark_occupied(enemy.x, enemy.y);
 }
 
+static void start_step_field() {
+    step_field_stamp++;
+    if (!planning || !floor_ready) {
+        read_floor();
+        floor_ready = planning;
+    }
+    if (!planning || !occupancy_ready) {
+        mark_board_occupancy();
+        occupancy_ready = planning;
+    }
+}
+
 // Cell i of the field, (x, y) on the map.
 static int can_flood_enter(int i, int x, int y) {
-    if (occupied_stamp[i] != step_field_stamp)
+    if (occupied_stamp[i] != occupancy_stamp)
         return (floor_kind[i] & FLOOR_OPEN) != 0;
-    if (enterable_stamp[i] != step_field_stamp) {
+    if (enterable_stamp[i] != occupancy_stamp) {
         enterable[i] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[i] = step_field_stamp;
+        enterable_stamp[i] = occupancy_stamp;
     }
     return enterable[i];
 }
@@ -491,8 +502,20 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
                            *end = search_steps + edges_end[h];
          step < end; step++) {
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
-        if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[step->to], next_cost))
-            visit_hub<ENTRY, CUTS>(step->to, next_cost, next_depth, next_n);
+        int to = step->to;
+        if (next_depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[to], next_cost))
+            continue;
+        // A visit that would stop at once is done here: the hub takes the cost (and its place
+        // on the path) and goes no further.
+        if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
+                  : CUTS && searcher_enemy->target_hub != -1 &&
+                        searcher_enemy->path_score < next_cost) {
+            search_best[to] = next_cost;
+            if (!ENTRY)
+                hub_path_stack[next_n] = to;
+            continue;
+        }
+        visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
@@ -685,9 +708,13 @@ static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int
             return;
         int next_facing = choice == 0 || turned ? facing : n;
         int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost == STEP_UNREACHED || m_cost >= c) && can_flood_enter(mi, mx, my) == 1)
-            flood_cell(enemy, next_facing, mi, mx, my, c + 1 + noise_map[mx * MAP_SIZE + my],
-                       next_turned);
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || can_flood_enter(mi, mx, my) != 1)
+            continue;
+        int next_cost = c + 1 + noise_map[mx * MAP_SIZE + my];
+        // A cell already reached as cheaply is left at once, unless it is the goal.
+        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+            continue;
+        flood_cell(enemy, next_facing, mi, mx, my, next_cost, next_turned);
     }
 }
 
@@ -817,7 +844,7 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     }
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = false;
+    edges_ready = floor_ready = occupancy_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))

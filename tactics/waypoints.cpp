@@ -552,14 +552,20 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, in
     return KEEP_ALL;
 }
 
-// The slopes in each direction of the lines from (x0, y0) that may pass near a changed cell. A
+// The slopes in each direction of the lines from the region's cell that may pass near a cell
+// that changed in the region. A
 // walk's cells at step k lie within 1.5 cells along of t * slope for t from k - 0.4 to k + 1 (its
 // corner one line back): the slopes kept are those within 3 cells of a changed cell.
-static void find_changed_slopes(int x0, int y0, bool straight, SLOPES near[4]) {
+static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
+    int x0 = region.x, y0 = region.y;
     for (int i = 0; i < changed_count; i++) {
         int x = changed_x[i], y = changed_y[i];
+        // A line away from the cells that changed in the region runs as before up to where it
+        // stopped, so the cells that changed outside it cannot touch it.
+        if (!region_touches(region, x, y))
+            continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {
             if (away[d] < 0)
@@ -645,7 +651,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
                                  const int *old_ends, int old_count, std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(from.x, from.y, is_straight_line_hub(start) != 0, near);
+    find_changed_slopes(region, is_straight_line_hub(start) != 0, near);
     for (int i = 0; i < old_count; i++) {
         int end = old_ends[i], length;
         double slope;
@@ -744,8 +750,11 @@ void link_hubs() {
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
             reuse[h] = reuse_of_lines(last, next, cell);
-        if (reuse[h] != KEEP_ALL)
+        // A hub swept again in part keeps its reach, which takes in every hub now.
+        if (reuse[h] == SWEEP_ALL)
             find_sweep_reach(h, reaches[h]);
+        else
+            std::copy(last.reach[cell], last.reach[cell] + 4, reaches[h]);
         if (reuse[h] != SWEEP_ALL)
             region_kept[size_t(last.region_slot[cell])] = 1;
     }
@@ -782,12 +791,8 @@ void link_hubs() {
                 lay_line(h, end);
             continue;
         }
-        // A region swept in part reaches as far as both its sweeps did.
         for (int d = 0; d < 4; d++)
-            next.reach[cell][d] = reuse[h] == KEEP_ALL ? last.reach[cell][d]
-                                  : reuse[h] == SWEEP_CHANGED
-                                      ? std::min(last.reach[cell][d], reaches[h][d])
-                                      : reaches[h][d];
+            next.reach[cell][d] = reaches[h][d];
         next.lines_begin[cell] = begin;
         next.lines_count[cell] = int(next.ends.size()) - begin;
         for (int i = begin; i < int(next.ends.size()); i++)

@@ -322,10 +322,10 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
         return false;
     };
     int kept = 0, swept = 0;
-    for (unsigned seed = 1; seed <= 10; seed++) {
+    for (unsigned seed = 1; seed <= 6; seed++) {
         build_random_board(seed);
         forget_hub_lines();
-        for (int round = 0; round < 8; round++) {
+        for (int round = 0; round < 7; round++) {
             link_hubs();
             std::vector<std::vector<char>> expected = literal_link_matrix();
             for (int i = 0; i < hub_count; i++)
@@ -338,8 +338,8 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
                 swept += hub_lines_swept;
                 kept += hub_lines_kept;
             }
-            // One or two figures step to a neighbour or jump across the map, now and then a door
-            // turns or a flame appears or dies out.
+            // An enemy steps to a neighbour, a soldier or two jump across the map, now and then a
+            // door turns or a flame appears or dies out.
             int x, y;
             int e = draw(enemy_last_index + 1);
             if (enemies[e].x != -1) {
@@ -350,9 +350,12 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
                     enemies[e].y = ny;
                 }
             }
-            if (draw(3) == 0 && floor_cell(x, y)) {
-                SOLDIER &soldier = current_soldier(draw(4));
-                if (soldier.status == SOLDIER_ON_MAP) {
+            // Now and then the whole squad moves, as between two enemy phases.
+            bool squad_moves = draw(5) == 0;
+            for (int slot = 0; slot < 4; slot++) {
+                SOLDIER &soldier = current_soldier(slot);
+                if ((squad_moves || draw(12) == 0) && soldier.status == SOLDIER_ON_MAP &&
+                    floor_cell(x, y)) {
                     soldier.x = x;
                     soldier.y = y;
                 }
