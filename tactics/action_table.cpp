@@ -412,7 +412,8 @@ int perform_offered_action(int code, int door_index, int aim_x, int aim_y) {
     bool on_overwatch = acting().overwatch > 0;
     SCRIPTED_CHOICE choice = {code, door_index, aim_x, aim_y, 0, 0};
     offer_soldier_actions(scripted_visitor, &choice);
-    refresh_item_underfoot();
+    if (choice.executed) // the checks alone move no item
+        refresh_item_underfoot();
     acting_soldier_in_flames = 0;
     if (choice.executed && on_overwatch)
         fire_mode = 0;

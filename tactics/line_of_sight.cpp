@@ -921,12 +921,24 @@ bool squad_mate_sees(int slot, int cell) {
     return false;
 }
 
-// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
-bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
+// A pass checks every kept grid whole, so the count runs as wide as the processor allows.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define AS_WIDE_AS_THE_PROCESSOR __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define AS_WIDE_AS_THE_PROCESSOR
+#endif
+
+// How many cells of the grid differ from a fresh grid.
+AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const int *grid) {
     int differing = 0;
     for (int cell = 0; cell < MAP_CELLS; ++cell)
-        differing += soldier.vision[cell] != sight_index.fresh_grid[cell];
-    if (differing != record.seen_count)
+        differing += grid[cell] != sight_index.fresh_grid[cell];
+    return differing;
+}
+
+// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
+bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
+    if (cells_not_fresh(soldier.vision) != record.seen_count)
         return false;
     for (int i = 0; i < record.seen_count; ++i)
         if (soldier.vision[record.seen_cells[i]] != record.seen_values[i])

@@ -372,6 +372,28 @@ void enemies_seen(uint8_t (&seen)[SQUAD_SIZE][MAX_ENEMIES]) {
     }
 }
 
+// Whether a pass after this one could see differently. Soldier s, traced, asks whether the squad
+// sees an enemy's cell: soldiers before him answer from the grids this pass built, those after
+// him from the grids it started from, a second pass from the grids this one built. So it can
+// only see differently when what the soldiers after him saw of the enemy changed, and no
+// soldier before him sees it now.
+bool sight_of_enemies_changed(const uint8_t (&before)[SQUAD_SIZE][MAX_ENEMIES],
+                              const uint8_t (&after)[SQUAD_SIZE][MAX_ENEMIES]) {
+    for (int e = 0; e < MAX_ENEMIES; ++e) {
+        bool later_before = false, later_after = false;
+        for (int s = SQUAD_SIZE - 1; s >= 0; --s) {
+            bool earlier_after = false;
+            for (int t = 0; t < s; ++t)
+                earlier_after = earlier_after || after[t][e];
+            if (later_before != later_after && !earlier_after)
+                return true;
+            later_before = later_before || before[s][e];
+            later_after = later_after || after[s][e];
+        }
+    }
+    return false;
+}
+
 bool sight_is_settled() {
     if (!settled.valid || !board_is(settled.inputs))
         return false;
@@ -388,7 +410,7 @@ int run_recorded_pass() {
     enemies_seen(seen_before);
     int uncovered = update_squad_los();
     enemies_seen(settled.seen);
-    settled.valid = std::memcmp(seen_before, settled.seen, sizeof seen_before) == 0 &&
+    settled.valid = !sight_of_enemies_changed(seen_before, settled.seen) &&
                     !pass_changed_the_board(settled.inputs);
     return uncovered;
 }
