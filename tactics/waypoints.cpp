@@ -483,11 +483,11 @@ static void record_clear_line(int from, int to) {
 // Whether the line from a start hub to another is clear depends on the cells its sweep looked at
 // and their neighbours alone, and which hubs it reaches on the hubs found there. So after each
 // linking every start hub's region and the end cells of its clear lines are kept, by the start
-// hub's cell, with what every cell held for the lines. The next linking sweeps again only from a
-// hub that is new (its cell held something else), whose region holds a cell that changed, or
-// whose sweep must now reach farther; every other hub keeps its clear lines, whatever numbers the
-// hubs at their ends carry now. The links are then laid from the lines as the plain loops order
-// them.
+// hub's cell, with what every cell held for the lines. The next linking sweeps afresh from a hub
+// that is new (its cell held something else) or must now reach farther; a hub whose region holds
+// a cell that changed sweeps again the slopes that pass near such cells only; every other hub
+// keeps its clear lines, whatever numbers the hubs at their ends carry now. The links are then
+// laid from the lines as the plain loops order them.
 
 // What a cell holds for the lines: free, closed, crowded, or the one hub there by its type, and
 // whether a line may end beside it.
@@ -510,7 +510,7 @@ struct LINE_MEMO {
     bool ready = false;
     int key[MAP_CELLS];         // line_cell_key at the last linking
     int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
-    int reach[MAP_CELLS][4];    // how far its sweep went in each direction
+    int reach[MAP_CELLS][4];    // how far its sweeps went in each direction; every hub lies within
     int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells
     int lines_count[MAP_CELLS];
     std::vector<int> ends;
