@@ -379,13 +379,18 @@ void enemies_seen(uint8_t (&seen)[SQUAD_SIZE][MAX_ENEMIES]) {
 // soldier before him sees it now.
 bool sight_of_enemies_changed(const uint8_t (&before)[SQUAD_SIZE][MAX_ENEMIES],
                               const uint8_t (&after)[SQUAD_SIZE][MAX_ENEMIES]) {
+    if (std::memcmp(before, after, sizeof before) == 0)
+        return false;
     for (int e = 0; e < MAX_ENEMIES; ++e) {
+        bool earlier_after[SQUAD_SIZE], seen_earlier = false, changed = false;
+        for (int s = 0; s < SQUAD_SIZE; ++s) {
+            earlier_after[s] = seen_earlier;
+            seen_earlier = seen_earlier || after[s][e];
+            changed = changed || before[s][e] != after[s][e];
+        }
         bool later_before = false, later_after = false;
-        for (int s = SQUAD_SIZE - 1; s >= 0; --s) {
-            bool earlier_after = false;
-            for (int t = 0; t < s; ++t)
-                earlier_after = earlier_after || after[t][e];
-            if (later_before != later_after && !earlier_after)
+        for (int s = SQUAD_SIZE - 1; changed && s >= 0; --s) {
+            if (later_before != later_after && !earlier_after[s])
                 return true;
             later_before = later_before || before[s][e];
             later_after = later_after || after[s][e];
