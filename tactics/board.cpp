@@ -2,6 +2,9 @@
 #include "tactics/board.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "core/message_log.h"
 #include "core/platform.h"
@@ -45,11 +48,30 @@ void cell_in_front(int x, int y, int facing, int &fx, int &fy) {
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
+//
+// The tables are read in full at every query, so a record is first tested by its cell: its x and
+// y lie side by side and are read as one number.
+
+static uint64_t cell_key(int x, int y) {
+    const int cell[2] = {x, y};
+    uint64_t key;
+    std::memcpy(&key, cell, sizeof key);
+    return key;
+}
+
+template <typename RECORD> static bool stands_on(const RECORD &record, uint64_t key) {
+    static_assert(offsetof(RECORD, y) == offsetof(RECORD, x) + sizeof(int),
+                  "y follows x in the record");
+    uint64_t cell;
+    std::memcpy(&cell, &record.x, sizeof cell);
+    return cell == key;
+}
 
 static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
+    const uint64_t key = cell_key(x, y);
     for (int s = 0; s < SQUAD_SIZE; s++) {
         const SOLDIER &soldier = current_soldier(s);
-        if (soldier.status != SOLDIER_ON_MAP || soldier.x != x || soldier.y != y)
+        if (!stands_on(soldier, key) || soldier.status != SOLDIER_ON_MAP)
             continue;
         if (soldier_rule == 1) {
             if (mover < 0 || !move_group_flags[s])
@@ -61,17 +83,18 @@ static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
 }
 
 static bool door_blocks(int x, int y) {
-    for (int d = 0; d < MAX_DOORS; d++) {
-        const DOOR &door = mission().doors[d];
-        if (door.x == x && door.y == y && (door.state == DOOR_CLOSED || door_animating[d]))
+    const uint64_t key = cell_key(x, y);
+    const DOOR *doors = mission().doors;
+    for (int d = 0; d < MAX_DOORS; d++)
+        if (stands_on(doors[d], key) && (doors[d].state == DOOR_CLOSED || door_animating[d]))
             return true;
-    }
     return false;
 }
 
 static bool item_blocks(int x, int y, int mover) {
+    const uint64_t key = cell_key(x, y);
     for (const ITEM &item : mission().items) {
-        if (item.type == -1 || item.x != x || item.y != y || item.blocks != 1)
+        if (!stands_on(item, key) || item.type == -1 || item.blocks != 1)
             continue;
         if (item.type == ITEM_FLAME) {
             if (ai_turn == 0 && acting_soldier_in_flames)
@@ -88,8 +111,9 @@ static bool item_blocks(int x, int y, int mover) {
 static bool enemy_blocks(int x, int y, int enemy_rule) {
     if (enemy_rule != 0 && enemy_rule != 1)
         return false;
+    const uint64_t key = cell_key(x, y);
     for (const ENEMY &enemy : enemies) {
-        if (enemy.x != x || enemy.y != y)
+        if (!stands_on(enemy, key))
             continue;
         if (enemy_rule == 0 || enemy.amount == BLIP_REVEALED || enemy.amount == 6)
             return true;
@@ -131,8 +155,9 @@ int find_soldier_at(int x, int y, int except) {
 int find_enemy_at(int x, int y) {
     if (!is_on_map(x, y))
         return -1;
+    const uint64_t key = cell_key(x, y);
     for (int e = 0; e < MAX_ENEMIES; e++)
-        if (enemies[e].x == x && enemies[e].y == y)
+        if (stands_on(enemies[e], key))
             return e;
     return -1;
 }
@@ -150,22 +175,22 @@ int find_enemy_moving_to(int e, int x, int y) {
 int find_door_at(int x, int y, int closed_only) {
     if (!is_on_map(x, y))
         return -1;
-    for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
-        const DOOR &door = mission().doors[d];
-        if (door.x == x && door.y == y && (!closed_only || door.state == DOOR_CLOSED))
+    const uint64_t key = cell_key(x, y);
+    const DOOR *doors = mission().doors;
+    for (int d = 0; d < door_count && d < MAX_DOORS; d++)
+        if (stands_on(doors[d], key) && (!closed_only || doors[d].state == DOOR_CLOSED))
             return d;
-    }
     return -1;
 }
 
 int find_item_at(int x, int y, int want_type) {
     if (!is_on_map(x, y))
         return -1;
-    for (int i = 0; i < MAX_ITEMS; i++) {
-        const ITEM &item = mission().items[i];
-        if (item.type != -1 && item.x == x && item.y == y)
-            return want_type ? item.type : i;
-    }
+    const uint64_t key = cell_key(x, y);
+    const ITEM *items = mission().items;
+    for (int i = 0; i < MAX_ITEMS; i++)
+        if (stands_on(items[i], key) && items[i].type != -1)
+            return want_type ? items[i].type : i;
     return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/message_log.h"
 #include "core/platform.h"
@@ -64,8 +65,19 @@ constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something 
 static unsigned char floor_kind[FIELD_CELLS];
 static bool floor_ready = false;
 
+// The logic grid and phase the floor was last made from.
+static int floor_logic[LOGIC_CELLS];
+static int floor_enemy_phase = -1;
+
 static void read_floor() {
     const MISSION &m = current_mission_record();
+    static_assert(sizeof floor_logic == sizeof m.logic, "the floor keeps the whole logic grid");
+    int enemy_phase = ai_turn != 0 ? 1 : 0;
+    if (floor_enemy_phase == enemy_phase &&
+        std::memcmp(floor_logic, m.logic, sizeof floor_logic) == 0)
+        return;
+    std::memcpy(floor_logic, m.logic, sizeof floor_logic);
+    floor_enemy_phase = enemy_phase;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
             int logic = m.logic[x * LOGIC_STRIDE + y];
@@ -301,6 +313,8 @@ static void note_search_hub(int h) {
     }
 }
 
+static bool target_floor_ready = false; // the floors below hold for the tables
+
 static void build_search_edges() {
     int count = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -329,7 +343,82 @@ static void build_search_edges() {
         edges_end[h] = count;
     }
     edges_ready = true;
+    target_floor_ready = false;
 }
+
+// The cheapest a path from each hub to any target can still cost, before the enemy's
+// aggressiveness: a search of the links backwards from every target. A mode-0 search that holds
+// a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub; it
+// stops there, as it stops where the cost alone is dearer. What it takes is the same (every hub
+// it would have gone on to is as hopeless, and no hub still in reach is kept from being
+// visited); only the best costs left in the hubs differ, which debug mode shows, so it does not
+// stop early there.
+constexpr long long NO_TARGET_FLOOR = 1LL << 40;
+static long long target_floor[MAX_HUBS];
+static bool target_floor_usable = false;
+static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
+static int floor_in_cost[MAX_SEARCH_EDGES];
+
+static void find_target_floor() {
+    target_floor_ready = true;
+    target_floor_usable = false;
+    int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
+    for (int h = 0; h <= hub_count; h++)
+        floor_in_start[h] = 0;
+    for (int h = 0; h < hub_count; h++) {
+        if (edges_overflow[h])
+            return;
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            if (search_edges[k].enemy_cost < 0)
+                return;
+            floor_in_start[search_edges[k].to + 1]++;
+        }
+    }
+    for (int h = 0; h < hub_count; h++)
+        floor_in_start[h + 1] += floor_in_start[h];
+    static int fill[MAX_HUBS];
+    for (int h = 0; h < hub_count; h++)
+        fill[h] = floor_in_start[h];
+    for (int h = 0; h < hub_count; h++)
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            int slot = fill[search_edges[k].to]++;
+            floor_in_from[slot] = h;
+            floor_in_cost[slot] = search_edges[k].enemy_cost;
+        }
+    (void)count;
+    // Dijkstra's search from the targets, on a heap of (floor, hub).
+    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
+    int heap_size = 0;
+    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
+        return a.first > b.first;
+    };
+    for (int h = 0; h < hub_count; h++) {
+        bool target = (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) != 0;
+        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+        if (target)
+            heap[heap_size++] = {0, h};
+    }
+    std::make_heap(heap, heap + heap_size, later);
+    while (heap_size > 0) {
+        std::pop_heap(heap, heap + heap_size, later);
+        auto [floor, h] = heap[--heap_size];
+        if (floor != target_floor[h])
+            continue;
+        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
+            int from = floor_in_from[k];
+            long long through = floor + floor_in_cost[k];
+            if (through < target_floor[from]) {
+                target_floor[from] = through;
+                heap[heap_size++] = {through, from};
+                std::push_heap(heap, heap + heap_size, later);
+            }
+        }
+    }
+    target_floor_usable = true;
+}
+
+// The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early.
+static long long floor_scale = 0;
 
 // One search's view of the tables: each link's hub, distance and cost for this searcher.
 struct SEARCH_STEP {
@@ -482,7 +571,8 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             return;
     } else {
         hub_path_stack[n] = h;
-        if (CUTS && searcher_enemy->target_hub != -1 && searcher_enemy->path_score < cost)
+        if (CUTS && searcher_enemy->target_hub != -1 &&
+            searcher_enemy->path_score < cost + floor_scale * target_floor[h])
             return;
     }
     if (kind & searcher_targets) {
@@ -509,7 +599,7 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         // on the path) and goes no further.
         if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
                   : CUTS && searcher_enemy->target_hub != -1 &&
-                        searcher_enemy->path_score < next_cost) {
+                        searcher_enemy->path_score < next_cost + floor_scale * target_floor[to]) {
             search_best[to] = next_cost;
             if (!ENTRY)
                 hub_path_stack[next_n] = to;
@@ -567,8 +657,16 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         }
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = 0;
+        floor_scale = 0;
+        if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
+            if (!target_floor_ready)
+                find_target_floor();
+            if (target_floor_usable)
+                floor_scale = enemies[e].aggressive;
+        }
         if (h != -1)
             visit_first_hub(e, h, 0, 0, 0);
+        floor_scale = 0;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;

@@ -285,11 +285,29 @@ struct SWEEP_REGION {
     int x, y;     // the start hub's cell
     int steps[4]; // the steps swept in each direction
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
+    int min_x, max_x, min_y, max_y; // the box around every run
 };
 static SWEEP_REGION *sweep_region = nullptr; // the region being marked, if any
 
+// The run from..to along grid line `line`, at step k of direction d.
+static void note_run(SWEEP_REGION &region, int d, int k, int line, int from, int to) {
+    region.from[d][k] = short(std::max(from, -MAP_SIZE));
+    region.to[d][k] = short(std::min(to, 2 * MAP_SIZE));
+    region.steps[d] = k;
+    if (from > to)
+        return;
+    bool along_x = d < 2;
+    region.min_x = std::min(region.min_x, along_x ? line : from);
+    region.max_x = std::max(region.max_x, along_x ? line : to);
+    region.min_y = std::min(region.min_y, along_x ? from : line);
+    region.max_y = std::max(region.max_y, along_x ? to : line);
+}
+
 // Whether cell (x, y) lies near a run of the region.
 static bool region_touches(const SWEEP_REGION &region, int x, int y) {
+    if (x < region.min_x - 2 || x > region.max_x + 2 || y < region.min_y - 2 ||
+        y > region.max_y + 2)
+        return false;
     const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
     for (int d = 0; d < 4; d++) {
         int along = d < 2 ? y : x;
@@ -381,11 +399,9 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
                 }
         }
     }
-    if (sweep_region) {
-        sweep_region->from[direction][k] = short(std::max(marked_from, -MAP_SIZE));
-        sweep_region->to[direction][k] = short(std::min(marked_to, 2 * MAP_SIZE));
-        sweep_region->steps[direction] = k;
-    }
+    if (sweep_region)
+        note_run(*sweep_region, direction, k, along_x ? x0 + sign * k : y0 + sign * k, marked_from,
+                 marked_to);
     // Sorted by their lower ends; there are a few at each step.
     int kept = 0;
     for (int i = 0; i < kills; i++) {
@@ -615,8 +631,8 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPE
 // lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
                            std::vector<int> &ends, const SLOPES *only = nullptr) {
-    region.x = hubs[start].x;
-    region.y = hubs[start].y;
+    region.x = region.min_x = region.max_x = hubs[start].x;
+    region.y = region.min_y = region.max_y = hubs[start].y;
     region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
     sweep_region = &region;
     sweep_lines_from(start, reach, only);
@@ -643,6 +659,10 @@ static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
         }
         region.steps[d] = std::max(region.steps[d], more.steps[d]);
     }
+    region.min_x = std::min(region.min_x, more.min_x);
+    region.max_x = std::max(region.max_x, more.max_x);
+    region.min_y = std::min(region.min_y, more.min_y);
+    region.max_y = std::max(region.max_y, more.max_y);
 }
 
 // Sweeps from hub `start` again only along the slopes that pass near a changed cell: its lines
