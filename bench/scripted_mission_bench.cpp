@@ -2,7 +2,6 @@
 // setup to their end: the time the tactical rules take per executed action.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +9,6 @@
 #include "core/mission_file.h"
 #include "core/platform.h"
 #include "core/records.h"
-#include "tactics/orders.h"
 #include "tests/tactics/fixtures.h"
 #include "tests/tactics/scripted_player.h"
 
@@ -39,7 +37,6 @@ void BM_ScriptedMission(benchmark::State &state) {
     BenchFolder folder("");
     SCRIPTED_MISSION_RESULT result;
     double actions = 0;
-    const int skips_before = settled_sight_skips;
     for (auto _ : state) {
         if (!play_data_set_mission(c, m, 1, result)) {
             state.SkipWithError("map not read");
@@ -49,9 +46,6 @@ void BM_ScriptedMission(benchmark::State &state) {
     }
     state.counters["actions"] = double(result.trace.size());
     state.counters["rounds"] = result.rounds;
-    // Sight passes left out in the player's turn because the last one had settled the sight.
-    state.counters["settled_skips"] =
-        double(settled_sight_skips - skips_before) / std::max(actions, 1.0);
     // Seconds per executed action over all the missions played.
     state.counters["per_action"] =
         benchmark::Counter(actions, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1143,29 +1143,3 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
 bool squad_sees(int x, int y) {
     return get_squad_visibility(x, y, 0, -1, 0) > 0;
 }
-
-void flag_cells_the_squad_sees(int flags[MAP_CELLS]) {
-    const int *grids[SQUAD_SIZE];
-    int count = 0;
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP)
-            grids[count++] = soldier.vision;
-    }
-    if (count == 0)
-        return;
-    // A block of cells at a time for all the grids, so that each flag is stored once.
-    constexpr int BLOCK = 16;
-    static_assert(MAP_CELLS % BLOCK == 0, "the map is a whole number of blocks");
-    for (int first = 0; first < MAP_CELLS; first += BLOCK) {
-        int seen[BLOCK] = {};
-        for (int k = 0; k < count; ++k) {
-            const int *grid = grids[k] + first;
-            for (int i = 0; i < BLOCK; ++i)
-                seen[i] |= grid[i] > 0;
-        }
-        int *flag = flags + first;
-        for (int i = 0; i < BLOCK; ++i)
-            flag[i] = seen[i] ? 1 : flag[i]; // a store the loop can widen
-    }
-}

@@ -46,7 +46,3 @@ void grade_vision_cone(int soldier);
 int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule);
 // Some soldier of the squad sees the cell (false off the map).
 bool squad_sees(int x, int y);
-
-// Sets flags[x * 100 + y] to 1 wherever get_squad_visibility(x, y, 1, -1, 0) is above 0, reading
-// the grids of the soldiers on the map directly; other flags stay as they are.
-void flag_cells_the_squad_sees(int flags[100 * 100]);

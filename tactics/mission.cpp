@@ -77,7 +77,6 @@ static bool on_map(int slot) {
 // Every scalar and per-mission table of the running mission back to how a new mission starts.
 // The board itself (the mission record, soldiers, enemies) is laid out by setup.
 void reset_mission_state() {
-    forget_settled_sight();
     // The loop's own.
     round_number = 0;
     ai_turn = 0;
@@ -486,7 +485,6 @@ static void run_player_phase() {
 }
 
 static void run_enemy_turn() {
-    forget_settled_sight(); // the enemy turn moves the board under passes of its own
     if (commander_panel_state == 1)
         animate_commander_panel(0, 1);
     squad_command_points = 0;

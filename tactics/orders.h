@@ -35,15 +35,8 @@ void set_undo_record(int action, int x, int y, int facing, int ap, int cp, int d
 void clear_undo_record();
 // The squad's line of sight as the rules run it: after a pass that uncovered new ground in the
 // fog of war the last action can no longer be undone.
-// A pass that provably would change nothing (the board is the one a pass saw that changed
-// nobody's sight of an enemy) is not run again.
 void run_squad_los();
-// 1 (the default): such passes are skipped; 0 every pass runs; 2 (tests) they run anyway and
-// settled_sight_mismatches counts those that changed something. settled_sight_skips counts them.
-extern int reuse_settled_sight;
-extern int settled_sight_skips, settled_sight_mismatches;
-void forget_settled_sight(); // a new mission, a resume or the enemy turn: the record is gone
-void undo_last_action();     // BACKSPACE
+void undo_last_action(); // BACKSPACE
 // The next head-sweep angle of a soldier on overwatch from a random number the picture draws
 // itself (the sweep is only a picture: it never takes the game's dice).
 int pick_head_turn_target(int slot, int angle, int roll);

@@ -150,8 +150,9 @@ TEST(Actions, AStepFlagsTheSeenCellsAroundTheBlips) {
     select_soldier(0, 0, 0);
     update_squad_los();
     static int everything_seen[MAP_CELLS];
-    std::fill(std::begin(everything_seen), std::end(everything_seen), 0);
-    flag_cells_the_squad_sees(everything_seen);
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        everything_seen[cell] =
+            get_squad_visibility(cell / MAP_SIZE, cell % MAP_SIZE, 1, -1, 0) > 0;
     std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
     step_move_group();
     int flagged = 0;

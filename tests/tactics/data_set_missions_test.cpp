@@ -150,22 +150,6 @@ TEST_P(DataSetMissions, TheSquadFacesAMovingFightingEnemy) {
     EXPECT_GT(fights, 0) << "the enemy never fought";
 }
 
-// A sight pass is skipped where it would rebuild what the last one left; here every skipped pass
-// runs all the same, and must find nothing to change on the way through a whole mission.
-TEST_P(DataSetMissions, ASkippedSightPassWouldChangeNothing) {
-    TempGameFolder folder;
-    start_fixture(4);
-    ASSERT_EQ(load_mission_file(GetParam().c_str(), 0, 0), 1);
-    const int limit = std::min(
-        fixture_mission().round_limit > 0 ? fixture_mission().round_limit : OPEN_MISSION_ROUNDS, 6);
-    reuse_settled_sight = 2;
-    settled_sight_skips = settled_sight_mismatches = 0;
-    play_scripted_mission(limit, nullptr);
-    reuse_settled_sight = 1;
-    EXPECT_GT(settled_sight_skips, 0);
-    EXPECT_EQ(settled_sight_mismatches, 0);
-}
-
 std::string map_name(const testing::TestParamInfo<std::string> &info) {
     std::string name = fs::path(info.param).parent_path().filename().string() + "_" +
                        fs::path(info.param).stem().string();

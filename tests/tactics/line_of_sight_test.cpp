@@ -268,34 +268,6 @@ TEST(LineOfSight, SquadVisibilityModes) {
     EXPECT_EQ(get_squad_visibility(15, 50, 0, -1, 0), 0);
 }
 
-// The flags a group step leaves where the squad looks: every cell some soldier on the map sees,
-// as the squad's visibility says; the grid of a soldier off the map does not count.
-TEST(LineOfSight, FlagsTheCellsTheSquadSees) {
-    start_fixture();
-    load_open_hall();
-    fixture_soldier(0, 10, 50, FACING_EAST, WEAPON_BOLTER);
-    fixture_soldier(1, 60, 20, FACING_NORTH, WEAPON_CLAWS);
-    fixture_soldier(2, 80, 80, FACING_WEST, WEAPON_FLAMER);
-    update_squad_los();
-    current_soldier(2).status = SOLDIER_DEAD;
-    static int flags[MAP_CELLS];
-    std::fill_n(flags, MAP_CELLS, 0);
-    flags[5 * MAP_SIZE + 50] = 1; // behind soldier 0: a flag already set stays
-    flag_cells_the_squad_sees(flags);
-    EXPECT_EQ(flags[5 * MAP_SIZE + 50], 1);
-    EXPECT_EQ(flags[5 * MAP_SIZE + 80], 0); // only the dead soldier saw it
-    int flagged = 0;
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y) {
-            if (x == 5 && y == 50)
-                continue;
-            int want = get_squad_visibility(x, y, 1, -1, 0) > 0;
-            ASSERT_EQ(flags[x * MAP_SIZE + y], want) << x << "," << y;
-            flagged += want;
-        }
-    EXPECT_GT(flagged, 1000);
-}
-
 } // namespace
 
 namespace {
