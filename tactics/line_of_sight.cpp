@@ -921,6 +921,31 @@ bool squad_mate_sees(int slot, int cell) {
     return false;
 }
 
+// The enemy cells within his reach and whether a squad mate sees each now.
+void list_enemies_within_reach(int slot, TRACE_RECORD &record) {
+    record.enemy_count = 0;
+    for (int i = 0; i < record_cells.enemy_count; ++i) {
+        const int cell = record_cells.enemy_cells[i];
+        if (!within_reach(record, cell))
+            continue;
+        record.enemy_cells[record.enemy_count] = cell;
+        record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
+    }
+}
+
+// An alien that came to or left a cell nobody sees, not beside him, changes nothing of his
+// trace: only a ray arriving beside him counts an unseen enemy as a blocker, and a squad mate
+// or he himself must see the cell for it to block or cast a shadow. His grid holds his last
+// trace (checked after), and tracing again would follow it step by step up to a first
+// difference, which there is none of while he does not see the cell. An alien that left the
+// cell was unseen there when he was traced: the check of the enemy cells asks that it still is.
+bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
+    const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+    if (std::abs(x - soldier.x) <= 1 && std::abs(y - soldier.y) <= 1)
+        return false;
+    return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
+}
+
 // A pass checks every kept grid whole, so the count runs as wide as the processor allows.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define AS_WIDE_AS_THE_PROCESSOR __attribute__((target_clones("avx512f", "avx2", "default")))
@@ -957,15 +982,24 @@ bool trace_still_holds(int slot) {
     if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
         return false;
     const uint32_t his_bit = soldier_state_bit(slot);
+    bool enemies_moved = false;
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
-        if (((change.before ^ change.now) & ~his_bit) && within_reach(record, change.cell))
+        const uint32_t changed = (change.before ^ change.now) & ~his_bit;
+        if (changed == 0 || !within_reach(record, change.cell))
+            continue;
+        if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
             return false;
+        enemies_moved = true;
     }
     for (int i = 0; i < record.enemy_count; ++i)
         if (squad_mate_sees(slot, record.enemy_cells[i]) != (record.enemy_seen[i] != 0))
             return false;
-    return grid_holds_trace(soldier, record);
+    if (!grid_holds_trace(soldier, record))
+        return false;
+    if (enemies_moved)
+        list_enemies_within_reach(slot, trace_records[slot]);
+    return true;
 }
 
 void keep_trace(int slot, int last_ring) {
@@ -978,14 +1012,7 @@ void keep_trace(int slot, int last_ring) {
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
     record.reach = last_ring + 1;
-    record.enemy_count = 0;
-    for (int i = 0; i < record_cells.enemy_count; ++i) {
-        const int cell = record_cells.enemy_cells[i];
-        if (!within_reach(record, cell))
-            continue;
-        record.enemy_cells[record.enemy_count] = cell;
-        record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
-    }
+    list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)
         record.seen_values[i] = int8_t(soldier.vision[record.seen_cells[i]]);

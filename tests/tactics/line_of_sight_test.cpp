@@ -542,22 +542,51 @@ void change_something(int size) {
     }
 }
 
+struct SQUAD_GRIDS {
+    int vision[SQUAD_SIZE][MAP_CELLS];
+    int explored[MAP_CELLS];
+};
+
+void save_grids(SQUAD_GRIDS &grids) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, grids.vision[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, grids.explored);
+}
+
+void restore_grids(const SQUAD_GRIDS &grids) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(grids.vision[slot], MAP_CELLS, current_soldier(slot).vision);
+    std::copy_n(grids.explored, MAP_CELLS, explored_cells);
+}
+
+// Runs a pass that keeps what it may, then the same pass from the same grids tracing everyone
+// afresh (with the shortcuts too unless `shortcuts_afresh`), expects the same grids and
+// explored cells, and leaves those of the first. The soldiers the first pass kept.
+int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh) {
+    static SQUAD_GRIDS before, got;
+    save_grids(before);
+    const int uncovered = update_squad_los();
+    const int kept = los_kept_traces;
+    save_grids(got);
+    restore_grids(before);
+    los_reuse_traces = 0;
+    los_shortcuts = shortcuts_afresh;
+    const int uncovered_afresh = update_squad_los();
+    los_reuse_traces = los_shortcuts = 1;
+    EXPECT_EQ(uncovered, uncovered_afresh);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        EXPECT_TRUE(std::equal(got.vision[slot], got.vision[slot] + MAP_CELLS,
+                               current_soldier(slot).vision))
+            << "soldier " << slot;
+    EXPECT_TRUE(std::equal(got.explored, got.explored + MAP_CELLS, explored_cells));
+    restore_grids(got); // the grids as the pass that keeps left them
+    return kept;
+}
+
 // A pass that keeps the grids of soldiers whose trace would read nothing new must give the
 // grids and explored cells of walking every ray afresh (on the index, which the tests above tie
 // to the board), pass after pass, whatever changed in between.
 TEST(LineOfSight, KeptTracesGiveTheGridsOfTracingAfresh) {
-    static int got[SQUAD_SIZE][MAP_CELLS], before[SQUAD_SIZE][MAP_CELLS];
-    static int explored_got[MAP_CELLS], explored_before[MAP_CELLS];
-    auto save = [](int(&grids)[SQUAD_SIZE][MAP_CELLS], int(&explored)[MAP_CELLS]) {
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, grids[slot]);
-        std::copy_n(explored_cells, MAP_CELLS, explored);
-    };
-    auto restore = [](int(&grids)[SQUAD_SIZE][MAP_CELLS], int(&explored)[MAP_CELLS]) {
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(grids[slot], MAP_CELLS, current_soldier(slot).vision);
-        std::copy_n(explored, MAP_CELLS, explored_cells);
-    };
     int kept = 0;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         const int size = seed % 2 ? 16 : 30;
@@ -569,24 +598,39 @@ TEST(LineOfSight, KeptTracesGiveTheGridsOfTracingAfresh) {
         for (int step = 0; step < 60; ++step) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
             change_something(size);
-            save(before, explored_before);
-            const int uncovered = update_squad_los();
-            kept += los_kept_traces;
-            save(got, explored_got);
-            restore(before, explored_before);
-            los_reuse_traces = los_shortcuts = 0;
-            const int uncovered_afresh = update_squad_los();
-            los_reuse_traces = los_shortcuts = 1;
-            ASSERT_EQ(uncovered, uncovered_afresh);
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                ASSERT_TRUE(
-                    std::equal(got[slot], got[slot] + MAP_CELLS, current_soldier(slot).vision))
-                    << "soldier " << slot;
-            ASSERT_TRUE(std::equal(explored_got, explored_got + MAP_CELLS, explored_cells));
-            restore(got, explored_got); // the grids as the pass that keeps left them
+            kept += expect_kept_pass_gives_afresh_grids(0);
+            if (testing::Test::HasFailure())
+                return;
         }
     }
     EXPECT_GT(kept, 2000); // most soldiers were not traced again
+}
+
+// The aliens' turn: one alien steps between two passes, in the fog or in sight, beside a
+// soldier or far off. Soldiers who see neither cell it stood on keep their grids, and every
+// grid is still the one of tracing afresh.
+TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
+    int kept = 0, traced = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        const int size = seed % 2 ? 16 : 30;
+        load_random_board(seed, size, size == 16 ? 8 : 30);
+        for (int k = 0; k < 12; ++k)
+            fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
+        update_squad_los();
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+            ENEMY &enemy = enemies[game_rand() % (enemy_last_index + 1)];
+            if (enemy.x != -1) {
+                enemy.x = std::clamp(enemy.x + game_rand() % 3 - 1, 0, size - 1);
+                enemy.y = std::clamp(enemy.y + game_rand() % 3 - 1, 0, size - 1);
+            }
+            kept += expect_kept_pass_gives_afresh_grids(1);
+            traced += SQUAD_SIZE;
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(kept, traced / 2);
 }
 
 // What a soldier carries and the doors his flamer passes over count as much as the board: a
