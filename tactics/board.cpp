@@ -67,6 +67,21 @@ template <typename RECORD> static bool stands_on(const RECORD &record, uint64_t 
     return cell == key;
 }
 
+// The first of records[from..count) that stands on the cell, else count. Four records are
+// tested at a time, with one branch for the four.
+template <typename RECORD>
+static int next_on_cell(const RECORD *records, int from, int count, uint64_t key) {
+    int i = from;
+    for (; i + 4 <= count; i += 4)
+        if (stands_on(records[i], key) | stands_on(records[i + 1], key) |
+            stands_on(records[i + 2], key) | stands_on(records[i + 3], key))
+            break;
+    for (; i < count; i++)
+        if (stands_on(records[i], key))
+            return i;
+    return count;
+}
+
 static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
     const uint64_t key = cell_key(x, y);
     for (int s = 0; s < SQUAD_SIZE; s++) {
@@ -85,16 +100,20 @@ static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
 static bool door_blocks(int x, int y) {
     const uint64_t key = cell_key(x, y);
     const DOOR *doors = mission().doors;
-    for (int d = 0; d < MAX_DOORS; d++)
-        if (stands_on(doors[d], key) && (doors[d].state == DOOR_CLOSED || door_animating[d]))
+    for (int d = next_on_cell(doors, 0, MAX_DOORS, key); d < MAX_DOORS;
+         d = next_on_cell(doors, d + 1, MAX_DOORS, key))
+        if (doors[d].state == DOOR_CLOSED || door_animating[d])
             return true;
     return false;
 }
 
 static bool item_blocks(int x, int y, int mover) {
     const uint64_t key = cell_key(x, y);
-    for (const ITEM &item : mission().items) {
-        if (!stands_on(item, key) || item.type == -1 || item.blocks != 1)
+    const ITEM *items = mission().items;
+    for (int i = next_on_cell(items, 0, MAX_ITEMS, key); i < MAX_ITEMS;
+         i = next_on_cell(items, i + 1, MAX_ITEMS, key)) {
+        const ITEM &item = items[i];
+        if (item.type == -1 || item.blocks != 1)
             continue;
         if (item.type == ITEM_FLAME) {
             if (ai_turn == 0 && acting_soldier_in_flames)
@@ -112,9 +131,9 @@ static bool enemy_blocks(int x, int y, int enemy_rule) {
     if (enemy_rule != 0 && enemy_rule != 1)
         return false;
     const uint64_t key = cell_key(x, y);
-    for (const ENEMY &enemy : enemies) {
-        if (!stands_on(enemy, key))
-            continue;
+    for (int e = next_on_cell(enemies, 0, MAX_ENEMIES, key); e < MAX_ENEMIES;
+         e = next_on_cell(enemies, e + 1, MAX_ENEMIES, key)) {
+        const ENEMY &enemy = enemies[e];
         if (enemy_rule == 0 || enemy.amount == BLIP_REVEALED || enemy.amount == 6)
             return true;
     }
@@ -156,10 +175,8 @@ int find_enemy_at(int x, int y) {
     if (!is_on_map(x, y))
         return -1;
     const uint64_t key = cell_key(x, y);
-    for (int e = 0; e < MAX_ENEMIES; e++)
-        if (stands_on(enemies[e], key))
-            return e;
-    return -1;
+    int e = next_on_cell(enemies, 0, MAX_ENEMIES, key);
+    return e < MAX_ENEMIES ? e : -1;
 }
 
 int find_enemy_moving_to(int e, int x, int y) {
@@ -177,8 +194,10 @@ int find_door_at(int x, int y, int closed_only) {
         return -1;
     const uint64_t key = cell_key(x, y);
     const DOOR *doors = mission().doors;
-    for (int d = 0; d < door_count && d < MAX_DOORS; d++)
-        if (stands_on(doors[d], key) && (!closed_only || doors[d].state == DOOR_CLOSED))
+    const int count = std::min(door_count, MAX_DOORS);
+    for (int d = next_on_cell(doors, 0, count, key); d < count;
+         d = next_on_cell(doors, d + 1, count, key))
+        if (!closed_only || doors[d].state == DOOR_CLOSED)
             return d;
     return -1;
 }
@@ -188,8 +207,9 @@ int find_item_at(int x, int y, int want_type) {
         return -1;
     const uint64_t key = cell_key(x, y);
     const ITEM *items = mission().items;
-    for (int i = 0; i < MAX_ITEMS; i++)
-        if (stands_on(items[i], key) && items[i].type != -1)
+    for (int i = next_on_cell(items, 0, MAX_ITEMS, key); i < MAX_ITEMS;
+         i = next_on_cell(items, i + 1, MAX_ITEMS, key))
+        if (items[i].type != -1)
             return want_type ? items[i].type : i;
     return -1;
 }
