@@ -616,6 +616,7 @@ void score_entry_points() {
         spawn.path_score = spawn.path_depth = -1;
         spawn.spawned_this_round = 0;
     }
+    hold_search_tables(1);
     for (int i = 0; i < spawn_total(); i++) {
         const ENEMY_SPAWN &spawn = spawn_at(i);
         if (spawn.direction == SPAWN_LURKING || closed_door_on(spawn.x, spawn.y) ||
@@ -624,4 +625,5 @@ void score_entry_points() {
             continue;
         search_best_hub_path(-1 - i, -1, 0, 0, 0);
     }
+    hold_search_tables(0);
 }

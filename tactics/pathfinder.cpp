@@ -280,6 +280,8 @@ static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
 static int search_best[MAX_HUBS];
 static bool edges_ready = false;
+static unsigned edges_generation = 0; // counts the builds of the tables
+static bool tables_held = false;      // hold_search_tables: the network stays as it is
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
@@ -343,6 +345,7 @@ static void build_search_edges() {
         edges_end[h] = count;
     }
     edges_ready = true;
+    edges_generation++;
     target_floor_ready = false;
 }
 
@@ -464,6 +467,12 @@ static void note_reach(int h, int cost, int depth, int n) {
         reach_paths[reach_path_count++] = hub_path_stack[i];
 }
 
+// What search_steps were last made for: the tables' build, an entry point's search or an
+// enemy's of that aggressiveness, and whether no link lowers a path's cost there.
+static unsigned steps_generation = 0;
+static bool steps_entry = false, steps_costs_rise = true;
+static int steps_aggressive = 0;
+
 // Whether no link lowers a path's cost.
 static bool start_searcher(int e) {
     searcher = e;
@@ -477,6 +486,11 @@ static bool start_searcher(int e) {
         searcher_cuts = searcher_enemy->target_mode == 0;
         aggressive = searcher_enemy->aggressive;
     }
+    path_hubs_filled = MAX_PATH_HUBS;
+    // The links cost the same for every searcher of the same kind and aggressiveness.
+    if (steps_generation == edges_generation && steps_entry == (e < 0) &&
+        (e < 0 || steps_aggressive == aggressive))
+        return steps_costs_rise;
     int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
     bool costs_rise = true;
     for (int k = 0; k < count; k++) {
@@ -485,7 +499,10 @@ static bool start_searcher(int e) {
                            e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
         costs_rise = costs_rise && search_steps[k].cost >= 0;
     }
-    path_hubs_filled = MAX_PATH_HUBS;
+    steps_generation = edges_generation;
+    steps_entry = e < 0;
+    steps_aggressive = aggressive;
+    steps_costs_rise = costs_rise;
     return costs_rise;
 }
 
@@ -641,8 +658,13 @@ static bool replays(int e, int h, bool costs_rise) {
            reaches_enemy == e && reaches_hub == h && reaches_aggressive == enemies[e].aggressive;
 }
 
+void hold_search_tables(int hold) {
+    tables_held = hold != 0;
+    edges_ready = false;
+}
+
 void search_best_hub_path(int e, int h, int cost, int depth, int n) {
-    if (!planning || !edges_ready) {
+    if (!(planning || tables_held) || !edges_ready) {
         build_search_edges();
         reaches_kept = false;
     }

@@ -36,6 +36,9 @@ STEP_CELL get_step_cell(int x, int y);
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target);
 // The hub search; e >= 0 an enemy, e < 0 entry point -1 - e. Started as (e, -1, 0, 0, 0).
 void search_best_hub_path(int e, int hub, int cost, int depth, int n);
+// Between hold_search_tables(1) and hold_search_tables(0) the network and the board stay as they
+// are, so the searches made there share the tables a search makes of the links.
+void hold_search_tables(int hold);
 // Traces enemy e's hub chain into the step field, which it starts afresh.
 void trace_path_along_hubs(int e);
 // The flood from cell (x, y) entered at cost c; facing is the branch's, turned whether it turned.
