@@ -562,11 +562,9 @@ inline int cone_value(const SOLDIER &soldier, int r) {
     return (r <= OVERWATCH_RANGE && overwatch_weapon) ? VISION_OVERWATCH : VISION_IN_CONE;
 }
 
-// The soldier being traced: the cells of the ring in the order traced, with their side and b;
-// cells of the ring just traced that may block later rings, and the ring at which each cell of
-// the map was cast as an obstacle (0 not cast).
+// The soldier being traced: the cells of the ring just traced that may block later rings, and the
+// ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
-    int ring_x[8 * MAP_SIZE], ring_y[8 * MAP_SIZE], ring_side[8 * MAP_SIZE], ring_b[8 * MAP_SIZE];
     int candidates[8 * MAP_SIZE];
     int candidate_count;
     uint8_t cast_ring[MAP_CELLS];
@@ -758,18 +756,18 @@ int trace_soldier_sight(int slot) {
     const SIGHT_INDEX &index = sight_index;
     int d = 1;
     for (; d < MAP_SIZE; ++d) {
-        // The ring's cells in the order of tracing: column by column, and down each column.
-        // Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
+        // The ring's cells are traced column by column, and down each column, as they are
+        // listed. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
         // nothing of its own. So the ring leaves them out, and the stretches of rows and
         // columns that hold nothing else.
-        int count = 0;
-        auto list = [&work, &count, &index, d](int x, int y, int side, int b) {
+        work.candidate_count = 0;
+        for (SHADOW_SIDE &side : shadow_sides)
+            side.cursor = 0;
+        int seen = 0;
+        auto list = [&soldier, &seen, &index, d](int x, int y, int side, int b) {
             if (d > 1 && index.inside_void[x * MAP_SIZE + y])
                 return;
-            work.ring_x[count] = x;
-            work.ring_y[count] = y;
-            work.ring_side[count] = side;
-            work.ring_b[count++] = b;
+            seen += trace_ring_cell(soldier, x, y, d, side, b);
         };
         auto list_column = [&](int x) {
             int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
@@ -803,13 +801,6 @@ int trace_soldier_sight(int slot) {
         }
         if (sx + d <= x_high)
             list_column(sx + d);
-        work.candidate_count = 0;
-        for (SHADOW_SIDE &side : shadow_sides)
-            side.cursor = 0;
-        int seen = 0;
-        for (int i = 0; i < count; ++i)
-            seen += trace_ring_cell(soldier, work.ring_x[i], work.ring_y[i], d, work.ring_side[i],
-                                    work.ring_b[i]);
         if (seen == 0)
             break;
         if (los_shortcuts)
