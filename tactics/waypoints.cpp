@@ -359,6 +359,30 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
     }
 }
 
+// 1 / t for the three points of step k, t = k - 0.4, k and k + 0.4; made once for the steps
+// across the map.
+static void step_inverses(int k, double inverse[3]) {
+    static double table[MAP_SIZE + 1][3];
+    static bool ready = false;
+    if (!ready) {
+        for (int i = 1; i <= MAP_SIZE; i++) {
+            table[i][0] = 1.0 / (i - 0.4);
+            table[i][1] = 1.0 / i;
+            table[i][2] = 1.0 / (i + 0.4);
+        }
+        ready = true;
+    }
+    if (k >= 1 && k <= MAP_SIZE) {
+        inverse[0] = table[k][0];
+        inverse[1] = table[k][1];
+        inverse[2] = table[k][2];
+        return;
+    }
+    inverse[0] = 1.0 / (k - 0.4);
+    inverse[1] = 1.0 / k;
+    inverse[2] = 1.0 / (k + 0.4);
+}
+
 // One step of the sweep: offers the hubs of step k and narrows the open slopes by its cells.
 static void sweep_step(SLOPES &open, int start, int direction, int k) {
     int x0 = hubs[start].x, y0 = hubs[start].y;
@@ -366,7 +390,8 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
     bool along_x = direction < 2;
     double kill_lo[256], kill_hi[256];
     int kills = 0;
-    const double inverse_t[3] = {1.0 / (k - 0.4), 1.0 / k, 1.0 / (k + 0.4)};
+    double inverse_t[3];
+    step_inverses(k, inverse_t);
     int marked_from = MAP_SIZE, marked_to = -1;
     for (int i = 0; i < open.count; i++) {
         double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
