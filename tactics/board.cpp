@@ -84,8 +84,9 @@ static int next_on_cell(const RECORD *records, int from, int count, uint64_t key
 
 static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
     const uint64_t key = cell_key(x, y);
+    const SOLDIER *squad = &current_soldier(0); // the chapter's squad lies slot after slot
     for (int s = 0; s < SQUAD_SIZE; s++) {
-        const SOLDIER &soldier = current_soldier(s);
+        const SOLDIER &soldier = squad[s];
         if (!stands_on(soldier, key) || soldier.status != SOLDIER_ON_MAP)
             continue;
         if (soldier_rule == 1) {
@@ -163,8 +164,9 @@ int is_tunnel_cell(int x, int y) {
 int find_soldier_at(int x, int y, int except) {
     if (current_chapter < 0)
         return -1;
+    const SOLDIER *squad = &current_soldier(0);
     for (int s = 0; s < SQUAD_SIZE; s++) {
-        const SOLDIER &soldier = current_soldier(s);
+        const SOLDIER &soldier = squad[s];
         if (s != except && soldier.status == SOLDIER_ON_MAP && soldier.x == x && soldier.y == y)
             return s;
     }
