@@ -38,6 +38,10 @@ void strip_line_end(char *line);
 // Running sum of the values written or read with the add flag; set it to 0 before each file.
 // Adds wrap around on 32 bits.
 extern int32_t value_sum;
+// Adds `value` to value_sum, wrapping around.
+inline void add_to_value_sum(int value) {
+    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+}
 
 // The value that, given with a non-empty text, makes write_value write the text.
 constexpr int VALUE_TEXT_LINE = 1337;

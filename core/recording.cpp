@@ -81,9 +81,9 @@ GHOST_ENTRY record_slot(int slot) {
     return entry;
 }
 
-void add_to_sum(std::string &out, int value) {
+void append_summed(std::string &out, int value) {
     append_value(out, value);
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+    add_to_value_sum(value);
 }
 
 std::string write_ghost_text(const std::string &name, int outcome, int last_round, int cheated) {
@@ -93,10 +93,10 @@ std::string write_ghost_text(const std::string &name, int outcome, int last_roun
         for (int slot = 0; slot < ghost_slots(); slot++)
             for (int v :
                  {row[slot].x, row[slot].y, row[slot].facing, row[slot].weapon, row[slot].defence})
-                add_to_sum(out, v);
-    add_to_sum(out, outcome);
-    add_to_sum(out, last_round);
-    add_to_sum(out, cheated);
+                append_summed(out, v);
+    append_summed(out, outcome);
+    append_summed(out, last_round);
+    append_summed(out, cheated);
     append_value(out, make_filler_value());
     append_value(out, scale_check_value(value_sum));
     append_value(out, make_filler_value());
@@ -122,7 +122,7 @@ bool is_valid_entry(const GHOST_ENTRY &e) {
 
 int read_summed(VALUE_TEXT &in) {
     int value = next_value(in);
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+    add_to_value_sum(value);
     return value;
 }
 
