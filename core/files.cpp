@@ -217,6 +217,14 @@ bool read_check_value(FILE *file) {
     return found && unscale_check_value(check) == value_sum;
 }
 
+bool next_check_value(VALUE_TEXT &text) {
+    last_check_value_read.start = long(text.at);
+    int check = next_value(text);
+    last_check_value_read.end = long(text.at);
+    last_check_value_read.sum = value_sum;
+    return !text.ended && unscale_check_value(check) == value_sum;
+}
+
 namespace {
 
 struct REQUIRED_FILE {

@@ -83,6 +83,8 @@ void write_check_value(FILE *file);
 // Reads the check value (never the fillers) and tells whether it matches value_sum. A file that
 // ends before its check value does not match.
 bool read_check_value(FILE *file);
+// The same for a value file read into memory: the next value is the check value.
+bool next_check_value(VALUE_TEXT &text);
 
 // Where the last read_check_value found its line (byte offsets of the line and of the comment
 // lines before it; both the file's size when it had none) and the sum it was held against: what

@@ -145,11 +145,8 @@ bool read_ghost_text(VALUE_TEXT &in, GHOST_TABLE &table, int (&tail)[3]) {
         value = read_summed(in);
     ok = ok && in_range(tail[0], -1, 1) && tail[1] >= 0 && in_range(tail[2], 0, 1);
     next_value(in); // the first filler
-    last_check_value_read.start = long(in.at);
-    int check = next_value(in);
-    last_check_value_read.end = long(in.at);
-    last_check_value_read.sum = value_sum;
-    return ok && !in.ended && unscale_check_value(check) == value_sum;
+    bool check_holds = next_check_value(in);
+    return ok && check_holds;
 }
 
 // The first line of `in`, cut to `limit`; the rest of the line is skipped.

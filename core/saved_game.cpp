@@ -497,11 +497,8 @@ int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {
     if (first < 0 || first >= chapter_count || first >= MAX_CHAPTERS)
         return SAVED_MISSION_NONE;
     walk_saved_mission(w, saved);
-    last_check_value_read.start = long(w.in.at);
-    int check = next_value(w.in);
-    last_check_value_read.end = long(w.in.at);
-    last_check_value_read.sum = value_sum;
-    if (!w.ok || w.in.ended || unscale_check_value(check) != value_sum)
+    bool check_holds = next_check_value(w.in);
+    if (!w.ok || !check_holds)
         return SAVED_MISSION_NONE;
     return campaign_still_allows(saved) ? SAVED_MISSION_READ : SAVED_MISSION_STALE;
 }
