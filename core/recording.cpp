@@ -166,14 +166,6 @@ std::string next_text_line(VALUE_TEXT &in, size_t limit) {
     return line;
 }
 
-bool write_whole_file(const char *path, const std::string &text) {
-    SAVE_FILE save;
-    if (!begin_save(save, path))
-        return false;
-    fwrite(text.data(), 1, text.size(), save.file);
-    return finish_save(save);
-}
-
 } // namespace
 
 std::string make_ghost_path(int c, int m) {
@@ -190,7 +182,7 @@ std::string read_ghost_player_name() {
     const char *path = make_path("txt", "data", "ghostinfo");
     FILE *file = fopen(path, "rb");
     if (!file) {
-        write_whole_file(path, std::string(GHOST_UNKNOWN_PLAYER) + "\n.\n");
+        save_whole_file(path, std::string(GHOST_UNKNOWN_PLAYER) + "\n.\n");
         return GHOST_UNKNOWN_PLAYER;
     }
     std::string name = read_text_line(file, GHOST_NAME_LIMIT);
@@ -206,7 +198,7 @@ void save_ghost(int round, int outcome) {
         for (int slot = 0; slot < ghost_slots(); slot++)
             ghost_positions[round - 1][slot] = record_slot(slot);
     std::string text = write_ghost_text(name, outcome, round, any_cheat_on() ? 1 : 0);
-    write_whole_file(make_ghost_path(current_campaign, current_mission).c_str(), text);
+    save_whole_file(make_ghost_path(current_campaign, current_mission).c_str(), text);
 }
 
 int load_ghost() {

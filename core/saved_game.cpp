@@ -509,11 +509,7 @@ std::string make_debug_copy_path(int round) {
 
 int write_game_in_progress_file(const std::string &text) {
     std::string new_path = path_of(INGAME_NEW), dat_path = path_of(INGAME_DAT);
-    SAVE_FILE save;
-    if (!begin_save(save, new_path.c_str()))
-        return 0;
-    fwrite(text.data(), 1, text.size(), save.file);
-    if (!finish_save(save))
+    if (!save_whole_file(new_path.c_str(), text))
         return 0;
     // data/ingame.new is whole on the disk now: between the removal and the rename the reader
     // takes it in place of the missing data/ingame.dat.
