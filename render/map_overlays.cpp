@@ -257,7 +257,7 @@ static int number_colour(int slot) {
 }
 
 static void draw_marine_number(int slot, int x, int y) {
-    FONT *f = font_small ? font_small : font;
+    FONT *f = loaded_font(font_small);
     char text[16];
     snprintf(text, sizeof text, "%i", slot + 1);
     static const int outline[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
