@@ -326,19 +326,23 @@ static bool is_free_for_line(int x, int y) {
     return is_on_map(x, y) && line_grid[x * MAP_SIZE + y] == LINE_FREE;
 }
 
-// The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y), its length along it and its slope, as
-// the walk takes them.
-static int line_direction(int dx, int dy, int &length, double &slope) {
-    double step_x, step_y;
-    get_hub_line_step(dx, dy, step_x, step_y);
+// The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y) and its length along it.
+static int axis_direction(int dx, int dy, int &length) {
     if (std::abs(dx) >= std::abs(dy)) {
         length = std::abs(dx);
-        slope = step_y;
         return dx >= 0 ? 0 : 1;
     }
     length = std::abs(dy);
-    slope = step_x;
     return dy > 0 ? 2 : 3;
+}
+
+// The axis direction of a line, its length along it and its slope, as the walk takes them.
+static int line_direction(int dx, int dy, int &length, double &slope) {
+    double step_x, step_y;
+    get_hub_line_step(dx, dy, step_x, step_y);
+    int d = axis_direction(dx, dy, length);
+    slope = d < 2 ? step_y : step_x;
+    return d;
 }
 
 static bool straight_rule_allows(int i, int j);
@@ -461,10 +465,9 @@ static void find_sweep_reach(int start, int reach[4]) {
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
         reach[0] = reach[1] = reach[2] = reach[3] = 0;
         for (int i = 0; i < linkable_total; i++) {
-            int dx = linkable_x[i] - x0, dy = linkable_y[i] - y0;
-            int ax = std::abs(dx), ay = std::abs(dy);
-            int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
-            reach[d] = std::max(reach[d], ax >= ay ? ax : ay);
+            int length;
+            int d = axis_direction(linkable_x[i] - x0, linkable_y[i] - y0, length);
+            reach[d] = std::max(reach[d], length);
         }
     }
 }
@@ -580,10 +583,9 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, in
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
     for (int i = 0; i < new_end_count; i++) {
-        int dx = new_end_x[i] - x0, dy = new_end_y[i] - y0;
-        int ax = std::abs(dx), ay = std::abs(dy);
-        int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
-        if ((ax >= ay ? ax : ay) > memo.reach[cell][d])
+        int length;
+        int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
+        if (length > memo.reach[cell][d])
             return SWEEP_ALL;
     }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
