@@ -140,9 +140,9 @@ constexpr int LINE_FREE = -1;    // open, no active hub
 constexpr int LINE_CLOSED = -2;  // void or without floor
 constexpr int LINE_CROWDED = -3; // more than one active hub
 
-static int line_grid[MAP_CELLS];        // LINE_ values, or the one active hub on the cell
-static bool corner_open[MAP_CELLS];     // what HUB_LINE_END_CORNER asks of the cell
-static int linkable_position[MAX_HUBS]; // 1 for a linkable hub, -1 otherwise
+static int line_grid[MAP_CELLS];    // LINE_ values, or the one active hub on the cell
+static bool corner_open[MAP_CELLS]; // what HUB_LINE_END_CORNER asks of the cell
+static bool hub_linkable[MAX_HUBS]; // is_hub_linkable at this linking
 
 static void fill_line_grids() {
     const MISSION &m = mission();
@@ -351,7 +351,7 @@ static bool straight_rule_allows(int i, int j);
 // open after step k - 1.
 static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open) {
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
-        if (h >= hub_count || linkable_position[h] == -1 || sweep_found[h] == start)
+        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
             continue;
         int length;
         double slope;
@@ -449,7 +449,6 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
         subtract_slopes(open, kill_lo, kill_hi, kept);
 }
 
-// Fills sweep_candidates with the hubs whose line from `start` may be clear.
 static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
 static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
 constexpr int SWEEP_EXACT_REACH_HUBS = 400;
@@ -733,9 +732,9 @@ void link_hubs() {
     }
     linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
-        linkable_position[h] = is_hub_linkable(h) ? 1 : -1;
+        hub_linkable[h] = is_hub_linkable(h) != 0;
         sweep_found[h] = -1;
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         linkable_x[linkable_total] = hubs[h].x;
         linkable_y[linkable_total++] = hubs[h].y;
@@ -759,7 +758,7 @@ void link_hubs() {
     new_end_count = 0;
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
-        if (value >= 0 && linkable_position[value] == 1) {
+        if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
         }
@@ -791,7 +790,7 @@ void link_hubs() {
     region_kept.assign(region_pool.size(), 0);
     for (int h = 0; h < hub_count; h++) {
         reuse[h] = SWEEP_ALL;
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
@@ -812,7 +811,7 @@ void link_hubs() {
     next.ends.clear();
     hub_lines_kept = hub_lines_swept = 0;
     for (int h = 0; h < hub_count; h++) {
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         int begin = int(next.ends.size());
