@@ -365,7 +365,6 @@ static int floor_in_cost[MAX_SEARCH_EDGES];
 static void find_target_floor() {
     target_floor_ready = true;
     target_floor_usable = false;
-    int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -388,7 +387,6 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    (void)count;
     // Dijkstra's search from the targets, on a heap of (floor, hub).
     static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
     int heap_size = 0;
