@@ -126,6 +126,15 @@ bool load_value_text(VALUE_TEXT &text, FILE *file) {
     return !ferror(file);
 }
 
+bool load_value_file(const char *path, VALUE_TEXT &text) {
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return false;
+    bool read = load_value_text(text, file);
+    fclose(file);
+    return read;
+}
+
 int next_value(VALUE_TEXT &text) {
     constexpr size_t VALUE_LINE_LIMIT = 255;
     const char *bytes = text.bytes.data();

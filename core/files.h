@@ -65,6 +65,8 @@ struct VALUE_TEXT {
 };
 // Reads the rest of `file` into `text`; false on a read error.
 bool load_value_text(VALUE_TEXT &text, FILE *file);
+// The file at `path` read whole into `text`; false when it cannot be opened or read.
+bool load_value_file(const char *path, VALUE_TEXT &text);
 int next_value(VALUE_TEXT &text);
 
 // Appends one value line as write_value writes it: the number, or the text of a comment line.

@@ -584,13 +584,8 @@ std::string make_mission_map_path(int c, int m) {
 }
 
 int load_mission_file(const char *path, int c, int m) {
-    FILE *file = fopen(path, "r");
-    if (!file)
-        return 0;
     MAP_READER in{};
-    bool read = load_value_text(in.text, file);
-    fclose(file);
-    if (!read)
+    if (!load_value_file(path, in.text))
         return 0;
     reset_mission(c, m);
     MISSION &mission = mission_at(c, m);

@@ -202,16 +202,11 @@ void save_ghost(int round, int outcome) {
 }
 
 int load_ghost() {
-    FILE *file = fopen(make_ghost_path(current_campaign, current_mission).c_str(), "rb");
-    if (!file)
-        return 0;
     VALUE_TEXT in;
-    bool read = load_value_text(in, file);
-    fclose(file);
+    if (!load_value_file(make_ghost_path(current_campaign, current_mission).c_str(), in))
+        return 0;
     static GHOST_TABLE table;
     int tail[3];
-    if (!read)
-        return 0;
     std::string name = next_text_line(in, GHOST_NAME_LINE_LIMIT);
     if (!read_ghost_text(in, table, tail))
         return 0;

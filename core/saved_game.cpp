@@ -426,12 +426,8 @@ std::string path_of(const char *const (&parts)[3]) {
 }
 
 bool read_whole_file(const std::string &path, std::string &text) {
-    FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
     VALUE_TEXT whole;
-    bool read = load_value_text(whole, file);
-    fclose(file);
+    bool read = load_value_file(path.c_str(), whole);
     text = std::move(whole.bytes);
     return read;
 }
