@@ -123,16 +123,16 @@ static void mask_light_by_sight(const MISSION &m) {
     for (int i = 0; i <= 30; i++)
         for (int j = 0; j <= 24; j++) {
             int x = view_x + i, y = view_y + j;
-            if (!is_on_map(x, y) || !squad_sees_cell(x, y) || find_door_at(x, y, 1) != -1)
+            if (!is_on_map(x, y) || !squad_sees(x, y) || find_door_at(x, y, 1) != -1)
                 continue;
             int ox = cell_origin_x(x), oy = cell_origin_y(y);
             circlefill(los_light_mask, ox + 10, oy + 10, 19, BLEND_MASK_COLOUR);
             circlefill(los_light_mask, ox + 11, oy + 11, 19, BLEND_MASK_COLOUR);
             if (x <= 0 || y <= 0)
                 continue;
-            if (squad_sees_cell(x - 1, y))
+            if (squad_sees(x - 1, y))
                 rectfill(los_light_mask, ox - 9, oy - 9, ox + 10, oy + 30, BLEND_MASK_COLOUR);
-            if (squad_sees_cell(x, y - 1))
+            if (squad_sees(x, y - 1))
                 rectfill(los_light_mask, ox - 9, oy - 9, ox + 30, oy + 10, BLEND_MASK_COLOUR);
         }
     trans_blit(los_light_mask, lightmap, 0, 0, 255);

@@ -150,7 +150,7 @@ void draw_enemy(int e) {
     if (e < 0 || e >= MAX_ENEMIES || !back_buffer)
         return;
     const ENEMY &enemy = enemies[e];
-    if (!squad_sees_cell(enemy.x, enemy.y))
+    if (!squad_sees(enemy.x, enemy.y))
         return;
     int x = cell_origin_x(enemy.x), y = cell_origin_y(enemy.y);
     fixed a = quarter_turns(enemy.facing);
@@ -173,7 +173,7 @@ int blip_spreads_to(int e, int nx, int ny) {
     ai_turn = 1;
     int enterable = can_enter_cell(nx, ny, 0, 0, -1);
     ai_turn = phase;
-    if (enterable != 1 || squad_sees_cell(nx, ny))
+    if (enterable != 1 || squad_sees(nx, ny))
         return 0;
     return is_tunnel_cell(nx, ny) == is_tunnel_cell(enemies[e].x, enemies[e].y);
 }
@@ -187,7 +187,7 @@ void draw_blips() {
         return;
     for (int e = 0; e <= std::min(enemy_last_index, MAX_ENEMIES - 1); e++) {
         const ENEMY &enemy = enemies[e];
-        if (enemy.x == -1 || enemy.wakeup_round > round_number || squad_sees_cell(enemy.x, enemy.y))
+        if (enemy.x == -1 || enemy.wakeup_round > round_number || squad_sees(enemy.x, enemy.y))
             continue;
         bool revealed = enemy.amount == BLIP_REVEALED;
         BITMAP *sprite =
@@ -257,7 +257,7 @@ static int number_colour(int slot) {
 }
 
 static void draw_marine_number(int slot, int x, int y) {
-    FONT *f = font_small ? font_small : font;
+    FONT *f = loaded_font(font_small);
     char text[16];
     snprintf(text, sizeof text, "%i", slot + 1);
     static const int outline[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};

@@ -98,10 +98,6 @@ static const MISSION &mission() {
     return current_mission_record();
 }
 
-bool squad_sees_cell(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
-}
-
 bool cell_explored(int x, int y) {
     return is_on_map(x, y) && explored_cells[x * MAP_SIZE + y] == 1;
 }
@@ -362,7 +358,7 @@ void draw_items() {
             !item_in_window(item))
             continue;
         // What a recover mission brings out shows once its cell was seen, or once picked up.
-        if (is_recoverable_item(item) && item.picked_up != 1 && !squad_sees_cell(item.x, item.y))
+        if (is_recoverable_item(item) && item.picked_up != 1 && !squad_sees(item.x, item.y))
             continue;
         draw_item(i, view_x, view_y, 0);
     }

@@ -20,8 +20,6 @@ inline fixed quarter_turns(int turns) {
     return itofix(turns * 64);
 }
 
-// Whether any soldier of the squad sees the cell.
-bool squad_sees_cell(int x, int y);
 // Whether the cell lies on the map and the squad has explored it.
 bool cell_explored(int x, int y);
 

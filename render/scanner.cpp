@@ -55,7 +55,7 @@ static bool objective_open(const OBJECTIVE_MARKER &marker) {
 static bool revealed_enemy_shown(const ENEMY &enemy) {
     if (enemy.x == -1 || enemy.amount != BLIP_REVEALED || enemy.kind == ENEMY_KIND_LEADER)
         return false;
-    return blips_known() || squad_sees_cell(enemy.x, enemy.y);
+    return blips_known() || squad_sees(enemy.x, enemy.y);
 }
 
 static bool blip_shown(const ENEMY &enemy) {
