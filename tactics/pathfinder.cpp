@@ -365,7 +365,6 @@ static int floor_in_cost[MAX_SEARCH_EDGES];
 static void find_target_floor() {
     target_floor_ready = true;
     target_floor_usable = false;
-    int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -388,7 +387,6 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    (void)count;
     // Dijkstra's search from the targets, on a heap of (floor, hub).
     static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
     int heap_size = 0;
@@ -980,17 +978,12 @@ constexpr int WALK_FAR = 12;
 
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
-// field has a border that is never walked.
+// flood is laid out as the step field, border and all, and the border is never walked.
 namespace walk {
-constexpr int STRIDE = MAP_SIZE + 2;
-unsigned reached[STRIDE * STRIDE]; // stamp: reached or never to be walked
-unsigned sought[STRIDE * STRIDE];  // stamp: a soldier looked for stands there
+unsigned reached[FIELD_CELLS]; // stamp: reached or never to be walked
+unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
-int queue[STRIDE * STRIDE];
-
-int index(int x, int y) {
-    return (x + 1) * STRIDE + y + 1;
-}
+int queue[FIELD_CELLS];
 
 // A fresh stamp; when the counter wraps every old stamp is cleared first.
 void next_stamp() {
@@ -1003,21 +996,21 @@ void next_stamp() {
 
 // Closed doors (unless kept) and the border are never walked; the soldiers sought are marked.
 void mark_board(int s, int keep_doors) {
-    for (int i = 0; i < STRIDE; i++) {
-        reached[i] = reached[(STRIDE - 1) * STRIDE + i] = stamp;
-        reached[i * STRIDE] = reached[i * STRIDE + STRIDE - 1] = stamp;
+    for (int i = 0; i < FIELD_STRIDE; i++) {
+        reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = stamp;
+        reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = stamp;
     }
     const MISSION &m = mission();
     if (!keep_doors)
         for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
             const DOOR &door = m.doors[d];
             if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
-                reached[index(door.x, door.y)] = stamp;
+                reached[field_index(door.x, door.y)] = stamp;
         }
     if (s != -1) {
         const SOLDIER &soldier = current_soldier(s);
         if (is_on_map(soldier.x, soldier.y))
-            sought[index(soldier.x, soldier.y)] = stamp;
+            sought[field_index(soldier.x, soldier.y)] = stamp;
         return;
     }
     if (current_chapter < 0)
@@ -1025,7 +1018,7 @@ void mark_board(int s, int keep_doors) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
-            sought[index(soldier.x, soldier.y)] = stamp;
+            sought[field_index(soldier.x, soldier.y)] = stamp;
     }
 }
 } // namespace walk
@@ -1046,22 +1039,20 @@ int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors)
     walk::next_stamp();
     walk::mark_board(s, keep_doors);
     const MISSION &m = mission();
-    const int field_steps[8] = {-1, walk::STRIDE - 1,  walk::STRIDE,  walk::STRIDE + 1,
-                                1,  -walk::STRIDE + 1, -walk::STRIDE, -walk::STRIDE - 1};
     // The start cell is never walked again, so a soldier standing on it is not found.
     int head = 0, tail = 0;
-    walk::reached[walk::index(x, y)] = walk::stamp;
-    walk::queue[tail++] = walk::index(x, y);
+    walk::reached[field_index(x, y)] = walk::stamp;
+    walk::queue[tail++] = field_index(x, y);
     for (int d = depth + 1; d < WALK_FAR && head < tail; d++) {
         const int ring_end = tail;
         for (; head < ring_end; head++) {
             const int from = walk::queue[head];
-            for (int step : field_steps) {
+            for (int step : field_step) {
                 const int to = from + step;
                 if (walk::reached[to] == walk::stamp)
                     continue;
                 walk::reached[to] = walk::stamp;
-                const int tx = to / walk::STRIDE - 1, ty = to % walk::STRIDE - 1;
+                const int tx = to / FIELD_STRIDE - 1, ty = to % FIELD_STRIDE - 1;
                 const int logic = get_logic_cell(m, tx, ty);
                 if (logic == LOGIC_VOID || logic == LOGIC_TUNNEL)
                     continue;

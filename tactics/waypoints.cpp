@@ -140,9 +140,9 @@ constexpr int LINE_FREE = -1;    // open, no active hub
 constexpr int LINE_CLOSED = -2;  // void or without floor
 constexpr int LINE_CROWDED = -3; // more than one active hub
 
-static int line_grid[MAP_CELLS];        // LINE_ values, or the one active hub on the cell
-static bool corner_open[MAP_CELLS];     // what HUB_LINE_END_CORNER asks of the cell
-static int linkable_position[MAX_HUBS]; // 1 for a linkable hub, -1 otherwise
+static int line_grid[MAP_CELLS];    // LINE_ values, or the one active hub on the cell
+static bool corner_open[MAP_CELLS]; // what HUB_LINE_END_CORNER asks of the cell
+static bool hub_linkable[MAX_HUBS]; // is_hub_linkable at this linking
 
 static void fill_line_grids() {
     const MISSION &m = mission();
@@ -326,19 +326,23 @@ static bool is_free_for_line(int x, int y) {
     return is_on_map(x, y) && line_grid[x * MAP_SIZE + y] == LINE_FREE;
 }
 
-// The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y), its length along it and its slope, as
-// the walk takes them.
-static int line_direction(int dx, int dy, int &length, double &slope) {
-    double step_x, step_y;
-    get_hub_line_step(dx, dy, step_x, step_y);
+// The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y) and its length along it.
+static int axis_direction(int dx, int dy, int &length) {
     if (std::abs(dx) >= std::abs(dy)) {
         length = std::abs(dx);
-        slope = step_y;
         return dx >= 0 ? 0 : 1;
     }
     length = std::abs(dy);
-    slope = step_x;
     return dy > 0 ? 2 : 3;
+}
+
+// The axis direction of a line, its length along it and its slope, as the walk takes them.
+static int line_direction(int dx, int dy, int &length, double &slope) {
+    double step_x, step_y;
+    get_hub_line_step(dx, dy, step_x, step_y);
+    int d = axis_direction(dx, dy, length);
+    slope = d < 2 ? step_y : step_x;
+    return d;
 }
 
 static bool straight_rule_allows(int i, int j);
@@ -347,7 +351,7 @@ static bool straight_rule_allows(int i, int j);
 // open after step k - 1.
 static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open) {
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
-        if (h >= hub_count || linkable_position[h] == -1 || sweep_found[h] == start)
+        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
             continue;
         int length;
         double slope;
@@ -445,7 +449,6 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
         subtract_slopes(open, kill_lo, kill_hi, kept);
 }
 
-// Fills sweep_candidates with the hubs whose line from `start` may be clear.
 static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
 static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
 constexpr int SWEEP_EXACT_REACH_HUBS = 400;
@@ -461,10 +464,9 @@ static void find_sweep_reach(int start, int reach[4]) {
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
         reach[0] = reach[1] = reach[2] = reach[3] = 0;
         for (int i = 0; i < linkable_total; i++) {
-            int dx = linkable_x[i] - x0, dy = linkable_y[i] - y0;
-            int ax = std::abs(dx), ay = std::abs(dy);
-            int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
-            reach[d] = std::max(reach[d], ax >= ay ? ax : ay);
+            int length;
+            int d = axis_direction(linkable_x[i] - x0, linkable_y[i] - y0, length);
+            reach[d] = std::max(reach[d], length);
         }
     }
 }
@@ -580,10 +582,9 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, in
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
     for (int i = 0; i < new_end_count; i++) {
-        int dx = new_end_x[i] - x0, dy = new_end_y[i] - y0;
-        int ax = std::abs(dx), ay = std::abs(dy);
-        int d = ax >= ay ? (dx >= 0 ? 0 : 1) : (dy > 0 ? 2 : 3);
-        if ((ax >= ay ? ax : ay) > memo.reach[cell][d])
+        int length;
+        int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
+        if (length > memo.reach[cell][d])
             return SWEEP_ALL;
     }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
@@ -731,9 +732,9 @@ void link_hubs() {
     }
     linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
-        linkable_position[h] = is_hub_linkable(h) ? 1 : -1;
+        hub_linkable[h] = is_hub_linkable(h) != 0;
         sweep_found[h] = -1;
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         linkable_x[linkable_total] = hubs[h].x;
         linkable_y[linkable_total++] = hubs[h].y;
@@ -757,7 +758,7 @@ void link_hubs() {
     new_end_count = 0;
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
-        if (value >= 0 && linkable_position[value] == 1) {
+        if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
         }
@@ -789,7 +790,7 @@ void link_hubs() {
     region_kept.assign(region_pool.size(), 0);
     for (int h = 0; h < hub_count; h++) {
         reuse[h] = SWEEP_ALL;
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
@@ -810,7 +811,7 @@ void link_hubs() {
     next.ends.clear();
     hub_lines_kept = hub_lines_swept = 0;
     for (int h = 0; h < hub_count; h++) {
-        if (linkable_position[h] == -1)
+        if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         int begin = int(next.ends.size());
