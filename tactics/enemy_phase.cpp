@@ -333,8 +333,8 @@ void move_enemies_under_overwatch() {
         open_tunnels_for_enemies(e);
         step_enemies(e);
         if (is_enemy_on_map(e) && enemy_has_step(enemies[e]) &&
-            get_squad_visibility(enemies[e].x + enemies[e].steps[0][0],
-                                 enemies[e].y + enemies[e].steps[0][1], 0, -1, 0) > 0)
+            squad_sees(enemies[e].x + enemies[e].steps[0][0],
+                       enemies[e].y + enemies[e].steps[0][1]))
             queue_voice_over("enemyinow", 0, -1, 20, 0);
     }
 }

@@ -226,7 +226,7 @@ static int target_penalty(const HUB &hub, int depth) {
 }
 
 static bool is_seen_by_squad(int x, int y) {
-    return current_chapter >= 0 && get_squad_visibility(x, y, 0, -1, 0) > 0;
+    return current_chapter >= 0 && squad_sees(x, y);
 }
 
 // Whether the enemy takes the target hub h reached at this cost and depth.
