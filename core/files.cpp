@@ -86,17 +86,13 @@ void strip_line_end(char *line) {
         line[--n] = '\0';
 }
 
-static void add_to_sum(int value) {
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
-}
-
 void write_value(FILE *file, int value, int add, const char *text) {
     if (value == VALUE_TEXT_LINE && text && *text)
         fprintf(file, "%s\n", text);
     else
         fprintf(file, "%i\n", value);
     if (add)
-        add_to_sum(value);
+        add_to_value_sum(value);
 }
 
 // The next value line, if the file has one before its end.
@@ -117,7 +113,7 @@ int read_value(FILE *file, int add) {
     if (!read_value_line(file, value))
         return 0;
     if (add)
-        add_to_sum(value);
+        add_to_value_sum(value);
     return value;
 }
 
@@ -219,6 +215,14 @@ bool read_check_value(FILE *file) {
     last_check_value_read.end = ftell(file);
     last_check_value_read.sum = value_sum;
     return found && unscale_check_value(check) == value_sum;
+}
+
+bool next_check_value(VALUE_TEXT &text) {
+    last_check_value_read.start = long(text.at);
+    int check = next_value(text);
+    last_check_value_read.end = long(text.at);
+    last_check_value_read.sum = value_sum;
+    return !text.ended && unscale_check_value(check) == value_sum;
 }
 
 namespace {

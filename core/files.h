@@ -38,6 +38,10 @@ void strip_line_end(char *line);
 // Running sum of the values written or read with the add flag; set it to 0 before each file.
 // Adds wrap around on 32 bits.
 extern int32_t value_sum;
+// Adds `value` to value_sum, wrapping around.
+inline void add_to_value_sum(int value) {
+    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+}
 
 // The value that, given with a non-empty text, makes write_value write the text.
 constexpr int VALUE_TEXT_LINE = 1337;
@@ -79,6 +83,8 @@ void write_check_value(FILE *file);
 // Reads the check value (never the fillers) and tells whether it matches value_sum. A file that
 // ends before its check value does not match.
 bool read_check_value(FILE *file);
+// The same for a value file read into memory: the next value is the check value.
+bool next_check_value(VALUE_TEXT &text);
 
 // Where the last read_check_value found its line (byte offsets of the line and of the comment
 // lines before it; both the file's size when it had none) and the sum it was held against: what

@@ -629,11 +629,11 @@ int save_mission_file(int c, int m, int backup) {
     fwrite(out.text.data(), 1, out.text.size(), save.file);
     if (!finish_save(save))
         return 0;
-    if (!backup)
+    if (!backup) {
         note_mission_entry(); // the catalogue shows the map as now stored
-    // The backup goes only once the new map is safely in place.
-    if (!backup)
+        // The backup goes only once the new map is safely in place.
         remove(bak_path.c_str());
+    }
     return 1;
 }
 

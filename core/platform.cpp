@@ -191,6 +191,14 @@ bool finish_save(SAVE_FILE &save) {
     return true;
 }
 
+bool save_whole_file(const char *path, const std::string &text) {
+    SAVE_FILE save;
+    if (!begin_save(save, path))
+        return false;
+    fwrite(text.data(), 1, text.size(), save.file);
+    return finish_save(save);
+}
+
 bool move_file_into_place(const char *from, const char *to) {
     if (rename(from, to) != 0)
         return false;

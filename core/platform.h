@@ -42,6 +42,8 @@ struct SAVE_FILE {
 };
 bool begin_save(SAVE_FILE &save, const char *path);
 bool finish_save(SAVE_FILE &save); // closes, renames; false (old file kept) on any error
+// `text` written to `path` through begin_save and finish_save; false (old file kept) on any error.
+bool save_whole_file(const char *path, const std::string &text);
 // Renames a finished file `from` over `to` and syncs the folder, so that the rename is on the
 // disk too; false when the rename failed.
 bool move_file_into_place(const char *from, const char *to);

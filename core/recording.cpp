@@ -81,9 +81,9 @@ GHOST_ENTRY record_slot(int slot) {
     return entry;
 }
 
-void add_to_sum(std::string &out, int value) {
+void append_summed(std::string &out, int value) {
     append_value(out, value);
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+    add_to_value_sum(value);
 }
 
 std::string write_ghost_text(const std::string &name, int outcome, int last_round, int cheated) {
@@ -93,10 +93,10 @@ std::string write_ghost_text(const std::string &name, int outcome, int last_roun
         for (int slot = 0; slot < ghost_slots(); slot++)
             for (int v :
                  {row[slot].x, row[slot].y, row[slot].facing, row[slot].weapon, row[slot].defence})
-                add_to_sum(out, v);
-    add_to_sum(out, outcome);
-    add_to_sum(out, last_round);
-    add_to_sum(out, cheated);
+                append_summed(out, v);
+    append_summed(out, outcome);
+    append_summed(out, last_round);
+    append_summed(out, cheated);
     append_value(out, make_filler_value());
     append_value(out, scale_check_value(value_sum));
     append_value(out, make_filler_value());
@@ -122,7 +122,7 @@ bool is_valid_entry(const GHOST_ENTRY &e) {
 
 int read_summed(VALUE_TEXT &in) {
     int value = next_value(in);
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
+    add_to_value_sum(value);
     return value;
 }
 
@@ -145,11 +145,8 @@ bool read_ghost_text(VALUE_TEXT &in, GHOST_TABLE &table, int (&tail)[3]) {
         value = read_summed(in);
     ok = ok && in_range(tail[0], -1, 1) && tail[1] >= 0 && in_range(tail[2], 0, 1);
     next_value(in); // the first filler
-    last_check_value_read.start = long(in.at);
-    int check = next_value(in);
-    last_check_value_read.end = long(in.at);
-    last_check_value_read.sum = value_sum;
-    return ok && !in.ended && unscale_check_value(check) == value_sum;
+    bool check_holds = next_check_value(in);
+    return ok && check_holds;
 }
 
 // The first line of `in`, cut to `limit`; the rest of the line is skipped.
@@ -169,14 +166,6 @@ std::string next_text_line(VALUE_TEXT &in, size_t limit) {
     return line;
 }
 
-bool write_whole_file(const char *path, const std::string &text) {
-    SAVE_FILE save;
-    if (!begin_save(save, path))
-        return false;
-    fwrite(text.data(), 1, text.size(), save.file);
-    return finish_save(save);
-}
-
 } // namespace
 
 std::string make_ghost_path(int c, int m) {
@@ -193,7 +182,7 @@ std::string read_ghost_player_name() {
     const char *path = make_path("txt", "data", "ghostinfo");
     FILE *file = fopen(path, "rb");
     if (!file) {
-        write_whole_file(path, std::string(GHOST_UNKNOWN_PLAYER) + "\n.\n");
+        save_whole_file(path, std::string(GHOST_UNKNOWN_PLAYER) + "\n.\n");
         return GHOST_UNKNOWN_PLAYER;
     }
     std::string name = read_text_line(file, GHOST_NAME_LIMIT);
@@ -209,7 +198,7 @@ void save_ghost(int round, int outcome) {
         for (int slot = 0; slot < ghost_slots(); slot++)
             ghost_positions[round - 1][slot] = record_slot(slot);
     std::string text = write_ghost_text(name, outcome, round, any_cheat_on() ? 1 : 0);
-    write_whole_file(make_ghost_path(current_campaign, current_mission).c_str(), text);
+    save_whole_file(make_ghost_path(current_campaign, current_mission).c_str(), text);
 }
 
 int load_ghost() {

@@ -29,10 +29,6 @@ struct SAVED_WALK {
 // Room for the longest number line, "-2147483648\n", with a byte to spare.
 constexpr size_t NUMBER_ROOM = 13;
 
-void add_to_sum(int value) {
-    value_sum = int32_t(uint32_t(value_sum) + uint32_t(value));
-}
-
 size_t written_length(const SAVED_WALK &w) {
     return size_t(w.at - w.out->data());
 }
@@ -95,13 +91,13 @@ void numbered_comment(SAVED_WALK &w, const char *text, int n) {
 void value(SAVED_WALK &w, int &v, int low = INT_MIN, int high = INT_MAX) {
     if (w.writing) {
         put_number(w, v);
-        add_to_sum(v);
+        add_to_value_sum(v);
         return;
     }
     v = next_value(w.in);
     if (w.in.ended)
         w.ok = false;
-    add_to_sum(v);
+    add_to_value_sum(v);
     if (v < low || v > high) {
         w.ok = false;
         v = low;
@@ -337,7 +333,7 @@ void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
         if (zeros[y] == MAP_SIZE || ones[y] == MAP_SIZE) {
             int marker = zeros[y] == MAP_SIZE ? EXPLORED_ROW_UNEXPLORED : EXPLORED_ROW_EXPLORED;
             put_number(w, marker);
-            add_to_sum(marker);
+            add_to_value_sum(marker);
             continue;
         }
         make_room(w, MAP_SIZE * NUMBER_ROOM);
@@ -352,7 +348,7 @@ void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
             }
         }
         w.at = at;
-        add_to_sum(int(sums[y]));
+        add_to_value_sum(int(sums[y]));
     }
 }
 
@@ -492,7 +488,7 @@ int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {
     w.in.bytes = text;
     value_sum = 0;
     int first = next_value(w.in);
-    add_to_sum(first);
+    add_to_value_sum(first);
     if (first == -1 || w.in.ended)
         return SAVED_MISSION_NONE;
     if (first == NO_MISSION_MARKER)
@@ -501,11 +497,8 @@ int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {
     if (first < 0 || first >= chapter_count || first >= MAX_CHAPTERS)
         return SAVED_MISSION_NONE;
     walk_saved_mission(w, saved);
-    last_check_value_read.start = long(w.in.at);
-    int check = next_value(w.in);
-    last_check_value_read.end = long(w.in.at);
-    last_check_value_read.sum = value_sum;
-    if (!w.ok || w.in.ended || unscale_check_value(check) != value_sum)
+    bool check_holds = next_check_value(w.in);
+    if (!w.ok || !check_holds)
         return SAVED_MISSION_NONE;
     return campaign_still_allows(saved) ? SAVED_MISSION_READ : SAVED_MISSION_STALE;
 }
@@ -516,11 +509,7 @@ std::string make_debug_copy_path(int round) {
 
 int write_game_in_progress_file(const std::string &text) {
     std::string new_path = path_of(INGAME_NEW), dat_path = path_of(INGAME_DAT);
-    SAVE_FILE save;
-    if (!begin_save(save, new_path.c_str()))
-        return 0;
-    fwrite(text.data(), 1, text.size(), save.file);
-    if (!finish_save(save))
+    if (!save_whole_file(new_path.c_str(), text))
         return 0;
     // data/ingame.new is whole on the disk now: between the removal and the rename the reader
     // takes it in place of the missing data/ingame.dat.
