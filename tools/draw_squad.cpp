@@ -668,7 +668,6 @@ void unit_body(BITMAP *b, int stride, const SQUAD_COLOURS &c, int flat) {
         shaded_ellipse(b, 44, 48, 21, 16, armour);
         thick_line(b, 44, 38, 44, 60, 2, scale_colour(armour, 60));
     }
-    // Pauldrons with their trim.
     // Pauldrons with their trim; the shoulders swing with the stride.
     for (int side : {-1, 1}) {
         float x = 44 + side * 21;

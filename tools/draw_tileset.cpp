@@ -363,7 +363,7 @@ BITMAP *draw_roof_prop(int id) {
     int design = id % ROOF_PROP_DESIGNS;
     int metal = id < ROOF_PROP_DESIGNS ? rgb(132, 138, 150) : rgb(150, 120, 88);
     int top = 0, bottom = PH - 1;
-    if (design == PROP_WALL_END || design == PROP_VENT_FAN) {
+    if (roof_prop_is_short(id)) {
         top = OWN_FIRST;
         bottom = OWN_LAST;
     }

@@ -26,6 +26,13 @@ void entry_passage(int x0, int y0, int x1, int y1, int first_round) {
     add_entry_point(x1, y1, first_round, 0);
 }
 
+// Marks every cell of a `w` by `h` area: a drop zone, a dock, a stretch to hold.
+void mark_area(int x, int y, int w, int h) {
+    for (int cx = x; cx < x + w; cx++)
+        for (int cy = y; cy < y + h; cy++)
+            add_marker(cx, cy);
+}
+
 // How hard the aliens press: reinforcement blips per enemy phase before and from a round on, and
 // how many aliens a blip may hold.
 void enemy_flow(int rate_before, int change_round, int rate_after, int blip_min, int blip_max) {
@@ -204,9 +211,7 @@ void build_bulkhead_run() {
 void build_black_box() {
     carve_room(36, 82, 28, 12, DECK_HAZARD, STEP_DECK); // shuttle bay
     deploy_squad(42, 86, FACING_NORTH, 4, KIT_STANDARD);
-    for (int x = 57; x <= 58; x++)
-        for (int y = 86; y <= 87; y++)
-            add_marker(x, y);
+    mark_area(57, 86, 2, 2);
     carve_corridor(49, 30, 49, 81, 2);                // the spine
     carve_room(30, 50, 40, 14, DECK_WORN, STEP_DECK); // crew deck
     for (int x : {34, 42, 56, 64})
@@ -258,9 +263,7 @@ void build_hold_the_spine() {
     deploy_squad(44, 53, FACING_NORTH, 8, KIT_STANDARD);
     // Three sections of the spine where the charges go: where each passage from the north meets it.
     for (int section : {23, 48, 71})
-        for (int x = section; x <= section + 2; x++)
-            for (int y = 46; y <= 48; y++)
-                add_marker(x, y);
+        mark_area(section, 46, 3, 3);
     carve_room(2, 40, 8, 18, DECK_MACHINERY, STEP_DECK);
     carve_room(90, 40, 8, 18, DECK_MACHINERY, STEP_DECK);
     // The north decks, joined to one another.
@@ -421,9 +424,7 @@ void build_lifeboat() {
     carve_corridor(56, 47, 59, 47, 1);
     add_door(58, 47, DOOR_KIND_BULKHEAD, DOOR_CLOSED);
     carve_room(60, 38, 16, 20, DECK_HAZARD, STEP_DECK); // lifeboat dock
-    for (int x = 63; x <= 65; x++)
-        for (int y = 47; y <= 48; y++)
-            add_marker(x, y);
+    mark_area(63, 47, 3, 2);
     // The cross corridor of the crew deck, from the galley to the dock.
     carve_corridor(20, 30, 80, 30, 1);
     carve_room(10, 25, 10, 10, DECK_WORN, STEP_DECK); // galley

@@ -71,23 +71,23 @@ static const MUSIC_PLAN music_plans[] = {
 
 // The parts a section plays and how it moves the chords.
 struct SECTION_SCORE {
-    bool pad, pluck, bell, pulse;
-    int octave_up; // the arpeggio's extra octave
-    int shift;     // semitones
+    bool pluck, bell, pulse; // pads play in every section
+    int octave_up;           // the arpeggio's extra octave
+    int shift;               // semitones
 };
 
 static SECTION_SCORE section_score(const MUSIC_PLAN &plan, char section) {
     switch (section) {
     case 'b':
-        return {true, true, false, true, 0, 0};
+        return {true, false, true, 0, 0};
     case 'c':
-        return {true, true, true, true, 12, 0};
+        return {true, true, true, 12, 0};
     case 'd':
-        return {true, true, true, false, 0, plan.lift};
+        return {true, true, false, 0, plan.lift};
     case 'e':
-        return {true, false, true, false, 0, 0};
+        return {false, true, false, 0, 0};
     default:
-        return {true, false, false, false, 0, 0};
+        return {false, false, false, 0, 0};
     }
 }
 
@@ -135,7 +135,7 @@ static WAVE compose_music(const MUSIC_PLAN &plan) {
         float at = k * chord_length;
         bool last = k == chord_total - 1;
         float hold = chord_length + (plan.loops || !last ? 1.5f : tail - 0.5f);
-        for (int v = 0; v < 4 && plan.pad > 0 && score.pad; v++) {
+        for (int v = 0; v < 4 && plan.pad > 0; v++) {
             float f = note_hz(chord[v] + score.shift);
             tone(room, at, hold, f, f, plan.pad * 0.25f, SHAPE_WARM, swell(1.2f, 2.0f), 0.004f);
         }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <vorbis/vorbisenc.h>
 
 #include "tools/ogg_writer.h"
 

@@ -247,6 +247,11 @@ TEST_F(Graphics, EveryGlyphReadsApartAtOneToOne) {
     }
 }
 
+// The mean of a pixel's three channels.
+double brightness(int c) {
+    return ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+}
+
 // Rooms turn their deck tiles from tile to tile: a deck whose edges differ side to side would
 // show a seam every seven cells.
 TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
@@ -262,8 +267,7 @@ TEST_F(Graphics, DeckTilesLookTheSameFromEverySide) {
                 int n = FLOOR_TILE_SIZE - 1 - d;
                 int points[4][2] = {{i, d}, {n, i}, {i, n}, {d, i}};
                 for (int k = 0; k < 4; k++) {
-                    int c = pixel(tile, points[k][0], points[k][1]);
-                    side[k] += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
+                    side[k] += brightness(pixel(tile, points[k][0], points[k][1]));
                 }
             }
         for (int k = 1; k < 4; k++)
@@ -493,10 +497,8 @@ TEST_F(Graphics, StoryPicturesStayDarkUnderTheText) {
         ASSERT_NE(picture, nullptr) << entry.path();
         double sum = 0;
         for (int y = 0; y < picture->h; y++)
-            for (int x = 0; x < picture->w; x++) {
-                int c = pixel(picture, x, y);
-                sum += ((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)) / 3.0;
-            }
+            for (int x = 0; x < picture->w; x++)
+                sum += brightness(pixel(picture, x, y));
         EXPECT_LE(sum / (picture->w * picture->h), 40.0) << entry.path();
         destroy_bitmap(picture);
         pictures++;
