@@ -271,8 +271,7 @@ int indexed_sight_state(int x, int y, int enemies_block) {
     int cell = x * MAP_SIZE + y;
     if (is_wall(cell))
         return 0;
-    if ((sight_index.state[cell] & STATE_ENEMY) &&
-        (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
+    if ((sight_index.state[cell] & STATE_ENEMY) && (enemies_block == 1 || squad_sees(x, y)))
         return 0;
     return sight_index.vision[cell] != VISION_UNSEEN ? 1 : -1;
 }
@@ -284,8 +283,7 @@ int board_sight_state(int soldier, int x, int y, int enemies_block) {
     const int value = current_soldier(soldier).vision[x * MAP_SIZE + y];
     if (value == VISION_BLOCKED || find_soldier_at(x, y, soldier) != -1)
         return 0;
-    if (find_enemy_at(x, y) != -1 &&
-        (enemies_block == 1 || get_squad_visibility(x, y, 0, -1, 0) > 0))
+    if (find_enemy_at(x, y) != -1 && (enemies_block == 1 || squad_sees(x, y)))
         return 0;
     if (find_door_at(x, y, 1) != -1)
         return 0;
@@ -687,7 +685,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
             if (d > 1 && sight_index.inside_void[cell])
                 continue;
-        } else if (get_squad_visibility(x, y, 0, -1, 0) == 0) {
+        } else if (!squad_sees(x, y)) {
             continue;
         }
         work.cast_ring[cell] = uint8_t(d);

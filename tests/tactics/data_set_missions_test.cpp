@@ -34,8 +34,7 @@ std::vector<std::string> data_set_maps() {
     std::vector<std::string> maps;
     for (int c = 0; c < MAX_CAMPAIGNS; c++)
         for (int m = 0; m < MAX_MISSIONS; m++) {
-            std::string path = std::string(GAME_FOLDER) + "/missions/" + std::to_string(c) + "/" +
-                               std::to_string(m) + ".map";
+            std::string path = std::string(GAME_FOLDER "/") + make_mission_map_path(c, m);
             if (fs::exists(path))
                 maps.push_back(path);
         }
