@@ -437,11 +437,7 @@ void save_game_in_progress(int mode) {
         write_game_in_progress_file(text);
         return;
     }
-    SAVE_FILE save;
-    if (!begin_save(save, make_debug_copy_path(round_number).c_str()))
-        return;
-    fwrite(text.data(), 1, text.size(), save.file);
-    finish_save(save);
+    save_whole_file(make_debug_copy_path(round_number).c_str(), text);
 }
 
 int load_game_in_progress() {
