@@ -429,6 +429,9 @@ struct SHADOW_SIDE {
     // between low_b and high_b are blocked, those at low_tie or high_tie are ties, and the
     // cursor moves on past last_b.
     int cursor, low_b, high_b, low_tie, high_tie, last_b;
+    // Where the last interval added went: the shadows of neighbouring obstacles mostly fall
+    // in the same interval.
+    int hint;
     SHADOW shadows[MAX_SHADOWS];
 };
 
@@ -439,6 +442,9 @@ SHADOW_SIDE shadow_sides[SIDES];
 void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     if (!slope_less(low, high))
         return;
+    if (side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
+        !slope_less(side.shadows[side.hint].high, high))
+        return; // already in the shadow of the last one
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
@@ -448,6 +454,7 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         else
             first = middle + 1;
     }
+    side.hint = first;
     if (first < side.count && !slope_less(low, side.shadows[first].low) &&
         !slope_less(side.shadows[first].high, high))
         return; // already in its shadow
@@ -603,8 +610,9 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 struct RING_WORK {
     int candidates[8 * MAP_SIZE];
     int candidate_count;
-    uint8_t cast_ring[MAP_CELLS];
-    int cast_count; // the cells whose cast_ring is set, to clear for the next soldier
+    // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
+    uint8_t cast_ring[PADDED * PADDED];
+    int cast_count; // the padded cells whose cast_ring is set, to clear for the next soldier
     int cast_cells[MAP_CELLS];
     // The cells he saw, his own first, in the order seen.
     int seen_count;
@@ -723,46 +731,42 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     return 1;
 }
 
-inline bool is_wall_at(int x, int y) {
-    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
-}
-
 // After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
 // beyond, alone and with the obstacles they touch at a corner.
 void cast_ring_shadows(const SOLDIER &soldier, int d) {
     RING_WORK &work = ring_work;
+    const uint8_t *obstacles = sight_index.padded_obstacle;
     int cast = 0;
+    // The ring left out the cells inside the void, which cast nothing of their own.
     for (int i = 0; i < work.candidate_count; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
-            if (d > 1 && sight_index.inside_void[cell])
-                continue;
-        } else if (!squad_sees(x, y)) {
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        }
-        work.cast_ring[cell] = uint8_t(d);
-        work.cast_cells[work.cast_count++] = cell;
+        const int padded = (x + 1) * PADDED + y + 1;
+        work.cast_ring[padded] = uint8_t(d);
+        work.cast_cells[work.cast_count++] = padded;
         work.candidates[cast++] = cell;
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
+    constexpr int corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (int i = 0; i < cast; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        for (int nx : {x - 1, x + 1})
-            for (int ny : {y - 1, y + 1}) {
-                if (!is_on_map(nx, ny))
-                    continue;
-                int neighbour = nx * MAP_SIZE + ny;
-                // A pair within the ring is cast once, from its later cell.
-                if (work.cast_ring[neighbour] == 0 ||
-                    (work.cast_ring[neighbour] == d && neighbour > cell))
-                    continue;
-                // With both other cells of their square walls, no ray passes between them.
-                if (is_wall_at(x, ny) && is_wall_at(nx, y))
-                    continue;
-                cast_corner(x - soldier.x, y - soldier.y, nx - soldier.x, ny - soldier.y);
-            }
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        const int padded = (x + 1) * PADDED + y + 1;
+        for (const auto &corner : corners) {
+            const int across_x = corner[0] * PADDED, across_y = corner[1];
+            const int ring = work.cast_ring[padded + across_x + across_y];
+            // A pair within the ring is cast once, from its later cell.
+            if (ring == 0 || (ring == d && across_x > 0))
+                continue;
+            // With both other cells of their square walls, no ray passes between them.
+            if ((obstacles[padded + across_y] & OBSTACLE_WALL) &&
+                (obstacles[padded + across_x] & OBSTACLE_WALL))
+                continue;
+            cast_corner(x - soldier.x, y - soldier.y, x + corner[0] - soldier.x,
+                        y + corner[1] - soldier.y);
+        }
     }
 }
 
@@ -771,7 +775,7 @@ void start_soldier_trace(int slot) {
     sight_index.vision = soldier.vision;
     sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
     for (SHADOW_SIDE &side : shadow_sides)
-        side.count = side.full = 0;
+        side.count = side.full = side.hint = 0;
     for (int i = 0; i < ring_work.cast_count; ++i)
         ring_work.cast_ring[ring_work.cast_cells[i]] = 0;
     ring_work.cast_count = 0;
