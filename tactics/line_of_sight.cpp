@@ -437,14 +437,15 @@ struct SHADOW_SIDE {
 
 SHADOW_SIDE shadow_sides[SIDES];
 
-// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
-// stay apart: the slope they share is a tie.
-void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    if (!slope_less(low, high))
-        return;
-    if (side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
-        !slope_less(side.shadows[side.hint].high, high))
-        return; // already in the shadow of the last one
+// The side's intervals hold [low, high]: the interval at the hint holds it. The cheap question
+// settles most obstacles, whose shadows fall in those of the obstacles beside them.
+inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    return side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
+           !slope_less(side.shadows[side.hint].high, high);
+}
+
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
@@ -475,6 +476,13 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
                  sizeof(SHADOW) * (side.count - last));
     side.count += 1 - removed;
     side.shadows[first] = SHADOW{low, high};
+}
+
+// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
+// stay apart: the slope they share is a tie.
+inline void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    if (slope_less(low, high) && !hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 enum SLOPE_STATE { SLOPE_FREE, SLOPE_BLOCKED, SLOPE_TIE };
@@ -535,7 +543,7 @@ inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
 }
 
 // An obstacle k ahead and c across blocks the rays one of whose samples k ahead falls on it.
-void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
+inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
     if (k < 1 || std::abs(c) > k)
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
@@ -565,7 +573,7 @@ void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
-void cast_obstacle(int qx, int qy) {
+inline void cast_obstacle(int qx, int qy) {
     if (qx != 0)
         add_obstacle_shadow(shadow_sides[qx > 0 ? 0 : 1], std::abs(qx), qy);
     if (qy != 0)
@@ -749,24 +757,26 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         work.candidates[cast++] = cell;
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
-    constexpr int corners[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
     for (int i = 0; i < cast; ++i) {
         const int cell = work.candidates[i];
         const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
         const int padded = (x + 1) * PADDED + y + 1;
-        for (const auto &corner : corners) {
-            const int across_x = corner[0] * PADDED, across_y = corner[1];
-            const int ring = work.cast_ring[padded + across_x + across_y];
+        // The obstacle at a corner of it, one column over (ox) and one row (oy).
+        auto cast_pair = [&](int ox, int oy) {
+            const int ring = work.cast_ring[padded + ox * PADDED + oy];
             // A pair within the ring is cast once, from its later cell.
-            if (ring == 0 || (ring == d && across_x > 0))
-                continue;
+            if (ring == 0 || (ring == d && ox > 0))
+                return;
             // With both other cells of their square walls, no ray passes between them.
-            if ((obstacles[padded + across_y] & OBSTACLE_WALL) &&
-                (obstacles[padded + across_x] & OBSTACLE_WALL))
-                continue;
-            cast_corner(x - soldier.x, y - soldier.y, x + corner[0] - soldier.x,
-                        y + corner[1] - soldier.y);
-        }
+            if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
+                (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
+                return;
+            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+        };
+        cast_pair(-1, -1);
+        cast_pair(-1, 1);
+        cast_pair(1, -1);
+        cast_pair(1, 1);
     }
 }
 
