@@ -38,9 +38,6 @@ static MISSION &mission() {
 
 constexpr int FIELD_STRIDE = MAP_SIZE + 2;
 constexpr int FIELD_CELLS = FIELD_STRIDE * FIELD_STRIDE;
-static STEP_CELL step_field[FIELD_CELLS];
-static unsigned step_stamp[FIELD_CELLS];
-static unsigned step_field_stamp = 1;
 
 static int field_index(int x, int y) {
     return (x + 1) * FIELD_STRIDE + y + 1;
@@ -62,7 +59,27 @@ constexpr unsigned char FLOOR_WALKED =
     1; // normal, vent or tunnel: the field's cost starts unreached
 constexpr unsigned char FLOOR_TUNNEL = 2;
 constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
-static unsigned char floor_kind[FIELD_CELLS];
+
+// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
+// per plan (the board does not change while a plan is made) and once per field outside a plan,
+// and each is asked once. The mark is the occupancy stamp with what is known in its low bits.
+constexpr unsigned OCCUPIED = 1;         // marked, not yet asked
+constexpr unsigned OCCUPIED_SHUT = 2;    // asked: cannot be entered
+constexpr unsigned OCCUPIED_ENTERED = 3; // asked: can be entered
+constexpr unsigned OCCUPANCY_STEP = 4;
+
+// A cell of the field: its value of the plan, the floor below it and the occupancy mark, side by
+// side since the flood reads them together.
+struct FIELD_CELL {
+    int cost;
+    signed char direction;
+    unsigned char floor; // FLOOR_* of the floor last read
+    unsigned stamp;      // the plan whose value the cell holds
+    unsigned occupied;   // the occupancy stamp plus OCCUPIED_*, when something lies there
+};
+static FIELD_CELL field[FIELD_CELLS];
+static unsigned step_field_stamp = 1;
 static bool floor_ready = false;
 
 // The logic grid and phase the floor was last made from.
@@ -89,29 +106,22 @@ static void read_floor() {
             if (logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
                 (logic != LOGIC_TUNNEL || ai_turn != 0))
                 kind |= FLOOR_OPEN;
-            floor_kind[field_index(x, y)] = kind;
+            field[field_index(x, y)].floor = kind;
         }
 }
 
-// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
-// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
-// per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once.
-static unsigned occupied_stamp[FIELD_CELLS];
-static unsigned enterable_stamp[FIELD_CELLS];
-static int enterable[FIELD_CELLS];
-static unsigned occupancy_stamp = 1;
+static unsigned occupancy_stamp = OCCUPANCY_STEP;
 static bool occupancy_ready = false;
 
 static void mark_occupied(int x, int y) {
     if (is_on_map(x, y))
-        occupied_stamp[field_index(x, y)] = occupancy_stamp;
+        field[field_index(x, y)].occupied = occupancy_stamp | OCCUPIED;
 }
 
 static bool planning = false;
 
 static void mark_board_occupancy() {
-    occupancy_stamp++;
+    occupancy_stamp += OCCUPANCY_STEP;
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
@@ -137,39 +147,47 @@ static void start_step_field() {
     }
 }
 
-// Cell i of the field, (x, y) on the map.
-static int can_flood_enter(int i, int x, int y) {
-    if (occupied_stamp[i] != occupancy_stamp)
-        return (floor_kind[i] & FLOOR_OPEN) != 0;
-    if (enterable_stamp[i] != occupancy_stamp) {
-        enterable[i] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[i] = occupancy_stamp;
-    }
-    return enterable[i];
+static bool is_occupied(const FIELD_CELL &cell) {
+    return (cell.occupied & ~(OCCUPANCY_STEP - 1)) == occupancy_stamp;
 }
 
-static STEP_CELL &step_cell_at(int i) {
-    if (step_stamp[i] != step_field_stamp) {
-        step_field[i] = {(floor_kind[i] & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER, -1};
-        step_stamp[i] = step_field_stamp;
+// Cell i of the field, n = x * 100 + y on the map.
+static bool can_flood_enter(FIELD_CELL &cell, int n) {
+    if (!is_occupied(cell))
+        return (cell.floor & FLOOR_OPEN) != 0;
+    if ((cell.occupied & (OCCUPANCY_STEP - 1)) == OCCUPIED)
+        cell.occupied = occupancy_stamp | (can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1
+                                               ? OCCUPIED_ENTERED
+                                               : OCCUPIED_SHUT);
+    return (cell.occupied & (OCCUPANCY_STEP - 1)) == OCCUPIED_ENTERED;
+}
+
+static FIELD_CELL &step_cell_at(int i) {
+    FIELD_CELL &cell = field[i];
+    if (cell.stamp != step_field_stamp) {
+        cell.cost = (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
+        cell.direction = -1;
+        cell.stamp = step_field_stamp;
     }
-    return step_field[i];
+    return cell;
 }
 
 // (x, y) on the map or on its border.
-static STEP_CELL &step_cell(int x, int y) {
+static FIELD_CELL &step_cell(int x, int y) {
     return step_cell_at(field_index(x, y));
 }
 
-// Cells off the map are walls.
-static int step_cost(int x, int y) {
-    return is_on_map(x, y) ? step_cell(x, y).cost : STEP_NEVER;
+static void set_step_cell(int i, int cost, int direction) {
+    FIELD_CELL &cell = step_cell_at(i);
+    cell.cost = cost;
+    cell.direction = static_cast<signed char>(direction);
 }
 
 STEP_CELL get_step_cell(int x, int y) {
     if (!is_on_map(x, y))
         return {STEP_NEVER, -1};
-    return step_cell(x, y);
+    const FIELD_CELL &cell = step_cell(x, y);
+    return {cell.cost, cell.direction};
 }
 
 // ---- The hub search
@@ -732,7 +750,7 @@ void trace_path_along_hubs(int e) {
         }
         int x = int(px), y = int(py);
         if (x == enemy.target_x && y == enemy.target_y) {
-            step_cell(x, y) = {c, STEP_GOAL};
+            set_step_cell(field_index(x, y), c, STEP_GOAL);
             return;
         }
         int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
@@ -753,7 +771,7 @@ void trace_path_along_hubs(int e) {
         }
         if (direction < 0 || direction > 7)
             return;
-        step_cell(x, y) = {c, direction};
+        set_step_cell(field_index(x, y), c, direction);
         px += sx;
         py += sy;
         c += 1;
@@ -789,56 +807,97 @@ static const int turn_table[8][TURN_CHOICES] = {
     {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
     {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
 
-// The flood on cell i of the field, (x, y) on the map.
-static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int turned) {
-    if (x == enemy.target_x && y == enemy.target_y) {
+// A move of the flood: its direction and its steps of a field index and of a map index.
+struct FLOOD_MOVE {
+    int direction, field_step, map_step;
+    bool diagonal;
+};
+
+struct FLOOD_MOVES {
+    FLOOD_MOVE moves[8][TURN_CHOICES];
+    int count[8];
+};
+
+// The turn table without its missing turns, which come only at its end.
+static FLOOD_MOVES make_flood_moves() {
+    FLOOD_MOVES table{};
+    for (int b = 0; b < 8; b++)
+        for (int choice = 0; choice < TURN_CHOICES && turn_table[b][choice] != -1; choice++) {
+            int n = turn_table[b][choice];
+            table.moves[b][choice] = {n, field_step[n],
+                                      direction_dx[n] * MAP_SIZE + direction_dy[n], n % 2 == 1};
+            table.count[b] = choice + 1;
+        }
+    return table;
+}
+static const FLOOD_MOVES flood_moves = make_flood_moves();
+
+// What stays the same through one flood: its enemy, the goal's field index (-1 off the map) and
+// the bound, which is the chain's length until the flood reaches the goal and the goal's mark
+// after; a plan without a length is bounded as if marked.
+static ENEMY *flood_enemy = nullptr;
+static int flood_goal = -1;
+static int flood_bound = FLOOD_GOAL_MARKED;
+
+// The flood on cell i of the field, n = x * 100 + y on the map.
+static void flood_cell(int facing, int i, int n, int c, int turned) {
+    if (i == flood_goal) {
         if (facing % 2 == 0 || facing < 0) {
-            step_cell_at(i) = {c, STEP_GOAL};
-            enemy.target_distance = FLOOD_GOAL_MARKED;
+            set_step_cell(i, c, STEP_GOAL);
+            flood_enemy->target_distance = FLOOD_GOAL_MARKED;
+            flood_bound = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    STEP_CELL &here = step_cell_at(i);
+    FIELD_CELL &here = step_cell_at(i);
     if (c > 0) {
         if (here.cost <= c)
             return;
         here.cost = c;
     }
+    // The first move the flood may make would end it here: the bound holds until a branch
+    // reaches the goal.
+    if (c >= flood_bound)
+        return;
     int base = here.direction != -1 ? here.direction : facing;
-    const int *turns = turn_table[base >= 0 && base <= 6 ? base : 7];
-    bool in_tunnel = (floor_kind[i] & FLOOR_TUNNEL) != 0;
-    for (int choice = 0; choice < TURN_CHOICES; choice++) {
-        int n = turns[choice];
-        if (n == -1)
+    base = base >= 0 && base <= 6 ? base : 7;
+    const FLOOD_MOVE *moves = flood_moves.moves[base];
+    const int count = flood_moves.count[base];
+    const bool in_tunnel = (here.floor & FLOOR_TUNNEL) != 0;
+    for (int choice = 0; choice < count; choice++) {
+        const FLOOD_MOVE &move = moves[choice];
+        int mi = i + move.field_step;
+        FIELD_CELL &next = step_cell_at(mi);
+        if (move.diagonal && (in_tunnel || (next.floor & FLOOR_TUNNEL)))
             continue;
-        int mi = i + field_step[n];
-        if (n % 2 == 1 && (in_tunnel || (floor_kind[mi] & FLOOR_TUNNEL)))
-            continue;
-        int m_cost = step_cell_at(mi).cost;
+        int m_cost = next.cost;
         if (m_cost == STEP_NEVER)
             continue;
-        int mx = x + direction_dx[n], my = y + direction_dy[n];
-        // The flood is bounded by the chain's length until it reaches the goal, and by the
-        // goal's mark after; a plan without a length is bounded as if marked.
-        int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-        bool m_is_goal = mx == enemy.target_x && my == enemy.target_y;
-        if (c >= bound || (c + 1 >= bound && !m_is_goal))
+        bool m_is_goal = mi == flood_goal;
+        if (c >= flood_bound || (c + 1 >= flood_bound && !m_is_goal))
             return;
-        int next_facing = choice == 0 || turned ? facing : n;
-        int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || can_flood_enter(mi, mx, my) != 1)
+        int mn = n + move.map_step;
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
             continue;
-        int next_cost = c + 1 + noise_map[mx * MAP_SIZE + my];
+        int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
         if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
             continue;
-        flood_cell(enemy, next_facing, mi, mx, my, next_cost, next_turned);
+        int next_facing = choice == 0 || turned ? facing : move.direction;
+        flood_cell(next_facing, mi, mn, next_cost, choice == 0 ? turned : 1);
     }
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
-    if (is_on_map(x, y))
-        flood_cell(enemies[e], facing, field_index(x, y), x, y, c, turned);
+    if (!is_on_map(x, y))
+        return;
+    ENEMY &enemy = enemies[e];
+    flood_enemy = &enemy;
+    flood_goal = is_on_map(enemy.target_x, enemy.target_y)
+                     ? field_index(enemy.target_x, enemy.target_y)
+                     : -1;
+    flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+    flood_cell(facing, field_index(x, y), x * MAP_SIZE + y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -849,6 +908,21 @@ static void clear_steps(ENEMY &enemy) {
     for (auto &step : enemy.steps)
         step[0] = step[1] = 0;
     enemy.target_distance = 0;
+}
+
+// A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
+// a mark has no door.
+static bool descent_meets_door(int i, int x, int y) {
+    if (planning && !is_occupied(field[i]))
+        return false;
+    return find_door_at(x, y, 1) != -1;
+}
+
+// While a plan is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(int i, int x, int y) {
+    if (planning)
+        return (field[i].floor & FLOOR_TUNNEL) != 0;
+    return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
 void follow_step_field(int e, int stop) {
@@ -867,20 +941,23 @@ void follow_step_field(int e, int stop) {
             enemy.steps[i][1] = enemy.steps[i - 1][1];
         }
         enemy.steps[0][0] = enemy.steps[0][1] = 0;
-        int door = find_door_at(x, y, 1) != -1 ? 1 : 0;
+        // The cell is on the map, so its neighbours lie on the map or on the field's border.
+        const int here = field_index(x, y);
+        int door = descent_meets_door(here, x, y) ? 1 : 0;
         int taken = -1;
         for (int d : orthogonal_order) {
-            int cost = step_cost(x + direction_dx[d], y + direction_dy[d]);
+            int cost = step_cell_at(here + field_step[d]).cost;
             if (cost != STEP_NEVER && cost < best + door) {
                 best = cost;
                 taken = d;
             }
         }
-        if (walked > 0 && !door && cell_logic(x, y) != LOGIC_TUNNEL)
+        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
             for (int d : diagonal_order) {
-                int nx = x + direction_dx[d], ny = y + direction_dy[d];
-                int cost = step_cost(nx, ny);
-                if (cost != STEP_NEVER && cost < best && cell_logic(nx, ny) != LOGIC_TUNNEL) {
+                int next = here + field_step[d];
+                int cost = step_cell_at(next).cost;
+                if (cost != STEP_NEVER && cost < best &&
+                    !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
                     best = cost;
                     taken = d;
                 }
