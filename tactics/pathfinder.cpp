@@ -31,10 +31,10 @@ static MISSION &mission() {
 
 // ---- The step field --------------------------------------------------------------------------
 //
-// Each plan starts the field afresh for its enemy. A cell holds its value of this plan only when
-// its stamp is the plan's; any other cell still has the value it starts with, made from the map
-// when it is first touched, so a plan costs what it walks and not the whole grid. The field has
-// a border of wall cells around the map, so that a step off the map needs no test of its own.
+// Each plan starts the field afresh for its enemy. A cell the field has not written holds the
+// value it starts with, made from the floor, and the cells a field writes are put back when the
+// next one starts, so a plan costs what it walks and not the whole grid. The field has a border
+// of wall cells around the map, so that a step off the map needs no test of its own.
 
 constexpr int FIELD_STRIDE = MAP_SIZE + 2;
 constexpr int FIELD_CELLS = FIELD_STRIDE * FIELD_STRIDE;
@@ -63,24 +63,44 @@ constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once. The mark is the occupancy stamp with what is known in its low bits.
-constexpr unsigned OCCUPIED = 1;         // marked, not yet asked
-constexpr unsigned OCCUPIED_SHUT = 2;    // asked: cannot be entered
-constexpr unsigned OCCUPIED_ENTERED = 3; // asked: can be entered
-constexpr unsigned OCCUPANCY_STEP = 4;
+// and each is asked once.
+constexpr unsigned char MARK_NONE = 0;
+constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
+constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
+constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
 
-// A cell of the field: its value of the plan, the floor below it and the occupancy mark, side by
-// side since the flood reads them together.
+// A cell of the field: its value, the floor below it and its occupancy mark, side by side since
+// the flood reads them together.
 struct FIELD_CELL {
     int cost;
     signed char direction;
-    unsigned char floor; // FLOOR_* of the floor last read
-    unsigned stamp;      // the plan whose value the cell holds
-    unsigned occupied;   // the occupancy stamp plus OCCUPIED_*, when something lies there
+    unsigned char floor;   // FLOOR_* of the floor last read
+    unsigned char mark;    // MARK_*
+    unsigned char written; // the field in progress wrote the cell
 };
 static FIELD_CELL field[FIELD_CELLS];
-static unsigned step_field_stamp = 1;
+
+// Before the first floor is read every cell is a wall, as the border stays.
+static bool start_field() {
+    for (FIELD_CELL &cell : field)
+        cell = {STEP_NEVER, -1, 0, 0, 0};
+    return true;
+}
+static const bool field_started = start_field();
+
+static int written_cells[FIELD_CELLS], written_count = 0;
+static int marked_cells[FIELD_CELLS], marked_count = 0;
 static bool floor_ready = false;
+
+static int starting_cost(const FIELD_CELL &cell) {
+    return (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
+}
+
+static void reset_cell(FIELD_CELL &cell) {
+    cell.cost = starting_cost(cell);
+    cell.direction = -1;
+    cell.written = 0;
+}
 
 // The logic grid and phase the floor was last made from.
 static int floor_logic[LOGIC_CELLS];
@@ -106,22 +126,30 @@ static void read_floor() {
             if (logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
                 (logic != LOGIC_TUNNEL || ai_turn != 0))
                 kind |= FLOOR_OPEN;
-            field[field_index(x, y)].floor = kind;
+            FIELD_CELL &cell = field[field_index(x, y)];
+            cell.floor = kind;
+            reset_cell(cell);
         }
 }
 
-static unsigned occupancy_stamp = OCCUPANCY_STEP;
 static bool occupancy_ready = false;
 
 static void mark_occupied(int x, int y) {
-    if (is_on_map(x, y))
-        field[field_index(x, y)].occupied = occupancy_stamp | OCCUPIED;
+    if (!is_on_map(x, y))
+        return;
+    int i = field_index(x, y);
+    if (field[i].mark == MARK_NONE) {
+        field[i].mark = MARK_OCCUPIED;
+        marked_cells[marked_count++] = i;
+    }
 }
 
 static bool planning = false;
 
 static void mark_board_occupancy() {
-    occupancy_stamp += OCCUPANCY_STEP;
+    for (int k = 0; k < marked_count; k++)
+        field[marked_cells[k]].mark = MARK_NONE;
+    marked_count = 0;
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
@@ -136,7 +164,9 @@ static void mark_board_occupancy() {
 }
 
 static void start_step_field() {
-    step_field_stamp++;
+    for (int k = 0; k < written_count; k++)
+        reset_cell(field[written_cells[k]]);
+    written_count = 0;
     if (!planning || !floor_ready) {
         read_floor();
         floor_ready = planning;
@@ -147,40 +177,34 @@ static void start_step_field() {
     }
 }
 
-static bool is_occupied(const FIELD_CELL &cell) {
-    return (cell.occupied & ~(OCCUPANCY_STEP - 1)) == occupancy_stamp;
-}
-
 // Cell i of the field, n = x * 100 + y on the map.
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
-    if (!is_occupied(cell))
+    if (cell.mark == MARK_NONE)
         return (cell.floor & FLOOR_OPEN) != 0;
-    if ((cell.occupied & (OCCUPANCY_STEP - 1)) == OCCUPIED)
-        cell.occupied = occupancy_stamp | (can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1
-                                               ? OCCUPIED_ENTERED
-                                               : OCCUPIED_SHUT);
-    return (cell.occupied & (OCCUPANCY_STEP - 1)) == OCCUPIED_ENTERED;
+    if (cell.mark == MARK_OCCUPIED)
+        cell.mark =
+            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
+    return cell.mark == MARK_ENTERED;
 }
 
-static FIELD_CELL &step_cell_at(int i) {
-    FIELD_CELL &cell = field[i];
-    if (cell.stamp != step_field_stamp) {
-        cell.cost = (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
-        cell.direction = -1;
-        cell.stamp = step_field_stamp;
+// Before the field writes a cell.
+static void note_written(FIELD_CELL &cell, int i) {
+    if (!cell.written) {
+        cell.written = 1;
+        written_cells[written_count++] = i;
     }
-    return cell;
-}
-
-// (x, y) on the map or on its border.
-static FIELD_CELL &step_cell(int x, int y) {
-    return step_cell_at(field_index(x, y));
 }
 
 static void set_step_cell(int i, int cost, int direction) {
-    FIELD_CELL &cell = step_cell_at(i);
+    FIELD_CELL &cell = field[i];
+    note_written(cell, i);
     cell.cost = cost;
     cell.direction = static_cast<signed char>(direction);
+}
+
+// (x, y) on the map or on its border.
+static const FIELD_CELL &step_cell(int x, int y) {
+    return field[field_index(x, y)];
 }
 
 STEP_CELL get_step_cell(int x, int y) {
@@ -807,27 +831,34 @@ static const int turn_table[8][TURN_CHOICES] = {
     {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
     {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
 
-// A move of the flood: its direction and its steps of a field index and of a map index.
+// A move of the flood: its direction, its steps of a field index and of a map index, the floor
+// it may not step onto (a diagonal never enters a tunnel) and whether it goes straight on.
 struct FLOOD_MOVE {
     int direction, field_step, map_step;
-    bool diagonal;
+    unsigned char shut_floor;
+    bool straight;
 };
 
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by the base
+// direction, the moves of the turn table in its order.
 struct FLOOD_MOVES {
-    FLOOD_MOVE moves[8][TURN_CHOICES];
-    int count[8];
+    FLOOD_MOVE moves[2][8][TURN_CHOICES];
+    int count[2][8];
 };
 
-// The turn table without its missing turns, which come only at its end.
 static FLOOD_MOVES make_flood_moves() {
     FLOOD_MOVES table{};
-    for (int b = 0; b < 8; b++)
-        for (int choice = 0; choice < TURN_CHOICES && turn_table[b][choice] != -1; choice++) {
-            int n = turn_table[b][choice];
-            table.moves[b][choice] = {n, field_step[n],
-                                      direction_dx[n] * MAP_SIZE + direction_dy[n], n % 2 == 1};
-            table.count[b] = choice + 1;
-        }
+    for (int tunnel = 0; tunnel < 2; tunnel++)
+        for (int b = 0; b < 8; b++)
+            for (int choice = 0; choice < TURN_CHOICES; choice++) {
+                int n = turn_table[b][choice];
+                bool diagonal = n % 2 == 1;
+                if (n == -1 || (tunnel && diagonal))
+                    continue;
+                table.moves[tunnel][b][table.count[tunnel][b]++] = {
+                    n, field_step[n], direction_dx[n] * MAP_SIZE + direction_dy[n],
+                    diagonal ? FLOOR_TUNNEL : (unsigned char)0, choice == 0};
+            }
     return table;
 }
 static const FLOOD_MOVES flood_moves = make_flood_moves();
@@ -849,10 +880,11 @@ static void flood_cell(int facing, int i, int n, int c, int turned) {
         }
         return;
     }
-    FIELD_CELL &here = step_cell_at(i);
+    FIELD_CELL &here = field[i];
     if (c > 0) {
         if (here.cost <= c)
             return;
+        note_written(here, i);
         here.cost = c;
     }
     // The first move the flood may make would end it here: the bound holds until a branch
@@ -861,30 +893,30 @@ static void flood_cell(int facing, int i, int n, int c, int turned) {
         return;
     int base = here.direction != -1 ? here.direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    const FLOOD_MOVE *moves = flood_moves.moves[base];
-    const int count = flood_moves.count[base];
-    const bool in_tunnel = (here.floor & FLOOR_TUNNEL) != 0;
-    for (int choice = 0; choice < count; choice++) {
-        const FLOOD_MOVE &move = moves[choice];
+    const int tunnel = (here.floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    const FLOOD_MOVE *moves = flood_moves.moves[tunnel][base];
+    const int count = flood_moves.count[tunnel][base];
+    for (int k = 0; k < count; k++) {
+        const FLOOD_MOVE &move = moves[k];
         int mi = i + move.field_step;
-        FIELD_CELL &next = step_cell_at(mi);
-        if (move.diagonal && (in_tunnel || (next.floor & FLOOR_TUNNEL)))
+        FIELD_CELL &next = field[mi];
+        if (next.floor & move.shut_floor)
             continue;
         int m_cost = next.cost;
         if (m_cost == STEP_NEVER)
             continue;
         bool m_is_goal = mi == flood_goal;
-        if (c >= flood_bound || (c + 1 >= flood_bound && !m_is_goal))
+        if (c + 1 >= flood_bound && (c >= flood_bound || !m_is_goal))
             return;
         int mn = n + move.map_step;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
-            continue;
         int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
         if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
             continue;
-        int next_facing = choice == 0 || turned ? facing : move.direction;
-        flood_cell(next_facing, mi, mn, next_cost, choice == 0 ? turned : 1);
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
+            continue;
+        int next_facing = move.straight || turned ? facing : move.direction;
+        flood_cell(next_facing, mi, mn, next_cost, move.straight ? turned : 1);
     }
 }
 
@@ -913,7 +945,7 @@ static void clear_steps(ENEMY &enemy) {
 // A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
 // a mark has no door.
 static bool descent_meets_door(int i, int x, int y) {
-    if (planning && !is_occupied(field[i]))
+    if (planning && field[i].mark == MARK_NONE)
         return false;
     return find_door_at(x, y, 1) != -1;
 }
@@ -946,7 +978,7 @@ void follow_step_field(int e, int stop) {
         int door = descent_meets_door(here, x, y) ? 1 : 0;
         int taken = -1;
         for (int d : orthogonal_order) {
-            int cost = step_cell_at(here + field_step[d]).cost;
+            int cost = field[here + field_step[d]].cost;
             if (cost != STEP_NEVER && cost < best + door) {
                 best = cost;
                 taken = d;
@@ -955,7 +987,7 @@ void follow_step_field(int e, int stop) {
         if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
             for (int d : diagonal_order) {
                 int next = here + field_step[d];
-                int cost = step_cell_at(next).cost;
+                int cost = field[next].cost;
                 if (cost != STEP_NEVER && cost < best &&
                     !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
                     best = cost;
