@@ -301,9 +301,13 @@ SEARCH_RESULT game_search(int e) {
 // ---- Random boards
 // -------------------------------------------------------------------------------
 
-void build_random_board(unsigned seed) {
+void build_random_board(unsigned seed, bool to_the_edges) {
     start_fixture(seed);
     auto draw = [](int n) { return game_rand() % n; };
+    if (to_the_edges) {
+        fixture_room(0, 0, 20 + draw(60), draw(3));
+        fixture_room(0, 0, draw(3), 20 + draw(60));
+    }
     // Rooms joined by corridors, so that there are corners, entrances and dead ends.
     int rooms = 4 + draw(5);
     int last_x = -1, last_y = -1;

@@ -26,8 +26,9 @@ SEARCH_RESULT game_search(int e);
 SEARCH_RESULT literal_choice(int e);
 
 // A random map of rooms, walls, vents, tunnels, doors, flames and objects with soldiers and
-// enemies on it, its static network built and the dynamic one rebuilt (not yet linked).
-void build_random_board(unsigned seed);
+// enemies on it, its static network built and the dynamic one rebuilt (not yet linked). With
+// `to_the_edges`, floor also runs along the first rows and columns of the map.
+void build_random_board(unsigned seed, bool to_the_edges = false);
 
 // The walking distance to soldier s (-1 any soldier on the map) as the plain recursive walk
 // finds it: every way followed step by step, a cell walked again when reached in fewer steps.
