@@ -692,10 +692,24 @@ inline void mark_cell_seen(SOLDIER &soldier, int x, int y) {
     }
 }
 
+// Whether he sees a cell of ring d, on the given side of him and b cells across, that lets sight
+// through and that no shadow covers wholly, when its ray arrives near the edge of his side or
+// lies on the end of a shadow (or the list of shadows is full).
+int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    const SHADOW_SIDE &shadows = shadow_sides[side];
+    if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
+        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+    return trace_unshaded_ray(soldier, x, y, side, d, b);
+}
+
+// The same for a ray walked step by step: in ring 1, or without the shortcuts.
+int sees_by_walking(const SOLDIER &soldier, int x, int y) {
+    return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+}
+
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
-// WALK: its ray is walked step by step (ring 1, or no shortcuts). Else most cells are settled
-// at once: his grid's 0 (always an obstacle too), the cells in shadow and the rays that arrive
-// well inside his side.
+// WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
+// (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
 inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
@@ -706,7 +720,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     }
     int seen;
     if (WALK) {
-        seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+        seen = sees_by_walking(soldier, x, y);
     } else if (b == 0) {
         seen = straight_ray_sees(x, y, side);
     } else {
@@ -714,12 +728,10 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b))
             return 0;
-        if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
-            seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-        else if (2 * std::abs(b) < d)
+        if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
             seen = ring_work.arrives[side][1];
         else
-            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
+            seen = sees_unshaded_cell(soldier, x, y, d, side, b);
     }
     if (!seen)
         return 0;
@@ -801,7 +813,7 @@ struct HALF_PLANE {
 
 // Traces ring d, column by column and down each column, as the cells are listed; the number of
 // cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
-// nothing of its own. So the ring leaves them out.
+// nothing of its own. So the ring leaves them out. Ring 1 is always walked.
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
@@ -809,7 +821,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
-        if (d == 1) {
+        if (WALK && d == 1) {
             for (int y = y_first; y <= y_last; ++y)
                 seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
             return;
@@ -823,7 +835,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     const int x_last = std::min(sx + d - 1, half.x_high);
     if (sx - d >= half.x_low)
         list_column(sx - d);
-    if (d == 1) {
+    if (WALK && d == 1) {
         for (int x = x_first; x <= x_last; ++x) {
             if (north_row)
                 seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
