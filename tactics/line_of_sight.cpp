@@ -429,16 +429,23 @@ struct SHADOW_SIDE {
     // between low_b and high_b are blocked, those at low_tie or high_tie are ties, and the
     // cursor moves on past last_b.
     int cursor, low_b, high_b, low_tie, high_tie, last_b;
+    // Where the last interval added went: the shadows of neighbouring obstacles mostly fall
+    // in the same interval.
+    int hint;
     SHADOW shadows[MAX_SHADOWS];
 };
 
 SHADOW_SIDE shadow_sides[SIDES];
 
-// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
-// stay apart: the slope they share is a tie.
-void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    if (!slope_less(low, high))
-        return;
+// The side's intervals hold [low, high]: the interval at the hint holds it. The cheap question
+// settles most obstacles, whose shadows fall in those of the obstacles beside them.
+inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    return side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
+           !slope_less(side.shadows[side.hint].high, high);
+}
+
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
@@ -448,6 +455,7 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         else
             first = middle + 1;
     }
+    side.hint = first;
     if (first < side.count && !slope_less(low, side.shadows[first].low) &&
         !slope_less(side.shadows[first].high, high))
         return; // already in its shadow
@@ -468,6 +476,13 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
                  sizeof(SHADOW) * (side.count - last));
     side.count += 1 - removed;
     side.shadows[first] = SHADOW{low, high};
+}
+
+// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
+// stay apart: the slope they share is a tie.
+inline void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    if (slope_less(low, high) && !hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 enum SLOPE_STATE { SLOPE_FREE, SLOPE_BLOCKED, SLOPE_TIE };
@@ -528,7 +543,7 @@ inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
 }
 
 // An obstacle k ahead and c across blocks the rays one of whose samples k ahead falls on it.
-void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
+inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
     if (k < 1 || std::abs(c) > k)
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
@@ -558,7 +573,7 @@ void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
-void cast_obstacle(int qx, int qy) {
+inline void cast_obstacle(int qx, int qy) {
     if (qx != 0)
         add_obstacle_shadow(shadow_sides[qx > 0 ? 0 : 1], std::abs(qx), qy);
     if (qy != 0)
@@ -603,8 +618,9 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 struct RING_WORK {
     int candidates[8 * MAP_SIZE];
     int candidate_count;
-    uint8_t cast_ring[MAP_CELLS];
-    int cast_count; // the cells whose cast_ring is set, to clear for the next soldier
+    // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
+    uint8_t cast_ring[PADDED * PADDED];
+    int cast_count; // the padded cells whose cast_ring is set, to clear for the next soldier
     int cast_cells[MAP_CELLS];
     // The cells he saw, his own first, in the order seen.
     int seen_count;
@@ -723,46 +739,44 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     return 1;
 }
 
-inline bool is_wall_at(int x, int y) {
-    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
-}
-
 // After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
 // beyond, alone and with the obstacles they touch at a corner.
 void cast_ring_shadows(const SOLDIER &soldier, int d) {
     RING_WORK &work = ring_work;
+    const uint8_t *obstacles = sight_index.padded_obstacle;
     int cast = 0;
+    // The ring left out the cells inside the void, which cast nothing of their own.
     for (int i = 0; i < work.candidate_count; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
-            if (d > 1 && sight_index.inside_void[cell])
-                continue;
-        } else if (!squad_sees(x, y)) {
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        }
-        work.cast_ring[cell] = uint8_t(d);
-        work.cast_cells[work.cast_count++] = cell;
+        const int padded = (x + 1) * PADDED + y + 1;
+        work.cast_ring[padded] = uint8_t(d);
+        work.cast_cells[work.cast_count++] = padded;
         work.candidates[cast++] = cell;
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        for (int nx : {x - 1, x + 1})
-            for (int ny : {y - 1, y + 1}) {
-                if (!is_on_map(nx, ny))
-                    continue;
-                int neighbour = nx * MAP_SIZE + ny;
-                // A pair within the ring is cast once, from its later cell.
-                if (work.cast_ring[neighbour] == 0 ||
-                    (work.cast_ring[neighbour] == d && neighbour > cell))
-                    continue;
-                // With both other cells of their square walls, no ray passes between them.
-                if (is_wall_at(x, ny) && is_wall_at(nx, y))
-                    continue;
-                cast_corner(x - soldier.x, y - soldier.y, nx - soldier.x, ny - soldier.y);
-            }
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        const int padded = (x + 1) * PADDED + y + 1;
+        // The obstacle at a corner of it, one column over (ox) and one row (oy).
+        auto cast_pair = [&](int ox, int oy) {
+            const int ring = work.cast_ring[padded + ox * PADDED + oy];
+            // A pair within the ring is cast once, from its later cell.
+            if (ring == 0 || (ring == d && ox > 0))
+                return;
+            // With both other cells of their square walls, no ray passes between them.
+            if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
+                (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
+                return;
+            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+        };
+        cast_pair(-1, -1);
+        cast_pair(-1, 1);
+        cast_pair(1, -1);
+        cast_pair(1, 1);
     }
 }
 
@@ -771,7 +785,7 @@ void start_soldier_trace(int slot) {
     sight_index.vision = soldier.vision;
     sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
     for (SHADOW_SIDE &side : shadow_sides)
-        side.count = side.full = 0;
+        side.count = side.full = side.hint = 0;
     for (int i = 0; i < ring_work.cast_count; ++i)
         ring_work.cast_ring[ring_work.cast_cells[i]] = 0;
     ring_work.cast_count = 0;

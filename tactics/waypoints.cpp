@@ -594,10 +594,18 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, in
     return KEEP_ALL;
 }
 
-// The slopes in each direction of the lines from the region's cell that may pass near a cell
-// that changed in the region. A
-// walk's cells at step k lie within 1.5 cells along of t * slope for t from k - 0.4 to k + 1 (its
-// corner one line back): the slopes kept are those within 3 cells of a changed cell.
+// The slopes in each direction of the lines from the region's cell whose walk looks at a cell
+// that changed in the region; the walk of any other line reads what it read before.
+//
+// Along a line of slope r (the short step) the walk's centre at step k lies k * r across. At step
+// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at a corner one cell
+// across from the centre's cell; at step k - 1, at the centre's cell (the corner one line back).
+// The points lie between the two hubs' rows (or columns) give or take 0.4 cells, so rounding puts
+// each at most half a cell from its cell, and a cell u across and a lines along is looked at only
+// when |u - a * r| <= 1.5 (at step a) or |u - (a + 1) * r| <= 0.5 (at step a + 1).
+constexpr double WALK_SAME_LINE_REACH = 1.5;
+constexpr double WALK_LINE_BACK_REACH = 0.5;
+
 static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
@@ -610,14 +618,18 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPE
             continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {
-            if (away[d] < 0)
+            int a = away[d];
+            if (a < 0)
                 continue;
-            double u = d < 2 ? y - y0 : x - x0, from = -1.0, to = 1.0;
-            if (away[d] > 2) {
-                double near_t = away[d] - 0.4, far_t = away[d] + 1.4;
-                from = std::max(std::min((u - 3) / near_t, (u - 3) / far_t), -1.0);
-                to = std::min(std::max((u + 3) / near_t, (u + 3) / far_t), 1.0);
+            double u = d < 2 ? y - y0 : x - x0;
+            double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
+                   to = (u + WALK_LINE_BACK_REACH) / (a + 1);
+            if (a > 0) {
+                from = std::min(from, (u - WALK_SAME_LINE_REACH) / a);
+                to = std::max(to, (u + WALK_SAME_LINE_REACH) / a);
             }
+            from = std::max(from - SLOPE_HAIR, -1.0);
+            to = std::min(to + SLOPE_HAIR, 1.0);
             if (straight) {
                 if (from > 0.0 || to < 0.0)
                     continue;
