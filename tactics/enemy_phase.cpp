@@ -170,8 +170,7 @@ void send_reinforcements() {
             enemies[e].spawned_this_phase = 0;
     if (n <= 0 || spawn_total() == 0)
         return;
-    rebuild_dynamic_hubs();
-    link_hubs();
+    rebuild_and_link_hubs();
     score_entry_points();
     for (int k = 0; k < n; k++) {
         int i = pick_reinforcement_entry();
@@ -353,8 +352,9 @@ void move_remaining_enemies(int &blocked_in_a_row) {
     if (blocked_in_a_row < 2 || enemy_phase_over)
         return;
     blocked_in_a_row = 0;
-    rebuild_dynamic_hubs();
-    link_hubs();
+    rebuild_and_link_hubs();
+    // A plan reads of the other enemies only where they stand, so the blocked are all changed
+    // first and then planned together.
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || !enemies[e].blocked)
             continue;
@@ -362,8 +362,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
         enemy.ap = std::max(enemy.ap - 1, 0);
         enemy.aggressive = 1;
         enemy.target_mode = 0;
-        plan_enemy_moves(e, 1, 0);
     }
+    plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
 }
 
 // Pass step 11: PGUP and PGDN change the enemy's animation speed while the phase runs.
