@@ -24,14 +24,28 @@ int floor_decal_next = 0, floor_decal_count = 0;
 SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 int door_animating[MAX_DOORS];
 int placement_block_grid[MAP_CELLS];
+static int placement_blocked_cells[MAP_CELLS], placement_blocked_count = 0;
 
 static MISSION &mission() {
     return current_mission_record();
 }
 
-static void mark_placement_block(int x, int y) {
-    if (is_on_map(x, y))
-        placement_block_grid[x * MAP_SIZE + y] = 1;
+void block_placement_at(int x, int y) {
+    if (!is_on_map(x, y))
+        return;
+    int &cell = placement_block_grid[x * MAP_SIZE + y];
+    if (cell == 0)
+        placement_blocked_cells[placement_blocked_count++] = x * MAP_SIZE + y;
+    cell = 1;
+}
+
+void clear_placement_blocks(bool whole) {
+    if (whole)
+        std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    else
+        for (int i = 0; i < placement_blocked_count; i++)
+            placement_block_grid[placement_blocked_cells[i]] = 0;
+    placement_blocked_count = 0;
 }
 
 static bool is_seal_mission() {
@@ -430,7 +444,7 @@ void open_doors(int door, int animate_flagged) {
         int marker = is_seal_mission() ? find_marker_at(opened.x, opened.y) : -1;
         if (marker != -1)
             mission().objective_markers[marker].state = MARKER_OPEN;
-        mark_placement_block(opened.x, opened.y);
+        block_placement_at(opened.x, opened.y);
     }
     animate_doors(animate_flagged ? -1 : door, 1);
     run_squad_los();
@@ -474,7 +488,7 @@ void destroy_door(int door, int by_soldier) {
         soot_marks[mark].age = SOOT_PERMANENT;
     if (is_seal_mission() && find_marker_at(wreck.x, wreck.y) != -1)
         mission_outcome = 0;
-    mark_placement_block(wreck.x, wreck.y);
+    block_placement_at(wreck.x, wreck.y);
 }
 
 // ---- Decals, soot and tunnel openings -----------------------------------------------------------
@@ -650,7 +664,7 @@ void remove_enemy(int e, int mark_cell) {
         return;
     ENEMY &enemy = enemies[e];
     if (mark_cell == 1)
-        mark_placement_block(enemy.x, enemy.y);
+        block_placement_at(enemy.x, enemy.y);
     enemy.x = enemy.y = enemy.ap = enemy.id = -1;
     enemy.in_flames = 0;
     enemy.target_id = enemy.target_hub = enemy.target_x = enemy.target_y = -1;
