@@ -650,7 +650,8 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
          step < end; step++) {
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         int to = step->to;
-        if (next_depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[to], next_cost))
+        // Most links fail on the cost, so it is asked first.
+        if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         // A visit that would stop at once is done here: the hub takes the cost (and its place
         // on the path) and goes no further.
