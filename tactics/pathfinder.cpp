@@ -1186,8 +1186,6 @@ void plan_chosen_enemies(bool (*chosen)(int e)) {
     plan_enemies(0, enemy_last_index, chosen);
 }
 
-constexpr int WALK_FAR = 12;
-
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
 // flood is laid out as the step field, border and all, and the border is never walked.
