@@ -477,7 +477,8 @@ void turn_enemies(int e) {
 int resolve_hybrid_fire(int e) {
     if (!is_enemy_on_map(e))
         return 0;
-    rebuild_and_link_hubs();
+    rebuild_dynamic_hubs();
+    link_hubs();
     enemies[e].fired = 0;
     const int target = find_hybrid_target(e);
     if (target == -1)

@@ -80,12 +80,27 @@ bool any_enemy_left() {
     return false;
 }
 
-// Step 2: what the squad watches draws the enemy's attention.
+// Step 2: what the squad watches draws the enemy's attention: each cell that is not void by the
+// best sight of it that get_squad_visibility tells of a soldier on the map (an overwatch cell as
+// a cone cell while he is not on overwatch), read here straight from the grids.
 void raise_noise() {
+    static int seen[MAP_CELLS];
+    std::fill(std::begin(seen), std::end(seen), 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        const int overwatch = soldier.overwatch == 0 ? VISION_IN_CONE : VISION_OVERWATCH;
+        for (int cell = 0; cell < MAP_CELLS; cell++) {
+            const int value = soldier.vision[cell];
+            seen[cell] = std::max(seen[cell], value == VISION_OVERWATCH ? overwatch : value);
+        }
+    }
+    const MISSION &m = mission();
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
-            if (cell_logic(x, y) != LOGIC_VOID)
-                noise_map[x * MAP_SIZE + y] += get_squad_visibility(x, y, 1, -1, 1);
+            if (m.logic[x * LOGIC_STRIDE + y] != LOGIC_VOID)
+                noise_map[x * MAP_SIZE + y] += seen[x * MAP_SIZE + y];
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -170,7 +185,8 @@ void send_reinforcements() {
             enemies[e].spawned_this_phase = 0;
     if (n <= 0 || spawn_total() == 0)
         return;
-    rebuild_and_link_hubs();
+    rebuild_dynamic_hubs();
+    link_hubs();
     score_entry_points();
     for (int k = 0; k < n; k++) {
         int i = pick_reinforcement_entry();
@@ -352,7 +368,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
     if (blocked_in_a_row < 2 || enemy_phase_over)
         return;
     blocked_in_a_row = 0;
-    rebuild_and_link_hubs();
+    rebuild_dynamic_hubs();
+    link_hubs();
     // A plan reads of the other enemies only where they stand, so the blocked are all changed
     // first and then planned together.
     for (int e = 0; e <= enemy_last_index; e++) {

@@ -1009,101 +1009,6 @@ void follow_step_field(int e, int stop) {
 // ---- Planning
 // ------------------------------------------------------------------------------------
 
-// What the linking reads, as it was at the last linking made here, and the links it gave. The
-// links follow from the hubs' cells, types and activity, the floor, the squad on the map and the
-// objects alone; when all of these are as they were, the linking would give the same links.
-namespace last_linking {
-struct HUB_KEY {
-    int x, y, active, type;
-};
-struct SOLDIER_KEY {
-    int status, x, y;
-};
-struct ITEM_KEY {
-    int type, x, y, blocks;
-};
-bool ready = false;
-int count = 0;
-HUB_KEY hub_keys[MAX_HUBS];
-uint64_t links[MAX_HUBS][HUB_LINK_WORDS];
-int logic[LOGIC_CELLS];
-int chapter = -1;
-SOLDIER_KEY squad[SQUAD_SIZE];
-ITEM_KEY items[MAX_ITEMS];
-int unlimited_flames = 0;
-
-HUB_KEY hub_key(const HUB &hub) {
-    return {hub.x, hub.y, hub.active, hub.type};
-}
-
-SOLDIER_KEY soldier_key(int slot) {
-    const SOLDIER &soldier = current_soldier(slot);
-    return {soldier.status, soldier.x, soldier.y};
-}
-
-ITEM_KEY item_key(const ITEM &item) {
-    return {item.type, item.x, item.y, item.blocks};
-}
-
-template <typename KEY> bool same(const KEY &a, const KEY &b) {
-    return std::memcmp(&a, &b, sizeof(KEY)) == 0;
-}
-
-bool holds() {
-    const MISSION &m = mission();
-    if (!ready || hub_count == 0 || count != hub_count || chapter != current_chapter ||
-        unlimited_flames != m.unlimited_flames || std::memcmp(logic, m.logic, sizeof logic) != 0)
-        return false;
-    for (int h = 0; h < hub_count; h++)
-        if (!same(hub_keys[h], hub_key(hubs[h])))
-            return false;
-    if (current_chapter >= 0)
-        for (int s = 0; s < SQUAD_SIZE; s++)
-            if (!same(squad[s], soldier_key(s)))
-                return false;
-    for (int i = 0; i < MAX_ITEMS; i++)
-        if (!same(items[i], item_key(m.items[i])))
-            return false;
-    return true;
-}
-
-void keep() {
-    const MISSION &m = mission();
-    ready = true;
-    count = hub_count;
-    for (int h = 0; h < hub_count; h++) {
-        hub_keys[h] = hub_key(hubs[h]);
-        std::memcpy(links[h], hubs[h].links, sizeof links[h]);
-    }
-    std::memcpy(logic, m.logic, sizeof logic);
-    chapter = current_chapter;
-    if (current_chapter >= 0)
-        for (int s = 0; s < SQUAD_SIZE; s++)
-            squad[s] = soldier_key(s);
-    for (int i = 0; i < MAX_ITEMS; i++)
-        items[i] = item_key(m.items[i]);
-    unlimited_flames = m.unlimited_flames;
-}
-
-// The links of the last linking, where link_hubs would have laid them.
-void restore() {
-    for (int h = 0; h < hub_count; h++)
-        std::memcpy(hubs[h].links, links[h], sizeof links[h]);
-    for (int h = hub_count; h < hub_slots_used; h++)
-        clear_hub_links(hubs[h]);
-}
-} // namespace last_linking
-
-void rebuild_and_link_hubs() {
-    rebuild_dynamic_hubs();
-    if (last_linking::holds()) {
-        last_linking::restore();
-        return;
-    }
-    link_hubs();
-    last_linking::keep();
-}
-
 static void search_in_mode_zero(int e) {
     ENEMY &enemy = enemies[e];
     int mode = enemy.target_mode;
@@ -1175,8 +1080,10 @@ template <typename CHOSEN> static void plan_enemies(int first, int last, const C
 }
 
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
-    if (!skip_rebuild)
-        rebuild_and_link_hubs();
+    if (!skip_rebuild) {
+        rebuild_dynamic_hubs();
+        link_hubs();
+    }
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
     plan_enemies(first, last,
                  [&](int i) { return !only_without_target || enemies[i].target_id == -1; });

@@ -31,9 +31,6 @@ extern int walk_distance_best;
 // The step field of the enemy planned last (each plan starts it afresh). Off the map: a wall.
 STEP_CELL get_step_cell(int x, int y);
 
-// Rebuilds the dynamic hubs and links the network. When the linking would read what it read at
-// the last linking made here, the links it gave then are put back instead.
-void rebuild_and_link_hubs();
 // Plans enemy e, or every enemy when e is -1; unless skip_rebuild the dynamic hubs and the links
 // are rebuilt first. With only_without_target only enemies without a target are planned.
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target);

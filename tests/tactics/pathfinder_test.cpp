@@ -8,7 +8,6 @@
 
 #include "core/platform.h"
 #include "core/records.h"
-#include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
 #include "tactics/pathfinder.h"
@@ -307,75 +306,6 @@ TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
         }
     }
     EXPECT_GT(chosen, 60);
-}
-
-// Between linkings the board changes in everything the linking reads, in what it does not read,
-// or not at all, and now and then a linking is made elsewhere on a board changed for a moment;
-// the links after each rebuild are the plain loops' links of the board as it stands.
-TEST(Pathfinder, RelinkingOnlyWhenTheLinksMayChangeMatchesThePlainLoops) {
-    auto draw = [](int n) { return game_rand() % n; };
-    auto any_cell = [&](int &x, int &y) {
-        x = 1 + draw(98);
-        y = 1 + draw(98);
-    };
-    for (unsigned seed = 1; seed <= 3; seed++) {
-        build_random_board(seed);
-        for (int round = 0; round < 20; round++) {
-            int x, y;
-            SOLDIER &soldier = current_soldier(draw(4));
-            const int change = round % 10;
-            if (change == 0) {
-                // A wall in the middle of a line, where no hub stands.
-                for (int tries = 0; tries < 1000; tries++) {
-                    const int i = draw(hub_count), j = draw(hub_count);
-                    x = (hubs[i].x + hubs[j].x) / 2;
-                    y = (hubs[i].y + hubs[j].y) / 2;
-                    if (hub_linked(hubs[i], j) && find_hub_at(x, y, 0) == -1) {
-                        set_logic_cell(fixture_mission(), x, y, LOGIC_VOID);
-                        break;
-                    }
-                }
-            } else if (change == 1 && soldier.status == SOLDIER_ON_MAP) {
-                any_cell(soldier.x, soldier.y);
-            } else if (change == 2) {
-                soldier.status = soldier.status == SOLDIER_ON_MAP ? SOLDIER_DEAD : SOLDIER_ON_MAP;
-            } else if (change == 3) {
-                // An object beside a hub, which closes the corners of the lines ending there.
-                for (int tries = 0; tries < 1000; tries++) {
-                    const HUB &hub = hubs[draw(hub_count)];
-                    x = hub.x + draw(3) - 1;
-                    y = hub.y + draw(3) - 1;
-                    if (cell_logic(x, y) == LOGIC_NORMAL && find_hub_at(x, y, 0) == -1) {
-                        fixture_item(1, x, y, 1);
-                        break;
-                    }
-                }
-            } else if (change == 4) {
-                any_cell(x, y);
-                fixture_item(ITEM_FLAME, x, y);
-            } else if (change == 5) {
-                fixture_mission().unlimited_flames = 1 - fixture_mission().unlimited_flames;
-            } else if (change == 6 && enemies[0].x != -1) {
-                any_cell(enemies[0].x, enemies[0].y);
-            } else if (change == 7) {
-                // What the squad sees weighs the hubs but moves no line.
-                soldier.vision[draw(MAP_CELLS)] = draw(4);
-            } else if (change == 8 && soldier.status == SOLDIER_ON_MAP) {
-                const int old_x = soldier.x;
-                any_cell(soldier.x, soldier.y);
-                rebuild_dynamic_hubs();
-                link_hubs();
-                soldier.x = old_x;
-            }
-            rebuild_and_link_hubs();
-            std::vector<std::vector<char>> expected = literal_link_matrix();
-            for (int i = 0; i < hub_slots_used; i++)
-                for (int j = 0; j < hub_slots_used; j++)
-                    ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
-                        << "seed " << seed << " round " << round << " change " << change << " hubs "
-                        << i << " and " << j;
-        }
-    }
 }
 
 // The blocked enemies planned together choose, step and draw as when each is planned alone.
