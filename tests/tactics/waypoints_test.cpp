@@ -326,9 +326,16 @@ bool draw_free_floor(int &x, int &y, int below = MAP_SIZE) {
     return false;
 }
 
+struct CHANGES {
+    bool every_enemy; // else one enemy
+    bool floor;       // the floor of cells, what objects block and whether flames burn out
+};
+
 // Between linkings an enemy (or every enemy) steps to a neighbour, a soldier or two jump across
-// the map, now and then a door turns or a flame appears or dies out.
-void change_the_board(bool every_enemy) {
+// the map, now and then a door turns or a flame appears or dies out; with `floor`, now and then
+// a cell turns to void or floor, an object starts or stops blocking and flames turn lasting.
+void change_the_board(CHANGES changes) {
+    bool every_enemy = changes.every_enemy;
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!every_enemy)
             e = draw(enemy_last_index + 1);
@@ -361,12 +368,26 @@ void change_the_board(bool every_enemy) {
         fixture_item(ITEM_FLAME, x, y);
     if (draw(4) == 0 && item_count > 0)
         fixture_mission().items[draw(item_count)].type = -1;
+    if (changes.floor) {
+        MISSION &mission = fixture_mission();
+        if (draw(3) == 0) {
+            x = draw(100);
+            y = draw(100);
+            int logic = get_logic_cell(mission, x, y) == LOGIC_NORMAL ? LOGIC_VOID : LOGIC_NORMAL;
+            if (find_enemy_at(x, y) == -1 && find_soldier_at(x, y, -1) == -1)
+                set_logic_cell(mission, x, y, logic);
+        }
+        if (draw(3) == 0 && item_count > 0)
+            mission.items[draw(item_count)].blocks ^= 1;
+        if (draw(5) == 0)
+            mission.unlimited_flames ^= 1;
+    }
     rebuild_dynamic_hubs();
 }
 
 // Links the board `rounds` times, changing it between, and compares every linking with the plain
 // loops' matrix. Counts the hubs that kept their lines and those swept again.
-void relink_against_plain_loops(const char *what, int rounds, bool every_enemy, int &kept,
+void relink_against_plain_loops(const char *what, int rounds, CHANGES changes, int &kept,
                                 int &swept) {
     forget_hub_lines();
     for (int round = 0; round < rounds; round++) {
@@ -381,7 +402,7 @@ void relink_against_plain_loops(const char *what, int rounds, bool every_enemy, 
             swept += hub_lines_swept;
             kept += hub_lines_kept;
         }
-        change_the_board(every_enemy);
+        change_the_board(changes);
     }
 }
 
@@ -393,7 +414,13 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
     for (unsigned seed = 1; seed <= 6; seed++) {
         build_random_board(seed);
         std::string what = "seed " + std::to_string(seed);
-        relink_against_plain_loops(what.c_str(), 7, false, kept, swept);
+        relink_against_plain_loops(what.c_str(), 7, {false, false}, kept, swept);
+    }
+    // The floor and what the objects block change too.
+    for (unsigned seed = 7; seed <= 10; seed++) {
+        build_random_board(seed);
+        std::string what = "floor, seed " + std::to_string(seed);
+        relink_against_plain_loops(what.c_str(), 8, {false, true}, kept, swept);
     }
     EXPECT_GT(kept, 0) << "no hub kept its lines";
     EXPECT_GT(swept, 0);
@@ -418,7 +445,7 @@ TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
             }
         rebuild_dynamic_hubs();
         std::string what = "edges, seed " + std::to_string(seed);
-        relink_against_plain_loops(what.c_str(), 10, true, kept, swept);
+        relink_against_plain_loops(what.c_str(), 10, {true, false}, kept, swept);
     }
     EXPECT_GT(kept, 0) << "no hub kept its lines";
     EXPECT_GT(swept, 0);
