@@ -82,6 +82,66 @@ static int next_on_cell(const RECORD *records, int from, int count, uint64_t key
     return count;
 }
 
+// While the board's cells are held, no record of a held kind comes onto a cell (it may leave
+// one), so a cell where none of that kind lay when the first query was made holds none still.
+// The cells are marked at that query, once for the whole hold.
+constexpr int EVERY_BOARD_KIND = HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES;
+struct HELD_CELL {
+    unsigned stamp;      // the hold whose marks the cell carries
+    unsigned char kinds; // HELD_* lying on the cell
+};
+static HELD_CELL held_cells[MAP_CELLS];
+static unsigned held_stamp = 0;
+static int held_kinds = 0;
+static bool held_marked = false;
+
+void hold_board_cells(int kinds) {
+    held_kinds = kinds & EVERY_BOARD_KIND;
+    held_marked = false;
+}
+
+static void mark_held_cell(int x, int y, int kind) {
+    if (!is_on_map(x, y))
+        return;
+    HELD_CELL &cell = held_cells[x * MAP_SIZE + y];
+    if (cell.stamp != held_stamp)
+        cell = {held_stamp, 0};
+    cell.kinds |= kind;
+}
+
+static void mark_held_cells() {
+    if (++held_stamp == 0) {
+        std::fill(std::begin(held_cells), std::end(held_cells), HELD_CELL{0, 0});
+        held_stamp = 1;
+    }
+    const SOLDIER *squad = &current_soldier(0);
+    if (held_kinds & HELD_SOLDIERS)
+        for (int s = 0; s < SQUAD_SIZE; s++)
+            mark_held_cell(squad[s].x, squad[s].y, HELD_SOLDIERS);
+    const MISSION &m = mission();
+    if (held_kinds & HELD_DOORS)
+        for (const DOOR &door : m.doors)
+            mark_held_cell(door.x, door.y, HELD_DOORS);
+    if (held_kinds & HELD_ITEMS)
+        for (const ITEM &item : m.items)
+            mark_held_cell(item.x, item.y, HELD_ITEMS);
+    if (held_kinds & HELD_ENEMIES)
+        for (const ENEMY &enemy : enemies)
+            mark_held_cell(enemy.x, enemy.y, HELD_ENEMIES);
+    held_marked = true;
+}
+
+// The kinds of record that may lie on (x, y), a cell on the map: those not held, and those held
+// that lay there.
+static int kinds_on_cell(int x, int y) {
+    if (held_kinds == 0)
+        return EVERY_BOARD_KIND;
+    if (!held_marked)
+        mark_held_cells();
+    const HELD_CELL &cell = held_cells[x * MAP_SIZE + y];
+    return (EVERY_BOARD_KIND & ~held_kinds) | (cell.stamp == held_stamp ? cell.kinds : 0);
+}
+
 static bool soldier_blocks(int x, int y, int soldier_rule, int mover) {
     const uint64_t key = cell_key(x, y);
     const SOLDIER *squad = &current_soldier(0); // the chapter's squad lies slot after slot
@@ -151,8 +211,11 @@ int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
     int logic = cell_logic(x, y);
     if (logic == LOGIC_VOID || logic == LOGIC_NO_FLOOR || (logic == LOGIC_TUNNEL && ai_turn == 0))
         return 0;
-    if (soldier_blocks(x, y, soldier_rule, mover) || door_blocks(x, y) ||
-        item_blocks(x, y, mover) || enemy_blocks(x, y, enemy_rule))
+    const int kinds = kinds_on_cell(x, y);
+    if (((kinds & HELD_SOLDIERS) && soldier_blocks(x, y, soldier_rule, mover)) ||
+        ((kinds & HELD_DOORS) && door_blocks(x, y)) ||
+        ((kinds & HELD_ITEMS) && item_blocks(x, y, mover)) ||
+        ((kinds & HELD_ENEMIES) && enemy_blocks(x, y, enemy_rule)))
         return 0;
     return 1;
 }
@@ -176,6 +239,8 @@ int find_soldier_at(int x, int y, int except) {
 int find_enemy_at(int x, int y) {
     if (!is_on_map(x, y))
         return -1;
+    if (!(kinds_on_cell(x, y) & HELD_ENEMIES))
+        return -1;
     const uint64_t key = cell_key(x, y);
     int e = next_on_cell(enemies, 0, MAX_ENEMIES, key);
     return e < MAX_ENEMIES ? e : -1;
@@ -194,6 +259,8 @@ int find_enemy_moving_to(int e, int x, int y) {
 int find_door_at(int x, int y, int closed_only) {
     if (!is_on_map(x, y))
         return -1;
+    if (!(kinds_on_cell(x, y) & HELD_DOORS))
+        return -1;
     const uint64_t key = cell_key(x, y);
     const DOOR *doors = mission().doors;
     const int count = std::min(door_count, MAX_DOORS);
@@ -206,6 +273,8 @@ int find_door_at(int x, int y, int closed_only) {
 
 int find_item_at(int x, int y, int want_type) {
     if (!is_on_map(x, y))
+        return -1;
+    if (!(kinds_on_cell(x, y) & HELD_ITEMS))
         return -1;
     const uint64_t key = cell_key(x, y);
     const ITEM *items = mission().items;

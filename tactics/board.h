@@ -35,6 +35,15 @@ int cell_logic(int x, int y);
 // the map; every query treats such a cell as void and empty.
 void cell_in_front(int x, int y, int facing, int &fx, int &fy);
 
+// Between hold_board_cells(kinds) and hold_board_cells(0) no soldier, door, item or enemy
+// record of the kinds held comes onto a cell (it may leave one): the queries skip the cells where
+// none of them lay.
+constexpr int HELD_SOLDIERS = 1;
+constexpr int HELD_DOORS = 2;
+constexpr int HELD_ITEMS = 4;
+constexpr int HELD_ENEMIES = 8;
+void hold_board_cells(int kinds);
+
 // Queries (x, y are cells; cells off the map hold nothing and cannot be entered).
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover);
 int is_tunnel_cell(int x, int y);

@@ -1,6 +1,7 @@
 // Board queries and the map's objects, on small maps built in the test.
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/message_log.h"
 #include "core/sound.h"
@@ -13,6 +14,7 @@
 #include "tactics/pathfinder.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
+#include "tests/tactics/literal_network.h"
 
 namespace {
 
@@ -104,12 +106,64 @@ TEST(Board, CanEnterCellFollowsItsRulesInOrder) {
         {"revealed enemy, enemy rule 1", [] { fixture_enemy(12, 12); }, 12, 12, 0, 1, -1, 0},
         {"revealed enemy, enemy rule 2", [] { fixture_enemy(12, 12); }, 12, 12, 0, 2, -1, 1},
     };
-    for (const ENTRY_CASE &c : cases) {
-        start_room();
-        c.arrange();
-        EXPECT_EQ(can_enter_cell(c.x, c.y, c.soldier_rule, c.enemy_rule, c.mover), c.expected)
-            << c.what;
+    // Held cells answer as the tables do.
+    const int holds[] = {0, HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES,
+                         HELD_DOORS | HELD_ITEMS, HELD_SOLDIERS | HELD_ENEMIES};
+    for (const ENTRY_CASE &c : cases)
+        for (int held : holds) {
+            start_room();
+            c.arrange();
+            hold_board_cells(held);
+            EXPECT_EQ(can_enter_cell(c.x, c.y, c.soldier_rule, c.enemy_rule, c.mover), c.expected)
+                << c.what << ", held " << held;
+            hold_board_cells(0);
+        }
+}
+
+// While the cells are held records may leave theirs: a soldier dies, an enemy goes, an object is
+// destroyed, a door opens. Every cell then answers as the tables do.
+TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
+    TempGameFolder folder;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        build_random_board(seed);
+        ai_turn = seed % 2;
+        selected_soldier = 0;
+        hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
+        can_enter_cell(0, 0, 0, 0, -1);
+        current_soldier(1).x = current_soldier(1).y = -1;
+        remove_enemy(0, 0);
+        for (int i = 0; i < MAX_ITEMS; i++)
+            if (fixture_mission().items[i].type != -1) {
+                fixture_mission().items[i].type = -1;
+                break;
+            }
+        if (door_count > 0)
+            fixture_mission().doors[0].state = DOOR_OPEN;
+        std::vector<int> held;
+        for (int pass = 0; pass < 2; pass++) {
+            int k = 0;
+            for (int x = 0; x < MAP_SIZE; x++)
+                for (int y = 0; y < MAP_SIZE; y++) {
+                    const int answers[] = {can_enter_cell(x, y, 0, 0, -1),
+                                           can_enter_cell(x, y, 1, 1, -1 - (x + y) % 3),
+                                           find_enemy_at(x, y),
+                                           find_door_at(x, y, 0),
+                                           find_door_at(x, y, 1),
+                                           find_item_at(x, y, 0),
+                                           find_item_at(x, y, 1)};
+                    for (int answer : answers) {
+                        if (pass == 0)
+                            held.push_back(answer);
+                        else
+                            EXPECT_EQ(answer, held[k])
+                                << "seed " << seed << " at " << x << "," << y << " query " << k % 7;
+                        k++;
+                    }
+                }
+            hold_board_cells(0);
+        }
     }
+    ai_turn = 0;
 }
 
 TEST(Board, LookupsFindTheFirstMatchAndNothingOffTheMap) {
