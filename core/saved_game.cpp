@@ -284,13 +284,16 @@ void walk_enemy(SAVED_WALK &w, SAVED_ENEMY &e) {
     value(w, e.wakeup_round);
 }
 
-void walk_enemies(SAVED_WALK &w, SAVED_MISSION &s) {
+void walk_enemy_list(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Enemies");
     value(w, s.enemy_count, 0, SAVED_ENEMY_COUNT);
     for (int i = 0; i < s.enemy_count; i++) {
         numbered_comment(w, "// Enemy ", i);
         walk_enemy(w, s.enemies[i]);
     }
+}
+
+void walk_spawns(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Lurking at entrypoints");
     for (int i = 0; i < s.spawn_count; i++) {
         value(w, s.spawns[i].pending_blips, 0, 99);
@@ -316,39 +319,41 @@ void walk_items(SAVED_WALK &w, SAVED_MISSION &s) {
 }
 
 // A row of the explored grid is one marker when it is all unexplored or all explored, else its
-// cells one by one. Which rows are markers, and what each row adds to the sum, come from one
-// pass over the grid in its own order (x * 100 + y); then the other rows are written.
-void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
-    int zeros[MAP_SIZE] = {}, ones[MAP_SIZE] = {};
-    uint32_t sums[MAP_SIZE] = {};
+// cells one by one. The text of row y goes to `at`, which has MAP_SIZE * NUMBER_ROOM bytes of
+// room; `sum` is what the row adds to the sum.
+char *explored_row_text(char *at, const int *explored, int y, uint32_t &sum) {
+    int zeros = 0, ones = 0;
+    uint32_t cells = 0;
     for (int x = 0; x < MAP_SIZE; x++) {
-        const int *column = s.explored + x * MAP_SIZE;
-        for (int y = 0; y < MAP_SIZE; y++) {
-            zeros[y] += column[y] == 0;
-            ones[y] += column[y] == 1;
-            sums[y] += uint32_t(column[y]);
+        int cell = explored[x * MAP_SIZE + y];
+        zeros += cell == 0;
+        ones += cell == 1;
+        cells += uint32_t(cell);
+    }
+    if (zeros == MAP_SIZE || ones == MAP_SIZE) {
+        int marker = zeros == MAP_SIZE ? EXPLORED_ROW_UNEXPLORED : EXPLORED_ROW_EXPLORED;
+        sum = uint32_t(marker);
+        return number_line(at, marker);
+    }
+    for (int x = 0; x < MAP_SIZE; x++) {
+        int cell = explored[x * MAP_SIZE + y];
+        if (cell == -1) {
+            memcpy(at, "-1\n", 3);
+            at += 3;
+        } else {
+            at = number_line(at, cell);
         }
     }
+    sum = cells;
+    return at;
+}
+
+void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
     for (int y = 0; y < MAP_SIZE; y++) {
-        if (zeros[y] == MAP_SIZE || ones[y] == MAP_SIZE) {
-            int marker = zeros[y] == MAP_SIZE ? EXPLORED_ROW_UNEXPLORED : EXPLORED_ROW_EXPLORED;
-            put_number(w, marker);
-            add_to_value_sum(marker);
-            continue;
-        }
         make_room(w, MAP_SIZE * NUMBER_ROOM);
-        char *at = w.at;
-        for (int x = 0; x < MAP_SIZE; x++) {
-            int cell = s.explored[x * MAP_SIZE + y];
-            if (cell == -1) {
-                memcpy(at, "-1\n", 3);
-                at += 3;
-            } else {
-                at = number_line(at, cell);
-            }
-        }
-        w.at = at;
-        add_to_value_sum(int(sums[y]));
+        uint32_t sum = 0;
+        w.at = explored_row_text(w.at, s.explored, y, sum);
+        add_to_value_sum(int(sum));
     }
 }
 
@@ -367,13 +372,16 @@ void read_explored_row(SAVED_WALK &w, SAVED_MISSION &s, int y) {
         value(w, s.explored[x * MAP_SIZE + y], -1, 1);
 }
 
-void walk_lights(SAVED_WALK &w, SAVED_MISSION &s) {
+void walk_explored(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Map discover");
     if (w.writing)
         write_explored(w, s);
     else
         for (int y = 0; y < MAP_SIZE; y++)
             read_explored_row(w, s, y);
+}
+
+void walk_lights(SAVED_WALK &w, SAVED_MISSION &s) {
     comment(w, "// Lights");
     value(w, s.light_count, 0, MAX_LIGHTS);
     for (int i = 0; i < s.light_count; i++) {
@@ -404,9 +412,171 @@ void walk_saved_mission(SAVED_WALK &w, SAVED_MISSION &s) {
     walk_scalars(w, s);
     walk_soldiers(w, s);
     walk_board(w, s);
-    walk_enemies(w, s);
+    walk_enemy_list(w, s);
+    walk_spawns(w, s);
     walk_items(w, s);
+    walk_explored(w, s);
     walk_lights(w, s);
+}
+
+// ---- The text kept from the last write ----------------------------------------------------------
+// After an action little of the record has changed: one soldier, a few explored cells. Each piece
+// of the text is kept with the bytes of the record it was written from and is written afresh only
+// when they differ, so the file comes out whole and byte for byte as the walk writes it.
+
+SAVED_WALK writer_into(std::string &out, int comments) {
+    SAVED_WALK w;
+    w.writing = true;
+    w.comments = comments;
+    w.out = &out;
+    w.at = &out[0];
+    w.limit = w.at + out.size(); // what the string holds already is room to write over
+    return w;
+}
+
+// A run of values in file order: its text, its part of the sum, and the bytes of the record
+// (and the comment form) it was written from.
+struct KEPT_PIECE {
+    std::string key, text;
+    size_t length = 0;
+    int32_t sum = 0;
+    int comments = -1;
+};
+
+// The piece as `walk` writes it from the `n` bytes at `from`, which hold everything it reads.
+template <typename WALK>
+void keep_piece(KEPT_PIECE &piece, const void *from, size_t n, int comments, WALK walk) {
+    if (piece.comments == comments && piece.key.size() == n &&
+        memcmp(piece.key.data(), from, n) == 0)
+        return;
+    piece.key.assign(static_cast<const char *>(from), n);
+    piece.comments = comments;
+    SAVED_WALK w = writer_into(piece.text, comments);
+    int32_t sum_before = value_sum;
+    value_sum = 0;
+    walk(w);
+    piece.sum = value_sum;
+    piece.length = written_length(w);
+    value_sum = sum_before;
+}
+
+// The bytes from `first` up to `end`.
+size_t span(const void *first, const void *end) {
+    return size_t(static_cast<const char *>(end) - static_cast<const char *>(first));
+}
+
+// The explored grid's rows as last written, with the grid they were written from.
+struct KEPT_EXPLORED {
+    bool kept = false;
+    int cells[MAP_CELLS];
+    char text[MAP_SIZE][MAP_SIZE * NUMBER_ROOM];
+    size_t length[MAP_SIZE];
+    uint32_t sum[MAP_SIZE];
+};
+
+KEPT_EXPLORED kept_explored;
+
+// Writes afresh the rows with a cell that changed; a column (x) that is unchanged is passed
+// over whole.
+void keep_explored_rows(const int *explored) {
+    KEPT_EXPLORED &k = kept_explored;
+    bool changed[MAP_SIZE] = {};
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *column = explored + x * MAP_SIZE;
+        int *kept_column = k.cells + x * MAP_SIZE;
+        if (k.kept && memcmp(column, kept_column, sizeof(int) * MAP_SIZE) == 0)
+            continue;
+        for (int y = 0; y < MAP_SIZE; y++)
+            changed[y] = changed[y] || !k.kept || column[y] != kept_column[y];
+        memcpy(kept_column, column, sizeof(int) * MAP_SIZE);
+    }
+    k.kept = true;
+    for (int y = 0; y < MAP_SIZE; y++)
+        if (changed[y])
+            k.length[y] = size_t(explored_row_text(k.text[y], explored, y, k.sum[y]) - k.text[y]);
+}
+
+KEPT_PIECE kept_head, kept_soldiers[SQUAD_SIZE], kept_board, kept_enemies, kept_spawns, kept_items,
+    kept_lights;
+
+// Every count within its table, as capture_saved_mission and the reader leave them: then each
+// piece reads only the bytes it is keyed on.
+bool counts_within_tables(const SAVED_MISSION &s) {
+    auto within = [](int n, int size) { return n >= 0 && n <= size; };
+    return within(s.hub_count, MAX_HUBS) && within(s.door_count, MAX_DOORS) &&
+           within(s.decal_count, SAVED_DECAL_COUNT) && s.decal_first >= 0 &&
+           within(s.flame_count, MAX_ITEMS) && within(s.soot_count, SAVED_SOOT_COUNT) &&
+           within(s.marker_count, MAX_OBJECTIVE_MARKERS) &&
+           within(s.enemy_count, SAVED_ENEMY_COUNT) && within(s.spawn_count, MAX_ENEMY_SPAWNS) &&
+           within(s.item_count, MAX_ITEMS) && within(s.light_count, MAX_LIGHTS);
+}
+
+void walk_head(SAVED_WALK &w, SAVED_MISSION &s) {
+    comment(w, "// Campaign data");
+    value(w, s.chapter);
+    walk_campaign(w, s);
+    walk_scalars(w, s);
+}
+
+// The check value, its two fillers and the closing ".".
+void write_tail(SAVED_WALK &w) {
+    comment(w, "// Checksum");
+    put_number(w, scale_check_value(value_sum));
+    put_number(w, make_filler_value());
+    put_number(w, make_filler_value());
+    put_text(w, ".");
+}
+
+// Every piece of the text up to the check value, brought up to date with the record, in order.
+struct TEXT_PART {
+    const char *text;
+    size_t length;
+};
+
+constexpr int TEXT_PARTS = 8 + SQUAD_SIZE + MAP_SIZE;
+
+int keep_text_parts(SAVED_MISSION &s, int comments, TEXT_PART (&parts)[TEXT_PARTS]) {
+    int count = 0;
+    auto add = [&](const KEPT_PIECE &piece) {
+        parts[count++] = {piece.text.data(), piece.length};
+        add_to_value_sum(piece.sum);
+    };
+    keep_piece(kept_head, &s.chapter, span(&s.chapter, s.hub_recent_deaths + s.hub_count), comments,
+               [&](SAVED_WALK &w) { walk_head(w, s); });
+    add(kept_head);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        keep_piece(kept_soldiers[slot], &s.soldiers[slot], sizeof(SAVED_SOLDIER), comments,
+                   [&](SAVED_WALK &w) {
+                       if (slot == 0)
+                           comment(w, "// Marines");
+                       numbered_comment(w, "// Marine ", slot);
+                       walk_soldier(w, s.soldiers[slot]);
+                   });
+        add(kept_soldiers[slot]);
+    }
+    keep_piece(kept_board, &s.door_count, span(&s.door_count, s.marker_states + s.marker_count),
+               comments, [&](SAVED_WALK &w) { walk_board(w, s); });
+    add(kept_board);
+    keep_piece(kept_enemies, &s.enemy_count, span(&s.enemy_count, s.enemies + s.enemy_count),
+               comments, [&](SAVED_WALK &w) { walk_enemy_list(w, s); });
+    add(kept_enemies);
+    keep_piece(kept_spawns, &s.spawn_count, span(&s.spawn_count, s.spawns + s.spawn_count),
+               comments, [&](SAVED_WALK &w) { walk_spawns(w, s); });
+    add(kept_spawns);
+    keep_piece(kept_items, &s.item_count, span(&s.item_count, s.items + s.item_count), comments,
+               [&](SAVED_WALK &w) { walk_items(w, s); });
+    add(kept_items);
+    if (comments)
+        parts[count++] = {"// Map discover\n", strlen("// Map discover\n")};
+    keep_explored_rows(s.explored);
+    for (int y = 0; y < MAP_SIZE; y++) {
+        parts[count++] = {kept_explored.text[y], kept_explored.length[y]};
+        add_to_value_sum(int(kept_explored.sum[y]));
+    }
+    keep_piece(kept_lights, &s.light_count, span(&s.light_count, s.lights + s.light_count),
+               comments, [&](SAVED_WALK &w) { walk_lights(w, s); });
+    add(kept_lights);
+    return count;
 }
 
 // In campaign play a saved mission counts only while the chapter still plays that campaign and
@@ -451,23 +621,33 @@ void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
 }
 
 void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {
-    SAVED_WALK w;
-    w.writing = true;
-    w.comments = comments;
-    w.out = &text;
-    w.at = &text[0];
-    w.limit = w.at + text.size(); // what the string holds already is room to write over
     // The walk reads the record only when writing.
     SAVED_MISSION &s = const_cast<SAVED_MISSION &>(saved);
     value_sum = 0;
-    comment(w, "// Campaign data");
-    value(w, s.chapter);
-    walk_saved_mission(w, s);
-    comment(w, "// Checksum");
-    put_number(w, scale_check_value(value_sum));
-    put_number(w, make_filler_value());
-    put_number(w, make_filler_value());
-    put_text(w, ".");
+    if (!counts_within_tables(s)) {
+        SAVED_WALK w = writer_into(text, comments);
+        comment(w, "// Campaign data");
+        value(w, s.chapter);
+        walk_saved_mission(w, s);
+        write_tail(w);
+        text.resize(written_length(w));
+        return;
+    }
+    TEXT_PART parts[TEXT_PARTS];
+    int count = keep_text_parts(s, comments, parts);
+    size_t length = 0;
+    for (int i = 0; i < count; i++)
+        length += parts[i].length;
+    constexpr size_t TAIL_ROOM = 16 + 3 * NUMBER_ROOM + 2;
+    text.resize(length + TAIL_ROOM);
+    char *at = &text[0];
+    for (int i = 0; i < count; i++) {
+        memcpy(at, parts[i].text, parts[i].length);
+        at += parts[i].length;
+    }
+    SAVED_WALK w = writer_into(text, comments);
+    w.at = at;
+    write_tail(w);
     text.resize(written_length(w));
 }
 

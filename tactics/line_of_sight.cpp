@@ -50,9 +50,10 @@ struct SIGHT_INDEX {
     // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
     // whole.)
     uint8_t inside_void[MAP_CELLS];
-    // The first and last cell of each column (by y) and of each row (by x) not inside the
-    // void; low above high when there is none.
-    int column_low[MAP_SIZE], column_high[MAP_SIZE], row_low[MAP_SIZE], row_high[MAP_SIZE];
+    // Down each column x, at x * SKIP_STRIDE + y for y in 0..MAP_SIZE: the first y' >= y whose
+    // cell is not inside the void (MAP_SIZE when none). Along each row y the same by x, at
+    // y * SKIP_STRIDE + x.
+    uint8_t next_in_column[MAP_SIZE * (MAP_SIZE + 1)], next_in_row[MAP_SIZE * (MAP_SIZE + 1)];
     // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
     // the other soldiers).
     const int *vision;
@@ -60,6 +61,7 @@ struct SIGHT_INDEX {
 };
 
 constexpr int PADDED = MAP_SIZE + 2;
+constexpr int SKIP_STRIDE = MAP_SIZE + 1;
 
 SIGHT_INDEX sight_index;
 
@@ -126,19 +128,15 @@ void find_inside_void() {
                                                         east[y] & east[y + 1] & east[y + 2];
     }
     SIGHT_INDEX &index = sight_index;
-    std::fill_n(index.column_low, MAP_SIZE, MAP_SIZE);
-    std::fill_n(index.row_low, MAP_SIZE, MAP_SIZE);
-    std::fill_n(index.column_high, MAP_SIZE, -1);
-    std::fill_n(index.row_high, MAP_SIZE, -1);
-    for (int x = 0; x < MAP_SIZE; ++x)
-        for (int y = 0; y < MAP_SIZE; ++y) {
-            if (index.inside_void[x * MAP_SIZE + y])
-                continue;
-            index.column_low[x] = std::min(index.column_low[x], y);
-            index.column_high[x] = std::max(index.column_high[x], y);
-            index.row_low[y] = std::min(index.row_low[y], x);
-            index.row_high[y] = std::max(index.row_high[y], x);
+    for (int line = 0; line < MAP_SIZE; ++line) {
+        uint8_t *column = &index.next_in_column[line * SKIP_STRIDE];
+        uint8_t *row = &index.next_in_row[line * SKIP_STRIDE];
+        column[MAP_SIZE] = row[MAP_SIZE] = uint8_t(MAP_SIZE);
+        for (int at = MAP_SIZE - 1; at >= 0; --at) {
+            column[at] = index.inside_void[line * MAP_SIZE + at] ? column[at + 1] : uint8_t(at);
+            row[at] = index.inside_void[at * MAP_SIZE + line] ? row[at + 1] : uint8_t(at);
         }
+    }
 }
 
 void index_obstacle(int cell) {
@@ -442,18 +440,27 @@ struct SHADOW_SIDE {
     int count;
     int full; // an interval was dropped: a slope outside the list is not known to be free
     // The first interval whose high end is not below the slope last asked, and its ends in the
-    // ring being traced (see set_shadow_cursor).
-    int cursor, low_b, high_b, low_tie, high_tie;
+    // ring being traced, in cells across (see aim_shadow_cursor): the rays of that ring strictly
+    // between low_b and high_b are blocked, those at low_tie or high_tie are ties, and the
+    // cursor moves on past last_b.
+    int cursor, low_b, high_b, low_tie, high_tie, last_b;
+    // Where the last interval added went: the shadows of neighbouring obstacles mostly fall
+    // in the same interval.
+    int hint;
     SHADOW shadows[MAX_SHADOWS];
 };
 
 SHADOW_SIDE shadow_sides[SIDES];
 
-// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
-// stay apart: the slope they share is a tie.
-void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    if (!slope_less(low, high))
-        return;
+// The side's intervals hold [low, high]: the interval at the hint holds it. The cheap question
+// settles most obstacles, whose shadows fall in those of the obstacles beside them.
+inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    return side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
+           !slope_less(side.shadows[side.hint].high, high);
+}
+
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
@@ -463,6 +470,7 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         else
             first = middle + 1;
     }
+    side.hint = first;
     if (first < side.count && !slope_less(low, side.shadows[first].low) &&
         !slope_less(side.shadows[first].high, high))
         return; // already in its shadow
@@ -485,27 +493,72 @@ void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     side.shadows[first] = SHADOW{low, high};
 }
 
+// Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
+// stay apart: the slope they share is a tie.
+inline void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    if (slope_less(low, high) && !hint_holds(side, low, high))
+        merge_shadow(side, low, high);
+}
+
 enum SLOPE_STATE { SLOPE_FREE, SLOPE_BLOCKED, SLOPE_TIE };
 
-// What the side's intervals say of the ray u ahead and b across; within a ring a side must be
-// asked in rising b.
-inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
-    while (side.cursor < side.count &&
-           side.shadows[side.cursor].high.num * u < b * side.shadows[side.cursor].high.den)
-        ++side.cursor;
-    SLOPE_STATE none = side.full ? SLOPE_TIE : SLOPE_FREE;
-    if (side.cursor == side.count)
-        return none;
+// The largest integer not above a / b, b above 0.
+inline int floor_div(int a, int b) {
+    return a >= 0 ? a / b : -((b - 1 - a) / b);
+}
+
+constexpr int NO_TIE = -2 * MAP_SIZE; // lies outside every ring
+
+// Sets the ends of the cursor's interval in the ring u ahead.
+void aim_shadow_cursor(SHADOW_SIDE &side, int u) {
+    if (side.cursor == side.count) {
+        side.low_b = side.last_b = MAP_SIZE; // nothing is blocked; past every ray of the ring
+        side.high_b = -MAP_SIZE;
+        side.low_tie = side.high_tie = NO_TIE;
+        return;
+    }
     const SHADOW &shadow = side.shadows[side.cursor];
-    int low = shadow.low.num * u - b * shadow.low.den;
-    int high = shadow.high.num * u - b * shadow.high.den;
-    if (low < 0 && high > 0)
+    const int low = shadow.low.num * u, high = shadow.high.num * u;
+    side.low_b = floor_div(low, shadow.low.den);
+    side.low_tie = side.low_b * shadow.low.den == low ? side.low_b : NO_TIE;
+    side.last_b = floor_div(high, shadow.high.den);
+    const bool high_exact = side.last_b * shadow.high.den == high;
+    side.high_b = high_exact ? side.last_b : side.last_b + 1;
+    side.high_tie = high_exact ? side.last_b : NO_TIE;
+}
+
+// Points the side's cursor at its first interval for the ring u ahead.
+inline void start_shadow_cursor(SHADOW_SIDE &side, int u) {
+    side.cursor = 0;
+    aim_shadow_cursor(side, u);
+}
+
+// Moves the cursor to the first interval whose high end is not below the ray b across.
+inline void move_shadow_cursor(SHADOW_SIDE &side, int b, int u) {
+    while (b > side.last_b) {
+        ++side.cursor;
+        aim_shadow_cursor(side, u);
+    }
+}
+
+// The ray b across lies strictly inside the cursor's interval.
+inline bool in_shadow(const SHADOW_SIDE &side, int b) {
+    return b > side.low_b && b < side.high_b;
+}
+
+// What the side's intervals say of the ray u ahead and b across; within a ring a side must be
+// asked in rising b, u being the ring its cursor was started in.
+inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
+    move_shadow_cursor(side, b, u);
+    if (in_shadow(side, b))
         return SLOPE_BLOCKED;
-    return low == 0 || high == 0 ? SLOPE_TIE : none;
+    if (b == side.low_tie || b == side.high_tie)
+        return SLOPE_TIE;
+    return side.full ? SLOPE_TIE : SLOPE_FREE;
 }
 
 // An obstacle k ahead and c across blocks the rays one of whose samples k ahead falls on it.
-void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
+inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
     if (k < 1 || std::abs(c) > k)
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
@@ -535,7 +588,7 @@ void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
-void cast_obstacle(int qx, int qy) {
+inline void cast_obstacle(int qx, int qy) {
     if (qx != 0)
         add_obstacle_shadow(shadow_sides[qx > 0 ? 0 : 1], std::abs(qx), qy);
     if (qy != 0)
@@ -580,8 +633,9 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 struct RING_WORK {
     int candidates[8 * MAP_SIZE];
     int candidate_count;
-    uint8_t cast_ring[MAP_CELLS];
-    int cast_count; // the cells whose cast_ring is set, to clear for the next soldier
+    // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
+    uint8_t cast_ring[PADDED * PADDED];
+    int cast_count; // the padded cells whose cast_ring is set, to clear for the next soldier
     int cast_cells[MAP_CELLS];
     // The cells he saw, his own first, in the order seen.
     int seen_count;
@@ -654,11 +708,11 @@ inline int cone_grade(int px, int py) {
 // cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes in
 // the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1
 // across; so do the shadows the cell casts, alone and in corners with the cells touching it.
-// When all of that lies strictly inside the one shadow that covers the cell, cast by
-// obstacles nearer than its ring, every such ray is blocked by those obstacles whatever
-// stands there (and where one of them is a settled cell too, by the ones nearer still that
-// cover it). Rays of the other axis never read a cell two or more across beyond their own
-// cone; the cells next to him are read at arrival and never settled.
+// When all of that lies strictly inside the one shadow that covers the cell (the side's
+// cursor), cast by obstacles nearer than its ring, every such ray is blocked by those
+// obstacles whatever stands there (and where one of them is a settled cell too, by the ones
+// nearer still that cover it). Rays of the other axis never read a cell two or more across
+// beyond their own cone; the cells next to him are read at arrival and never settled.
 inline void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2 || record_cells.near_soldier[cell] != record_cells.stamp)
         return;
@@ -669,17 +723,21 @@ inline void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
 
-// Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
-inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
-    int cell = x * MAP_SIZE + y;
-    if (sight_index.obstacle[cell])
-        ring_work.candidates[ring_work.candidate_count++] = cell;
-    if (soldier.vision[cell] == VISION_BLOCKED)
-        return 0;
-    int seen;
-    if (d == 1 || los_shortcuts == 0) {
-        seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-    } else if (b == 0) {
+// The same for a cell on his axis that he does not see: a straight ray is blocked by a shadow
+// as any other (only obstacles on the axis cover its slope, and nothing beyond them on it is
+// seen).
+void settle_straight_cell(int side, int cell, int d) {
+    if (record_cells.near_soldier[cell] == record_cells.stamp &&
+        shadow_state(shadow_sides[side], 0, d) == SLOPE_BLOCKED)
+        settle_shadowed_cell(shadow_sides[side], cell, d, 0);
+}
+
+// Whether he sees a cell of ring d on the given side of him and b cells across, a cell that lets
+// sight through and that no shadow covers wholly.
+int sees_ring_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    if (d == 1 || los_shortcuts == 0)
+        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+    if (b == 0) {
         // A straight ray goes on only over unseen cells, so it sees exactly when the cell in
         // front of the start cell has been seen.
         int toward_x = x, toward_y = y;
@@ -687,73 +745,90 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
             toward_x -= side == 0 ? 1 : -1;
         else
             toward_y -= side == 2 ? 1 : -1;
-        seen = indexed_sight_state(toward_x, toward_y, 0) == 1;
-        // A straight ray is blocked by a shadow as any other (only obstacles on his axis
-        // cover its slope, and nothing beyond them on it is seen).
-        if (!seen && record_cells.near_soldier[cell] == record_cells.stamp &&
-            shadow_state(shadow_sides[side], 0, d) == SLOPE_BLOCKED)
-            settle_shadowed_cell(shadow_sides[side], cell, d, 0);
-    } else {
-        SLOPE_STATE state = shadow_state(shadow_sides[side], b, d);
-        if (state == SLOPE_BLOCKED) {
-            seen = 0;
-            settle_shadowed_cell(shadow_sides[side], cell, d, b);
-        } else if (state == SLOPE_TIE)
-            seen = walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-        else
-            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
+        return indexed_sight_state(toward_x, toward_y, 0) == 1;
     }
-    if (!seen)
+    SLOPE_STATE state = shadow_state(shadow_sides[side], b, d);
+    if (state == SLOPE_BLOCKED)
         return 0;
+    if (state == SLOPE_TIE)
+        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+    return trace_unshaded_ray(soldier, x, y, side, d, b);
+}
+
+void mark_cell_seen(SOLDIER &soldier, int x, int y) {
+    const int cell = x * MAP_SIZE + y;
     soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
     ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
     }
-    return 1;
 }
 
-inline bool is_wall_at(int x, int y) {
-    return is_on_map(x, y) && (sight_index.obstacle[x * MAP_SIZE + y] & OBSTACLE_WALL);
+// Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
+// Most cells are settled here: his grid's 0 (always an obstacle too) and the cells in shadow.
+inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    const int cell = x * MAP_SIZE + y;
+    if (sight_index.obstacle[cell]) {
+        ring_work.candidates[ring_work.candidate_count++] = cell;
+        if (soldier.vision[cell] == VISION_BLOCKED)
+            return 0;
+    }
+    if (d > 1 && b != 0 && los_shortcuts) {
+        SHADOW_SIDE &shadows = shadow_sides[side];
+        move_shadow_cursor(shadows, b, d);
+        if (in_shadow(shadows, b)) {
+            settle_shadowed_cell(shadows, cell, d, b);
+            return 0;
+        }
+    }
+    if (!sees_ring_cell(soldier, x, y, d, side, b)) {
+        if (b == 0 && d > 1 && los_shortcuts)
+            settle_straight_cell(side, cell, d);
+        return 0;
+    }
+    mark_cell_seen(soldier, x, y);
+    return 1;
 }
 
 // After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
 // beyond, alone and with the obstacles they touch at a corner.
 void cast_ring_shadows(const SOLDIER &soldier, int d) {
     RING_WORK &work = ring_work;
+    const uint8_t *obstacles = sight_index.padded_obstacle;
     int cast = 0;
+    // The ring left out the cells inside the void, which cast nothing of their own.
     for (int i = 0; i < work.candidate_count; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        if (sight_index.obstacle[cell] & OBSTACLE_WALL) {
-            if (d > 1 && sight_index.inside_void[cell])
-                continue;
-        } else if (!squad_sees(x, y)) {
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        }
-        work.cast_ring[cell] = uint8_t(d);
-        work.cast_cells[work.cast_count++] = cell;
+        const int padded = (x + 1) * PADDED + y + 1;
+        work.cast_ring[padded] = uint8_t(d);
+        work.cast_cells[work.cast_count++] = padded;
         work.candidates[cast++] = cell;
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
-        int cell = work.candidates[i];
-        int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        for (int nx : {x - 1, x + 1})
-            for (int ny : {y - 1, y + 1}) {
-                if (!is_on_map(nx, ny))
-                    continue;
-                int neighbour = nx * MAP_SIZE + ny;
-                // A pair within the ring is cast once, from its later cell.
-                if (work.cast_ring[neighbour] == 0 ||
-                    (work.cast_ring[neighbour] == d && neighbour > cell))
-                    continue;
-                // With both other cells of their square walls, no ray passes between them.
-                if (is_wall_at(x, ny) && is_wall_at(nx, y))
-                    continue;
-                cast_corner(x - soldier.x, y - soldier.y, nx - soldier.x, ny - soldier.y);
-            }
+        const int cell = work.candidates[i];
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        const int padded = (x + 1) * PADDED + y + 1;
+        // The obstacle at a corner of it, one column over (ox) and one row (oy).
+        auto cast_pair = [&](int ox, int oy) {
+            const int ring = work.cast_ring[padded + ox * PADDED + oy];
+            // A pair within the ring is cast once, from its later cell.
+            if (ring == 0 || (ring == d && ox > 0))
+                return;
+            // With both other cells of their square walls, no ray passes between them.
+            if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
+                (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
+                return;
+            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+        };
+        cast_pair(-1, -1);
+        cast_pair(-1, 1);
+        cast_pair(1, -1);
+        cast_pair(1, 1);
     }
 }
 
@@ -762,7 +837,7 @@ void start_soldier_trace(int slot) {
     sight_index.vision = soldier.vision;
     sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
     for (SHADOW_SIDE &side : shadow_sides)
-        side.count = side.full = 0;
+        side.count = side.full = side.hint = 0;
     for (int i = 0; i < ring_work.cast_count; ++i)
         ring_work.cast_ring[ring_work.cast_cells[i]] = 0;
     ring_work.cast_count = 0;
@@ -800,46 +875,51 @@ int trace_soldier_sight(int slot) {
     for (; d < MAP_SIZE; ++d) {
         // The ring's cells are traced column by column, and down each column, as they are
         // listed. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
-        // nothing of its own. So the ring leaves them out, and the stretches of rows and
-        // columns that hold nothing else.
+        // nothing of its own. So the ring leaves them out.
         work.candidate_count = 0;
-        for (SHADOW_SIDE &side : shadow_sides)
-            side.cursor = 0;
+        if (d > 1)
+            for (SHADOW_SIDE &side : shadow_sides)
+                start_shadow_cursor(side, d);
         int seen = 0;
-        auto list = [&soldier, &seen, &index, d](int x, int y, int side, int b) {
-            if (d > 1 && index.inside_void[x * MAP_SIZE + y])
-                return;
-            seen += trace_ring_cell(soldier, x, y, d, side, b);
-        };
         auto list_column = [&](int x) {
-            int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
-            if (d > 1) {
-                y_first = std::max(y_first, index.column_low[x]);
-                y_last = std::min(y_last, index.column_high[x]);
+            const int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
+            const int side = x > sx ? 0 : 1;
+            if (d == 1) {
+                for (int y = y_first; y <= y_last; ++y)
+                    seen += trace_ring_cell(soldier, x, y, d, side, y - sy);
+                return;
             }
-            for (int y = y_first; y <= y_last; ++y)
-                list(x, y, x > sx ? 0 : 1, y - sy);
+            const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
+            for (int y = next[y_first]; y <= y_last; y = next[y + 1])
+                seen += trace_ring_cell(soldier, x, y, d, side, y - sy);
         };
         const bool north_row = sy - d >= y_low, south_row = sy + d <= y_high;
-        int x_first = std::max(sx - d + 1, x_low), x_last = std::min(sx + d - 1, x_high);
-        if (d > 1) {
-            int low = MAP_SIZE, high = -1;
-            if (north_row)
-                low = index.row_low[sy - d], high = index.row_high[sy - d];
-            if (south_row) {
-                low = std::min(low, index.row_low[sy + d]);
-                high = std::max(high, index.row_high[sy + d]);
-            }
-            x_first = std::max(x_first, low);
-            x_last = std::min(x_last, high);
-        }
+        const int x_first = std::max(sx - d + 1, x_low), x_last = std::min(sx + d - 1, x_high);
         if (sx - d >= x_low)
             list_column(sx - d);
-        for (int x = x_first; x <= x_last; ++x) {
-            if (north_row)
-                list(x, sy - d, 3, x - sx);
-            if (south_row)
-                list(x, sy + d, 2, x - sx);
+        if (d == 1) {
+            for (int x = x_first; x <= x_last; ++x) {
+                if (north_row)
+                    seen += trace_ring_cell(soldier, x, sy - d, d, 3, x - sx);
+                if (south_row)
+                    seen += trace_ring_cell(soldier, x, sy + d, d, 2, x - sx);
+            }
+        } else if (x_first <= x_last) {
+            // The two rows in step, x by x, each skipping the void's inside.
+            const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
+            const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
+            int north_x = north ? north[x_first] : MAP_SIZE;
+            int south_x = south ? south[x_first] : MAP_SIZE;
+            for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
+                if (north_x == x) {
+                    seen += trace_ring_cell(soldier, x, sy - d, d, 3, x - sx);
+                    north_x = north[x + 1];
+                }
+                if (south_x == x) {
+                    seen += trace_ring_cell(soldier, x, sy + d, d, 2, x - sx);
+                    south_x = south[x + 1];
+                }
+            }
         }
         if (sx + d <= x_high)
             list_column(sx + d);

@@ -31,16 +31,13 @@ static MISSION &mission() {
 
 // ---- The step field --------------------------------------------------------------------------
 //
-// Each plan starts the field afresh for its enemy. A cell holds its value of this plan only when
-// its stamp is the plan's; any other cell still has the value it starts with, made from the map
-// when it is first touched, so a plan costs what it walks and not the whole grid. The field has
-// a border of wall cells around the map, so that a step off the map needs no test of its own.
+// Each plan starts the field afresh for its enemy. A cell the field has not written holds the
+// value it starts with, made from the floor, and the cells a field writes are put back when the
+// next one starts, so a plan costs what it walks and not the whole grid. The field has a border
+// of wall cells around the map, so that a step off the map needs no test of its own.
 
 constexpr int FIELD_STRIDE = MAP_SIZE + 2;
 constexpr int FIELD_CELLS = FIELD_STRIDE * FIELD_STRIDE;
-static STEP_CELL step_field[FIELD_CELLS];
-static unsigned step_stamp[FIELD_CELLS];
-static unsigned step_field_stamp = 1;
 
 static int field_index(int x, int y) {
     return (x + 1) * FIELD_STRIDE + y + 1;
@@ -62,8 +59,48 @@ constexpr unsigned char FLOOR_WALKED =
     1; // normal, vent or tunnel: the field's cost starts unreached
 constexpr unsigned char FLOOR_TUNNEL = 2;
 constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
-static unsigned char floor_kind[FIELD_CELLS];
+
+// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
+// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
+// per plan (the board does not change while a plan is made) and once per field outside a plan,
+// and each is asked once.
+constexpr unsigned char MARK_NONE = 0;
+constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
+constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
+constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
+
+// A cell of the field: its value, the floor below it and its occupancy mark, side by side since
+// the flood reads them together.
+struct FIELD_CELL {
+    int cost;
+    signed char direction;
+    unsigned char floor;   // FLOOR_* of the floor last read
+    unsigned char mark;    // MARK_*
+    unsigned char written; // the field in progress wrote the cell
+};
+static FIELD_CELL field[FIELD_CELLS];
+
+// Before the first floor is read every cell is a wall, as the border stays.
+static bool start_field() {
+    for (FIELD_CELL &cell : field)
+        cell = {STEP_NEVER, -1, 0, 0, 0};
+    return true;
+}
+static const bool field_started = start_field();
+
+static int written_cells[FIELD_CELLS], written_count = 0;
+static int marked_cells[FIELD_CELLS], marked_count = 0;
 static bool floor_ready = false;
+
+static int starting_cost(const FIELD_CELL &cell) {
+    return (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
+}
+
+static void reset_cell(FIELD_CELL &cell) {
+    cell.cost = starting_cost(cell);
+    cell.direction = -1;
+    cell.written = 0;
+}
 
 // The logic grid and phase the floor was last made from.
 static int floor_logic[LOGIC_CELLS];
@@ -89,29 +126,30 @@ static void read_floor() {
             if (logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
                 (logic != LOGIC_TUNNEL || ai_turn != 0))
                 kind |= FLOOR_OPEN;
-            floor_kind[field_index(x, y)] = kind;
+            FIELD_CELL &cell = field[field_index(x, y)];
+            cell.floor = kind;
+            reset_cell(cell);
         }
 }
 
-// What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
-// unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
-// per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once.
-static unsigned occupied_stamp[FIELD_CELLS];
-static unsigned enterable_stamp[FIELD_CELLS];
-static int enterable[FIELD_CELLS];
-static unsigned occupancy_stamp = 1;
 static bool occupancy_ready = false;
 
 static void mark_occupied(int x, int y) {
-    if (is_on_map(x, y))
-        occupied_stamp[field_index(x, y)] = occupancy_stamp;
+    if (!is_on_map(x, y))
+        return;
+    int i = field_index(x, y);
+    if (field[i].mark == MARK_NONE) {
+        field[i].mark = MARK_OCCUPIED;
+        marked_cells[marked_count++] = i;
+    }
 }
 
 static bool planning = false;
 
 static void mark_board_occupancy() {
-    occupancy_stamp++;
+    for (int k = 0; k < marked_count; k++)
+        field[marked_cells[k]].mark = MARK_NONE;
+    marked_count = 0;
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
@@ -126,7 +164,9 @@ static void mark_board_occupancy() {
 }
 
 static void start_step_field() {
-    step_field_stamp++;
+    for (int k = 0; k < written_count; k++)
+        reset_cell(field[written_cells[k]]);
+    written_count = 0;
     if (!planning || !floor_ready) {
         read_floor();
         floor_ready = planning;
@@ -137,39 +177,41 @@ static void start_step_field() {
     }
 }
 
-// Cell i of the field, (x, y) on the map.
-static int can_flood_enter(int i, int x, int y) {
-    if (occupied_stamp[i] != occupancy_stamp)
-        return (floor_kind[i] & FLOOR_OPEN) != 0;
-    if (enterable_stamp[i] != occupancy_stamp) {
-        enterable[i] = can_enter_cell(x, y, 0, 0, -1);
-        enterable_stamp[i] = occupancy_stamp;
-    }
-    return enterable[i];
+// Cell i of the field, n = x * 100 + y on the map.
+static bool can_flood_enter(FIELD_CELL &cell, int n) {
+    if (cell.mark == MARK_NONE)
+        return (cell.floor & FLOOR_OPEN) != 0;
+    if (cell.mark == MARK_OCCUPIED)
+        cell.mark =
+            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
+    return cell.mark == MARK_ENTERED;
 }
 
-static STEP_CELL &step_cell_at(int i) {
-    if (step_stamp[i] != step_field_stamp) {
-        step_field[i] = {(floor_kind[i] & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER, -1};
-        step_stamp[i] = step_field_stamp;
+// Before the field writes a cell.
+static void note_written(FIELD_CELL &cell, int i) {
+    if (!cell.written) {
+        cell.written = 1;
+        written_cells[written_count++] = i;
     }
-    return step_field[i];
+}
+
+static void set_step_cell(int i, int cost, int direction) {
+    FIELD_CELL &cell = field[i];
+    note_written(cell, i);
+    cell.cost = cost;
+    cell.direction = static_cast<signed char>(direction);
 }
 
 // (x, y) on the map or on its border.
-static STEP_CELL &step_cell(int x, int y) {
-    return step_cell_at(field_index(x, y));
-}
-
-// Cells off the map are walls.
-static int step_cost(int x, int y) {
-    return is_on_map(x, y) ? step_cell(x, y).cost : STEP_NEVER;
+static const FIELD_CELL &step_cell(int x, int y) {
+    return field[field_index(x, y)];
 }
 
 STEP_CELL get_step_cell(int x, int y) {
     if (!is_on_map(x, y))
         return {STEP_NEVER, -1};
-    return step_cell(x, y);
+    const FIELD_CELL &cell = step_cell(x, y);
+    return {cell.cost, cell.direction};
 }
 
 // ---- The hub search
@@ -608,7 +650,8 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
          step < end; step++) {
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         int to = step->to;
-        if (next_depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[to], next_cost))
+        // Most links fail on the cost, so it is asked first.
+        if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         // A visit that would stop at once is done here: the hub takes the cost (and its place
         // on the path) and goes no further.
@@ -732,7 +775,7 @@ void trace_path_along_hubs(int e) {
         }
         int x = int(px), y = int(py);
         if (x == enemy.target_x && y == enemy.target_y) {
-            step_cell(x, y) = {c, STEP_GOAL};
+            set_step_cell(field_index(x, y), c, STEP_GOAL);
             return;
         }
         int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
@@ -753,7 +796,7 @@ void trace_path_along_hubs(int e) {
         }
         if (direction < 0 || direction > 7)
             return;
-        step_cell(x, y) = {c, direction};
+        set_step_cell(field_index(x, y), c, direction);
         px += sx;
         py += sy;
         c += 1;
@@ -789,56 +832,105 @@ static const int turn_table[8][TURN_CHOICES] = {
     {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
     {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
 
-// The flood on cell i of the field, (x, y) on the map.
-static void flood_cell(ENEMY &enemy, int facing, int i, int x, int y, int c, int turned) {
-    if (x == enemy.target_x && y == enemy.target_y) {
+// A move of the flood: its direction, its steps of a field index and of a map index, the floor
+// it may not step onto (a diagonal never enters a tunnel) and whether it goes straight on.
+struct FLOOD_MOVE {
+    int direction, field_step, map_step;
+    unsigned char shut_floor;
+    bool straight;
+};
+
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by the base
+// direction, the moves of the turn table in its order.
+struct FLOOD_MOVES {
+    FLOOD_MOVE moves[2][8][TURN_CHOICES];
+    int count[2][8];
+};
+
+static FLOOD_MOVES make_flood_moves() {
+    FLOOD_MOVES table{};
+    for (int tunnel = 0; tunnel < 2; tunnel++)
+        for (int b = 0; b < 8; b++)
+            for (int choice = 0; choice < TURN_CHOICES; choice++) {
+                int n = turn_table[b][choice];
+                bool diagonal = n % 2 == 1;
+                if (n == -1 || (tunnel && diagonal))
+                    continue;
+                table.moves[tunnel][b][table.count[tunnel][b]++] = {
+                    n, field_step[n], direction_dx[n] * MAP_SIZE + direction_dy[n],
+                    diagonal ? FLOOR_TUNNEL : (unsigned char)0, choice == 0};
+            }
+    return table;
+}
+static const FLOOD_MOVES flood_moves = make_flood_moves();
+
+// What stays the same through one flood: its enemy, the goal's field index (-1 off the map) and
+// the bound, which is the chain's length until the flood reaches the goal and the goal's mark
+// after; a plan without a length is bounded as if marked.
+static ENEMY *flood_enemy = nullptr;
+static int flood_goal = -1;
+static int flood_bound = FLOOD_GOAL_MARKED;
+
+// The flood on cell i of the field, n = x * 100 + y on the map.
+static void flood_cell(int facing, int i, int n, int c, int turned) {
+    if (i == flood_goal) {
         if (facing % 2 == 0 || facing < 0) {
-            step_cell_at(i) = {c, STEP_GOAL};
-            enemy.target_distance = FLOOD_GOAL_MARKED;
+            set_step_cell(i, c, STEP_GOAL);
+            flood_enemy->target_distance = FLOOD_GOAL_MARKED;
+            flood_bound = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    STEP_CELL &here = step_cell_at(i);
+    FIELD_CELL &here = field[i];
     if (c > 0) {
         if (here.cost <= c)
             return;
+        note_written(here, i);
         here.cost = c;
     }
+    // The first move the flood may make would end it here: the bound holds until a branch
+    // reaches the goal.
+    if (c >= flood_bound)
+        return;
     int base = here.direction != -1 ? here.direction : facing;
-    const int *turns = turn_table[base >= 0 && base <= 6 ? base : 7];
-    bool in_tunnel = (floor_kind[i] & FLOOR_TUNNEL) != 0;
-    for (int choice = 0; choice < TURN_CHOICES; choice++) {
-        int n = turns[choice];
-        if (n == -1)
+    base = base >= 0 && base <= 6 ? base : 7;
+    const int tunnel = (here.floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    const FLOOD_MOVE *moves = flood_moves.moves[tunnel][base];
+    const int count = flood_moves.count[tunnel][base];
+    for (int k = 0; k < count; k++) {
+        const FLOOD_MOVE &move = moves[k];
+        int mi = i + move.field_step;
+        FIELD_CELL &next = field[mi];
+        if (next.floor & move.shut_floor)
             continue;
-        int mi = i + field_step[n];
-        if (n % 2 == 1 && (in_tunnel || (floor_kind[mi] & FLOOR_TUNNEL)))
-            continue;
-        int m_cost = step_cell_at(mi).cost;
+        int m_cost = next.cost;
         if (m_cost == STEP_NEVER)
             continue;
-        int mx = x + direction_dx[n], my = y + direction_dy[n];
-        // The flood is bounded by the chain's length until it reaches the goal, and by the
-        // goal's mark after; a plan without a length is bounded as if marked.
-        int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-        bool m_is_goal = mx == enemy.target_x && my == enemy.target_y;
-        if (c >= bound || (c + 1 >= bound && !m_is_goal))
+        bool m_is_goal = mi == flood_goal;
+        if (c + 1 >= flood_bound && (c >= flood_bound || !m_is_goal))
             return;
-        int next_facing = choice == 0 || turned ? facing : n;
-        int next_turned = choice == 0 ? turned : 1;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || can_flood_enter(mi, mx, my) != 1)
-            continue;
-        int next_cost = c + 1 + noise_map[mx * MAP_SIZE + my];
+        int mn = n + move.map_step;
+        int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
         if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
             continue;
-        flood_cell(enemy, next_facing, mi, mx, my, next_cost, next_turned);
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
+            continue;
+        int next_facing = move.straight || turned ? facing : move.direction;
+        flood_cell(next_facing, mi, mn, next_cost, move.straight ? turned : 1);
     }
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
-    if (is_on_map(x, y))
-        flood_cell(enemies[e], facing, field_index(x, y), x, y, c, turned);
+    if (!is_on_map(x, y))
+        return;
+    ENEMY &enemy = enemies[e];
+    flood_enemy = &enemy;
+    flood_goal = is_on_map(enemy.target_x, enemy.target_y)
+                     ? field_index(enemy.target_x, enemy.target_y)
+                     : -1;
+    flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+    flood_cell(facing, field_index(x, y), x * MAP_SIZE + y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -849,6 +941,21 @@ static void clear_steps(ENEMY &enemy) {
     for (auto &step : enemy.steps)
         step[0] = step[1] = 0;
     enemy.target_distance = 0;
+}
+
+// A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
+// a mark has no door.
+static bool descent_meets_door(int i, int x, int y) {
+    if (planning && field[i].mark == MARK_NONE)
+        return false;
+    return find_door_at(x, y, 1) != -1;
+}
+
+// While a plan is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(int i, int x, int y) {
+    if (planning)
+        return (field[i].floor & FLOOR_TUNNEL) != 0;
+    return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
 void follow_step_field(int e, int stop) {
@@ -867,20 +974,23 @@ void follow_step_field(int e, int stop) {
             enemy.steps[i][1] = enemy.steps[i - 1][1];
         }
         enemy.steps[0][0] = enemy.steps[0][1] = 0;
-        int door = find_door_at(x, y, 1) != -1 ? 1 : 0;
+        // The cell is on the map, so its neighbours lie on the map or on the field's border.
+        const int here = field_index(x, y);
+        int door = descent_meets_door(here, x, y) ? 1 : 0;
         int taken = -1;
         for (int d : orthogonal_order) {
-            int cost = step_cost(x + direction_dx[d], y + direction_dy[d]);
+            int cost = field[here + field_step[d]].cost;
             if (cost != STEP_NEVER && cost < best + door) {
                 best = cost;
                 taken = d;
             }
         }
-        if (walked > 0 && !door && cell_logic(x, y) != LOGIC_TUNNEL)
+        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
             for (int d : diagonal_order) {
-                int nx = x + direction_dx[d], ny = y + direction_dy[d];
-                int cost = step_cost(nx, ny);
-                if (cost != STEP_NEVER && cost < best && cell_logic(nx, ny) != LOGIC_TUNNEL) {
+                int next = here + field_step[d];
+                int cost = field[next].cost;
+                if (cost != STEP_NEVER && cost < best &&
+                    !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
                     best = cost;
                     taken = d;
                 }

@@ -140,6 +140,7 @@ void capture_soldiers(SAVED_MISSION &s) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &live = current_soldier(slot);
         SAVED_SOLDIER &saved = s.soldiers[slot];
+        saved = SAVED_SOLDIER{}; // a status the file does not know still writes every field
         saved.status = live.status;
         if (live.status == SOLDIER_DEAD)
             save_fields(dead_soldier_fields, saved, live);
@@ -428,8 +429,9 @@ void save_game_in_progress(int mode) {
     if (current_chapter < 0 || current_chapter >= MAX_CHAPTERS || current_campaign < 0 ||
         current_mission < 0)
         return;
+    // Capturing sets every value the file holds: what the record kept from the last save and the
+    // file does not hold is never written.
     static SAVED_MISSION saved;
-    saved = SAVED_MISSION{};
     capture_saved_mission(saved);
     static std::string text;
     write_saved_mission(saved, debug_mode ? 1 : 0, text);

@@ -13,7 +13,8 @@ void save_game_in_progress(int mode);
 // changed unless the whole file was read and its check value holds.
 int load_game_in_progress();
 
-// What the file would hold of the running mission.
+// What the file would hold of the running mission: every value the file holds is set, the rest
+// of the record is left as it was.
 void capture_saved_mission(SAVED_MISSION &saved);
 // Lays a saved mission over the tables: the round counted one back for the round start to count
 // it up again, the squad recounted, flames placed again, enemies from the first slot.

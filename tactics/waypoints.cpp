@@ -144,40 +144,127 @@ static int line_grid[MAP_CELLS];    // LINE_ values, or the one active hub on th
 static bool corner_open[MAP_CELLS]; // what HUB_LINE_END_CORNER asks of the cell
 static bool hub_linkable[MAX_HUBS]; // is_hub_linkable at this linking
 
-static void fill_line_grids() {
+// What a cell holds for the lines: free, closed, crowded, or the one hub there by its type, and
+// whether a line may end beside it.
+constexpr int LINE_KEY_ONE_HUB = 8;
+static int line_cell_key(int cell) {
+    int value = line_grid[cell];
+    int key = value < 0 ? -value : LINE_KEY_ONE_HUB + hubs[value].type + 2;
+    return key * 2 + (corner_open[cell] ? 1 : 0);
+}
+
+static bool line_key_is_free(int key) {
+    return key / 2 == -LINE_FREE;
+}
+
+static bool line_key_has_one_hub(int key) {
+    return key / 2 >= LINE_KEY_ONE_HUB;
+}
+
+// The grids are kept from one linking to the next. A cell holds something else for the lines only
+// when its floor changed or an active hub, a soldier or an object stands on it now or stood there
+// at the last linking; so those cells are read again, and a change of the floor anywhere has the
+// grids made afresh.
+static int line_key[MAP_CELLS];     // line_cell_key at the last linking
+static int grid_logic[LOGIC_CELLS]; // the floor the grids were made from
+static bool grids_ready = false;
+constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
+static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
+static int held_count;
+// Per cell, valid while equal to grid_stamp: read at this linking, a soldier on it, an object
+// on it (item_first: the first in the table).
+static int grid_stamp = 0;
+static int read_stamp[MAP_CELLS], soldier_stamp[MAP_CELLS], item_stamp[MAP_CELLS];
+static int item_first[MAP_CELLS];
+
+// The cells whose key changed at this linking, in order, with whether each was free before.
+constexpr int CHANGED_CELL_LIMIT = 256; // past it every hub is swept again
+static int changed_x[MAP_CELLS], changed_y[MAP_CELLS];
+static bool changed_was_free[MAP_CELLS];
+static int changed_count;
+static int changed_cells[MAP_CELLS];
+static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
+static bool was_free[MAP_CELLS];
+
+// Reads the cell as the grids have it now and notes a change of its key.
+static void read_line_cell(int cell) {
     const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++) {
-            int logic = m.logic[x * LOGIC_STRIDE + y];
-            bool open = logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
-            line_grid[x * MAP_SIZE + y] = open ? LINE_FREE : LINE_CLOSED;
-            corner_open[x * MAP_SIZE + y] = open;
-        }
-    for (int h = 0; h < hub_count; h++) {
-        const HUB &hub = hubs[h];
-        if (hub.active != 1 || !is_on_map(hub.x, hub.y))
-            continue;
-        int &cell = line_grid[hub.x * MAP_SIZE + hub.y];
-        if (cell == LINE_FREE)
-            cell = h;
-        else if (cell >= 0)
-            cell = LINE_CROWDED;
+    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+    int logic = m.logic[x * LOGIC_STRIDE + y];
+    bool open = logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
+    int value = open ? LINE_FREE : LINE_CLOSED;
+    if (open)
+        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
+            if (hubs[h].active == 1)
+                value = value == LINE_FREE ? h : LINE_CROWDED;
+    bool corner = open && soldier_stamp[cell] != grid_stamp;
+    if (corner && item_stamp[cell] == grid_stamp) {
+        const ITEM &item = m.items[item_first[cell]];
+        corner = item.blocks != 1 || (item.type == ITEM_FLAME && m.unlimited_flames != 1);
     }
+    line_grid[cell] = value;
+    corner_open[cell] = corner;
+    int key = line_cell_key(cell);
+    if (key == line_key[cell])
+        return;
+    was_free[cell] = line_key_is_free(line_key[cell]);
+    line_key[cell] = key;
+    changed_stamp[cell] = grid_stamp;
+    changed_cells[changed_count++] = cell;
+}
+
+// Brings the grids and keys up to this linking and lists the cells that changed.
+static void update_line_grids(bool &afresh) {
+    const MISSION &m = mission();
+    grid_stamp++;
+    changed_count = 0;
+    static int now_cells[MAX_HELD_CELLS];
+    int now_count = 0;
+    for (int h = 0; h < hub_count; h++)
+        if (hubs[h].active == 1 && is_on_map(hubs[h].x, hubs[h].y))
+            now_cells[now_count++] = hubs[h].x * MAP_SIZE + hubs[h].y;
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++) {
             const SOLDIER &soldier = current_soldier(s);
-            if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
-                corner_open[soldier.x * MAP_SIZE + soldier.y] = false;
+            if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
+                continue;
+            int cell = soldier.x * MAP_SIZE + soldier.y;
+            soldier_stamp[cell] = grid_stamp;
+            now_cells[now_count++] = cell;
         }
-    // The first object on a cell decides, so the objects are laid from the last slot down.
+    // The first object on a cell decides, so the objects are noted from the last slot down.
     for (int i = MAX_ITEMS - 1; i >= 0; i--) {
         const ITEM &item = m.items[i];
         if (item.type == -1 || !is_on_map(item.x, item.y))
             continue;
         int cell = item.x * MAP_SIZE + item.y;
-        bool soldier = find_soldier_at(item.x, item.y, -1) != -1;
-        bool blocks = item.blocks == 1 && (item.type != ITEM_FLAME || m.unlimited_flames == 1);
-        corner_open[cell] = line_grid[cell] != LINE_CLOSED && !soldier && !blocks;
+        item_stamp[cell] = grid_stamp;
+        item_first[cell] = i;
+        now_cells[now_count++] = cell;
+    }
+    afresh = !grids_ready || std::memcmp(grid_logic, m.logic, sizeof grid_logic) != 0;
+    if (afresh) {
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            read_line_cell(cell);
+        std::memcpy(grid_logic, m.logic, sizeof grid_logic);
+        grids_ready = true;
+    } else {
+        auto read_once = [](int cell) {
+            if (read_stamp[cell] != grid_stamp) {
+                read_stamp[cell] = grid_stamp;
+                read_line_cell(cell);
+            }
+        };
+        std::for_each(held_cells, held_cells + held_count, read_once);
+        std::for_each(now_cells, now_cells + now_count, read_once);
+        std::sort(changed_cells, changed_cells + changed_count);
+    }
+    std::copy(now_cells, now_cells + now_count, held_cells);
+    held_count = now_count;
+    for (int i = 0; i < changed_count; i++) {
+        changed_x[i] = changed_cells[i] / MAP_SIZE;
+        changed_y[i] = changed_cells[i] % MAP_SIZE;
+        changed_was_free[i] = was_free[changed_cells[i]];
     }
 }
 
@@ -516,26 +603,8 @@ static void record_clear_line(int from, int to) {
 // keeps its clear lines, whatever numbers the hubs at their ends carry now. The links are then
 // laid from the lines as the plain loops order them.
 
-// What a cell holds for the lines: free, closed, crowded, or the one hub there by its type, and
-// whether a line may end beside it.
-constexpr int LINE_KEY_ONE_HUB = 8;
-static int line_cell_key(int cell) {
-    int value = line_grid[cell];
-    int key = value < 0 ? -value : LINE_KEY_ONE_HUB + hubs[value].type + 2;
-    return key * 2 + (corner_open[cell] ? 1 : 0);
-}
-
-static bool line_key_is_free(int key) {
-    return key / 2 == -LINE_FREE;
-}
-
-static bool line_key_has_one_hub(int key) {
-    return key / 2 >= LINE_KEY_ONE_HUB;
-}
-
 struct LINE_MEMO {
     bool ready = false;
-    int key[MAP_CELLS];         // line_cell_key at the last linking
     int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
     int reach[MAP_CELLS][4];    // how far its sweeps went in each direction; every hub lies within
     int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells
@@ -563,11 +632,6 @@ static int take_region() {
     return slot;
 }
 
-// The cells that hold something else than at the last linking; past the limit every hub is
-// swept again.
-constexpr int CHANGED_CELL_LIMIT = 256;
-static int changed_x[CHANGED_CELL_LIMIT], changed_y[CHANGED_CELL_LIMIT];
-static int changed_count;
 // The linkable hubs on those cells, which a kept sweep must reach.
 static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
@@ -575,8 +639,8 @@ static int new_end_count;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
-static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, int cell) {
-    if (!memo.ready || !line_key_has_one_hub(memo.key[cell]) || memo.key[cell] != now.key[cell] ||
+static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
+    if (!memo.ready || !line_key_has_one_hub(line_key[cell]) || changed_stamp[cell] == grid_stamp ||
         changed_count > CHANGED_CELL_LIMIT)
         return SWEEP_ALL;
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
@@ -594,10 +658,18 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, const LINE_MEMO &now, in
     return KEEP_ALL;
 }
 
-// The slopes in each direction of the lines from the region's cell that may pass near a cell
-// that changed in the region. A
-// walk's cells at step k lie within 1.5 cells along of t * slope for t from k - 0.4 to k + 1 (its
-// corner one line back): the slopes kept are those within 3 cells of a changed cell.
+// The slopes in each direction of the lines from the region's cell whose walk looks at a cell
+// that changed in the region; the walk of any other line reads what it read before.
+//
+// Along a line of slope r (the short step) the walk's centre at step k lies k * r across. At step
+// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at a corner one cell
+// across from the centre's cell; at step k - 1, at the centre's cell (the corner one line back).
+// The points lie between the two hubs' rows (or columns) give or take 0.4 cells, so rounding puts
+// each at most half a cell from its cell, and a cell u across and a lines along is looked at only
+// when |u - a * r| <= 1.5 (at step a) or |u - (a + 1) * r| <= 0.5 (at step a + 1).
+constexpr double WALK_SAME_LINE_REACH = 1.5;
+constexpr double WALK_LINE_BACK_REACH = 0.5;
+
 static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
@@ -610,14 +682,18 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPE
             continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {
-            if (away[d] < 0)
+            int a = away[d];
+            if (a < 0)
                 continue;
-            double u = d < 2 ? y - y0 : x - x0, from = -1.0, to = 1.0;
-            if (away[d] > 2) {
-                double near_t = away[d] - 0.4, far_t = away[d] + 1.4;
-                from = std::max(std::min((u - 3) / near_t, (u - 3) / far_t), -1.0);
-                to = std::min(std::max((u + 3) / near_t, (u + 3) / far_t), 1.0);
+            double u = d < 2 ? y - y0 : x - x0;
+            double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
+                   to = (u + WALK_LINE_BACK_REACH) / (a + 1);
+            if (a > 0) {
+                from = std::min(from, (u - WALK_SAME_LINE_REACH) / a);
+                to = std::max(to, (u + WALK_SAME_LINE_REACH) / a);
             }
+            from = std::max(from - SLOPE_HAIR, -1.0);
+            to = std::min(to + SLOPE_HAIR, 1.0);
             if (straight) {
                 if (from > 0.0 || to < 0.0)
                     continue;
@@ -743,18 +819,8 @@ void link_hubs() {
         linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
         linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
     }
-    fill_line_grids();
-    changed_count = 0;
-    for (int cell = 0; cell < MAP_CELLS; cell++) {
-        next.key[cell] = line_cell_key(cell);
-        if (last.ready && next.key[cell] != last.key[cell]) {
-            if (changed_count < CHANGED_CELL_LIMIT) {
-                changed_x[changed_count] = cell / MAP_SIZE;
-                changed_y[changed_count] = cell % MAP_SIZE;
-            }
-            changed_count++;
-        }
-    }
+    bool afresh;
+    update_line_grids(afresh);
     new_end_count = 0;
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
@@ -765,7 +831,7 @@ void link_hubs() {
     }
     // The runs of free cells change only in the columns and rows of cells that turned free or
     // stopped being free.
-    if (!last.ready || changed_count > CHANGED_CELL_LIMIT) {
+    if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_closed_runs();
     } else {
         static bool column_done[MAP_SIZE], row_done[MAP_SIZE];
@@ -773,7 +839,7 @@ void link_hubs() {
         std::fill(std::begin(row_done), std::end(row_done), false);
         for (int i = 0; i < changed_count; i++) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
-            if (line_key_is_free(last.key[cell]) == line_key_is_free(next.key[cell]))
+            if (changed_was_free[i] == line_key_is_free(line_key[cell]))
                 continue;
             if (!column_done[x])
                 find_closed_run_down(x);
@@ -795,7 +861,7 @@ void link_hubs() {
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
-            reuse[h] = reuse_of_lines(last, next, cell);
+            reuse[h] = reuse_of_lines(last, cell);
         // A hub swept again in part keeps its reach, which takes in every hub now.
         if (reuse[h] == SWEEP_ALL)
             find_sweep_reach(h, reaches[h]);

@@ -296,3 +296,87 @@ TEST(SavedMissionText, IsTheTextOfThePlainWriter) {
         EXPECT_EQ(write_saved_mission(s, comments).substr(0, expected.size()), expected);
     }
 }
+
+namespace {
+
+// What is wrong with `text` as the file of `s`: "" when it is the plain writer's text up to the
+// check value, with the same sum, followed by two fillers and the end mark.
+std::string text_fault(const SAVED_MISSION &s, int comments, const std::string &text) {
+    int32_t sum = value_sum;
+    std::string expected = plain_text(s, comments);
+    if (sum != value_sum)
+        return "the sum differs";
+    if (text.compare(0, expected.size(), expected) != 0) {
+        size_t same = 0;
+        while (same < expected.size() && same < text.size() && text[same] == expected[same])
+            same++;
+        return "differs at byte " + std::to_string(same) + ": " + text.substr(same, 40);
+    }
+    int fillers[2];
+    std::string rest = text.substr(expected.size());
+    if (sscanf(rest.c_str(), "%d\n%d\n", &fillers[0], &fillers[1]) != 2 ||
+        rest != std::to_string(fillers[0]) + "\n" + std::to_string(fillers[1]) + "\n.\n")
+        return "tail " + rest;
+    return "";
+}
+
+// The counts back within their tables after a value of the record changed anywhere.
+void keep_counts_within_tables(SAVED_MISSION &s, DRAW &d) {
+    auto hold = [&d](int &n, int size) {
+        if (n < 0 || n > size)
+            n = d.below(size + 1);
+    };
+    hold(s.hub_count, MAX_HUBS);
+    hold(s.door_count, MAX_DOORS);
+    hold(s.decal_count, SAVED_DECAL_COUNT);
+    if (s.decal_first < 0 || s.decal_first > s.decal_count)
+        s.decal_first = d.below(s.decal_count + 1);
+    hold(s.flame_count, MAX_ITEMS);
+    hold(s.soot_count, SAVED_SOOT_COUNT);
+    hold(s.marker_count, MAX_OBJECTIVE_MARKERS);
+    hold(s.enemy_count, SAVED_ENEMY_COUNT);
+    hold(s.spawn_count, MAX_ENEMY_SPAWNS);
+    hold(s.item_count, MAX_ITEMS);
+    hold(s.light_count, MAX_LIGHTS);
+}
+
+} // namespace
+
+// The save after every action changes a few values of one record; each text written must still be
+// the plain writer's, whatever changed: a soldier, a count, an explored cell that makes a row mixed
+// or whole, a value outside what the file reads, the comment form.
+TEST(SavedMissionText, FollowsEveryChangeOfTheRecord) {
+    static SAVED_MISSION s;
+    std::string text;
+    DRAW d{7041987u};
+    fill_record(s, d);
+    int *every_value = reinterpret_cast<int *>(&s);
+    const size_t values = sizeof s / sizeof(int);
+    const size_t first_explored = size_t(s.explored - every_value);
+    int comments = 0;
+    for (int step = 0; step < 600; step++) {
+        for (int change = d.below(3); change >= 0; change--) {
+            int pick = d.below(4);
+            if (pick == 0) { // a cell of the explored grid, mostly as the game sets them
+                int &cell = s.explored[d.below(MAP_CELLS)];
+                cell = d.below(8) == 0 ? d.any() : d.below(3) - 1;
+            } else if (pick == 1) { // a row of it made whole
+                int y = d.below(MAP_SIZE), whole = d.below(2);
+                for (int x = 0; x < MAP_SIZE; x++)
+                    s.explored[x * MAP_SIZE + y] = whole;
+            } else if (pick == 2) { // a value of a soldier
+                int *soldier = reinterpret_cast<int *>(&s.soldiers[d.below(SQUAD_SIZE)]);
+                soldier[d.below(sizeof(SAVED_SOLDIER) / sizeof(int))] =
+                    d.below(4) == 0 ? d.below(5) - 1 : d.any();
+            } else { // any value before the explored grid or after it
+                size_t at = size_t(d.below(int(values - MAP_CELLS)));
+                every_value[at < first_explored ? at : at + MAP_CELLS] = d.any();
+            }
+        }
+        keep_counts_within_tables(s, d);
+        if (d.below(10) == 0)
+            comments = 1 - comments;
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << "step " << step;
+    }
+}

@@ -301,9 +301,13 @@ SEARCH_RESULT game_search(int e) {
 // ---- Random boards
 // -------------------------------------------------------------------------------
 
-void build_random_board(unsigned seed) {
+void build_random_board(unsigned seed, bool to_the_edges) {
     start_fixture(seed);
     auto draw = [](int n) { return game_rand() % n; };
+    if (to_the_edges) {
+        fixture_room(0, 0, 20 + draw(60), draw(3));
+        fixture_room(0, 0, draw(3), 20 + draw(60));
+    }
     // Rooms joined by corridors, so that there are corners, entrances and dead ends.
     int rooms = 4 + draw(5);
     int last_x = -1, last_y = -1;
@@ -430,4 +434,180 @@ int literal_walk_distance(int x, int y, int s, int keep_doors) {
             literal_walk(nx, ny, s, 1);
     }
     return literal_walk_best;
+}
+
+namespace {
+
+STEP_CELL literal_field[MAP_SIZE][MAP_SIZE];
+
+int literal_step_cost(int x, int y) {
+    return is_on_map(x, y) ? literal_field[x][y].cost : STEP_NEVER;
+}
+
+void literal_trace(ENEMY &enemy) {
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++) {
+            int logic = cell_logic(x, y);
+            bool walked = logic == LOGIC_NORMAL || logic == LOGIC_AIR_VENT || logic == LOGIC_TUNNEL;
+            literal_field[x][y] = {walked ? STEP_UNREACHED : STEP_NEVER, -1};
+        }
+    double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
+    int k = 1, c = 0, direction = -1;
+    for (int walked = 0; walked < MAX_PATH_HUBS * 2 * MAP_SIZE; walked++) {
+        if (px < 0 || py < 0 || px >= MAP_SIZE || py >= MAP_SIZE)
+            return;
+        int x = int(px), y = int(py);
+        if (x == enemy.target_x && y == enemy.target_y) {
+            literal_field[x][y] = {c, STEP_GOAL};
+            return;
+        }
+        int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+        if (reached != -1 && hubs[reached].x == x && hubs[reached].y == y) {
+            k++;
+            int next = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+            if (next == -1)
+                return;
+            sx = hubs[next].x + 0.5 - px;
+            sy = hubs[next].y + 0.5 - py;
+            double longer = std::max(std::fabs(sx), std::fabs(sy));
+            if (longer > 0) {
+                sx /= longer;
+                sy /= longer;
+                int ix = sx > 0 ? 1 : (sx < 0 ? -1 : 0), iy = sy > 0 ? 1 : (sy < 0 ? -1 : 0);
+                direction = -1;
+                for (int d = 0; d < 8; d++)
+                    if (direction_dx[d] == ix && direction_dy[d] == iy)
+                        direction = d;
+            }
+        }
+        if (direction < 0 || direction > 7)
+            return;
+        literal_field[x][y] = {c, direction};
+        px += sx;
+        py += sy;
+        c += 1;
+        if (px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE)
+            c += noise_map[int(px) * MAP_SIZE + int(py)];
+    }
+}
+
+void literal_flood(ENEMY &enemy, int facing, int x, int y, int c, int turned) {
+    if (x == enemy.target_x && y == enemy.target_y) {
+        if (facing % 2 == 0 || facing < 0) {
+            literal_field[x][y] = {c, STEP_GOAL};
+            enemy.target_distance = FLOOD_GOAL_MARKED;
+        }
+        return;
+    }
+    STEP_CELL &here = literal_field[x][y];
+    if (c > 0) {
+        if (here.cost <= c)
+            return;
+        here.cost = c;
+    }
+    int base = here.direction != -1 ? here.direction : facing;
+    for (int choice = 0; choice < 5; choice++) {
+        int n = get_turned_direction(base, choice);
+        if (n == -1)
+            continue;
+        int mx = x + direction_dx[n], my = y + direction_dy[n];
+        if (n % 2 == 1 && (cell_logic(x, y) == LOGIC_TUNNEL || cell_logic(mx, my) == LOGIC_TUNNEL))
+            continue;
+        int m_cost = literal_step_cost(mx, my);
+        if (m_cost == STEP_NEVER)
+            continue;
+        int bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+        bool m_is_goal = mx == enemy.target_x && my == enemy.target_y;
+        if (c >= bound || (c + 1 >= bound && !m_is_goal))
+            return;
+        int next_facing = choice == 0 || turned ? facing : n;
+        int next_turned = choice == 0 ? turned : 1;
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || can_enter_cell(mx, my, 0, 0, -1) != 1)
+            continue;
+        int next_cost = c + 1 + noise_map[mx * MAP_SIZE + my];
+        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+            continue;
+        literal_flood(enemy, next_facing, mx, my, next_cost, next_turned);
+    }
+}
+
+void literal_descent(ENEMY &enemy, STEP_PLAN &plan) {
+    auto clear = [&] {
+        for (auto &step : plan.steps)
+            step[0] = step[1] = 0;
+        plan.target_distance = 0;
+    };
+    clear();
+    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED;
+    for (int walked = 0; walked < 100000; walked++) {
+        if (x == enemy.x && y == enemy.y)
+            return;
+        if (!is_on_map(x, y))
+            break;
+        for (int i = 7; i > 0; i--) {
+            plan.steps[i][0] = plan.steps[i - 1][0];
+            plan.steps[i][1] = plan.steps[i - 1][1];
+        }
+        plan.steps[0][0] = plan.steps[0][1] = 0;
+        int door = find_door_at(x, y, 1) != -1 ? 1 : 0;
+        int taken = -1;
+        for (int d = 0; d < 8; d += 2) {
+            int cost = literal_step_cost(x + direction_dx[d], y + direction_dy[d]);
+            if (cost != STEP_NEVER && cost < best + door) {
+                best = cost;
+                taken = d;
+            }
+        }
+        if (walked > 0 && !door && cell_logic(x, y) != LOGIC_TUNNEL)
+            for (int d = 1; d < 8; d += 2) {
+                int nx = x + direction_dx[d], ny = y + direction_dy[d];
+                int cost = literal_step_cost(nx, ny);
+                if (cost != STEP_NEVER && cost < best && cell_logic(nx, ny) != LOGIC_TUNNEL) {
+                    best = cost;
+                    taken = d;
+                }
+            }
+        if (taken == -1)
+            break;
+        plan.steps[0][0] = -direction_dx[taken];
+        plan.steps[0][1] = -direction_dy[taken];
+        x += direction_dx[taken];
+        y += direction_dy[taken];
+        plan.target_distance++;
+    }
+    clear();
+}
+
+} // namespace
+
+bool STEP_PLAN::operator==(const STEP_PLAN &other) const {
+    for (int i = 0; i < MAP_CELLS; i++)
+        if (field[i].cost != other.field[i].cost || field[i].direction != other.field[i].direction)
+            return false;
+    return target_distance == other.target_distance && steps == other.steps;
+}
+
+STEP_PLAN literal_step_plan(int e) {
+    ENEMY enemy = enemies[e];
+    STEP_PLAN plan;
+    literal_trace(enemy);
+    int facing = is_on_map(enemy.x, enemy.y) ? literal_field[enemy.x][enemy.y].direction : -1;
+    literal_flood(enemy, facing, enemy.x, enemy.y, 0, 0);
+    literal_descent(enemy, plan);
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            plan.field[x * MAP_SIZE + y] = literal_field[x][y];
+    return plan;
+}
+
+STEP_PLAN game_step_plan(int e) {
+    STEP_PLAN plan;
+    const ENEMY &enemy = enemies[e];
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            plan.field[x * MAP_SIZE + y] = get_step_cell(x, y);
+    plan.target_distance = enemy.target_distance;
+    for (int i = 0; i < 8; i++)
+        plan.steps[i] = {enemy.steps[i][0], enemy.steps[i][1]};
+    return plan;
 }

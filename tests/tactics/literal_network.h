@@ -1,8 +1,12 @@
-// The waypoint network's linking and the hub search written out plainly, loop for loop, as the
-// oracle of the game's faster versions.
+// The waypoint network's linking, the hub search, the step field and the walking distance
+// written out plainly, loop for loop, as the oracle of the game's faster versions.
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include "core/records.h"
+#include "tactics/pathfinder.h"
 
 // The link matrix that the plain pair loops leave, over every slot of the table.
 std::vector<std::vector<char>> literal_link_matrix();
@@ -22,9 +26,24 @@ SEARCH_RESULT game_search(int e);
 SEARCH_RESULT literal_choice(int e);
 
 // A random map of rooms, walls, vents, tunnels, doors, flames and objects with soldiers and
-// enemies on it, its static network built and the dynamic one rebuilt (not yet linked).
-void build_random_board(unsigned seed);
+// enemies on it, its static network built and the dynamic one rebuilt (not yet linked). With
+// `to_the_edges`, floor also runs along the first rows and columns of the map.
+void build_random_board(unsigned seed, bool to_the_edges = false);
 
 // The walking distance to soldier s (-1 any soldier on the map) as the plain recursive walk
 // finds it: every way followed step by step, a cell walked again when reached in fewer steps.
 int literal_walk_distance(int x, int y, int s, int keep_doors);
+
+// The step field (x * 100 + y) and what the descent leaves in the enemy.
+struct STEP_PLAN {
+    std::array<STEP_CELL, MAP_CELLS> field;
+    int target_distance = 0;
+    std::array<std::array<int, 2>, 8> steps{};
+    bool operator==(const STEP_PLAN &other) const;
+};
+// The trace of enemy e's chain, the flood from its cell and the descent from its goal, done
+// plainly on a grid of their own: every cell made afresh, every cell asked of the board. The
+// enemy record is left as it is.
+STEP_PLAN literal_step_plan(int e);
+// The step field of the game and the steps and distance it left in enemy e.
+STEP_PLAN game_step_plan(int e);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/platform.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
+#include "tactics/mission.h"
 #include "tactics/pathfinder.h"
 #include "tactics/waypoints.h"
 #include "tests/tactics/fixtures.h"
@@ -303,6 +305,81 @@ TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
         }
     }
     EXPECT_GT(chosen, 60);
+}
+
+// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
+// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
+// tunnels, and the enemy's phase and the squad's.
+TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
+    int planned = 0, walked = 0, marked = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        build_random_board(seed);
+        for (int i = 0; i < 60; i++) {
+            int x = 1 + game_rand() % 98, y = 1 + game_rand() % 98;
+            if (get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL)
+                set_logic_cell(fixture_mission(), x, y, LOGIC_TUNNEL);
+        }
+        for (int i = 0; i < 40; i++) {
+            int x = 1 + game_rand() % 98, y = 1 + game_rand() % 98;
+            if (get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL)
+                fixture_door(DOOR_KIND_NORMAL, x, y, i % 3 == 0 ? DOOR_OPEN : DOOR_CLOSED);
+        }
+        build_static_hubs(4);
+        rebuild_dynamic_hubs();
+        for (int i = 0; i < 4000; i++)
+            noise_map[game_rand() % MAP_CELLS] = game_rand() % 5;
+        ai_turn = seed % 2;
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            // The flood enters no soldier's cell but the selected one's.
+            selected_soldier = (seed + e) % 5 - 1;
+            const ENEMY before = enemies[e];
+            game_srand(seed);
+            literal_choice(e);
+            ENEMY chosen = enemies[e];
+            enemies[e] = before;
+            game_srand(seed);
+            plan_enemy_moves(e, 1, 0);
+            if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
+                EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+                enemies[e] = before;
+                continue;
+            }
+            const ENEMY after = enemies[e];
+            STEP_PLAN game = game_step_plan(e);
+            chosen.target_x = after.target_x;
+            chosen.target_y = after.target_y;
+            enemies[e] = chosen;
+            EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
+            planned++;
+            walked += game.target_distance > 0;
+            // A traced way made dear, so that the flood finds cheaper ways past it to the goal.
+            const auto noise = std::vector<int>(noise_map, noise_map + MAP_CELLS);
+            for (int i = 0; i < MAP_CELLS; i++)
+                if (game.field[i].direction >= 0 && game.field[i].direction < 8)
+                    noise_map[i] += 6;
+            for (int length : {0, 2, 9, 30, 260}) {
+                enemies[e] = after;
+                enemies[e].target_distance = length;
+                trace_path_along_hubs(e);
+                flood_step_field(e, get_step_cell(after.x, after.y).direction, after.x, after.y, 0,
+                                 0);
+                marked += enemies[e].target_distance == FLOOD_GOAL_MARKED;
+                follow_step_field(e, 0);
+                game = game_step_plan(e);
+                enemies[e] = after;
+                enemies[e].target_distance = length;
+                EXPECT_TRUE(game == literal_step_plan(e))
+                    << "seed " << seed << " enemy " << e << " length " << length;
+            }
+            std::copy(noise.begin(), noise.end(), noise_map);
+            enemies[e] = before;
+        }
+    }
+    ai_turn = 0;
+    EXPECT_GT(planned, 40);
+    EXPECT_GT(walked, 30);
+    EXPECT_GT(marked, 15);
 }
 
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {

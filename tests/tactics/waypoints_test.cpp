@@ -2,6 +2,7 @@
 // plain loops on random maps.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/platform.h"
@@ -306,70 +307,145 @@ TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
     EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
 }
 
+int draw(int n) {
+    return game_rand() % n;
+}
+
+bool free_floor(int x, int y) {
+    return cell_logic(x, y) == LOGIC_NORMAL && find_enemy_at(x, y) == -1 &&
+           find_soldier_at(x, y, -1) == -1;
+}
+
+bool draw_free_floor(int &x, int &y, int below = MAP_SIZE) {
+    for (int tries = 0; tries < 1000; tries++) {
+        x = draw(100);
+        y = draw(100);
+        if ((x < below || y < below) && free_floor(x, y))
+            return true;
+    }
+    return false;
+}
+
+struct CHANGES {
+    bool every_enemy; // else one enemy
+    bool floor;       // the floor of cells, what objects block and whether flames burn out
+};
+
+// Between linkings an enemy (or every enemy) steps to a neighbour, a soldier or two jump across
+// the map, now and then a door turns or a flame appears or dies out; with `floor`, now and then
+// a cell turns to void or floor, an object starts or stops blocking and flames turn lasting.
+void change_the_board(CHANGES changes) {
+    bool every_enemy = changes.every_enemy;
+    for (int e = 0; e <= enemy_last_index; e++) {
+        if (!every_enemy)
+            e = draw(enemy_last_index + 1);
+        if (enemies[e].x != -1) {
+            int nx = enemies[e].x + draw(3) - 1, ny = enemies[e].y + draw(3) - 1;
+            if (free_floor(nx, ny)) {
+                enemies[e].x = nx;
+                enemies[e].y = ny;
+            }
+        }
+        if (!every_enemy)
+            break;
+    }
+    // Now and then the whole squad moves, as between two enemy phases.
+    int x, y;
+    bool squad_moves = draw(5) == 0;
+    for (int slot = 0; slot < 4; slot++) {
+        SOLDIER &soldier = current_soldier(slot);
+        if ((squad_moves || draw(12) == 0) && soldier.status == SOLDIER_ON_MAP &&
+            draw_free_floor(x, y)) {
+            soldier.x = x;
+            soldier.y = y;
+        }
+    }
+    if (draw(3) == 0 && door_count > 0) {
+        DOOR &door = fixture_mission().doors[draw(door_count)];
+        door.state = door.state == DOOR_CLOSED ? DOOR_OPEN : DOOR_CLOSED;
+    }
+    if (draw(4) == 0 && draw_free_floor(x, y))
+        fixture_item(ITEM_FLAME, x, y);
+    if (draw(4) == 0 && item_count > 0)
+        fixture_mission().items[draw(item_count)].type = -1;
+    if (changes.floor) {
+        MISSION &mission = fixture_mission();
+        if (draw(3) == 0) {
+            x = draw(100);
+            y = draw(100);
+            int logic = get_logic_cell(mission, x, y) == LOGIC_NORMAL ? LOGIC_VOID : LOGIC_NORMAL;
+            if (find_enemy_at(x, y) == -1 && find_soldier_at(x, y, -1) == -1)
+                set_logic_cell(mission, x, y, logic);
+        }
+        if (draw(3) == 0 && item_count > 0)
+            mission.items[draw(item_count)].blocks ^= 1;
+        if (draw(5) == 0)
+            mission.unlimited_flames ^= 1;
+    }
+    rebuild_dynamic_hubs();
+}
+
+// Links the board `rounds` times, changing it between, and compares every linking with the plain
+// loops' matrix. Counts the hubs that kept their lines and those swept again.
+void relink_against_plain_loops(const char *what, int rounds, CHANGES changes, int &kept,
+                                int &swept) {
+    forget_hub_lines();
+    for (int round = 0; round < rounds; round++) {
+        link_hubs();
+        std::vector<std::vector<char>> expected = literal_link_matrix();
+        for (int i = 0; i < hub_count; i++)
+            for (int j = 0; j < hub_count; j++)
+                ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
+                    << what << " round " << round << " hubs " << i << " (" << hubs[i].x << ","
+                    << hubs[i].y << ") and " << j << " (" << hubs[j].x << "," << hubs[j].y << ")";
+        if (round > 0) {
+            swept += hub_lines_swept;
+            kept += hub_lines_kept;
+        }
+        change_the_board(changes);
+    }
+}
+
 // Between linkings the enemies and soldiers step, doors open and close and flames come and go;
 // each linking keeps the lines the changes cannot touch and must still give the plain loops'
 // matrix.
 TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
-    auto draw = [](int n) { return game_rand() % n; };
-    auto floor_cell = [&](int &x, int &y) {
-        for (int tries = 0; tries < 1000; tries++) {
-            x = draw(100);
-            y = draw(100);
-            if (cell_logic(x, y) == LOGIC_NORMAL && find_enemy_at(x, y) == -1 &&
-                find_soldier_at(x, y, -1) == -1)
-                return true;
-        }
-        return false;
-    };
     int kept = 0, swept = 0;
     for (unsigned seed = 1; seed <= 6; seed++) {
         build_random_board(seed);
-        forget_hub_lines();
-        for (int round = 0; round < 7; round++) {
-            link_hubs();
-            std::vector<std::vector<char>> expected = literal_link_matrix();
-            for (int i = 0; i < hub_count; i++)
-                for (int j = 0; j < hub_count; j++)
-                    ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
-                        << "seed " << seed << " round " << round << " hubs " << i << " ("
-                        << hubs[i].x << "," << hubs[i].y << ") and " << j << " (" << hubs[j].x
-                        << "," << hubs[j].y << ")";
-            if (round > 0) {
-                swept += hub_lines_swept;
-                kept += hub_lines_kept;
+        std::string what = "seed " + std::to_string(seed);
+        relink_against_plain_loops(what.c_str(), 7, {false, false}, kept, swept);
+    }
+    // The floor and what the objects block change too.
+    for (unsigned seed = 7; seed <= 10; seed++) {
+        build_random_board(seed);
+        std::string what = "floor, seed " + std::to_string(seed);
+        relink_against_plain_loops(what.c_str(), 8, {false, true}, kept, swept);
+    }
+    EXPECT_GT(kept, 0) << "no hub kept its lines";
+    EXPECT_GT(swept, 0);
+}
+
+// Lines along the first rows and columns of the map, where a point just off a row rounds onto
+// it: enemies and soldiers stepping there, every enemy every time.
+TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
+    int kept = 0, swept = 0;
+    for (unsigned seed = 1; seed <= 4; seed++) {
+        build_random_board(seed, true);
+        int x, y;
+        for (int e = 0; e <= enemy_last_index; e++)
+            if (draw_free_floor(x, y, 3)) {
+                enemies[e].x = x;
+                enemies[e].y = y;
             }
-            // An enemy steps to a neighbour, a soldier or two jump across the map, now and then a
-            // door turns or a flame appears or dies out.
-            int x, y;
-            int e = draw(enemy_last_index + 1);
-            if (enemies[e].x != -1) {
-                int nx = enemies[e].x + draw(3) - 1, ny = enemies[e].y + draw(3) - 1;
-                if (cell_logic(nx, ny) == LOGIC_NORMAL && find_enemy_at(nx, ny) == -1 &&
-                    find_soldier_at(nx, ny, -1) == -1) {
-                    enemies[e].x = nx;
-                    enemies[e].y = ny;
-                }
+        for (int slot = 0; slot < 2; slot++)
+            if (current_soldier(slot).status == SOLDIER_ON_MAP && draw_free_floor(x, y, 3)) {
+                current_soldier(slot).x = x;
+                current_soldier(slot).y = y;
             }
-            // Now and then the whole squad moves, as between two enemy phases.
-            bool squad_moves = draw(5) == 0;
-            for (int slot = 0; slot < 4; slot++) {
-                SOLDIER &soldier = current_soldier(slot);
-                if ((squad_moves || draw(12) == 0) && soldier.status == SOLDIER_ON_MAP &&
-                    floor_cell(x, y)) {
-                    soldier.x = x;
-                    soldier.y = y;
-                }
-            }
-            if (draw(3) == 0 && door_count > 0) {
-                DOOR &door = fixture_mission().doors[draw(door_count)];
-                door.state = door.state == DOOR_CLOSED ? DOOR_OPEN : DOOR_CLOSED;
-            }
-            if (draw(4) == 0 && floor_cell(x, y))
-                fixture_item(ITEM_FLAME, x, y);
-            if (draw(4) == 0 && item_count > 0)
-                fixture_mission().items[draw(item_count)].type = -1;
-            rebuild_dynamic_hubs();
-        }
+        rebuild_dynamic_hubs();
+        std::string what = "edges, seed " + std::to_string(seed);
+        relink_against_plain_loops(what.c_str(), 10, {true, false}, kept, swept);
     }
     EXPECT_GT(kept, 0) << "no hub kept its lines";
     EXPECT_GT(swept, 0);
