@@ -29,11 +29,26 @@ extern SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 extern int door_animating[MAX_DOORS];       // doors taking part in the current open or close
 extern int placement_block_grid[MAP_CELLS]; // x * 100 + y: no blip aliens put here
 
+// Sets the cell (on the map) in placement_block_grid; the cells set are kept in a list, so that
+// clearing the grid touches only them. Every cell is set through here.
+void block_placement_at(int x, int y);
+// The grid back to all 0: every cell set since the last clear, or the whole grid at `whole`.
+void clear_placement_blocks(bool whole = false);
+
 // Logic of a cell of the mission in play; every cell off the map reads as void.
 int cell_logic(int x, int y);
 // The cell in front of (x, y) for a facing (0 north, 1 east, 2 south, 3 west). It may lie off
 // the map; every query treats such a cell as void and empty.
 void cell_in_front(int x, int y, int facing, int &fx, int &fy);
+
+// Between hold_board_cells(kinds) and hold_board_cells(0) no soldier, door, item or enemy
+// record of the kinds held comes onto a cell (it may leave one): the queries skip the cells where
+// none of them lay.
+constexpr int HELD_SOLDIERS = 1;
+constexpr int HELD_DOORS = 2;
+constexpr int HELD_ITEMS = 4;
+constexpr int HELD_ENEMIES = 8;
+void hold_board_cells(int kinds);
 
 // Queries (x, y are cells; cells off the map hold nothing and cannot be entered).
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover);

@@ -663,6 +663,8 @@ int step_enemies(int e) {
     clear_action_flags();
     int blocked = 0;
     const int from = first_of(e), to = last_of(e);
+    // Until the steps are taken the enemies only wait, merge or plan: nobody comes onto a cell.
+    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
     for (int picks = 1;; picks++) {
         const int p = find_next_enemy(from, to);
         if (p == -1)
@@ -674,6 +676,7 @@ int step_enemies(int e) {
                     enemies[i].ap -= 1;
         blocked |= try_step(p);
     }
+    hold_board_cells(0);
     bool any = false;
     for (int i = 0; i < MAX_ENEMIES; i++)
         any |= enemy_action_flags[i] > 0;
@@ -683,9 +686,12 @@ int step_enemies(int e) {
     }
     settle_shared_cells();
     animate_enemy_steps();
+    // The steps move enemies alone; an enemy burnt on the way leaves only remains.
+    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS);
     for (int i = 0; i < MAX_ENEMIES; i++)
         if (enemy_action_flags[i] > 0 && is_enemy_on_map(i))
             take_step(i);
+    hold_board_cells(0);
     if (enemy_step_check)
         enemy_step_check();
     for (int i = 0; i < MAX_ENEMIES && !enemy_phase_over; i++)

@@ -524,14 +524,14 @@ int find_next_enemy(int from, int to) {
 }
 
 void build_placement_block_grid() {
-    std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    clear_placement_blocks();
     const MISSION &m = mission();
     for (int i = 0; i < 100 && i < MAX_ITEMS; i++)
-        if (m.items[i].type == ITEM_FLAME && is_on_map(m.items[i].x, m.items[i].y))
-            placement_block_grid[m.items[i].x * MAP_SIZE + m.items[i].y] = 1;
+        if (m.items[i].type == ITEM_FLAME)
+            block_placement_at(m.items[i].x, m.items[i].y);
     for (int e = 0; e <= enemy_last_index; e++)
         if (is_enemy_on_map(e))
-            placement_block_grid[enemies[e].x * MAP_SIZE + enemies[e].y] = 1;
+            block_placement_at(enemies[e].x, enemies[e].y);
 }
 
 namespace {

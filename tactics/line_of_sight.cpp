@@ -500,8 +500,6 @@ inline void add_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         merge_shadow(side, low, high);
 }
 
-enum SLOPE_STATE { SLOPE_FREE, SLOPE_BLOCKED, SLOPE_TIE };
-
 // The largest integer not above a / b, b above 0.
 inline int floor_div(int a, int b) {
     return a >= 0 ? a / b : -((b - 1 - a) / b);
@@ -544,17 +542,6 @@ inline void move_shadow_cursor(SHADOW_SIDE &side, int b, int u) {
 // The ray b across lies strictly inside the cursor's interval.
 inline bool in_shadow(const SHADOW_SIDE &side, int b) {
     return b > side.low_b && b < side.high_b;
-}
-
-// What the side's intervals say of the ray u ahead and b across; within a ring a side must be
-// asked in rising b, u being the ring its cursor was started in.
-inline SLOPE_STATE shadow_state(SHADOW_SIDE &side, int b, int u) {
-    move_shadow_cursor(side, b, u);
-    if (in_shadow(side, b))
-        return SLOPE_BLOCKED;
-    if (b == side.low_tie || b == side.high_tie)
-        return SLOPE_TIE;
-    return side.full ? SLOPE_TIE : SLOPE_FREE;
 }
 
 // An obstacle k ahead and c across blocks the rays one of whose samples k ahead falls on it.
@@ -713,8 +700,13 @@ inline int cone_grade(int px, int py) {
 // obstacles whatever stands there (and where one of them is a settled cell too, by the ones
 // nearer still that cover it). Rays of the other axis never read a cell two or more across
 // beyond their own cone; the cells next to him are read at arrival and never settled.
-inline void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
-    if (std::abs(b) > d - 2 || record_cells.near_soldier[cell] != record_cells.stamp)
+// Asked only of the cells near the squad (near_soldier), so the trace's own path stays short.
+inline bool near_squad(int cell) {
+    return record_cells.near_soldier[cell] == record_cells.stamp;
+}
+
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+    if (std::abs(b) > d - 2)
         return;
     const SHADOW &shadow = side.shadows[side.cursor];
     const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
@@ -726,36 +718,24 @@ inline void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b
 // The same for a cell on his axis that he does not see: a straight ray is blocked by a shadow
 // as any other (only obstacles on the axis cover its slope, and nothing beyond them on it is
 // seen).
-void settle_straight_cell(int side, int cell, int d) {
-    if (record_cells.near_soldier[cell] == record_cells.stamp &&
-        shadow_state(shadow_sides[side], 0, d) == SLOPE_BLOCKED)
-        settle_shadowed_cell(shadow_sides[side], cell, d, 0);
+[[gnu::noinline]] void settle_straight_cell(int side, int cell, int d) {
+    SHADOW_SIDE &shadows = shadow_sides[side];
+    move_shadow_cursor(shadows, 0, d);
+    if (in_shadow(shadows, 0))
+        settle_shadowed_cell(shadows, cell, d, 0);
 }
 
-// Whether he sees a cell of ring d on the given side of him and b cells across, a cell that lets
-// sight through and that no shadow covers wholly.
-int sees_ring_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
-    if (d == 1 || los_shortcuts == 0)
-        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-    if (b == 0) {
-        // A straight ray goes on only over unseen cells, so it sees exactly when the cell in
-        // front of the start cell has been seen.
-        int toward_x = x, toward_y = y;
-        if (side < 2)
-            toward_x -= side == 0 ? 1 : -1;
-        else
-            toward_y -= side == 2 ? 1 : -1;
-        return indexed_sight_state(toward_x, toward_y, 0) == 1;
-    }
-    SLOPE_STATE state = shadow_state(shadow_sides[side], b, d);
-    if (state == SLOPE_BLOCKED)
-        return 0;
-    if (state == SLOPE_TIE)
-        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-    return trace_unshaded_ray(soldier, x, y, side, d, b);
+// A straight ray goes on only over unseen cells, so it sees exactly when the cell in front of
+// the start cell has been seen.
+inline int straight_ray_sees(int x, int y, int side) {
+    if (side < 2)
+        x -= side == 0 ? 1 : -1;
+    else
+        y -= side == 2 ? 1 : -1;
+    return indexed_sight_state(x, y, 0) == 1;
 }
 
-void mark_cell_seen(SOLDIER &soldier, int x, int y) {
+inline void mark_cell_seen(SOLDIER &soldier, int x, int y) {
     const int cell = x * MAP_SIZE + y;
     soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
     ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
@@ -765,8 +745,25 @@ void mark_cell_seen(SOLDIER &soldier, int x, int y) {
     }
 }
 
+// Whether he sees a cell of ring d, on the given side of him and b cells across, that lets sight
+// through and that no shadow covers wholly, when its ray arrives near the edge of his side or
+// lies on the end of a shadow (or the list of shadows is full).
+int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    const SHADOW_SIDE &shadows = shadow_sides[side];
+    if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
+        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+    return trace_unshaded_ray(soldier, x, y, side, d, b);
+}
+
+// The same for a ray walked step by step: in ring 1, or without the shortcuts.
+int sees_by_walking(const SOLDIER &soldier, int x, int y) {
+    return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+}
+
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
-// Most cells are settled here: his grid's 0 (always an obstacle too) and the cells in shadow.
+// WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
+// (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
+template <bool WALK>
 inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
@@ -774,19 +771,28 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
-    if (d > 1 && b != 0 && los_shortcuts) {
+    int seen;
+    if (WALK) {
+        seen = sees_by_walking(soldier, x, y);
+    } else if (b == 0) {
+        seen = straight_ray_sees(x, y, side);
+        if (!seen && near_squad(cell))
+            settle_straight_cell(side, cell, d);
+    } else {
         SHADOW_SIDE &shadows = shadow_sides[side];
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b)) {
-            settle_shadowed_cell(shadows, cell, d, b);
+            if (near_squad(cell))
+                settle_shadowed_cell(shadows, cell, d, b);
             return 0;
         }
+        if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
+            seen = ring_work.arrives[side][1];
+        else
+            seen = sees_unshaded_cell(soldier, x, y, d, side, b);
     }
-    if (!sees_ring_cell(soldier, x, y, d, side, b)) {
-        if (b == 0 && d > 1 && los_shortcuts)
-            settle_straight_cell(side, cell, d);
+    if (!seen)
         return 0;
-    }
     mark_cell_seen(soldier, x, y);
     return 1;
 }
@@ -858,6 +864,64 @@ void start_soldier_trace(int slot) {
     }
 }
 
+// The cells of his half plane: x_low..x_high by y_low..y_high.
+struct HALF_PLANE {
+    int x_low, x_high, y_low, y_high;
+};
+
+// Traces ring d, column by column and down each column, as the cells are listed; the number of
+// cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
+// nothing of its own. So the ring leaves them out. Ring 1 is always walked.
+template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
+    const SIGHT_INDEX &index = sight_index;
+    const int sx = soldier.x, sy = soldier.y;
+    int seen = 0;
+    auto list_column = [&](int x) {
+        const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
+        const int side = x > sx ? 0 : 1;
+        if (WALK && d == 1) {
+            for (int y = y_first; y <= y_last; ++y)
+                seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+            return;
+        }
+        const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
+        for (int y = next[y_first]; y <= y_last; y = next[y + 1])
+            seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+    };
+    const bool north_row = sy - d >= half.y_low, south_row = sy + d <= half.y_high;
+    const int x_first = std::max(sx - d + 1, half.x_low);
+    const int x_last = std::min(sx + d - 1, half.x_high);
+    if (sx - d >= half.x_low)
+        list_column(sx - d);
+    if (WALK && d == 1) {
+        for (int x = x_first; x <= x_last; ++x) {
+            if (north_row)
+                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+            if (south_row)
+                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+        }
+    } else if (x_first <= x_last) {
+        // The two rows in step, x by x, each skipping the void's inside.
+        const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
+        const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
+        int north_x = north ? north[x_first] : MAP_SIZE;
+        int south_x = south ? south[x_first] : MAP_SIZE;
+        for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
+            if (north_x == x) {
+                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                north_x = north[x + 1];
+            }
+            if (south_x == x) {
+                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                south_x = south[x + 1];
+            }
+        }
+    }
+    if (sx + d <= half.x_high)
+        list_column(sx + d);
+    return seen;
+}
+
 // Rings outward until a ring in which he saw nothing; only the cells of his half plane. The
 // result is the last ring traced.
 int trace_soldier_sight(int slot) {
@@ -865,67 +929,26 @@ int trace_soldier_sight(int slot) {
     start_soldier_trace(slot);
     const int sx = soldier.x, sy = soldier.y;
     const int facing = soldier.facing;
-    const int x_low = facing == FACING_EAST ? sx : 0;
-    const int x_high = facing == FACING_WEST ? sx : MAP_SIZE - 1;
-    const int y_low = facing == FACING_SOUTH ? sy : 0;
-    const int y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
-    RING_WORK &work = ring_work;
-    const SIGHT_INDEX &index = sight_index;
+    HALF_PLANE half;
+    half.x_low = facing == FACING_EAST ? sx : 0;
+    half.x_high = facing == FACING_WEST ? sx : MAP_SIZE - 1;
+    half.y_low = facing == FACING_SOUTH ? sy : 0;
+    half.y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
+    const bool shortcuts = los_shortcuts != 0;
     int d = 1;
     for (; d < MAP_SIZE; ++d) {
-        // The ring's cells are traced column by column, and down each column, as they are
-        // listed. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
-        // nothing of its own. So the ring leaves them out.
-        work.candidate_count = 0;
-        if (d > 1)
+        ring_work.candidate_count = 0;
+        int seen;
+        if (d == 1 || !shortcuts) {
+            seen = trace_ring<true>(soldier, d, half);
+        } else {
             for (SHADOW_SIDE &side : shadow_sides)
                 start_shadow_cursor(side, d);
-        int seen = 0;
-        auto list_column = [&](int x) {
-            const int y_first = std::max(sy - d, y_low), y_last = std::min(sy + d, y_high);
-            const int side = x > sx ? 0 : 1;
-            if (d == 1) {
-                for (int y = y_first; y <= y_last; ++y)
-                    seen += trace_ring_cell(soldier, x, y, d, side, y - sy);
-                return;
-            }
-            const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
-            for (int y = next[y_first]; y <= y_last; y = next[y + 1])
-                seen += trace_ring_cell(soldier, x, y, d, side, y - sy);
-        };
-        const bool north_row = sy - d >= y_low, south_row = sy + d <= y_high;
-        const int x_first = std::max(sx - d + 1, x_low), x_last = std::min(sx + d - 1, x_high);
-        if (sx - d >= x_low)
-            list_column(sx - d);
-        if (d == 1) {
-            for (int x = x_first; x <= x_last; ++x) {
-                if (north_row)
-                    seen += trace_ring_cell(soldier, x, sy - d, d, 3, x - sx);
-                if (south_row)
-                    seen += trace_ring_cell(soldier, x, sy + d, d, 2, x - sx);
-            }
-        } else if (x_first <= x_last) {
-            // The two rows in step, x by x, each skipping the void's inside.
-            const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
-            const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
-            int north_x = north ? north[x_first] : MAP_SIZE;
-            int south_x = south ? south[x_first] : MAP_SIZE;
-            for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
-                if (north_x == x) {
-                    seen += trace_ring_cell(soldier, x, sy - d, d, 3, x - sx);
-                    north_x = north[x + 1];
-                }
-                if (south_x == x) {
-                    seen += trace_ring_cell(soldier, x, sy + d, d, 2, x - sx);
-                    south_x = south[x + 1];
-                }
-            }
+            seen = trace_ring<false>(soldier, d, half);
         }
-        if (sx + d <= x_high)
-            list_column(sx + d);
         if (seen == 0)
             break;
-        if (los_shortcuts)
+        if (shortcuts)
             cast_ring_shadows(soldier, d);
     }
     return std::min(d, MAP_SIZE - 1);

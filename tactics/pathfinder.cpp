@@ -1084,8 +1084,6 @@ void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     planning = false;
 }
 
-constexpr int WALK_FAR = 12;
-
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
 // flood is laid out as the step field, border and all, and the border is never walked.

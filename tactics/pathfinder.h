@@ -53,4 +53,5 @@ void follow_step_field(int e, int stop);
 // is -1: 0..11, 12 when none is reached. Void and tunnel cells are never walked, nor closed doors
 // unless keep_doors. Callers pass depth 0 (a later depth counts the steps from there). The result
 // is also left in walk_distance_best.
+constexpr int WALK_FAR = 12;
 int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors);

@@ -1,6 +1,8 @@
 // Board queries and the map's objects, on small maps built in the test.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "core/message_log.h"
 #include "core/sound.h"
@@ -8,11 +10,13 @@
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
 #include "tests/support/test_support.h"
 #include "tests/tactics/fixtures.h"
+#include "tests/tactics/literal_network.h"
 
 namespace {
 
@@ -104,12 +108,64 @@ TEST(Board, CanEnterCellFollowsItsRulesInOrder) {
         {"revealed enemy, enemy rule 1", [] { fixture_enemy(12, 12); }, 12, 12, 0, 1, -1, 0},
         {"revealed enemy, enemy rule 2", [] { fixture_enemy(12, 12); }, 12, 12, 0, 2, -1, 1},
     };
-    for (const ENTRY_CASE &c : cases) {
-        start_room();
-        c.arrange();
-        EXPECT_EQ(can_enter_cell(c.x, c.y, c.soldier_rule, c.enemy_rule, c.mover), c.expected)
-            << c.what;
+    // Held cells answer as the tables do.
+    const int holds[] = {0, HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES,
+                         HELD_DOORS | HELD_ITEMS, HELD_SOLDIERS | HELD_ENEMIES};
+    for (const ENTRY_CASE &c : cases)
+        for (int held : holds) {
+            start_room();
+            c.arrange();
+            hold_board_cells(held);
+            EXPECT_EQ(can_enter_cell(c.x, c.y, c.soldier_rule, c.enemy_rule, c.mover), c.expected)
+                << c.what << ", held " << held;
+            hold_board_cells(0);
+        }
+}
+
+// While the cells are held records may leave theirs: a soldier dies, an enemy goes, an object is
+// destroyed, a door opens. Every cell then answers as the tables do.
+TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
+    TempGameFolder folder;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        build_random_board(seed);
+        ai_turn = seed % 2;
+        selected_soldier = 0;
+        hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
+        can_enter_cell(0, 0, 0, 0, -1);
+        current_soldier(1).x = current_soldier(1).y = -1;
+        remove_enemy(0, 0);
+        for (int i = 0; i < MAX_ITEMS; i++)
+            if (fixture_mission().items[i].type != -1) {
+                fixture_mission().items[i].type = -1;
+                break;
+            }
+        if (door_count > 0)
+            fixture_mission().doors[0].state = DOOR_OPEN;
+        std::vector<int> held;
+        for (int pass = 0; pass < 2; pass++) {
+            int k = 0;
+            for (int x = 0; x < MAP_SIZE; x++)
+                for (int y = 0; y < MAP_SIZE; y++) {
+                    const int answers[] = {can_enter_cell(x, y, 0, 0, -1),
+                                           can_enter_cell(x, y, 1, 1, -1 - (x + y) % 3),
+                                           find_enemy_at(x, y),
+                                           find_door_at(x, y, 0),
+                                           find_door_at(x, y, 1),
+                                           find_item_at(x, y, 0),
+                                           find_item_at(x, y, 1)};
+                    for (int answer : answers) {
+                        if (pass == 0)
+                            held.push_back(answer);
+                        else
+                            EXPECT_EQ(answer, held[k])
+                                << "seed " << seed << " at " << x << "," << y << " query " << k % 7;
+                        k++;
+                    }
+                }
+            hold_board_cells(0);
+        }
     }
+    ai_turn = 0;
 }
 
 TEST(Board, LookupsFindTheFirstMatchAndNothingOffTheMap) {
@@ -407,6 +463,89 @@ TEST(Board, RecoverLoopsFollowTheLooseObjects) {
     fixture_item(ITEM_FLAME, 15, 13);
     update_item_loop_sounds();
     EXPECT_EQ(sound_volumes[SOUND_FLAME], 215);
+}
+
+// On random boards (walls, closed doors, squad mates in the way, items near and far, nobody
+// selected now and then) every object loop sounds at the loudest of its items, each asked plainly
+// through get_sound_volume_at.
+TEST(Board, ObjectLoopsSoundAtTheLoudestOfTheirItems) {
+    TempGameFolder folder;
+    unsigned draw = 2024;
+    auto below = [&draw](int n) {
+        draw = draw * 1103515245u + 12345u;
+        return int((draw >> 8) % unsigned(n));
+    };
+    for (int board = 0; board < 100; board++) {
+        SCOPED_TRACE(board);
+        start_fixture(unsigned(board + 1));
+        fixture_room(20, 20, 59, 59);
+        const int sx = 30 + below(20), sy = 30 + below(20);
+        const bool open_ahead = board % 3 == 0; // sealed items near, open floor far ahead
+        for (int i = open_ahead ? 0 : 250; i > 0; i--) {
+            int x = 20 + below(40), y = 20 + below(40);
+            if (x != sx || y != sy)
+                fixture_room(x, y, x, y, LOGIC_VOID);
+        }
+        for (int i = 0; i < 8; i++)
+            fixture_door(DOOR_KIND_NORMAL, 20 + below(40), 20 + below(40));
+        fixture_soldier(0, sx, sy, FACING_NORTH);
+        fixture_soldier(1, sx + 1, sy, FACING_EAST);
+        selected_soldier = below(6) == 0 ? -1 : 0;
+        const bool recover = board % 2 == 0;
+        fixture_mission().objective_type = recover ? OBJECTIVE_RECOVER : OBJECTIVE_DESTROY_ITEMS;
+        const int types[] = {ITEM_FLAME, ITEM_DATA_CASE, ITEM_CANISTER,
+                             ITEM_RELIC, ITEM_TERMINAL,  ITEM_CRYO};
+        for (int i = below(12); i >= 0; i--) {
+            int reach = below(3) == 0 ? 20 : 6;
+            int x = sx - reach + below(2 * reach + 1), y = sy - reach + below(2 * reach + 1);
+            const bool ahead = open_ahead && below(2) == 0;
+            if (ahead) {
+                x = sx - 4 + below(9);
+                y = sy - 12 - below(6);
+            }
+            int item = fixture_item(types[below(6)], x, y);
+            if (below(2) == 0 && !recover)
+                fixture_mission().objective_markers[fixture_marker(x, y)].state = MARKER_OPEN;
+            if (below(5) == 0)
+                fixture_mission().items[item].carrier = 1;
+            // Sealed in: heard only as far off as nobody can walk.
+            const bool sealed = open_ahead ? !ahead : below(4) == 0;
+            for (int k = 0; k < 8 && sealed; k++) {
+                int wx = x + direction_dx[k], wy = y + direction_dy[k];
+                if (wy != sy || (wx != sx && wx != sx + 1))
+                    fixture_room(wx, wy, wx, wy, LOGIC_VOID);
+            }
+        }
+        update_squad_los();
+        // Plainly: every item of the loop asked in turn.
+        auto loudest = [](auto counts) {
+            int volume = -1;
+            for (const ITEM &item : fixture_mission().items)
+                if (counts(item))
+                    volume = std::max(volume, get_sound_volume_at(item.x, item.y, 0));
+            return volume;
+        };
+        auto marked = [](const ITEM &item) {
+            int marker = find_marker_at(item.x, item.y);
+            return marker != -1 && fixture_mission().objective_markers[marker].state == MARKER_OPEN;
+        };
+        const int flame = loudest([](const ITEM &item) { return item.type == ITEM_FLAME; });
+        int expected[3];
+        const int loops[3] = {recover ? SOUND_RAT : SOUND_COMPUTER,
+                              recover ? SOUND_CANISTER : SOUND_CRYO, SOUND_SCROLL};
+        for (int k = 0; k < 3; k++)
+            expected[k] = std::max(0, loudest([&](const ITEM &item) {
+                                       if (recover)
+                                           return item.type == types[k + 1] && item.carrier == -1;
+                                       return k < 2 && item.type == types[k + 4] && marked(item);
+                                   }));
+        for (int &v : sound_volumes)
+            v = -1;
+        update_item_loop_sounds();
+        EXPECT_EQ(sound_volumes[SOUND_FLAME], flame);
+        for (int k = 0; k < (recover ? 3 : 2); k++)
+            EXPECT_EQ(sound_volumes[loops[k]], expected[k]) << k;
+    }
 }
 
 } // namespace
