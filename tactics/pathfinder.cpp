@@ -1088,28 +1088,45 @@ constexpr int WALK_FAR = 12;
 
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
-// flood is laid out as the step field, border and all, and the border is never walked.
+// flood is laid out as the step field, border and all, and the border is never walked: its
+// stamp is above every flood's.
 namespace walk {
+constexpr unsigned BORDER = ~0u;
 unsigned reached[FIELD_CELLS]; // stamp: reached or never to be walked
 unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
-int queue[FIELD_CELLS];
+int queue[FIELD_CELLS], logic_queue[FIELD_CELLS];
+// The eight directions as steps of an index of the logic grid.
+const int logic_step[8] = {direction_dx[0] * LOGIC_STRIDE + direction_dy[0],
+                           direction_dx[1] * LOGIC_STRIDE + direction_dy[1],
+                           direction_dx[2] * LOGIC_STRIDE + direction_dy[2],
+                           direction_dx[3] * LOGIC_STRIDE + direction_dy[3],
+                           direction_dx[4] * LOGIC_STRIDE + direction_dy[4],
+                           direction_dx[5] * LOGIC_STRIDE + direction_dy[5],
+                           direction_dx[6] * LOGIC_STRIDE + direction_dy[6],
+                           direction_dx[7] * LOGIC_STRIDE + direction_dy[7]};
 
-// A fresh stamp; when the counter wraps every old stamp is cleared first.
+// A fresh stamp; when the counter wraps (and at the first flood) every old stamp is cleared
+// first and the border marked.
 void next_stamp() {
-    if (++stamp == 0) {
+    if (++stamp == 1 || stamp == BORDER) {
         std::fill(std::begin(reached), std::end(reached), 0u);
         std::fill(std::begin(sought), std::end(sought), 0u);
+        for (int i = 0; i < FIELD_STRIDE; i++) {
+            reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = BORDER;
+            reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = BORDER;
+        }
         stamp = 1;
     }
 }
 
-// Closed doors (unless kept) and the border are never walked; the soldiers sought are marked.
+// Reached by this flood, or never walked.
+bool is_reached(int i) {
+    return reached[i] >= stamp;
+}
+
+// Closed doors (unless kept) are never walked; the soldiers sought are marked.
 void mark_board(int s, int keep_doors) {
-    for (int i = 0; i < FIELD_STRIDE; i++) {
-        reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = stamp;
-        reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = stamp;
-    }
     const MISSION &m = mission();
     if (!keep_doors)
         for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
@@ -1148,27 +1165,29 @@ int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors)
         return walk_distance_best = depth;
     walk::next_stamp();
     walk::mark_board(s, keep_doors);
-    const MISSION &m = mission();
-    // The start cell is never walked again, so a soldier standing on it is not found.
+    const int *logic = mission().logic;
+    // The start cell is never walked again, so a soldier standing on it is not found. The queue
+    // holds a cell's field index and its index of the logic grid, which the border never needs.
     int head = 0, tail = 0;
     walk::reached[field_index(x, y)] = walk::stamp;
-    walk::queue[tail++] = field_index(x, y);
+    walk::queue[tail] = field_index(x, y);
+    walk::logic_queue[tail++] = x * LOGIC_STRIDE + y;
     for (int d = depth + 1; d < WALK_FAR && head < tail; d++) {
         const int ring_end = tail;
         for (; head < ring_end; head++) {
-            const int from = walk::queue[head];
-            for (int step : field_step) {
-                const int to = from + step;
-                if (walk::reached[to] == walk::stamp)
+            const int from = walk::queue[head], logic_from = walk::logic_queue[head];
+            for (int k = 0; k < 8; k++) {
+                const int to = from + field_step[k];
+                if (walk::is_reached(to))
                     continue;
                 walk::reached[to] = walk::stamp;
-                const int tx = to / FIELD_STRIDE - 1, ty = to % FIELD_STRIDE - 1;
-                const int logic = get_logic_cell(m, tx, ty);
-                if (logic == LOGIC_VOID || logic == LOGIC_TUNNEL)
+                const int logic_to = logic_from + walk::logic_step[k];
+                if (logic[logic_to] == LOGIC_VOID || logic[logic_to] == LOGIC_TUNNEL)
                     continue;
                 if (walk::sought[to] == walk::stamp)
                     return walk_distance_best = d;
-                walk::queue[tail++] = to;
+                walk::queue[tail] = to;
+                walk::logic_queue[tail++] = logic_to;
             }
         }
     }
