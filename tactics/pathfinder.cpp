@@ -963,17 +963,22 @@ void follow_step_field(int e, int stop) {
     clear_steps(enemy);
     if (stop)
         return;
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED;
+    // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
+    // its next steps, the last one first.
+    int taken_steps[ENEMY_STEP_COUNT];
+    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y)
+        if (x == enemy.x && y == enemy.y) {
+            for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
+                int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
+                enemy.steps[k][0] = -direction_dx[d];
+                enemy.steps[k][1] = -direction_dy[d];
+            }
+            enemy.target_distance = count;
             return;
+        }
         if (!is_on_map(x, y))
             break;
-        for (int i = 7; i > 0; i--) {
-            enemy.steps[i][0] = enemy.steps[i - 1][0];
-            enemy.steps[i][1] = enemy.steps[i - 1][1];
-        }
-        enemy.steps[0][0] = enemy.steps[0][1] = 0;
         // The cell is on the map, so its neighbours lie on the map or on the field's border.
         const int here = field_index(x, y);
         int door = descent_meets_door(here, x, y) ? 1 : 0;
@@ -997,11 +1002,10 @@ void follow_step_field(int e, int stop) {
             }
         if (taken == -1)
             break;
-        enemy.steps[0][0] = -direction_dx[taken];
-        enemy.steps[0][1] = -direction_dy[taken];
+        taken_steps[count % ENEMY_STEP_COUNT] = taken;
+        count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
-        enemy.target_distance++;
     }
     clear_steps(enemy);
 }
