@@ -864,60 +864,56 @@ static FLOOD_MOVES make_flood_moves() {
 }
 static const FLOOD_MOVES flood_moves = make_flood_moves();
 
-// What stays the same through one flood: its enemy, the goal's field index (-1 off the map) and
+// What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
 // after; a plan without a length is bounded as if marked.
 static ENEMY *flood_enemy = nullptr;
-static int flood_goal = -1;
+static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
 
-// The flood on cell i of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, int i, int n, int c, int turned) {
-    if (i == flood_goal) {
+// The flood on a cell of the field, n = x * 100 + y on the map.
+static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+    if (here == flood_goal) {
         if (facing % 2 == 0 || facing < 0) {
-            set_step_cell(i, c, STEP_GOAL);
+            set_step_cell(int(here - field), c, STEP_GOAL);
             flood_enemy->target_distance = FLOOD_GOAL_MARKED;
             flood_bound = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    FIELD_CELL &here = field[i];
     if (c > 0) {
-        if (here.cost <= c)
+        if (here->cost <= c)
             return;
-        note_written(here, i);
-        here.cost = c;
+        note_written(*here, int(here - field));
+        here->cost = c;
     }
     // The first move the flood may make would end it here: the bound holds until a branch
     // reaches the goal.
     if (c >= flood_bound)
         return;
-    int base = here.direction != -1 ? here.direction : facing;
+    int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    const int tunnel = (here.floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    const FLOOD_MOVE *moves = flood_moves.moves[tunnel][base];
-    const int count = flood_moves.count[tunnel][base];
-    for (int k = 0; k < count; k++) {
-        const FLOOD_MOVE &move = moves[k];
-        int mi = i + move.field_step;
-        FIELD_CELL &next = field[mi];
-        if (next.floor & move.shut_floor)
+    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    const FLOOD_MOVE *move = flood_moves.moves[tunnel][base];
+    const FLOOD_MOVE *const end = move + flood_moves.count[tunnel][base];
+    for (; move != end; move++) {
+        FIELD_CELL *next = here + move->field_step;
+        if (next->floor & move->shut_floor)
             continue;
-        int m_cost = next.cost;
+        int m_cost = next->cost;
         if (m_cost == STEP_NEVER)
             continue;
-        bool m_is_goal = mi == flood_goal;
-        if (c + 1 >= flood_bound && (c >= flood_bound || !m_is_goal))
+        if (c + 1 >= flood_bound && (c >= flood_bound || next != flood_goal))
             return;
-        int mn = n + move.map_step;
+        int mn = n + move->map_step;
         int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
-        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+        if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
             continue;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
             continue;
-        int next_facing = move.straight || turned ? facing : move.direction;
-        flood_cell(next_facing, mi, mn, next_cost, move.straight ? turned : 1);
+        int next_facing = move->straight || turned ? facing : move->direction;
+        flood_cell(next_facing, next, mn, next_cost, move->straight ? turned : 1);
     }
 }
 
@@ -927,10 +923,10 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     ENEMY &enemy = enemies[e];
     flood_enemy = &enemy;
     flood_goal = is_on_map(enemy.target_x, enemy.target_y)
-                     ? field_index(enemy.target_x, enemy.target_y)
-                     : -1;
+                     ? &field[field_index(enemy.target_x, enemy.target_y)]
+                     : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, field_index(x, y), x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
