@@ -201,7 +201,7 @@ void flag_seen_cells_around_blips() {
         for (int k = 0; k < 8; ++k) {
             int x = enemies[e].x + direction_dx[k], y = enemies[e].y + direction_dy[k];
             if (squad_sees(x, y))
-                placement_block_grid[x * MAP_SIZE + y] = 1;
+                block_placement_at(x, y);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/message_log.h"
@@ -24,14 +25,28 @@ int floor_decal_next = 0, floor_decal_count = 0;
 SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 int door_animating[MAX_DOORS];
 int placement_block_grid[MAP_CELLS];
+static int placement_blocked_cells[MAP_CELLS], placement_blocked_count = 0;
 
 static MISSION &mission() {
     return current_mission_record();
 }
 
-static void mark_placement_block(int x, int y) {
-    if (is_on_map(x, y))
-        placement_block_grid[x * MAP_SIZE + y] = 1;
+void block_placement_at(int x, int y) {
+    if (!is_on_map(x, y))
+        return;
+    int &cell = placement_block_grid[x * MAP_SIZE + y];
+    if (cell == 0)
+        placement_blocked_cells[placement_blocked_count++] = x * MAP_SIZE + y;
+    cell = 1;
+}
+
+void clear_placement_blocks(bool whole) {
+    if (whole)
+        std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    else
+        for (int i = 0; i < placement_blocked_count; i++)
+            placement_block_grid[placement_blocked_cells[i]] = 0;
+    placement_blocked_count = 0;
 }
 
 static bool is_seal_mission() {
@@ -364,15 +379,61 @@ int get_decal_type_at(int x, int y) {
     return -1;
 }
 
-int get_sound_volume_at(int x, int y, int mode) {
-    int distance;
-    if (mode == 0 && selected_soldier == -1)
-        distance = 12; // nobody to hear it: as far as the flood reaches
-    else
-        distance = get_walk_distance_to_soldier(x, y, mode == 0 ? selected_soldier : -1, 0, 0);
+struct SOUND_CELL {
+    int x, y;
+};
+
+// The volume of a sound at (x, y) heard `distance` walking steps away; one the squad sees is
+// never quite silent.
+static int volume_at_distance(int x, int y, int distance, int mode) {
     int volume = 255 - 20 * distance;
     volume = std::max(volume, get_squad_visibility(x, y, 0, -1, 0) ? 30 : 20);
     return mode == 1 ? volume / 2 : volume;
+}
+
+// The most a sound heard at least `distance` steps away can come to (mode 0).
+static int loudest_at_distance(int distance) {
+    return std::max(255 - 20 * distance, 30);
+}
+
+int get_sound_volume_at(int x, int y, int mode) {
+    int distance;
+    if (mode == 0 && selected_soldier == -1)
+        distance = WALK_FAR; // nobody to hear it: as far as the flood reaches
+    else
+        distance = get_walk_distance_to_soldier(x, y, mode == 0 ? selected_soldier : -1, 0, 0);
+    return volume_at_distance(x, y, distance, mode);
+}
+
+// The loudest of get_sound_volume_at(x, y, 0) over the cells, -1 when there are none. A walk
+// takes at least as many steps as the cells lie apart along x or along y, so the cells are taken
+// nearest first, and once none farther can beat the loudest so far they are not walked; a cell
+// WALK_FAR or more apart is never reached by the walk.
+static int loudest_volume_at(const SOUND_CELL *cells, int count) {
+    if (count == 0)
+        return -1;
+    int loudest = -1;
+    if (selected_soldier == -1) {
+        for (int i = 0; i < count; i++)
+            loudest = std::max(loudest, get_sound_volume_at(cells[i].x, cells[i].y, 0));
+        return loudest;
+    }
+    const SOLDIER &soldier = current_soldier(selected_soldier);
+    static int apart[MAX_ITEMS];
+    for (int i = 0; i < count; i++)
+        apart[i] = std::min(
+            std::max(std::abs(cells[i].x - soldier.x), std::abs(cells[i].y - soldier.y)), WALK_FAR);
+    for (int distance = 0; distance <= WALK_FAR && loudest < loudest_at_distance(distance);
+         distance++)
+        for (int i = 0; i < count; i++) {
+            if (apart[i] != distance)
+                continue;
+            int volume = distance == WALK_FAR
+                             ? volume_at_distance(cells[i].x, cells[i].y, WALK_FAR, 0)
+                             : get_sound_volume_at(cells[i].x, cells[i].y, 0);
+            loudest = std::max(loudest, volume);
+        }
+    return loudest;
 }
 
 // ---- Items and markers --------------------------------------------------------------------------
@@ -499,7 +560,7 @@ void open_doors(int door, int animate_flagged) {
         int marker = is_seal_mission() ? find_marker_at(opened.x, opened.y) : -1;
         if (marker != -1)
             mission().objective_markers[marker].state = MARKER_OPEN;
-        mark_placement_block(opened.x, opened.y);
+        block_placement_at(opened.x, opened.y);
     }
     animate_doors(animate_flagged ? -1 : door, 1);
     run_squad_los();
@@ -543,7 +604,7 @@ void destroy_door(int door, int by_soldier) {
         soot_marks[mark].age = SOOT_PERMANENT;
     if (is_seal_mission() && find_marker_at(wreck.x, wreck.y) != -1)
         mission_outcome = 0;
-    mark_placement_block(wreck.x, wreck.y);
+    block_placement_at(wreck.x, wreck.y);
 }
 
 // ---- Decals, soot and tunnel openings -----------------------------------------------------------
@@ -719,7 +780,7 @@ void remove_enemy(int e, int mark_cell) {
         return;
     ENEMY &enemy = enemies[e];
     if (mark_cell == 1)
-        mark_placement_block(enemy.x, enemy.y);
+        block_placement_at(enemy.x, enemy.y);
     enemy.x = enemy.y = enemy.ap = enemy.id = -1;
     enemy.in_flames = 0;
     enemy.target_id = enemy.target_hub = enemy.target_x = enemy.target_y = -1;
@@ -731,12 +792,14 @@ void remove_enemy(int e, int mark_cell) {
 
 // ---- Sounds of the map's objects ----------------------------------------------------------------
 
+static SOUND_CELL sound_cells[MAX_ITEMS];
+
 static int loudest_flame_volume() {
-    int loudest = -1;
+    int count = 0;
     for (const ITEM &item : mission().items)
         if (item.type == ITEM_FLAME)
-            loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
-    return loudest;
+            sound_cells[count++] = {item.x, item.y};
+    return loudest_volume_at(sound_cells, count);
 }
 
 // The item counts for its loop when a marker on its cell is in the state that mission listens for.
@@ -758,25 +821,28 @@ void update_item_loop_sounds() {
         static const int types[3] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC},
                          slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
         for (int k = 0; k < 3; k++) {
-            int loudest = 0;
+            int count = 0;
             for (const ITEM &item : mission().items)
                 if (item.type == types[k] && item.carrier == -1)
-                    loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
-            adjust_sound(slots[k], loudest, 1);
+                    sound_cells[count++] = {item.x, item.y};
+            adjust_sound(slots[k], std::max(loudest_volume_at(sound_cells, count), 0), 1);
         }
     }
     if (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
         type == OBJECTIVE_PROTECT_ITEMS) {
         int wanted = type == OBJECTIVE_OPERATE_ITEMS ? MARKER_DONE : MARKER_OPEN;
-        int computer = 0, cryo = 0;
+        static SOUND_CELL cryo_cells[MAX_ITEMS];
+        int computers = 0, cryos = 0;
         for (const ITEM &item : mission().items) {
             if (!objective_item_sounds(item, wanted))
                 continue;
-            int &loudest = item.type == ITEM_TERMINAL ? computer : cryo;
-            loudest = std::max(loudest, get_sound_volume_at(item.x, item.y, 0));
+            if (item.type == ITEM_TERMINAL)
+                sound_cells[computers++] = {item.x, item.y};
+            else
+                cryo_cells[cryos++] = {item.x, item.y};
         }
-        adjust_sound(SOUND_COMPUTER, computer, 1);
-        adjust_sound(SOUND_CRYO, cryo, 1);
+        adjust_sound(SOUND_COMPUTER, std::max(loudest_volume_at(sound_cells, computers), 0), 1);
+        adjust_sound(SOUND_CRYO, std::max(loudest_volume_at(cryo_cells, cryos), 0), 1);
     }
 }
 

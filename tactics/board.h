@@ -29,6 +29,12 @@ extern SOOT_MARK soot_marks[SOOT_MARK_COUNT];
 extern int door_animating[MAX_DOORS];       // doors taking part in the current open or close
 extern int placement_block_grid[MAP_CELLS]; // x * 100 + y: no blip aliens put here
 
+// Sets the cell (on the map) in placement_block_grid; the cells set are kept in a list, so that
+// clearing the grid touches only them. Every cell is set through here.
+void block_placement_at(int x, int y);
+// The grid back to all 0: every cell set since the last clear, or the whole grid at `whole`.
+void clear_placement_blocks(bool whole = false);
+
 // Logic of a cell of the mission in play; every cell off the map reads as void.
 int cell_logic(int x, int y);
 // The cell in front of (x, y) for a facing (0 north, 1 east, 2 south, 3 west). It may lie off

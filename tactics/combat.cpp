@@ -561,7 +561,7 @@ static void set_cell_alight(int x, int y) {
     if (hammer || find_item_at(x, y, 1) == ITEM_FLAME)
         return;
     add_item(ITEM_FLAME, x, y, 1, 0);
-    placement_block_grid[x * MAP_SIZE + y] = 1;
+    block_placement_at(x, y);
     add_light(x, y, 0, 0, 1, FLAME_LIGHT_COLOUR, 2, 40, 0, 1, 1, 0);
     if (mission().objective_type == OBJECTIVE_FLAME) {
         int marker = find_marker_at(x, y);

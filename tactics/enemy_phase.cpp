@@ -80,12 +80,27 @@ bool any_enemy_left() {
     return false;
 }
 
-// Step 2: what the squad watches draws the enemy's attention.
+// Step 2: what the squad watches draws the enemy's attention: each cell that is not void by the
+// best sight of it that get_squad_visibility tells of a soldier on the map (an overwatch cell as
+// a cone cell while he is not on overwatch), read here straight from the grids.
 void raise_noise() {
+    static int seen[MAP_CELLS];
+    std::fill(std::begin(seen), std::end(seen), 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        const int overwatch = soldier.overwatch == 0 ? VISION_IN_CONE : VISION_OVERWATCH;
+        for (int cell = 0; cell < MAP_CELLS; cell++) {
+            const int value = soldier.vision[cell];
+            seen[cell] = std::max(seen[cell], value == VISION_OVERWATCH ? overwatch : value);
+        }
+    }
+    const MISSION &m = mission();
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
-            if (cell_logic(x, y) != LOGIC_VOID)
-                noise_map[x * MAP_SIZE + y] += get_squad_visibility(x, y, 1, -1, 1);
+            if (m.logic[x * LOGIC_STRIDE + y] != LOGIC_VOID)
+                noise_map[x * MAP_SIZE + y] += seen[x * MAP_SIZE + y];
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -355,6 +370,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
     blocked_in_a_row = 0;
     rebuild_dynamic_hubs();
     link_hubs();
+    // A plan reads of the other enemies only where they stand, so the blocked are all changed
+    // first and then planned together.
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || !enemies[e].blocked)
             continue;
@@ -362,8 +379,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
         enemy.ap = std::max(enemy.ap - 1, 0);
         enemy.aggressive = 1;
         enemy.target_mode = 0;
-        plan_enemy_moves(e, 1, 0);
     }
+    plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
 }
 
 // Pass step 11: PGUP and PGDN change the enemy's animation speed while the phase runs.
@@ -524,14 +541,14 @@ int find_next_enemy(int from, int to) {
 }
 
 void build_placement_block_grid() {
-    std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    clear_placement_blocks();
     const MISSION &m = mission();
     for (int i = 0; i < 100 && i < MAX_ITEMS; i++)
-        if (m.items[i].type == ITEM_FLAME && is_on_map(m.items[i].x, m.items[i].y))
-            placement_block_grid[m.items[i].x * MAP_SIZE + m.items[i].y] = 1;
+        if (m.items[i].type == ITEM_FLAME)
+            block_placement_at(m.items[i].x, m.items[i].y);
     for (int e = 0; e <= enemy_last_index; e++)
         if (is_enemy_on_map(e))
-            placement_block_grid[enemies[e].x * MAP_SIZE + enemies[e].y] = 1;
+            block_placement_at(enemies[e].x, enemies[e].y);
 }
 
 namespace {

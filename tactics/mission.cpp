@@ -126,7 +126,7 @@ void reset_mission_state() {
     for (SOOT_MARK &mark : soot_marks)
         mark = {-1, -1, -1, SOOT_FREE};
     std::fill(std::begin(door_animating), std::end(door_animating), 0);
-    std::fill(std::begin(placement_block_grid), std::end(placement_block_grid), 0);
+    clear_placement_blocks(true);
     // The enemy's.
     std::fill(std::begin(enemy_action_flags), std::end(enemy_action_flags), 0);
     std::fill(std::begin(noise_map), std::end(noise_map), 0);

@@ -460,8 +460,19 @@ static void find_target_floor() {
     target_floor_usable = true;
 }
 
-// The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early.
+// The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
+// and the floor of each hub times it.
 static long long floor_scale = 0;
+static long long cut_floor[MAX_HUBS];
+
+static void scale_target_floor() {
+    for (int h = 0; h < hub_count; h++)
+        cut_floor[h] = floor_scale * target_floor[h];
+}
+
+// The score of the target the searcher holds, or more than any path costs while it holds none.
+constexpr long long NO_HELD_SCORE = 1LL << 62;
+static long long held_score = NO_HELD_SCORE;
 
 // One search's view of the tables: each link's hub, distance and cost for this searcher.
 struct SEARCH_STEP {
@@ -525,6 +536,7 @@ static bool start_searcher(int e) {
             searcher_targets |= SEARCH_LEADER_HOME;
         searcher_cuts = searcher_enemy->target_mode == 0;
         aggressive = searcher_enemy->aggressive;
+        held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     }
     path_hubs_filled = MAX_PATH_HUBS;
     // The links cost the same for every searcher of the same kind and aggressiveness.
@@ -558,6 +570,7 @@ static int start_search(int e) {
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
+    held_score = NO_HELD_SCORE;
     return find_hub_at(enemy.x, enemy.y, 1);
 }
 
@@ -585,6 +598,7 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
         enemy.path_hubs[i] = -1;
     path_hubs_filled = n + 1;
     enemy.path_score = score;
+    held_score = score;
 }
 
 static void reach_entry_target(int entry, int cost, int depth) {
@@ -628,8 +642,7 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             return;
     } else {
         hub_path_stack[n] = h;
-        if (CUTS && searcher_enemy->target_hub != -1 &&
-            searcher_enemy->path_score < cost + floor_scale * target_floor[h])
+        if (CUTS && held_score < cost + cut_floor[h])
             return;
     }
     if (kind & searcher_targets) {
@@ -656,8 +669,7 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         // A visit that would stop at once is done here: the hub takes the cost (and its place
         // on the path) and goes no further.
         if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
-                  : CUTS && searcher_enemy->target_hub != -1 &&
-                        searcher_enemy->path_score < next_cost + floor_scale * target_floor[to]) {
+                  : CUTS && held_score < next_cost + cut_floor[to]) {
             search_best[to] = next_cost;
             if (!ENTRY)
                 hub_path_stack[next_n] = to;
@@ -727,6 +739,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             if (target_floor_usable)
                 floor_scale = enemies[e].aggressive;
         }
+        if (h != -1 && searcher_cuts)
+            scale_target_floor();
         if (h != -1)
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
@@ -740,6 +754,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
+        if (searcher_cuts)
+            scale_target_floor();
         visit_first_hub(e, h, cost, depth, n);
     }
     for (int i = 0; i < hub_count; i++)
@@ -1065,26 +1081,33 @@ static void plan_enemy(int e) {
     follow_step_field(e, 0);
 }
 
+// Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
+template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
+    // The network stays as it is while the plan is made, so its searches share one table.
+    planning = true;
+    edges_ready = floor_ready = occupancy_ready = false;
+    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
+        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
+            continue;
+        if (chosen(i))
+            plan_enemy(i);
+    }
+    planning = false;
+}
+
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     if (!skip_rebuild) {
         rebuild_dynamic_hubs();
         link_hubs();
     }
-    // The network stays as it is while the plan is made, so its searches share one table.
-    planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
-    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
-        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
-            continue;
-        if (only_without_target && enemies[i].target_id != -1)
-            continue;
-        plan_enemy(i);
-    }
-    planning = false;
+    plan_enemies(first, last,
+                 [&](int i) { return !only_without_target || enemies[i].target_id == -1; });
 }
 
-constexpr int WALK_FAR = 12;
+void plan_chosen_enemies(bool (*chosen)(int e)) {
+    plan_enemies(0, enemy_last_index, chosen);
+}
 
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the

@@ -1065,16 +1065,27 @@ static void add_item_hubs() {
             add_neighbour_hubs(item.x, item.y, HUB_PLAIN);
 }
 
-// A closed door's hub is not weighed by sight: its exposure stays 1.
+// A closed door's hub is not weighed by sight: its exposure stays 1. Each soldier on the map
+// adds what get_squad_visibility tells of him (his sight of the cell, an overwatch cell as a
+// cone cell while he is not on overwatch), read here straight from his grid.
 static void measure_hub_exposure() {
     for (int h = 0; h < hub_count; h++) {
-        HUB &hub = hubs[h];
-        hub.exposure = 1;
-        hub.in_fire_arc = 0;
-        if (hub.type == HUB_DOOR || current_chapter < 0 || !is_on_map(hub.x, hub.y))
+        hubs[h].exposure = 1;
+        hubs[h].in_fire_arc = 0;
+    }
+    if (current_chapter < 0)
+        return;
+    for (int s = 0; s < SQUAD_SIZE; s++) {
+        const SOLDIER &soldier = current_soldier(s);
+        if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        for (int s = 0; s < SQUAD_SIZE; s++) {
-            int seen = get_squad_visibility(hub.x, hub.y, 1, s, 1);
+        for (int h = 0; h < hub_count; h++) {
+            HUB &hub = hubs[h];
+            if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
+                continue;
+            int seen = std::max(soldier.vision[hub.x * MAP_SIZE + hub.y], 0);
+            if (seen == VISION_OVERWATCH && soldier.overwatch == 0)
+                seen = VISION_IN_CONE;
             hub.exposure += seen;
             if (seen == VISION_OVERWATCH)
                 hub.in_fire_arc = 1;

@@ -1,4 +1,5 @@
 // Board queries and the map's objects, on small maps built in the test.
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/enemy_phase.h"
+#include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
 #include "tactics/pathfinder.h"
@@ -461,6 +463,89 @@ TEST(Board, RecoverLoopsFollowTheLooseObjects) {
     fixture_item(ITEM_FLAME, 15, 13);
     update_item_loop_sounds();
     EXPECT_EQ(sound_volumes[SOUND_FLAME], 215);
+}
+
+// On random boards (walls, closed doors, squad mates in the way, items near and far, nobody
+// selected now and then) every object loop sounds at the loudest of its items, each asked plainly
+// through get_sound_volume_at.
+TEST(Board, ObjectLoopsSoundAtTheLoudestOfTheirItems) {
+    TempGameFolder folder;
+    unsigned draw = 2024;
+    auto below = [&draw](int n) {
+        draw = draw * 1103515245u + 12345u;
+        return int((draw >> 8) % unsigned(n));
+    };
+    for (int board = 0; board < 100; board++) {
+        SCOPED_TRACE(board);
+        start_fixture(unsigned(board + 1));
+        fixture_room(20, 20, 59, 59);
+        const int sx = 30 + below(20), sy = 30 + below(20);
+        const bool open_ahead = board % 3 == 0; // sealed items near, open floor far ahead
+        for (int i = open_ahead ? 0 : 250; i > 0; i--) {
+            int x = 20 + below(40), y = 20 + below(40);
+            if (x != sx || y != sy)
+                fixture_room(x, y, x, y, LOGIC_VOID);
+        }
+        for (int i = 0; i < 8; i++)
+            fixture_door(DOOR_KIND_NORMAL, 20 + below(40), 20 + below(40));
+        fixture_soldier(0, sx, sy, FACING_NORTH);
+        fixture_soldier(1, sx + 1, sy, FACING_EAST);
+        selected_soldier = below(6) == 0 ? -1 : 0;
+        const bool recover = board % 2 == 0;
+        fixture_mission().objective_type = recover ? OBJECTIVE_RECOVER : OBJECTIVE_DESTROY_ITEMS;
+        const int types[] = {ITEM_FLAME, ITEM_DATA_CASE, ITEM_CANISTER,
+                             ITEM_RELIC, ITEM_TERMINAL,  ITEM_CRYO};
+        for (int i = below(12); i >= 0; i--) {
+            int reach = below(3) == 0 ? 20 : 6;
+            int x = sx - reach + below(2 * reach + 1), y = sy - reach + below(2 * reach + 1);
+            const bool ahead = open_ahead && below(2) == 0;
+            if (ahead) {
+                x = sx - 4 + below(9);
+                y = sy - 12 - below(6);
+            }
+            int item = fixture_item(types[below(6)], x, y);
+            if (below(2) == 0 && !recover)
+                fixture_mission().objective_markers[fixture_marker(x, y)].state = MARKER_OPEN;
+            if (below(5) == 0)
+                fixture_mission().items[item].carrier = 1;
+            // Sealed in: heard only as far off as nobody can walk.
+            const bool sealed = open_ahead ? !ahead : below(4) == 0;
+            for (int k = 0; k < 8 && sealed; k++) {
+                int wx = x + direction_dx[k], wy = y + direction_dy[k];
+                if (wy != sy || (wx != sx && wx != sx + 1))
+                    fixture_room(wx, wy, wx, wy, LOGIC_VOID);
+            }
+        }
+        update_squad_los();
+        // Plainly: every item of the loop asked in turn.
+        auto loudest = [](auto counts) {
+            int volume = -1;
+            for (const ITEM &item : fixture_mission().items)
+                if (counts(item))
+                    volume = std::max(volume, get_sound_volume_at(item.x, item.y, 0));
+            return volume;
+        };
+        auto marked = [](const ITEM &item) {
+            int marker = find_marker_at(item.x, item.y);
+            return marker != -1 && fixture_mission().objective_markers[marker].state == MARKER_OPEN;
+        };
+        const int flame = loudest([](const ITEM &item) { return item.type == ITEM_FLAME; });
+        int expected[3];
+        const int loops[3] = {recover ? SOUND_RAT : SOUND_COMPUTER,
+                              recover ? SOUND_CANISTER : SOUND_CRYO, SOUND_SCROLL};
+        for (int k = 0; k < 3; k++)
+            expected[k] = std::max(0, loudest([&](const ITEM &item) {
+                                       if (recover)
+                                           return item.type == types[k + 1] && item.carrier == -1;
+                                       return k < 2 && item.type == types[k + 4] && marked(item);
+                                   }));
+        for (int &v : sound_volumes)
+            v = -1;
+        update_item_loop_sounds();
+        EXPECT_EQ(sound_volumes[SOUND_FLAME], flame);
+        for (int k = 0; k < (recover ? 3 : 2); k++)
+            EXPECT_EQ(sound_volumes[loops[k]], expected[k]) << k;
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // from the enemy's side, a hybrid's aim, overwatch fire at a step and the leader's way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/message_log.h"
 #include "core/options.h"
@@ -395,6 +397,49 @@ TEST(EnemyPhase, AnEnemyInFlamesFacingMoreFlamesMayLoseHeart) {
         if (c.stays) {
             EXPECT_EQ(enemies[e].in_flames, 1);
         }
+    }
+}
+
+// The cells no blip's aliens go to, after each rebuild: the flames among the first hundred items
+// and the enemies on the map, nothing else, whatever was set or moved since the last one (the
+// grid counted plainly here). The board changes at random between rebuilds.
+TEST(EnemyPhase, PlacementBlocksAreTheFlamesAndEnemiesAfterEachRebuild) {
+    TempGameFolder folder;
+    start_fixture(5);
+    fixture_room(0, 0, MAP_SIZE - 1, MAP_SIZE - 1);
+    for (int i = 0; i < 110; i++)
+        fixture_item(i % 3 == 0 ? ITEM_FLAME : ITEM_CRATE, (i * 37) % MAP_SIZE,
+                     (i * 11) % MAP_SIZE);
+    unsigned draw = 99;
+    auto below = [&draw](int n) {
+        draw = draw * 1103515245u + 12345u;
+        return int((draw >> 8) % unsigned(n));
+    };
+    for (int step = 0; step < 300; step++) {
+        for (int change = below(6); change >= 0; change--) {
+            int pick = below(5), x = below(MAP_SIZE + 4) - 2, y = below(MAP_SIZE);
+            if (pick == 0 && enemy_last_index < MAX_ENEMIES - 1)
+                fixture_enemy(below(MAP_SIZE), y);
+            else if (pick == 1 && enemy_last_index >= 0) // one moves, or leaves the map
+                enemies[below(enemy_last_index + 1)].x = below(4) == 0 ? -1 : below(MAP_SIZE);
+            else if (pick == 2) { // a flame lit or burnt out
+                ITEM &item = fixture_mission().items[below(110)];
+                item.type = item.type == ITEM_FLAME ? ITEM_CRATE : ITEM_FLAME;
+                item.x = below(MAP_SIZE);
+            } else // a door, a wreck or a reveal marks a cell, maybe off the map
+                block_placement_at(x, y);
+        }
+        build_placement_block_grid();
+        std::vector<int> plain(MAP_CELLS, 0);
+        for (int i = 0; i < 100; i++) {
+            const ITEM &item = fixture_mission().items[i];
+            if (item.type == ITEM_FLAME)
+                plain[item.x * MAP_SIZE + item.y] = 1;
+        }
+        for (int e = 0; e <= enemy_last_index; e++)
+            if (enemies[e].x != -1)
+                plain[enemies[e].x * MAP_SIZE + enemies[e].y] = 1;
+        ASSERT_TRUE(std::equal(plain.begin(), plain.end(), placement_block_grid)) << step;
     }
 }
 

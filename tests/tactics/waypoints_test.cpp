@@ -211,6 +211,21 @@ TEST(Waypoints, DynamicHubsCarryTheirWeightsAndExposure) {
     int count = hub_count;
     rebuild_dynamic_hubs();
     EXPECT_EQ(hub_count, count);
+
+    // Off overwatch the same cell counts as seen in the cone; every soldier on the map adds his
+    // sight, one off the map nothing.
+    fixture_mission().unlimited_flames = 0;
+    soldier.overwatch = 0;
+    SOLDIER &second = fixture_soldier(1, 2, 9);
+    for (int &cell : second.vision)
+        cell = 0;
+    second.vision[25 * MAP_SIZE + 5] = 1;
+    fixture_soldier(2, 3, 9).vision[25 * MAP_SIZE + 5] = VISION_OVERWATCH;
+    current_soldier(2).status = SOLDIER_OFF_MAP;
+    rebuild_dynamic_hubs();
+    flame = find_hub_at(25, 5, 1);
+    EXPECT_EQ(hubs[flame].exposure, 1 + VISION_IN_CONE + 1);
+    EXPECT_EQ(hubs[flame].in_fire_arc, 0);
 }
 
 TEST(Waypoints, ProtectMarkerIsATargetUnlessGuarded) {
