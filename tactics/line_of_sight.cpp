@@ -550,9 +550,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
     // farthest sample by the sign of the edge.
+    // The interval is never empty: for c = 0 its ends lie on either side of his axis; for c
+    // above it the low end is the lower edge taken at the farther sample (c below mirrors it).
     SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
     SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
-    add_shadow(side, low, high);
+    if (!hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
