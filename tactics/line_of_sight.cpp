@@ -735,10 +735,17 @@ inline int straight_ray_sees(int x, int y, int side) {
     return indexed_sight_state(x, y, 0) == 1;
 }
 
-inline void mark_cell_seen(SOLDIER &soldier, int x, int y) {
+// The counts of ring_work's lists while a ring is traced, and whether the cells he sees are
+// graded at once (with the shortcuts).
+struct RING_COUNTS {
+    int candidates, seen;
+    bool grade;
+};
+
+inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
-    soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
-    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
+    soldier.vision[cell] = counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
+    ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -764,10 +771,11 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 // WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
-inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
+inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
+                           int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[ring_work.candidate_count++] = cell;
+        ring_work.candidates[counts.candidates++] = cell;
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -793,7 +801,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     }
     if (!seen)
         return 0;
-    mark_cell_seen(soldier, x, y);
+    mark_cell_seen(soldier, counts, x, y);
     return 1;
 }
 
@@ -875,18 +883,19 @@ struct HALF_PLANE {
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
+    RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
     int seen = 0;
     auto list_column = [&](int x) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
         if (WALK && d == 1) {
             for (int y = y_first; y <= y_last; ++y)
-                seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
             return;
         }
         const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
         for (int y = next[y_first]; y <= y_last; y = next[y + 1])
-            seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
     };
     const bool north_row = sy - d >= half.y_low, south_row = sy + d <= half.y_high;
     const int x_first = std::max(sx - d + 1, half.x_low);
@@ -896,9 +905,9 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (WALK && d == 1) {
         for (int x = x_first; x <= x_last; ++x) {
             if (north_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
             if (south_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside.
@@ -908,17 +917,19 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         int south_x = south ? south[x_first] : MAP_SIZE;
         for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
             if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
                 north_x = north[x + 1];
             }
             if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
                 south_x = south[x + 1];
             }
         }
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
+    ring_work.candidate_count = counts.candidates;
+    ring_work.seen_count = counts.seen;
     return seen;
 }
 
@@ -937,7 +948,6 @@ int trace_soldier_sight(int slot) {
     const bool shortcuts = los_shortcuts != 0;
     int d = 1;
     for (; d < MAP_SIZE; ++d) {
-        ring_work.candidate_count = 0;
         int seen;
         if (d == 1 || !shortcuts) {
             seen = trace_ring<true>(soldier, d, half);
@@ -1338,6 +1348,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
     return best;
 }
 
+// get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
+// squad's records lie side by side.
 bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+    if (!is_on_map(x, y))
+        return false;
+    const int cell = x * MAP_SIZE + y;
+    const SOLDIER *squad = &current_soldier(0);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+            return true;
+    return false;
 }
