@@ -931,60 +931,56 @@ static FLOOD_MOVES make_flood_moves() {
 }
 static const FLOOD_MOVES flood_moves = make_flood_moves();
 
-// What stays the same through one flood: its enemy, the goal's field index (-1 off the map) and
+// What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
 // after; a plan without a length is bounded as if marked.
 static ENEMY *flood_enemy = nullptr;
-static int flood_goal = -1;
+static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
 
-// The flood on cell i of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, int i, int n, int c, int turned) {
-    if (i == flood_goal) {
+// The flood on a cell of the field, n = x * 100 + y on the map.
+static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+    if (here == flood_goal) {
         if (facing % 2 == 0 || facing < 0) {
-            set_step_cell(i, c, STEP_GOAL);
+            set_step_cell(int(here - field), c, STEP_GOAL);
             flood_enemy->target_distance = FLOOD_GOAL_MARKED;
             flood_bound = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    FIELD_CELL &here = field[i];
     if (c > 0) {
-        if (here.cost <= c)
+        if (here->cost <= c)
             return;
-        note_written(here, i);
-        here.cost = c;
+        note_written(*here, int(here - field));
+        here->cost = c;
     }
     // The first move the flood may make would end it here: the bound holds until a branch
     // reaches the goal.
     if (c >= flood_bound)
         return;
-    int base = here.direction != -1 ? here.direction : facing;
+    int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    const int tunnel = (here.floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    const FLOOD_MOVE *moves = flood_moves.moves[tunnel][base];
-    const int count = flood_moves.count[tunnel][base];
-    for (int k = 0; k < count; k++) {
-        const FLOOD_MOVE &move = moves[k];
-        int mi = i + move.field_step;
-        FIELD_CELL &next = field[mi];
-        if (next.floor & move.shut_floor)
+    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    const FLOOD_MOVE *move = flood_moves.moves[tunnel][base];
+    const FLOOD_MOVE *const end = move + flood_moves.count[tunnel][base];
+    for (; move != end; move++) {
+        FIELD_CELL *next = here + move->field_step;
+        if (next->floor & move->shut_floor)
             continue;
-        int m_cost = next.cost;
+        int m_cost = next->cost;
         if (m_cost == STEP_NEVER)
             continue;
-        bool m_is_goal = mi == flood_goal;
-        if (c + 1 >= flood_bound && (c >= flood_bound || !m_is_goal))
+        if (c + 1 >= flood_bound && (c >= flood_bound || next != flood_goal))
             return;
-        int mn = n + move.map_step;
+        int mn = n + move->map_step;
         int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
-        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+        if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
             continue;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
             continue;
-        int next_facing = move.straight || turned ? facing : move.direction;
-        flood_cell(next_facing, mi, mn, next_cost, move.straight ? turned : 1);
+        int next_facing = move->straight || turned ? facing : move->direction;
+        flood_cell(next_facing, next, mn, next_cost, move->straight ? turned : 1);
     }
 }
 
@@ -994,10 +990,10 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     ENEMY &enemy = enemies[e];
     flood_enemy = &enemy;
     flood_goal = is_on_map(enemy.target_x, enemy.target_y)
-                     ? field_index(enemy.target_x, enemy.target_y)
-                     : -1;
+                     ? &field[field_index(enemy.target_x, enemy.target_y)]
+                     : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, field_index(x, y), x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1030,17 +1026,22 @@ void follow_step_field(int e, int stop) {
     clear_steps(enemy);
     if (stop)
         return;
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED;
+    // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
+    // its next steps, the last one first.
+    int taken_steps[ENEMY_STEP_COUNT];
+    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y)
+        if (x == enemy.x && y == enemy.y) {
+            for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
+                int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
+                enemy.steps[k][0] = -direction_dx[d];
+                enemy.steps[k][1] = -direction_dy[d];
+            }
+            enemy.target_distance = count;
             return;
+        }
         if (!is_on_map(x, y))
             break;
-        for (int i = 7; i > 0; i--) {
-            enemy.steps[i][0] = enemy.steps[i - 1][0];
-            enemy.steps[i][1] = enemy.steps[i - 1][1];
-        }
-        enemy.steps[0][0] = enemy.steps[0][1] = 0;
         // The cell is on the map, so its neighbours lie on the map or on the field's border.
         const int here = field_index(x, y);
         int door = descent_meets_door(here, x, y) ? 1 : 0;
@@ -1064,11 +1065,10 @@ void follow_step_field(int e, int stop) {
             }
         if (taken == -1)
             break;
-        enemy.steps[0][0] = -direction_dx[taken];
-        enemy.steps[0][1] = -direction_dy[taken];
+        taken_steps[count % ENEMY_STEP_COUNT] = taken;
+        count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
-        enemy.target_distance++;
     }
     clear_steps(enemy);
 }
@@ -1132,49 +1132,75 @@ static void plan_enemy(int e) {
     follow_step_field(e, 0);
 }
 
+// Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
+template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
+    // The network stays as it is while the plan is made, so its searches share one table.
+    planning = true;
+    edges_ready = floor_ready = occupancy_ready = false;
+    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
+        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
+            continue;
+        if (chosen(i))
+            plan_enemy(i);
+    }
+    planning = false;
+}
+
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     if (!skip_rebuild) {
         rebuild_dynamic_hubs();
         link_hubs();
     }
-    // The network stays as it is while the plan is made, so its searches share one table.
-    planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
-    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
-        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
-            continue;
-        if (only_without_target && enemies[i].target_id != -1)
-            continue;
-        plan_enemy(i);
-    }
-    planning = false;
+    plan_enemies(first, last,
+                 [&](int i) { return !only_without_target || enemies[i].target_id == -1; });
+}
+
+void plan_chosen_enemies(bool (*chosen)(int e)) {
+    plan_enemies(0, enemy_last_index, chosen);
 }
 
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
-// flood is laid out as the step field, border and all, and the border is never walked.
+// flood is laid out as the step field, border and all, and the border is never walked: its
+// stamp is above every flood's.
 namespace walk {
+constexpr unsigned BORDER = ~0u;
 unsigned reached[FIELD_CELLS]; // stamp: reached or never to be walked
 unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
-int queue[FIELD_CELLS];
+int queue[FIELD_CELLS], logic_queue[FIELD_CELLS];
+// The eight directions as steps of an index of the logic grid.
+const int logic_step[8] = {direction_dx[0] * LOGIC_STRIDE + direction_dy[0],
+                           direction_dx[1] * LOGIC_STRIDE + direction_dy[1],
+                           direction_dx[2] * LOGIC_STRIDE + direction_dy[2],
+                           direction_dx[3] * LOGIC_STRIDE + direction_dy[3],
+                           direction_dx[4] * LOGIC_STRIDE + direction_dy[4],
+                           direction_dx[5] * LOGIC_STRIDE + direction_dy[5],
+                           direction_dx[6] * LOGIC_STRIDE + direction_dy[6],
+                           direction_dx[7] * LOGIC_STRIDE + direction_dy[7]};
 
-// A fresh stamp; when the counter wraps every old stamp is cleared first.
+// A fresh stamp; when the counter wraps (and at the first flood) every old stamp is cleared
+// first and the border marked.
 void next_stamp() {
-    if (++stamp == 0) {
+    if (++stamp == 1 || stamp == BORDER) {
         std::fill(std::begin(reached), std::end(reached), 0u);
         std::fill(std::begin(sought), std::end(sought), 0u);
+        for (int i = 0; i < FIELD_STRIDE; i++) {
+            reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = BORDER;
+            reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = BORDER;
+        }
         stamp = 1;
     }
 }
 
-// Closed doors (unless kept) and the border are never walked; the soldiers sought are marked.
+// Reached by this flood, or never walked.
+bool is_reached(int i) {
+    return reached[i] >= stamp;
+}
+
+// Closed doors (unless kept) are never walked; the soldiers sought are marked.
 void mark_board(int s, int keep_doors) {
-    for (int i = 0; i < FIELD_STRIDE; i++) {
-        reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = stamp;
-        reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = stamp;
-    }
     const MISSION &m = mission();
     if (!keep_doors)
         for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
@@ -1213,27 +1239,29 @@ int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors)
         return walk_distance_best = depth;
     walk::next_stamp();
     walk::mark_board(s, keep_doors);
-    const MISSION &m = mission();
-    // The start cell is never walked again, so a soldier standing on it is not found.
+    const int *logic = mission().logic;
+    // The start cell is never walked again, so a soldier standing on it is not found. The queue
+    // holds a cell's field index and its index of the logic grid, which the border never needs.
     int head = 0, tail = 0;
     walk::reached[field_index(x, y)] = walk::stamp;
-    walk::queue[tail++] = field_index(x, y);
+    walk::queue[tail] = field_index(x, y);
+    walk::logic_queue[tail++] = x * LOGIC_STRIDE + y;
     for (int d = depth + 1; d < WALK_FAR && head < tail; d++) {
         const int ring_end = tail;
         for (; head < ring_end; head++) {
-            const int from = walk::queue[head];
-            for (int step : field_step) {
-                const int to = from + step;
-                if (walk::reached[to] == walk::stamp)
+            const int from = walk::queue[head], logic_from = walk::logic_queue[head];
+            for (int k = 0; k < 8; k++) {
+                const int to = from + field_step[k];
+                if (walk::is_reached(to))
                     continue;
                 walk::reached[to] = walk::stamp;
-                const int tx = to / FIELD_STRIDE - 1, ty = to % FIELD_STRIDE - 1;
-                const int logic = get_logic_cell(m, tx, ty);
-                if (logic == LOGIC_VOID || logic == LOGIC_TUNNEL)
+                const int logic_to = logic_from + walk::logic_step[k];
+                if (logic[logic_to] == LOGIC_VOID || logic[logic_to] == LOGIC_TUNNEL)
                     continue;
                 if (walk::sought[to] == walk::stamp)
                     return walk_distance_best = d;
-                walk::queue[tail++] = to;
+                walk::queue[tail] = to;
+                walk::logic_queue[tail++] = logic_to;
             }
         }
     }

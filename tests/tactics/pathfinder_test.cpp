@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,37 @@ TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
         }
     }
     EXPECT_GT(chosen, 60);
+}
+
+// The blocked enemies planned together choose, step and draw as when each is planned alone.
+TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
+    int planned = 0;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            enemies[e].blocked = (e + int(seed)) % 3 != 0;
+            if (seed % 2 == 0)
+                enemies[e].target_hub = enemies[e].previous_target_hub = e % 2 == 0 ? e : -1;
+        }
+        std::vector<ENEMY> before(enemies, enemies + MAX_ENEMIES);
+        game_srand(seed);
+        for (int e = 0; e <= enemy_last_index; e++)
+            if (enemies[e].blocked)
+                plan_enemy_moves(e, 1, 0);
+        std::vector<ENEMY> alone(enemies, enemies + MAX_ENEMIES);
+        const int alone_draw = game_rand();
+        std::copy(before.begin(), before.end(), enemies);
+        game_srand(seed);
+        plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
+        EXPECT_EQ(game_rand(), alone_draw) << "seed " << seed;
+        for (int e = 0; e <= enemy_last_index; e++) {
+            EXPECT_EQ(std::memcmp(&enemies[e], &alone[size_t(e)], sizeof(ENEMY)), 0)
+                << "seed " << seed << " enemy " << e;
+            planned += enemies[e].blocked && enemies[e].target_hub != -1;
+        }
+    }
+    EXPECT_GT(planned, 20);
 }
 
 // The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
