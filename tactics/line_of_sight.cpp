@@ -1336,6 +1336,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
     return best;
 }
 
+// get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
+// squad's records lie side by side.
 bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+    if (!is_on_map(x, y))
+        return false;
+    const int cell = x * MAP_SIZE + y;
+    const SOLDIER *squad = &current_soldier(0);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+            return true;
+    return false;
 }
