@@ -80,12 +80,27 @@ bool any_enemy_left() {
     return false;
 }
 
-// Step 2: what the squad watches draws the enemy's attention.
+// Step 2: what the squad watches draws the enemy's attention: each cell that is not void by the
+// best sight of it that get_squad_visibility tells of a soldier on the map (an overwatch cell as
+// a cone cell while he is not on overwatch), read here straight from the grids.
 void raise_noise() {
+    static int seen[MAP_CELLS];
+    std::fill(std::begin(seen), std::end(seen), 0);
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status != SOLDIER_ON_MAP)
+            continue;
+        const int overwatch = soldier.overwatch == 0 ? VISION_IN_CONE : VISION_OVERWATCH;
+        for (int cell = 0; cell < MAP_CELLS; cell++) {
+            const int value = soldier.vision[cell];
+            seen[cell] = std::max(seen[cell], value == VISION_OVERWATCH ? overwatch : value);
+        }
+    }
+    const MISSION &m = mission();
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
-            if (cell_logic(x, y) != LOGIC_VOID)
-                noise_map[x * MAP_SIZE + y] += get_squad_visibility(x, y, 1, -1, 1);
+            if (m.logic[x * LOGIC_STRIDE + y] != LOGIC_VOID)
+                noise_map[x * MAP_SIZE + y] += seen[x * MAP_SIZE + y];
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -355,6 +370,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
     blocked_in_a_row = 0;
     rebuild_dynamic_hubs();
     link_hubs();
+    // A plan reads of the other enemies only where they stand, so the blocked are all changed
+    // first and then planned together.
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || !enemies[e].blocked)
             continue;
@@ -362,8 +379,8 @@ void move_remaining_enemies(int &blocked_in_a_row) {
         enemy.ap = std::max(enemy.ap - 1, 0);
         enemy.aggressive = 1;
         enemy.target_mode = 0;
-        plan_enemy_moves(e, 1, 0);
     }
+    plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
 }
 
 // Pass step 11: PGUP and PGDN change the enemy's animation speed while the phase runs.

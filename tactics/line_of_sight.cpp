@@ -25,6 +25,7 @@ int new_cells_explored = 0;
 int los_shortcuts = 1;
 int los_reuse_traces = 1;
 int los_kept_traces = 0;
+int los_kept_past_mates = 0;
 
 namespace {
 
@@ -76,6 +77,10 @@ int indexed_logic[MAP_CELLS];
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
+// How far from where the squad stands a trace looks for the cells a squad mate may come or go
+// on without changing it: a squad mate who walks farther has it traced again.
+constexpr int NEAR_SOLDIER = 3;
+
 // Doors, items, enemies and soldiers stand on at most this many cells.
 constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZE;
 
@@ -95,6 +100,9 @@ struct RECORD_CELLS {
     STATE_CHANGE changes[2 * MAX_RECORD_CELLS];
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
+    // The cells a squad mate may reach while a trace of this pass is kept (see
+    // settle_shadowed_cell).
+    uint32_t near_soldier[MAP_CELLS];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -184,6 +192,7 @@ int build_sight_index() {
         std::memset(records.listed, 0, sizeof records.listed);
         std::memset(records.first_item, 0, sizeof records.first_item);
         std::memset(records.compared, 0, sizeof records.compared);
+        std::memset(records.near_soldier, 0, sizeof records.near_soldier);
         records.stamp = 1;
     }
     std::copy_n(records.cells, records.count, records.previous);
@@ -215,8 +224,14 @@ int build_sight_index() {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP && is_on_map(soldier.x, soldier.y))
-            set_cell_state(soldier.x * MAP_SIZE + soldier.y, soldier_state_bit(slot));
+        if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
+            continue;
+        set_cell_state(soldier.x * MAP_SIZE + soldier.y, soldier_state_bit(slot));
+        for (int x = std::max(soldier.x - NEAR_SOLDIER, 0);
+             x <= std::min(soldier.x + NEAR_SOLDIER, MAP_SIZE - 1); ++x)
+            for (int y = std::max(soldier.y - NEAR_SOLDIER, 0);
+                 y <= std::min(soldier.y + NEAR_SOLDIER, MAP_SIZE - 1); ++y)
+                records.near_soldier[x * MAP_SIZE + y] = records.stamp;
     }
     // What changed: the cells of the last pass (the ones listed again are compared there), then
     // the cells new to the list.
@@ -619,6 +634,9 @@ struct RING_WORK {
     // Whether a ray of each side that arrives passing the cell beside him across -1, 0 or +1
     // sees: one of the two cells it passes at arrival lets sight through, enemies blocking.
     int arrives[SIDES][3];
+    // The cells whose walls his sight does not depend on (see settle_shadowed_cell), a bit per
+    // cell.
+    uint64_t *settled;
 };
 
 RING_WORK ring_work;
@@ -672,6 +690,41 @@ inline int cone_grade(int px, int py) {
     return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
 }
 
+// A cell d ahead on a side and b across, whose ray lies in the shadow: whether a wall there
+// (a squad mate coming or going) could change anything of his sight. The rays that read the
+// cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes in
+// the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1
+// across; so do the shadows the cell casts, alone and in corners with the cells touching it.
+// When all of that lies strictly inside the one shadow that covers the cell (the side's
+// cursor), cast by obstacles nearer than its ring, every such ray is blocked by those
+// obstacles whatever stands there (and where one of them is a settled cell too, by the ones
+// nearer still that cover it). Rays of the other axis never read a cell two or more across
+// beyond their own cone; the cells next to him are read at arrival and never settled.
+// Asked only of the cells near the squad (near_soldier), so the trace's own path stays short.
+inline bool near_squad(int cell) {
+    return record_cells.near_soldier[cell] == record_cells.stamp;
+}
+
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+    if (std::abs(b) > d - 2)
+        return;
+    const SHADOW &shadow = side.shadows[side.cursor];
+    const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
+    const SLOPE high{5 * (2 * b + 3), b + 1 >= 0 ? 10 * d - 14 : 10 * d + 14};
+    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
+        ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+}
+
+// The same for a cell on his axis that he does not see: a straight ray is blocked by a shadow
+// as any other (only obstacles on the axis cover its slope, and nothing beyond them on it is
+// seen).
+[[gnu::noinline]] void settle_straight_cell(int side, int cell, int d) {
+    SHADOW_SIDE &shadows = shadow_sides[side];
+    move_shadow_cursor(shadows, 0, d);
+    if (in_shadow(shadows, 0))
+        settle_shadowed_cell(shadows, cell, d, 0);
+}
+
 // A straight ray goes on only over unseen cells, so it sees exactly when the cell in front of
 // the start cell has been seen.
 inline int straight_ray_sees(int x, int y, int side) {
@@ -682,10 +735,17 @@ inline int straight_ray_sees(int x, int y, int side) {
     return indexed_sight_state(x, y, 0) == 1;
 }
 
-inline void mark_cell_seen(SOLDIER &soldier, int x, int y) {
+// The counts of ring_work's lists while a ring is traced, and whether the cells he sees are
+// graded at once (with the shortcuts).
+struct RING_COUNTS {
+    int candidates, seen;
+    bool grade;
+};
+
+inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
-    soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
-    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
+    soldier.vision[cell] = counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
+    ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -711,10 +771,11 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 // WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
-inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
+inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
+                           int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[ring_work.candidate_count++] = cell;
+        ring_work.candidates[counts.candidates++] = cell;
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -723,11 +784,16 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
         seen = sees_by_walking(soldier, x, y);
     } else if (b == 0) {
         seen = straight_ray_sees(x, y, side);
+        if (!seen && near_squad(cell))
+            settle_straight_cell(side, cell, d);
     } else {
         SHADOW_SIDE &shadows = shadow_sides[side];
         move_shadow_cursor(shadows, b, d);
-        if (in_shadow(shadows, b))
+        if (in_shadow(shadows, b)) {
+            if (near_squad(cell))
+                settle_shadowed_cell(shadows, cell, d, b);
             return 0;
+        }
         if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
             seen = ring_work.arrives[side][1];
         else
@@ -735,7 +801,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     }
     if (!seen)
         return 0;
-    mark_cell_seen(soldier, x, y);
+    mark_cell_seen(soldier, counts, x, y);
     return 1;
 }
 
@@ -817,18 +883,19 @@ struct HALF_PLANE {
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
+    RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
     int seen = 0;
     auto list_column = [&](int x) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
         if (WALK && d == 1) {
             for (int y = y_first; y <= y_last; ++y)
-                seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
             return;
         }
         const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
         for (int y = next[y_first]; y <= y_last; y = next[y + 1])
-            seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
     };
     const bool north_row = sy - d >= half.y_low, south_row = sy + d <= half.y_high;
     const int x_first = std::max(sx - d + 1, half.x_low);
@@ -838,9 +905,9 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (WALK && d == 1) {
         for (int x = x_first; x <= x_last; ++x) {
             if (north_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
             if (south_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside.
@@ -850,17 +917,19 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         int south_x = south ? south[x_first] : MAP_SIZE;
         for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
             if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
                 north_x = north[x + 1];
             }
             if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
                 south_x = south[x + 1];
             }
         }
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
+    ring_work.candidate_count = counts.candidates;
+    ring_work.seen_count = counts.seen;
     return seen;
 }
 
@@ -879,7 +948,6 @@ int trace_soldier_sight(int slot) {
     const bool shortcuts = los_shortcuts != 0;
     int d = 1;
     for (; d < MAP_SIZE; ++d) {
-        ring_work.candidate_count = 0;
         int seen;
         if (d == 1 || !shortcuts) {
             seen = trace_ring<true>(soldier, d, half);
@@ -948,22 +1016,28 @@ void discover_seen_entry_points() {
 
 // ---- Traces kept from pass to pass --------------------------------------------------------
 //
-// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls and the
-// closed doors; and of the board only cells at most one ring beyond the last ring traced and
-// at most one row behind him: the records' states there, and whether the squad sees the enemy
-// cells there. (A ray's samples lie between its start cell and him; the cells a shortcut or a
-// shadow asks about touch a ring cell or his own.) His own grid is reset first, and the other
-// soldiers' grids do not change while he is traced. When none of that changed since his last
+// A soldier's trace depends on his own cell, facing, weapon and ammunition, the logic walls and
+// the closed doors; and of the board only on cells of his half plane up to the last ring traced:
+// the records' states there, and whether the squad sees the enemy cells there. (It gives the
+// grid of walking every ray, and a ray's samples, the cells it squeezes between and those it
+// passes at arrival lie between its start cell and him.) His own grid is reset first, and the
+// other soldiers' grids do not change while he is traced. When none of that changed since his last
 // trace, tracing again would read the same and give the grid it gave then: the pass only
-// checks that his grid still holds it and marks its cells explored as a trace would.
+// checks that his grid still holds it and marks its cells explored as a trace would. Squad
+// mates may come and go on the cells his trace settled (settle_shadowed_cell): his sight
+// does not depend on what stands there. And one may come to the last ring when he saw nothing
+// there: a wall more blocks the rays of that ring, and no ray of a ring before reads it.
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
+
+constexpr int SETTLED_WORDS = (MAP_CELLS + 63) / 64;
 
 struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    int reach; // the last ring traced, plus one
+    int reach;   // the last ring traced
+    int stopped; // he saw nothing in it, and so the trace stopped there
     // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -972,21 +1046,32 @@ struct TRACE_RECORD {
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
     int8_t seen_values[MAP_CELLS];
+    // The cells where a squad mate may come or go without changing his trace.
+    uint64_t settled[SETTLED_WORDS];
 };
 
 TRACE_RECORD trace_records[SQUAD_SIZE];
 uint32_t pass_number = 0;
 
-// Whether his last trace may have read the cell.
+inline bool is_settled(const TRACE_RECORD &record, int cell) {
+    return (record.settled[cell >> 6] >> (cell & 63)) & 1;
+}
+
+// The ring of the cell around him.
+inline int ring_of(const TRACE_RECORD &record, int cell) {
+    return std::max(std::abs(cell / MAP_SIZE - record.x), std::abs(cell % MAP_SIZE - record.y));
+}
+
+// Whether his last trace may depend on the cell.
 inline bool within_reach(const TRACE_RECORD &record, int cell) {
-    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
-    if (std::abs(qx) > record.reach || std::abs(qy) > record.reach)
+    if (ring_of(record, cell) > record.reach)
         return false;
+    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
     const int ahead = record.facing == FACING_NORTH   ? -qy
                       : record.facing == FACING_EAST  ? qx
                       : record.facing == FACING_SOUTH ? qy
                                                       : -qx;
-    return ahead >= -1;
+    return ahead >= 0;
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -1060,12 +1145,25 @@ bool trace_still_holds(int slot) {
     if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
         return false;
     const uint32_t his_bit = soldier_state_bit(slot);
-    bool enemies_moved = false;
+    const uint32_t blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~his_bit;
+    bool enemies_moved = false, mates_moved = false;
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
         if (changed == 0 || !within_reach(record, change.cell))
             continue;
+        // Squad mates that come or go: a cell whose wall stays as it was, one his sight does
+        // not depend on, or a wall more in the last ring when he saw nothing there, changes
+        // nothing.
+        if ((changed & ~STATE_SOLDIERS) == 0) {
+            const bool wall_before = (change.before & blocking) != 0;
+            const bool wall_now = (change.now & blocking) != 0;
+            if (wall_before == wall_now || is_settled(record, change.cell) ||
+                (wall_now && record.stopped && ring_of(record, change.cell) == record.reach)) {
+                mates_moved = true;
+                continue;
+            }
+        }
         if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
             return false;
         enemies_moved = true;
@@ -1077,6 +1175,7 @@ bool trace_still_holds(int slot) {
         return false;
     if (enemies_moved)
         list_enemies_within_reach(slot, trace_records[slot]);
+    los_kept_past_mates += mates_moved ? 1 : 0;
     return true;
 }
 
@@ -1089,7 +1188,8 @@ void keep_trace(int slot, int last_ring) {
     record.weapon = soldier.weapon;
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
-    record.reach = last_ring + 1;
+    record.reach = last_ring;
+    record.stopped = last_ring < MAP_SIZE - 1;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)
@@ -1128,7 +1228,10 @@ void rebuild_soldier_grid(int slot) {
     std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
     soldier.vision[own] = VISION_SEEN;
     static uint16_t unkept_cells[MAP_CELLS]; // the cells a pass that keeps nothing saw
+    static uint64_t unkept_settled[SETTLED_WORDS];
     ring_work.seen_cells = los_reuse_traces ? record.seen_cells : unkept_cells;
+    ring_work.settled = los_reuse_traces ? record.settled : unkept_settled;
+    std::fill_n(ring_work.settled, SETTLED_WORDS, 0);
     ring_work.seen_count = 0;
     ring_work.seen_cells[ring_work.seen_count++] = uint16_t(own);
     const int last_ring = trace_soldier_sight(slot);
@@ -1144,7 +1247,7 @@ void rebuild_soldier_grid(int slot) {
 
 int update_squad_los() {
     new_cells_explored = 0;
-    los_kept_traces = 0;
+    los_kept_traces = los_kept_past_mates = 0;
     // A pass that keeps nothing leaves the kept traces to the next pass, as long as it found
     // the board as the last pass left it.
     pass_number += los_reuse_traces ? 1 : 0;
@@ -1245,6 +1348,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
     return best;
 }
 
+// get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
+// squad's records lie side by side.
 bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+    if (!is_on_map(x, y))
+        return false;
+    const int cell = x * MAP_SIZE + y;
+    const SOLDIER *squad = &current_soldier(0);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+            return true;
+    return false;
 }

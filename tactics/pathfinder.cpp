@@ -460,8 +460,19 @@ static void find_target_floor() {
     target_floor_usable = true;
 }
 
-// The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early.
+// The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
+// and the floor of each hub times it.
 static long long floor_scale = 0;
+static long long cut_floor[MAX_HUBS];
+
+static void scale_target_floor() {
+    for (int h = 0; h < hub_count; h++)
+        cut_floor[h] = floor_scale * target_floor[h];
+}
+
+// The score of the target the searcher holds, or more than any path costs while it holds none.
+constexpr long long NO_HELD_SCORE = 1LL << 62;
+static long long held_score = NO_HELD_SCORE;
 
 // One search's view of the tables: each link's hub, distance and cost for this searcher.
 struct SEARCH_STEP {
@@ -525,6 +536,7 @@ static bool start_searcher(int e) {
             searcher_targets |= SEARCH_LEADER_HOME;
         searcher_cuts = searcher_enemy->target_mode == 0;
         aggressive = searcher_enemy->aggressive;
+        held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     }
     path_hubs_filled = MAX_PATH_HUBS;
     // The links cost the same for every searcher of the same kind and aggressiveness.
@@ -558,6 +570,7 @@ static int start_search(int e) {
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
+    held_score = NO_HELD_SCORE;
     return find_hub_at(enemy.x, enemy.y, 1);
 }
 
@@ -585,6 +598,51 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
         enemy.path_hubs[i] = -1;
     path_hubs_filled = n + 1;
     enemy.path_score = score;
+    held_score = score;
+}
+
+// An entry point's search keeps the depth and cost of the first path that reaches a target at
+// the least depth it reaches one. No path reaches a target in fewer cells than the shortest way
+// there, so once a path that short is found nothing the search would go on to find changes what
+// it keeps: it is over (unless debug mode shows the costs that it leaves in the hubs).
+static int entry_least_depth = -1; // -1 while the search is not over early
+static bool search_over = false;
+
+// The fewest cells from the start to a target on a way through hubs that an entry point's search
+// goes on from, or -1 when no target is within the depth limit.
+static int find_least_target_depth(int start) {
+    static int least[MAX_HUBS];
+    static std::pair<int, int> heap[MAX_SEARCH_EDGES + 1];
+    for (int h = 0; h < hub_count; h++)
+        least[h] = SEARCH_DEPTH_LIMIT;
+    auto later = [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        return a.first > b.first;
+    };
+    int heap_size = 0;
+    least[start] = 0;
+    heap[heap_size++] = {0, start};
+    while (heap_size > 0) {
+        std::pop_heap(heap, heap + heap_size, later);
+        auto [depth, h] = heap[--heap_size];
+        if (depth != least[h])
+            continue;
+        if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
+            return depth;
+        if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
+            continue;
+        if (edges_overflow[h])
+            return -1; // its links beyond the tables are not counted here
+
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            int to = search_edges[k].to, through = depth + search_edges[k].distance;
+            if (through < least[to]) {
+                least[to] = through;
+                heap[heap_size++] = {through, to};
+                std::push_heap(heap, heap + heap_size, later);
+            }
+        }
+    }
+    return -1;
 }
 
 static void reach_entry_target(int entry, int cost, int depth) {
@@ -592,6 +650,7 @@ static void reach_entry_target(int entry, int cost, int depth) {
     if (spawn.path_depth == -1 || spawn.path_depth > depth) {
         spawn.path_depth = depth;
         spawn.path_score = cost;
+        search_over = depth == entry_least_depth;
     }
 }
 
@@ -628,8 +687,7 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             return;
     } else {
         hub_path_stack[n] = h;
-        if (CUTS && searcher_enemy->target_hub != -1 &&
-            searcher_enemy->path_score < cost + floor_scale * target_floor[h])
+        if (CUTS && held_score < cost + cut_floor[h])
             return;
     }
     if (kind & searcher_targets) {
@@ -656,14 +714,15 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         // A visit that would stop at once is done here: the hub takes the cost (and its place
         // on the path) and goes no further.
         if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
-                  : CUTS && searcher_enemy->target_hub != -1 &&
-                        searcher_enemy->path_score < next_cost + floor_scale * target_floor[to]) {
+                  : CUTS && held_score < next_cost + cut_floor[to]) {
             search_best[to] = next_cost;
             if (!ENTRY)
                 hub_path_stack[next_n] = to;
             continue;
         }
         visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
+        if (ENTRY && search_over)
+            return;
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
@@ -727,6 +786,10 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             if (target_floor_usable)
                 floor_scale = enemies[e].aggressive;
         }
+        if (h != -1 && searcher_cuts)
+            scale_target_floor();
+        search_over = false;
+        entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1)
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
@@ -740,6 +803,10 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
+        if (searcher_cuts)
+            scale_target_floor();
+        search_over = false;
+        entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
     }
     for (int i = 0; i < hub_count; i++)
@@ -864,60 +931,56 @@ static FLOOD_MOVES make_flood_moves() {
 }
 static const FLOOD_MOVES flood_moves = make_flood_moves();
 
-// What stays the same through one flood: its enemy, the goal's field index (-1 off the map) and
+// What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
 // after; a plan without a length is bounded as if marked.
 static ENEMY *flood_enemy = nullptr;
-static int flood_goal = -1;
+static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
 
-// The flood on cell i of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, int i, int n, int c, int turned) {
-    if (i == flood_goal) {
+// The flood on a cell of the field, n = x * 100 + y on the map.
+static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+    if (here == flood_goal) {
         if (facing % 2 == 0 || facing < 0) {
-            set_step_cell(i, c, STEP_GOAL);
+            set_step_cell(int(here - field), c, STEP_GOAL);
             flood_enemy->target_distance = FLOOD_GOAL_MARKED;
             flood_bound = FLOOD_GOAL_MARKED;
         }
         return;
     }
-    FIELD_CELL &here = field[i];
     if (c > 0) {
-        if (here.cost <= c)
+        if (here->cost <= c)
             return;
-        note_written(here, i);
-        here.cost = c;
+        note_written(*here, int(here - field));
+        here->cost = c;
     }
     // The first move the flood may make would end it here: the bound holds until a branch
     // reaches the goal.
     if (c >= flood_bound)
         return;
-    int base = here.direction != -1 ? here.direction : facing;
+    int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    const int tunnel = (here.floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    const FLOOD_MOVE *moves = flood_moves.moves[tunnel][base];
-    const int count = flood_moves.count[tunnel][base];
-    for (int k = 0; k < count; k++) {
-        const FLOOD_MOVE &move = moves[k];
-        int mi = i + move.field_step;
-        FIELD_CELL &next = field[mi];
-        if (next.floor & move.shut_floor)
+    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    const FLOOD_MOVE *move = flood_moves.moves[tunnel][base];
+    const FLOOD_MOVE *const end = move + flood_moves.count[tunnel][base];
+    for (; move != end; move++) {
+        FIELD_CELL *next = here + move->field_step;
+        if (next->floor & move->shut_floor)
             continue;
-        int m_cost = next.cost;
+        int m_cost = next->cost;
         if (m_cost == STEP_NEVER)
             continue;
-        bool m_is_goal = mi == flood_goal;
-        if (c + 1 >= flood_bound && (c >= flood_bound || !m_is_goal))
+        if (c + 1 >= flood_bound && (c >= flood_bound || next != flood_goal))
             return;
-        int mn = n + move.map_step;
+        int mn = n + move->map_step;
         int next_cost = c + 1 + noise_map[mn];
         // A cell already reached as cheaply is left at once, unless it is the goal.
-        if (!m_is_goal && next_cost > 0 && m_cost <= next_cost)
+        if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
             continue;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(next, mn))
+        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
             continue;
-        int next_facing = move.straight || turned ? facing : move.direction;
-        flood_cell(next_facing, mi, mn, next_cost, move.straight ? turned : 1);
+        int next_facing = move->straight || turned ? facing : move->direction;
+        flood_cell(next_facing, next, mn, next_cost, move->straight ? turned : 1);
     }
 }
 
@@ -927,10 +990,10 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     ENEMY &enemy = enemies[e];
     flood_enemy = &enemy;
     flood_goal = is_on_map(enemy.target_x, enemy.target_y)
-                     ? field_index(enemy.target_x, enemy.target_y)
-                     : -1;
+                     ? &field[field_index(enemy.target_x, enemy.target_y)]
+                     : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, field_index(x, y), x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -963,17 +1026,22 @@ void follow_step_field(int e, int stop) {
     clear_steps(enemy);
     if (stop)
         return;
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED;
+    // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
+    // its next steps, the last one first.
+    int taken_steps[ENEMY_STEP_COUNT];
+    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y)
+        if (x == enemy.x && y == enemy.y) {
+            for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
+                int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
+                enemy.steps[k][0] = -direction_dx[d];
+                enemy.steps[k][1] = -direction_dy[d];
+            }
+            enemy.target_distance = count;
             return;
+        }
         if (!is_on_map(x, y))
             break;
-        for (int i = 7; i > 0; i--) {
-            enemy.steps[i][0] = enemy.steps[i - 1][0];
-            enemy.steps[i][1] = enemy.steps[i - 1][1];
-        }
-        enemy.steps[0][0] = enemy.steps[0][1] = 0;
         // The cell is on the map, so its neighbours lie on the map or on the field's border.
         const int here = field_index(x, y);
         int door = descent_meets_door(here, x, y) ? 1 : 0;
@@ -997,11 +1065,10 @@ void follow_step_field(int e, int stop) {
             }
         if (taken == -1)
             break;
-        enemy.steps[0][0] = -direction_dx[taken];
-        enemy.steps[0][1] = -direction_dy[taken];
+        taken_steps[count % ENEMY_STEP_COUNT] = taken;
+        count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
-        enemy.target_distance++;
     }
     clear_steps(enemy);
 }
@@ -1065,49 +1132,75 @@ static void plan_enemy(int e) {
     follow_step_field(e, 0);
 }
 
+// Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
+template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
+    // The network stays as it is while the plan is made, so its searches share one table.
+    planning = true;
+    edges_ready = floor_ready = occupancy_ready = false;
+    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
+        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
+            continue;
+        if (chosen(i))
+            plan_enemy(i);
+    }
+    planning = false;
+}
+
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target) {
     if (!skip_rebuild) {
         rebuild_dynamic_hubs();
         link_hubs();
     }
-    // The network stays as it is while the plan is made, so its searches share one table.
-    planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
     int first = e == -1 ? 0 : e, last = e == -1 ? enemy_last_index : e;
-    for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
-        if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
-            continue;
-        if (only_without_target && enemies[i].target_id != -1)
-            continue;
-        plan_enemy(i);
-    }
-    planning = false;
+    plan_enemies(first, last,
+                 [&](int i) { return !only_without_target || enemies[i].target_id == -1; });
+}
+
+void plan_chosen_enemies(bool (*chosen)(int e)) {
+    plan_enemies(0, enemy_last_index, chosen);
 }
 
 // The walking distance is a breadth-first flood out to WALK_FAR - 1 steps. Cells carry stamps
 // rather than being cleared, so a flood costs the cells it reaches and not the whole map; the
-// flood is laid out as the step field, border and all, and the border is never walked.
+// flood is laid out as the step field, border and all, and the border is never walked: its
+// stamp is above every flood's.
 namespace walk {
+constexpr unsigned BORDER = ~0u;
 unsigned reached[FIELD_CELLS]; // stamp: reached or never to be walked
 unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
-int queue[FIELD_CELLS];
+int queue[FIELD_CELLS], logic_queue[FIELD_CELLS];
+// The eight directions as steps of an index of the logic grid.
+const int logic_step[8] = {direction_dx[0] * LOGIC_STRIDE + direction_dy[0],
+                           direction_dx[1] * LOGIC_STRIDE + direction_dy[1],
+                           direction_dx[2] * LOGIC_STRIDE + direction_dy[2],
+                           direction_dx[3] * LOGIC_STRIDE + direction_dy[3],
+                           direction_dx[4] * LOGIC_STRIDE + direction_dy[4],
+                           direction_dx[5] * LOGIC_STRIDE + direction_dy[5],
+                           direction_dx[6] * LOGIC_STRIDE + direction_dy[6],
+                           direction_dx[7] * LOGIC_STRIDE + direction_dy[7]};
 
-// A fresh stamp; when the counter wraps every old stamp is cleared first.
+// A fresh stamp; when the counter wraps (and at the first flood) every old stamp is cleared
+// first and the border marked.
 void next_stamp() {
-    if (++stamp == 0) {
+    if (++stamp == 1 || stamp == BORDER) {
         std::fill(std::begin(reached), std::end(reached), 0u);
         std::fill(std::begin(sought), std::end(sought), 0u);
+        for (int i = 0; i < FIELD_STRIDE; i++) {
+            reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = BORDER;
+            reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = BORDER;
+        }
         stamp = 1;
     }
 }
 
-// Closed doors (unless kept) and the border are never walked; the soldiers sought are marked.
+// Reached by this flood, or never walked.
+bool is_reached(int i) {
+    return reached[i] >= stamp;
+}
+
+// Closed doors (unless kept) are never walked; the soldiers sought are marked.
 void mark_board(int s, int keep_doors) {
-    for (int i = 0; i < FIELD_STRIDE; i++) {
-        reached[i] = reached[(FIELD_STRIDE - 1) * FIELD_STRIDE + i] = stamp;
-        reached[i * FIELD_STRIDE] = reached[i * FIELD_STRIDE + FIELD_STRIDE - 1] = stamp;
-    }
     const MISSION &m = mission();
     if (!keep_doors)
         for (int d = 0; d < door_count && d < MAX_DOORS; d++) {
@@ -1146,27 +1239,29 @@ int get_walk_distance_to_soldier(int x, int y, int s, int depth, int keep_doors)
         return walk_distance_best = depth;
     walk::next_stamp();
     walk::mark_board(s, keep_doors);
-    const MISSION &m = mission();
-    // The start cell is never walked again, so a soldier standing on it is not found.
+    const int *logic = mission().logic;
+    // The start cell is never walked again, so a soldier standing on it is not found. The queue
+    // holds a cell's field index and its index of the logic grid, which the border never needs.
     int head = 0, tail = 0;
     walk::reached[field_index(x, y)] = walk::stamp;
-    walk::queue[tail++] = field_index(x, y);
+    walk::queue[tail] = field_index(x, y);
+    walk::logic_queue[tail++] = x * LOGIC_STRIDE + y;
     for (int d = depth + 1; d < WALK_FAR && head < tail; d++) {
         const int ring_end = tail;
         for (; head < ring_end; head++) {
-            const int from = walk::queue[head];
-            for (int step : field_step) {
-                const int to = from + step;
-                if (walk::reached[to] == walk::stamp)
+            const int from = walk::queue[head], logic_from = walk::logic_queue[head];
+            for (int k = 0; k < 8; k++) {
+                const int to = from + field_step[k];
+                if (walk::is_reached(to))
                     continue;
                 walk::reached[to] = walk::stamp;
-                const int tx = to / FIELD_STRIDE - 1, ty = to % FIELD_STRIDE - 1;
-                const int logic = get_logic_cell(m, tx, ty);
-                if (logic == LOGIC_VOID || logic == LOGIC_TUNNEL)
+                const int logic_to = logic_from + walk::logic_step[k];
+                if (logic[logic_to] == LOGIC_VOID || logic[logic_to] == LOGIC_TUNNEL)
                     continue;
                 if (walk::sought[to] == walk::stamp)
                     return walk_distance_best = d;
-                walk::queue[tail++] = to;
+                walk::queue[tail] = to;
+                walk::logic_queue[tail++] = logic_to;
             }
         }
     }

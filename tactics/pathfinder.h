@@ -34,6 +34,9 @@ STEP_CELL get_step_cell(int x, int y);
 // Plans enemy e, or every enemy when e is -1; unless skip_rebuild the dynamic hubs and the links
 // are rebuilt first. With only_without_target only enemies without a target are planned.
 void plan_enemy_moves(int e, int skip_rebuild, int only_without_target);
+// Plans, in slot order, every enemy on the map that `chosen` picks, on the network as it is. The
+// board and the network stay as they are while they are planned, so the plans share one table.
+void plan_chosen_enemies(bool (*chosen)(int e));
 // The hub search; e >= 0 an enemy, e < 0 entry point -1 - e. Started as (e, -1, 0, 0, 0).
 void search_best_hub_path(int e, int hub, int cost, int depth, int n);
 // Between hold_search_tables(1) and hold_search_tables(0) the network and the board stay as they

@@ -3,6 +3,7 @@
 #include "tactics/resume.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "core/mission_file.h"
@@ -201,7 +202,13 @@ void capture_records(SAVED_MISSION &s) {
         s.items[i] = {item.type,      item.x,     item.y,       item.carrier,
                       item.picked_up, item.frame, item.animated};
     }
-    std::copy(std::begin(explored_cells), std::end(explored_cells), std::begin(s.explored));
+    // Column by column, writing only those that changed: after an action most have not.
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *from = explored_cells + x * MAP_SIZE;
+        int *to = s.explored + x * MAP_SIZE;
+        if (std::memcmp(to, from, sizeof(int) * MAP_SIZE) != 0)
+            std::memcpy(to, from, sizeof(int) * MAP_SIZE);
+    }
     s.light_count = 0;
     for (const LIGHT &light : m.lights) {
         if (light.state == -1)

@@ -561,12 +561,15 @@ void restore_grids(const SQUAD_GRIDS &grids) {
 
 // Runs a pass that keeps what it may, then the same pass from the same grids tracing everyone
 // afresh (with the shortcuts too unless `shortcuts_afresh`), expects the same grids and
-// explored cells, and leaves those of the first. The soldiers the first pass kept.
-int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh) {
+// explored cells, and leaves those of the first. The soldiers the first pass kept (and of
+// them those a squad mate came or went near).
+int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh, int *kept_past_mates = nullptr) {
     static SQUAD_GRIDS before, got;
     save_grids(before);
     const int uncovered = update_squad_los();
     const int kept = los_kept_traces;
+    if (kept_past_mates)
+        *kept_past_mates = los_kept_past_mates;
     save_grids(got);
     restore_grids(before);
     los_reuse_traces = 0;
@@ -631,6 +634,78 @@ TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
         }
     }
     EXPECT_GT(kept, traced / 2);
+}
+
+// The squad's turn on a deck of rooms: one soldier steps or turns between two passes, in
+// sight of the others or behind the walls. Squad mates who come and go in the shadows leave
+// the others' grids kept, and every grid is still the one of walking every ray afresh.
+TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
+    int kept_past_mates = 0, steps = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        game_srand(seed);
+        start_fixture();
+        const int size = 41;
+        std::vector<std::string> rows(size, std::string(size, '.'));
+        for (int x = 0; x < size; ++x)
+            for (int y = 0; y < size; ++y)
+                if ((x % 8 == 0 || y % 8 == 0) &&
+                    !((x % 8 == 4 || y % 8 == 4) && game_rand() % 3 != 0))
+                    rows[y][x] = '#';
+        fixture_map(rows);
+        for (int k = 0; k < 6; ++k)
+            fixture_item(ITEM_CRATE, game_rand() % size, game_rand() % size, 1);
+        for (int k = 0; k < 4; ++k)
+            fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
+        MISSION &mission = current_mission_record();
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            int x, y;
+            do
+                x = game_rand() % size, y = game_rand() % size;
+            while (get_logic_cell(mission, x, y) != LOGIC_NORMAL);
+            fixture_soldier(slot, x, y, game_rand() % 4, slot % 5);
+        }
+        update_squad_los();
+        for (int step = 0; step < 60; ++step, ++steps) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+            SOLDIER &soldier = current_soldier(game_rand() % SQUAD_SIZE);
+            if (game_rand() % 5 == 0) {
+                soldier.facing = game_rand() % 4;
+            } else {
+                const int x = soldier.x + game_rand() % 3 - 1, y = soldier.y + game_rand() % 3 - 1;
+                if (get_logic_cell(mission, x, y) == LOGIC_NORMAL)
+                    soldier.x = x, soldier.y = y;
+            }
+            int past_mates = 0;
+            expect_kept_pass_gives_afresh_grids(0, &past_mates);
+            kept_past_mates += past_mates;
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(kept_past_mates, steps / 2);
+}
+
+// A squad mate who steps into the last ring a soldier traced, where he saw nothing, leaves his
+// grid kept; one who steps out of it may open a way, and has him traced again.
+TEST(LineOfSight, KeptTraceFollowsSquadMatesAtTheLastRing) {
+    start_fixture();
+    fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##", "######.#",
+                 "########"});
+    fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
+    // Beside the wall at (5, 4) he hides (5, 5), which a ray passes to only between the two.
+    fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
+    update_squad_los();
+    const int hidden = 5 * MAP_SIZE + 5;
+    EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
+    current_soldier(2).x = current_soldier(2).y = 5;
+    int kept_past_mates = 0;
+    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
+    EXPECT_EQ(kept_past_mates, 1); // he alone: the other two stand there or beside
+    current_soldier(1).status = SOLDIER_DEAD;
+    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
+    EXPECT_EQ(kept_past_mates, 0);
+    EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
 }
 
 // What a soldier carries and the doors his flamer passes over count as much as the board: a

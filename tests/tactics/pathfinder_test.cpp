@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
@@ -276,6 +279,39 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// Outside debug mode a search may stop early where nothing it would still find changes its
+// result; in debug mode, which shows them, it leaves the plain search's costs in every hub.
+TEST(Pathfinder, DebugModeLeavesThePlainCostsOnRandomMaps) {
+    std::vector<std::string> differing;
+    int searches = 0;
+    debug_mode = 1;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = -MAX_ENEMY_SPAWNS; e <= enemy_last_index; e++) {
+            if (e < 0 && fixture_mission().enemy_spawns[-1 - e].x == -1)
+                continue;
+            if (e >= 0 && seed % 2 == 0)
+                enemies[e].target_mode = 0;
+            game_srand(seed);
+            game_search(e);
+            std::vector<int> fast(hub_count);
+            for (int h = 0; h < hub_count; h++)
+                fast[h] = hubs[h].best_cost;
+            game_srand(seed);
+            literal_search(e);
+            for (int h = 0; h < hub_count; h++)
+                if (fast[h] != hubs[h].best_cost && differing.size() < 5)
+                    differing.push_back("seed " + std::to_string(seed) + " searcher " +
+                                        std::to_string(e) + " hub " + std::to_string(h));
+            searches++;
+        }
+    }
+    debug_mode = 0;
+    EXPECT_TRUE(differing.empty()) << differing[0];
+    EXPECT_GT(searches, 100);
+}
+
 // A plan searches each enemy once or twice on one network; its choice is the plain searches'
 // choice, random draws included. Some enemies hold a target from before, some do not.
 TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
@@ -305,6 +341,37 @@ TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
         }
     }
     EXPECT_GT(chosen, 60);
+}
+
+// The blocked enemies planned together choose, step and draw as when each is planned alone.
+TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
+    int planned = 0;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            enemies[e].blocked = (e + int(seed)) % 3 != 0;
+            if (seed % 2 == 0)
+                enemies[e].target_hub = enemies[e].previous_target_hub = e % 2 == 0 ? e : -1;
+        }
+        std::vector<ENEMY> before(enemies, enemies + MAX_ENEMIES);
+        game_srand(seed);
+        for (int e = 0; e <= enemy_last_index; e++)
+            if (enemies[e].blocked)
+                plan_enemy_moves(e, 1, 0);
+        std::vector<ENEMY> alone(enemies, enemies + MAX_ENEMIES);
+        const int alone_draw = game_rand();
+        std::copy(before.begin(), before.end(), enemies);
+        game_srand(seed);
+        plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
+        EXPECT_EQ(game_rand(), alone_draw) << "seed " << seed;
+        for (int e = 0; e <= enemy_last_index; e++) {
+            EXPECT_EQ(std::memcmp(&enemies[e], &alone[size_t(e)], sizeof(ENEMY)), 0)
+                << "seed " << seed << " enemy " << e;
+            planned += enemies[e].blocked && enemies[e].target_hub != -1;
+        }
+    }
+    EXPECT_GT(planned, 20);
 }
 
 // The trace, the flood and the descent leave the plain ones' field, steps and distance: in a

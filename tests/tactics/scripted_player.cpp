@@ -1,6 +1,7 @@
 // The scripted player: a simple-minded player of whole missions, headless.
 #include "tests/tactics/scripted_player.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +29,12 @@ namespace {
 
 int done_round = -1;             // the round the done flags below belong to
 int done_this_round[SQUAD_SIZE]; // soldiers the script has given up on this round
-int goal_distance[MAP_CELLS];    // steps to the nearest objective marker, -1 unreachable
+
+// The distances are kept on the map with a border of one cell round it, (x + 1) * PADDED + y + 1,
+// so that a step to a neighbour needs no test of the map's edge.
+constexpr int PADDED = MAP_SIZE + 2;
+int goal_distance[PADDED * PADDED]; // steps to the nearest goal, -1 unreachable
+uint8_t open_cell[PADDED * PADDED]; // a cell he walks on; never the border
 
 bool walkable(int x, int y) {
     return is_on_map(x, y) && cell_logic(x, y) == LOGIC_NORMAL;
@@ -38,6 +44,7 @@ bool walkable(int x, int y) {
 // neither changes the distances stand.
 int goal_cells[MAP_CELLS], goal_count = -1;
 int measured_logic[LOGIC_CELLS];
+bool open_cells_measured = false; // open_cell holds the cells of measured_logic
 
 // The cells the distances count from: open markers; without them the enemy, and while none is
 // on the map, the entry points it comes through.
@@ -78,29 +85,39 @@ void measure_goal_distances() {
         return;
     goal_count = count;
     std::memcpy(goal_cells, cells, sizeof(int) * count);
-    std::memcpy(measured_logic, mission.logic, sizeof measured_logic);
+    if (!open_cells_measured ||
+        std::memcmp(measured_logic, mission.logic, sizeof measured_logic) != 0) {
+        open_cells_measured = true;
+        std::memcpy(measured_logic, mission.logic, sizeof measured_logic);
+        for (int x = 0; x < MAP_SIZE; ++x)
+            for (int y = 0; y < MAP_SIZE; ++y)
+                open_cell[(x + 1) * PADDED + y + 1] = walkable(x, y);
+    }
+    // Breadth first from every goal at once: the order the cells are taken in leaves the
+    // distances as they are.
     static int queue[MAP_CELLS];
     for (int &d : goal_distance)
         d = -1;
     for (int k = 0; k < count; ++k) {
-        goal_distance[cells[k]] = 0;
-        queue[k] = cells[k];
+        const int cell = (cells[k] / MAP_SIZE + 1) * PADDED + cells[k] % MAP_SIZE + 1;
+        goal_distance[cell] = 0;
+        queue[k] = cell;
     }
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+    static const int steps[4] = {-1, PADDED, 1, -PADDED};
     for (int head = 0, tail = count; head < tail; ++head) {
-        int x = queue[head] / MAP_SIZE, y = queue[head] % MAP_SIZE;
-        for (int k = 0; k < 4; ++k) {
-            int nx = x + dx[k], ny = y + dy[k];
-            if (!walkable(nx, ny) || goal_distance[nx * MAP_SIZE + ny] != -1)
+        const int from = queue[head], next = goal_distance[from] + 1;
+        for (int step : steps) {
+            const int to = from + step;
+            if (!open_cell[to] || goal_distance[to] != -1)
                 continue;
-            goal_distance[nx * MAP_SIZE + ny] = goal_distance[queue[head]] + 1;
-            queue[tail++] = nx * MAP_SIZE + ny;
+            goal_distance[to] = next;
+            queue[tail++] = to;
         }
     }
 }
 
 int distance_at(int x, int y) {
-    return is_on_map(x, y) ? goal_distance[x * MAP_SIZE + y] : -1;
+    return is_on_map(x, y) ? goal_distance[(x + 1) * PADDED + y + 1] : -1;
 }
 
 void note(int slot, int code, int x, int y) {
