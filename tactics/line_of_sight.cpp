@@ -550,9 +550,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
     // farthest sample by the sign of the edge.
+    // The interval is never empty: for c = 0 its ends lie on either side of his axis; for c
+    // above it the low end is the lower edge taken at the farther sample (c below mirrors it).
     SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
     SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
-    add_shadow(side, low, high);
+    if (!hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
@@ -618,7 +621,7 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
-    int candidates[8 * MAP_SIZE];
+    uint16_t candidates[8 * MAP_SIZE];
     int candidate_count;
     // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
     uint8_t cast_ring[PADDED * PADDED];
@@ -735,10 +738,17 @@ inline int straight_ray_sees(int x, int y, int side) {
     return indexed_sight_state(x, y, 0) == 1;
 }
 
-inline void mark_cell_seen(SOLDIER &soldier, int x, int y) {
+// The counts of ring_work's lists while a ring is traced, and whether the cells he sees are
+// graded at once (with the shortcuts).
+struct RING_COUNTS {
+    int candidates, seen;
+    bool grade;
+};
+
+inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
-    soldier.vision[cell] = los_shortcuts ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
-    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(cell);
+    soldier.vision[cell] = counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
+    ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -764,10 +774,11 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 // WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
-inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int b) {
+inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
+                           int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[ring_work.candidate_count++] = cell;
+        ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -793,7 +804,7 @@ inline int trace_ring_cell(SOLDIER &soldier, int x, int y, int d, int side, int 
     }
     if (!seen)
         return 0;
-    mark_cell_seen(soldier, x, y);
+    mark_cell_seen(soldier, counts, x, y);
     return 1;
 }
 
@@ -812,7 +823,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int padded = (x + 1) * PADDED + y + 1;
         work.cast_ring[padded] = uint8_t(d);
         work.cast_cells[work.cast_count++] = padded;
-        work.candidates[cast++] = cell;
+        work.candidates[cast++] = uint16_t(cell);
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
@@ -875,18 +886,19 @@ struct HALF_PLANE {
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
+    RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
     int seen = 0;
     auto list_column = [&](int x) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
         if (WALK && d == 1) {
             for (int y = y_first; y <= y_last; ++y)
-                seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
             return;
         }
         const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
         for (int y = next[y_first]; y <= y_last; y = next[y + 1])
-            seen += trace_ring_cell<WALK>(soldier, x, y, d, side, y - sy);
+            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
     };
     const bool north_row = sy - d >= half.y_low, south_row = sy + d <= half.y_high;
     const int x_first = std::max(sx - d + 1, half.x_low);
@@ -896,9 +908,9 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (WALK && d == 1) {
         for (int x = x_first; x <= x_last; ++x) {
             if (north_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
             if (south_row)
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside.
@@ -908,17 +920,19 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         int south_x = south ? south[x_first] : MAP_SIZE;
         for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
             if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
                 north_x = north[x + 1];
             }
             if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
                 south_x = south[x + 1];
             }
         }
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
+    ring_work.candidate_count = counts.candidates;
+    ring_work.seen_count = counts.seen;
     return seen;
 }
 
@@ -937,7 +951,6 @@ int trace_soldier_sight(int slot) {
     const bool shortcuts = los_shortcuts != 0;
     int d = 1;
     for (; d < MAP_SIZE; ++d) {
-        ring_work.candidate_count = 0;
         int seen;
         if (d == 1 || !shortcuts) {
             seen = trace_ring<true>(soldier, d, half);
@@ -1006,16 +1019,17 @@ void discover_seen_entry_points() {
 
 // ---- Traces kept from pass to pass --------------------------------------------------------
 //
-// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls and the
-// closed doors; and of the board only cells at most one ring beyond the last ring traced and
-// at most one row behind him: the records' states there, and whether the squad sees the enemy
-// cells there. (A ray's samples lie between its start cell and him; the cells a shortcut or a
-// shadow asks about touch a ring cell or his own.) His own grid is reset first, and the other
-// soldiers' grids do not change while he is traced. When none of that changed since his last
+// A soldier's trace depends on his own cell, facing, weapon and ammunition, the logic walls and
+// the closed doors; and of the board only on cells of his half plane up to the last ring traced:
+// the records' states there, and whether the squad sees the enemy cells there. (It gives the
+// grid of walking every ray, and a ray's samples, the cells it squeezes between and those it
+// passes at arrival lie between its start cell and him.) His own grid is reset first, and the
+// other soldiers' grids do not change while he is traced. When none of that changed since his last
 // trace, tracing again would read the same and give the grid it gave then: the pass only
 // checks that his grid still holds it and marks its cells explored as a trace would. Squad
 // mates may come and go on the cells his trace settled (settle_shadowed_cell): his sight
-// does not depend on what stands there.
+// does not depend on what stands there. And one may come to the last ring when he saw nothing
+// there: a wall more blocks the rays of that ring, and no ray of a ring before reads it.
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
 
@@ -1025,7 +1039,8 @@ struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    int reach; // the last ring traced, plus one
+    int reach;   // the last ring traced
+    int stopped; // he saw nothing in it, and so the trace stopped there
     // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -1045,16 +1060,21 @@ inline bool is_settled(const TRACE_RECORD &record, int cell) {
     return (record.settled[cell >> 6] >> (cell & 63)) & 1;
 }
 
-// Whether his last trace may have read the cell.
+// The ring of the cell around him.
+inline int ring_of(const TRACE_RECORD &record, int cell) {
+    return std::max(std::abs(cell / MAP_SIZE - record.x), std::abs(cell % MAP_SIZE - record.y));
+}
+
+// Whether his last trace may depend on the cell.
 inline bool within_reach(const TRACE_RECORD &record, int cell) {
-    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
-    if (std::abs(qx) > record.reach || std::abs(qy) > record.reach)
+    if (ring_of(record, cell) > record.reach)
         return false;
+    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
     const int ahead = record.facing == FACING_NORTH   ? -qy
                       : record.facing == FACING_EAST  ? qx
                       : record.facing == FACING_SOUTH ? qy
                                                       : -qx;
-    return ahead >= -1;
+    return ahead >= 0;
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -1135,13 +1155,17 @@ bool trace_still_holds(int slot) {
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
         if (changed == 0 || !within_reach(record, change.cell))
             continue;
-        // Squad mates that come or go: a cell whose wall stays as it was, or one his sight
-        // does not depend on, changes nothing.
-        if ((changed & ~STATE_SOLDIERS) == 0 &&
-            (((change.before & blocking) != 0) == ((change.now & blocking) != 0) ||
-             is_settled(record, change.cell))) {
-            mates_moved = true;
-            continue;
+        // Squad mates that come or go: a cell whose wall stays as it was, one his sight does
+        // not depend on, or a wall more in the last ring when he saw nothing there, changes
+        // nothing.
+        if ((changed & ~STATE_SOLDIERS) == 0) {
+            const bool wall_before = (change.before & blocking) != 0;
+            const bool wall_now = (change.now & blocking) != 0;
+            if (wall_before == wall_now || is_settled(record, change.cell) ||
+                (wall_now && record.stopped && ring_of(record, change.cell) == record.reach)) {
+                mates_moved = true;
+                continue;
+            }
         }
         if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
             return false;
@@ -1167,7 +1191,8 @@ void keep_trace(int slot, int last_ring) {
     record.weapon = soldier.weapon;
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
-    record.reach = last_ring + 1;
+    record.reach = last_ring;
+    record.stopped = last_ring < MAP_SIZE - 1;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)
@@ -1326,6 +1351,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
     return best;
 }
 
+// get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
+// squad's records lie side by side.
 bool squad_sees(int x, int y) {
-    return get_squad_visibility(x, y, 0, -1, 0) > 0;
+    if (!is_on_map(x, y))
+        return false;
+    const int cell = x * MAP_SIZE + y;
+    const SOLDIER *squad = &current_soldier(0);
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+            return true;
+    return false;
 }
