@@ -550,9 +550,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
     // farthest sample by the sign of the edge.
+    // The interval is never empty: for c = 0 its ends lie on either side of his axis; for c
+    // above it the low end is the lower edge taken at the farther sample (c below mirrors it).
     SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
     SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
-    add_shadow(side, low, high);
+    if (!hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
@@ -618,7 +621,7 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
-    int candidates[8 * MAP_SIZE];
+    uint16_t candidates[8 * MAP_SIZE];
     int candidate_count;
     // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
     uint8_t cast_ring[PADDED * PADDED];
@@ -775,7 +778,7 @@ inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, 
                            int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[counts.candidates++] = cell;
+        ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -820,7 +823,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int padded = (x + 1) * PADDED + y + 1;
         work.cast_ring[padded] = uint8_t(d);
         work.cast_cells[work.cast_count++] = padded;
-        work.candidates[cast++] = cell;
+        work.candidates[cast++] = uint16_t(cell);
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
@@ -1016,16 +1019,17 @@ void discover_seen_entry_points() {
 
 // ---- Traces kept from pass to pass --------------------------------------------------------
 //
-// A soldier's trace reads his own cell, facing, weapon and ammunition, the logic walls and the
-// closed doors; and of the board only cells at most one ring beyond the last ring traced and
-// at most one row behind him: the records' states there, and whether the squad sees the enemy
-// cells there. (A ray's samples lie between its start cell and him; the cells a shortcut or a
-// shadow asks about touch a ring cell or his own.) His own grid is reset first, and the other
-// soldiers' grids do not change while he is traced. When none of that changed since his last
+// A soldier's trace depends on his own cell, facing, weapon and ammunition, the logic walls and
+// the closed doors; and of the board only on cells of his half plane up to the last ring traced:
+// the records' states there, and whether the squad sees the enemy cells there. (It gives the
+// grid of walking every ray, and a ray's samples, the cells it squeezes between and those it
+// passes at arrival lie between its start cell and him.) His own grid is reset first, and the
+// other soldiers' grids do not change while he is traced. When none of that changed since his last
 // trace, tracing again would read the same and give the grid it gave then: the pass only
 // checks that his grid still holds it and marks its cells explored as a trace would. Squad
 // mates may come and go on the cells his trace settled (settle_shadowed_cell): his sight
-// does not depend on what stands there.
+// does not depend on what stands there. And one may come to the last ring when he saw nothing
+// there: a wall more blocks the rays of that ring, and no ray of a ring before reads it.
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
 
@@ -1035,7 +1039,8 @@ struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    int reach; // the last ring traced, plus one
+    int reach;   // the last ring traced
+    int stopped; // he saw nothing in it, and so the trace stopped there
     // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -1055,16 +1060,21 @@ inline bool is_settled(const TRACE_RECORD &record, int cell) {
     return (record.settled[cell >> 6] >> (cell & 63)) & 1;
 }
 
-// Whether his last trace may have read the cell.
+// The ring of the cell around him.
+inline int ring_of(const TRACE_RECORD &record, int cell) {
+    return std::max(std::abs(cell / MAP_SIZE - record.x), std::abs(cell % MAP_SIZE - record.y));
+}
+
+// Whether his last trace may depend on the cell.
 inline bool within_reach(const TRACE_RECORD &record, int cell) {
-    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
-    if (std::abs(qx) > record.reach || std::abs(qy) > record.reach)
+    if (ring_of(record, cell) > record.reach)
         return false;
+    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
     const int ahead = record.facing == FACING_NORTH   ? -qy
                       : record.facing == FACING_EAST  ? qx
                       : record.facing == FACING_SOUTH ? qy
                                                       : -qx;
-    return ahead >= -1;
+    return ahead >= 0;
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -1145,13 +1155,17 @@ bool trace_still_holds(int slot) {
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
         if (changed == 0 || !within_reach(record, change.cell))
             continue;
-        // Squad mates that come or go: a cell whose wall stays as it was, or one his sight
-        // does not depend on, changes nothing.
-        if ((changed & ~STATE_SOLDIERS) == 0 &&
-            (((change.before & blocking) != 0) == ((change.now & blocking) != 0) ||
-             is_settled(record, change.cell))) {
-            mates_moved = true;
-            continue;
+        // Squad mates that come or go: a cell whose wall stays as it was, one his sight does
+        // not depend on, or a wall more in the last ring when he saw nothing there, changes
+        // nothing.
+        if ((changed & ~STATE_SOLDIERS) == 0) {
+            const bool wall_before = (change.before & blocking) != 0;
+            const bool wall_now = (change.now & blocking) != 0;
+            if (wall_before == wall_now || is_settled(record, change.cell) ||
+                (wall_now && record.stopped && ring_of(record, change.cell) == record.reach)) {
+                mates_moved = true;
+                continue;
+            }
         }
         if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
             return false;
@@ -1177,7 +1191,8 @@ void keep_trace(int slot, int last_ring) {
     record.weapon = soldier.weapon;
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
-    record.reach = last_ring + 1;
+    record.reach = last_ring;
+    record.stopped = last_ring < MAP_SIZE - 1;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)

@@ -685,6 +685,29 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
     EXPECT_GT(kept_past_mates, steps / 2);
 }
 
+// A squad mate who steps into the last ring a soldier traced, where he saw nothing, leaves his
+// grid kept; one who steps out of it may open a way, and has him traced again.
+TEST(LineOfSight, KeptTraceFollowsSquadMatesAtTheLastRing) {
+    start_fixture();
+    fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##", "######.#",
+                 "########"});
+    fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
+    // Beside the wall at (5, 4) he hides (5, 5), which a ray passes to only between the two.
+    fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
+    fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
+    update_squad_los();
+    const int hidden = 5 * MAP_SIZE + 5;
+    EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
+    current_soldier(2).x = current_soldier(2).y = 5;
+    int kept_past_mates = 0;
+    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
+    EXPECT_EQ(kept_past_mates, 1); // he alone: the other two stand there or beside
+    current_soldier(1).status = SOLDIER_DEAD;
+    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
+    EXPECT_EQ(kept_past_mates, 0);
+    EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
+}
+
 // What a soldier carries and the doors his flamer passes over count as much as the board: a
 // change of either between two passes gives the grid of tracing him afresh.
 TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
