@@ -4,6 +4,7 @@
 #include "tactics/pathfinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,16 @@ static int field_index(int x, int y) {
     return (x + 1) * FIELD_STRIDE + y + 1;
 }
 
+// The eight directions as steps of an index of a grid stored in rows of `stride`.
+static std::array<int, 8> direction_steps(int stride) {
+    std::array<int, 8> steps{};
+    for (int d = 0; d < 8; d++)
+        steps[d] = direction_dx[d] * stride + direction_dy[d];
+    return steps;
+}
+
 // The eight directions as steps of a field index.
-static const int field_step[8] = {direction_dx[0] * FIELD_STRIDE + direction_dy[0],
-                                  direction_dx[1] * FIELD_STRIDE + direction_dy[1],
-                                  direction_dx[2] * FIELD_STRIDE + direction_dy[2],
-                                  direction_dx[3] * FIELD_STRIDE + direction_dy[3],
-                                  direction_dx[4] * FIELD_STRIDE + direction_dy[4],
-                                  direction_dx[5] * FIELD_STRIDE + direction_dy[5],
-                                  direction_dx[6] * FIELD_STRIDE + direction_dy[6],
-                                  direction_dx[7] * FIELD_STRIDE + direction_dy[7]};
+static const std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
@@ -601,11 +603,56 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     held_score = score;
 }
 
+// An entry point's search keeps the depth and cost of the first path that reaches a target at
+// the least depth it reaches one. No path reaches a target in fewer cells than the shortest way
+// there, so once a path that short is found nothing the search would go on to find changes what
+// it keeps: it is over (unless debug mode shows the costs that it leaves in the hubs).
+static int entry_least_depth = -1; // -1 while the search is not over early
+static bool search_over = false;
+
+// The fewest cells from the start to a target on a way through hubs that an entry point's search
+// goes on from, or -1 when no target is within the depth limit.
+static int find_least_target_depth(int start) {
+    static int least[MAX_HUBS];
+    static std::pair<int, int> heap[MAX_SEARCH_EDGES + 1];
+    for (int h = 0; h < hub_count; h++)
+        least[h] = SEARCH_DEPTH_LIMIT;
+    auto later = [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        return a.first > b.first;
+    };
+    int heap_size = 0;
+    least[start] = 0;
+    heap[heap_size++] = {0, start};
+    while (heap_size > 0) {
+        std::pop_heap(heap, heap + heap_size, later);
+        auto [depth, h] = heap[--heap_size];
+        if (depth != least[h])
+            continue;
+        if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
+            return depth;
+        if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
+            continue;
+        if (edges_overflow[h])
+            return -1; // its links beyond the tables are not counted here
+
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            int to = search_edges[k].to, through = depth + search_edges[k].distance;
+            if (through < least[to]) {
+                least[to] = through;
+                heap[heap_size++] = {through, to};
+                std::push_heap(heap, heap + heap_size, later);
+            }
+        }
+    }
+    return -1;
+}
+
 static void reach_entry_target(int entry, int cost, int depth) {
     ENEMY_SPAWN &spawn = mission().enemy_spawns[entry];
     if (spawn.path_depth == -1 || spawn.path_depth > depth) {
         spawn.path_depth = depth;
         spawn.path_score = cost;
+        search_over = depth == entry_least_depth;
     }
 }
 
@@ -676,6 +723,8 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             continue;
         }
         visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
+        if (ENTRY && search_over)
+            return;
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
@@ -741,6 +790,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         }
         if (h != -1 && searcher_cuts)
             scale_target_floor();
+        search_over = false;
+        entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1)
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
@@ -756,6 +807,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             search_best[i] = hubs[i].best_cost;
         if (searcher_cuts)
             scale_target_floor();
+        search_over = false;
+        entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
     }
     for (int i = 0; i < hub_count; i++)
@@ -1120,14 +1173,7 @@ unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
 int queue[FIELD_CELLS], logic_queue[FIELD_CELLS];
 // The eight directions as steps of an index of the logic grid.
-const int logic_step[8] = {direction_dx[0] * LOGIC_STRIDE + direction_dy[0],
-                           direction_dx[1] * LOGIC_STRIDE + direction_dy[1],
-                           direction_dx[2] * LOGIC_STRIDE + direction_dy[2],
-                           direction_dx[3] * LOGIC_STRIDE + direction_dy[3],
-                           direction_dx[4] * LOGIC_STRIDE + direction_dy[4],
-                           direction_dx[5] * LOGIC_STRIDE + direction_dy[5],
-                           direction_dx[6] * LOGIC_STRIDE + direction_dy[6],
-                           direction_dx[7] * LOGIC_STRIDE + direction_dy[7]};
+const std::array<int, 8> logic_step = direction_steps(LOGIC_STRIDE);
 
 // A fresh stamp; when the counter wraps (and at the first flood) every old stamp is cleared
 // first and the border marked.

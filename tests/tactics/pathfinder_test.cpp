@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/platform.h"
+#include "core/program.h"
 #include "core/records.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
@@ -275,6 +277,39 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
         }
     }
     EXPECT_GT(targets, 100);
+}
+
+// Outside debug mode a search may stop early where nothing it would still find changes its
+// result; in debug mode, which shows them, it leaves the plain search's costs in every hub.
+TEST(Pathfinder, DebugModeLeavesThePlainCostsOnRandomMaps) {
+    std::vector<std::string> differing;
+    int searches = 0;
+    debug_mode = 1;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = -MAX_ENEMY_SPAWNS; e <= enemy_last_index; e++) {
+            if (e < 0 && fixture_mission().enemy_spawns[-1 - e].x == -1)
+                continue;
+            if (e >= 0 && seed % 2 == 0)
+                enemies[e].target_mode = 0;
+            game_srand(seed);
+            game_search(e);
+            std::vector<int> fast(hub_count);
+            for (int h = 0; h < hub_count; h++)
+                fast[h] = hubs[h].best_cost;
+            game_srand(seed);
+            literal_search(e);
+            for (int h = 0; h < hub_count; h++)
+                if (fast[h] != hubs[h].best_cost && differing.size() < 5)
+                    differing.push_back("seed " + std::to_string(seed) + " searcher " +
+                                        std::to_string(e) + " hub " + std::to_string(h));
+            searches++;
+        }
+    }
+    debug_mode = 0;
+    EXPECT_TRUE(differing.empty()) << differing[0];
+    EXPECT_GT(searches, 100);
 }
 
 // A plan searches each enemy once or twice on one network; its choice is the plain searches'
