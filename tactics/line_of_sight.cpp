@@ -550,9 +550,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
     // farthest sample by the sign of the edge.
+    // The interval is never empty: for c = 0 its ends lie on either side of his axis; for c
+    // above it the low end is the lower edge taken at the farther sample (c below mirrors it).
     SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
     SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
-    add_shadow(side, low, high);
+    if (!hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
@@ -618,7 +621,7 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
-    int candidates[8 * MAP_SIZE];
+    uint16_t candidates[8 * MAP_SIZE];
     int candidate_count;
     // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
     uint8_t cast_ring[PADDED * PADDED];
@@ -775,7 +778,7 @@ inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, 
                            int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[counts.candidates++] = cell;
+        ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -820,7 +823,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int padded = (x + 1) * PADDED + y + 1;
         work.cast_ring[padded] = uint8_t(d);
         work.cast_cells[work.cast_count++] = padded;
-        work.candidates[cast++] = cell;
+        work.candidates[cast++] = uint16_t(cell);
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
