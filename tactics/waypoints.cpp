@@ -457,22 +457,30 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
     }
 }
 
-// 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4; made once for
-// the steps across the map.
+// 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4, for the steps
+// across the map.
+static const std::array<std::array<double, 2>, MAP_SIZE + 1> step_inverse_table = [] {
+    std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
+    for (int i = 1; i <= MAP_SIZE; i++)
+        made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
+    return made;
+}();
+
 static void step_inverses(int k, double &near, double &far) {
-    static const auto table = [] {
-        std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
-        for (int i = 1; i <= MAP_SIZE; i++)
-            made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
-        return made;
-    }();
     if (k >= 1 && k <= MAP_SIZE) {
-        near = table[size_t(k)][0];
-        far = table[size_t(k)][1];
+        near = step_inverse_table[size_t(k)][0];
+        far = step_inverse_table[size_t(k)][1];
         return;
     }
     near = 1.0 / (k - 0.4);
     far = 1.0 / (k + 0.4);
+}
+
+// floor(v + 0.5), for the positions across a step, which lie well within an int.
+static int round_across(double v) {
+    double x = v + 0.5;
+    int i = int(x);
+    return x < i ? i - 1 : i;
 }
 
 constexpr int MAX_STEP_KILLS = 256;
@@ -501,8 +509,8 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
     for (int i = 0; i < open.count; i++) {
         double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
         double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
-        int q0 = int(std::floor(std::min(near_lo, far_lo) + 0.5));
-        int q1 = int(std::floor(std::max(near_hi, far_hi) + 0.5));
+        int q0 = round_across(std::min(near_lo, far_lo));
+        int q1 = round_across(std::max(near_hi, far_hi));
         marked_from = std::min(marked_from, base + q0);
         marked_to = std::max(marked_to, base + q1);
         for (q = std::max(q, q0); q <= q1;) {
@@ -641,7 +649,8 @@ static int new_end_count;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
-static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
+// For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
+static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_touch) {
     if (!memo.ready || !line_key_has_one_hub(line_key[cell]) || changed_stamp[cell] == grid_stamp ||
         changed_count > CHANGED_CELL_LIMIT)
         return SWEEP_ALL;
@@ -655,8 +664,10 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
     }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = 0; i < changed_count; i++)
-        if (region_touches(region, changed_x[i], changed_y[i]))
+        if (region_touches(region, changed_x[i], changed_y[i])) {
+            first_touch = i;
             return SWEEP_CHANGED;
+        }
     return KEEP_ALL;
 }
 
@@ -672,11 +683,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
 constexpr double WALK_SAME_LINE_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
-static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPES near[4]) {
+// The changed cells before `first_touch` lie away from the region.
+static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int first_touch,
+                                SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
     int x0 = region.x, y0 = region.y;
-    for (int i = 0; i < changed_count; i++) {
+    for (int i = first_touch; i < changed_count; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
         // stopped, so the cells that changed outside it cannot touch it.
@@ -772,10 +785,11 @@ static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
 // Sweeps from hub `start` again only along the slopes that pass near a changed cell: its lines
 // along other slopes are as they were, those along these slopes are found and walked anew.
 static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &region,
-                                 const int *old_ends, int old_count, std::vector<int> &ends) {
+                                 int first_touch, const int *old_ends, int old_count,
+                                 std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(region, is_straight_line_hub(start) != 0, near);
+    find_changed_slopes(region, is_straight_line_hub(start) != 0, first_touch, near);
     for (int i = 0; i < old_count; i++) {
         int end = old_ends[i], length;
         double slope;
@@ -847,7 +861,7 @@ void link_hubs() {
     // Which hubs keep their lines is settled first, so that the regions of the others are free
     // to be swept into.
     static LINE_REUSE reuse[MAX_HUBS];
-    static int reaches[MAX_HUBS][4];
+    static int reaches[MAX_HUBS][4], first_touch[MAX_HUBS];
     static std::vector<char> region_kept;
     region_kept.assign(region_pool.size(), 0);
     for (int h = 0; h < hub_count; h++) {
@@ -857,7 +871,7 @@ void link_hubs() {
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
-            reuse[h] = reuse_of_lines(last, cell);
+            reuse[h] = reuse_of_lines(last, cell, first_touch[h]);
         // A hub swept again in part keeps its reach, which takes in every hub now.
         if (reuse[h] == SWEEP_ALL)
             find_sweep_reach(h, reaches[h]);
@@ -885,8 +899,8 @@ void link_hubs() {
         } else if (reuse[h] == SWEEP_CHANGED) {
             next.region_slot[cell] = last.region_slot[cell];
             sweep_changed_slopes(h, reaches[h], region_pool[size_t(next.region_slot[cell])],
-                                 last.ends.data() + last.lines_begin[cell], last.lines_count[cell],
-                                 next.ends);
+                                 first_touch[h], last.ends.data() + last.lines_begin[cell],
+                                 last.lines_count[cell], next.ends);
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
             sweep_and_walk(h, reaches[h], region_pool[size_t(next.region_slot[cell])], next.ends);
