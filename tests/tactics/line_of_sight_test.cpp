@@ -685,27 +685,49 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
     EXPECT_GT(kept_past_mates, steps / 2);
 }
 
-// A squad mate who steps into the last ring a soldier traced, where he saw nothing, leaves his
-// grid kept; one who steps out of it may open a way, and has him traced again.
-TEST(LineOfSight, KeptTraceFollowsSquadMatesAtTheLastRing) {
-    start_fixture();
-    fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##", "######.#",
-                 "########"});
-    fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
-    // Beside the wall at (5, 4) he hides (5, 5), which a ray passes to only between the two.
-    fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
-    fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
-    update_squad_los();
-    const int hidden = 5 * MAP_SIZE + 5;
-    EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
-    current_soldier(2).x = current_soldier(2).y = 5;
-    int kept_past_mates = 0;
-    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
-    EXPECT_EQ(kept_past_mates, 1); // he alone: the other two stand there or beside
-    current_soldier(1).status = SOLDIER_DEAD;
-    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
-    EXPECT_EQ(kept_past_mates, 0);
-    EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
+// A squad mate or an alien who steps into the last ring a soldier traced, where he saw
+// nothing, leaves his grid kept; one who steps out of it may open a way, and has him traced
+// again. Beside the wall at (5, 4), what stands at (4, 5) hides (5, 5): a ray passes there only
+// between the two.
+TEST(LineOfSight, KeptTraceFollowsWhatStepsAtTheLastRing) {
+    struct Case {
+        const char *what;
+        void (*place)(); // something at (4, 5), and one at (6, 6) to step to (5, 5)
+        void (*step_in)();
+        void (*step_out)(); // from (4, 5)
+    } cases[] = {
+        {"squad mates",
+         [] {
+             fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
+             fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
+         },
+         [] { current_soldier(2).x = current_soldier(2).y = 5; },
+         [] { current_soldier(1).status = SOLDIER_DEAD; }},
+        {"aliens a squad mate sees",
+         [] {
+             fixture_soldier(1, 4, 6, FACING_NORTH, WEAPON_BOLTER);
+             fixture_enemy(4, 5, BLIP_REVEALED);
+             fixture_enemy(6, 6, BLIP_REVEALED);
+         },
+         [] { enemies[1].x = enemies[1].y = 5; }, [] { enemies[0].x = enemies[0].y = -1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_fixture();
+        fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##",
+                     "####.#.#", "########"});
+        fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
+        c.place();
+        update_squad_los();
+        update_squad_los(); // with what the squad mates saw in the first
+        const int hidden = 5 * MAP_SIZE + 5;
+        EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
+        c.step_in();
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0), 1); // he alone: the rest stand beside
+        c.step_out();
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0), 0);
+        EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
+    }
 }
 
 // What a soldier carries and the doors his flamer passes over count as much as the board: a
