@@ -352,41 +352,69 @@ void load_random_board(unsigned seed, int size, int one_in) {
     }
 }
 
+// Runs a pass on the board from the grids a first pass left, with the shortcuts and walking
+// every ray on the index, and expects the grids and explored cells of plain_squad_los.
+void expect_pass_gives_the_plain_grids() {
+    // A pass reads the grids of the previous one (enemies that later soldiers saw), so
+    // every run starts from the same grids.
+    update_squad_los();
+    static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
+    static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, explored_before);
+    // Move one soldier so that the next pass has something new to find.
+    set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
+    current_soldier(0).x = current_soldier(0).y = 1;
+    plain_squad_los();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, explored_plain);
+    for (int shortcut : {1, 0}) {
+        SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+        std::copy_n(explored_before, MAP_CELLS, explored_cells);
+        los_shortcuts = shortcut;
+        update_squad_los();
+        los_shortcuts = 1;
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            EXPECT_TRUE(
+                std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
+                << "soldier " << slot;
+        EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+    }
+}
+
 // The pass's index and its shortcuts must give exactly the grids of walking every ray step by
 // step against the board's own tables (small boards: the plain walk is slow).
 TEST(LineOfSight, PassGivesTheGridsOfWalkingEveryRayOnTheBoard) {
     for (unsigned seed = 1; seed <= 9; ++seed) {
         SCOPED_TRACE(seed);
         load_random_board(seed, 20, seed % 3 == 0 ? 6 : seed % 3 == 1 ? 15 : 60);
-        // A pass reads the grids of the previous one (enemies that later soldiers saw), so
-        // every run starts from the same grids.
-        update_squad_los();
-        static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
-        static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-        std::copy_n(explored_cells, MAP_CELLS, explored_before);
-        // Move one soldier so that the next pass has something new to find.
-        set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
-        current_soldier(0).x = current_soldier(0).y = 1;
-        plain_squad_los();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
-        std::copy_n(explored_cells, MAP_CELLS, explored_plain);
-        for (int shortcut : {1, 0}) {
-            SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-            std::copy_n(explored_before, MAP_CELLS, explored_cells);
-            los_shortcuts = shortcut;
-            update_squad_los();
-            los_shortcuts = 1;
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                EXPECT_TRUE(
-                    std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
-                    << "soldier " << slot;
-            EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+        expect_pass_gives_the_plain_grids();
+    }
+}
+
+// Halls broken by blocks of void: the rings leave out the runs of the void's inside in the
+// middle of their rows and columns, and must still give the plain walk's grids.
+TEST(LineOfSight, PassGivesThePlainGridsAroundBlocksOfVoid) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const int size = 34;
+        load_random_board(seed, size, seed % 2 ? 40 : 12);
+        MISSION &mission = current_mission_record();
+        for (int k = 0; k < 10; ++k) {
+            const int x = game_rand() % size, y = game_rand() % size;
+            const int width = 3 + game_rand() % 6, height = 3 + game_rand() % 6;
+            fixture_room(x, y, std::min(x + width, size - 1), std::min(y + height, size - 1),
+                         LOGIC_VOID);
         }
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            const SOLDIER &soldier = current_soldier(slot);
+            set_logic_cell(mission, soldier.x, soldier.y, LOGIC_NORMAL);
+        }
+        expect_pass_gives_the_plain_grids();
     }
 }
 
