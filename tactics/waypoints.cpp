@@ -179,14 +179,13 @@ static int grid_stamp = 0;
 static int read_stamp[MAP_CELLS], soldier_stamp[MAP_CELLS], item_stamp[MAP_CELLS];
 static int item_first[MAP_CELLS];
 
-// The cells whose key changed at this linking, in order, with whether each was free before.
+// The cells whose key changed at this linking, in order.
 constexpr int CHANGED_CELL_LIMIT = 256; // past it every hub is swept again
 static int changed_x[MAP_CELLS], changed_y[MAP_CELLS];
-static bool changed_was_free[MAP_CELLS];
 static int changed_count;
 static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
-static bool was_free[MAP_CELLS];
+static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
 // Reads the cell as the grids have it now and notes a change of its key.
 static void read_line_cell(int cell) {
@@ -266,7 +265,6 @@ static void update_line_grids(bool &afresh) {
     for (int i = 0; i < changed_count; i++) {
         changed_x[i] = changed_cells[i] / MAP_SIZE;
         changed_y[i] = changed_cells[i] % MAP_SIZE;
-        changed_was_free[i] = was_free[changed_cells[i]];
     }
 }
 
@@ -852,7 +850,7 @@ void link_hubs() {
     } else {
         for (int i = 0; i < changed_count; i++) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
-            if (changed_was_free[i] == line_key_is_free(line_key[cell]))
+            if (was_free[cell] == line_key_is_free(line_key[cell]))
                 continue;
             find_runs(runs_down, x, true, y, true);
             find_runs(runs_along, y, false, x, true);
