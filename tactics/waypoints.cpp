@@ -277,8 +277,9 @@ struct LINE_RUNS {
 static LINE_RUNS runs_down, runs_along;
 
 // Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
-// follow from the cell and the entries of the next one, so when only cell `from` changed
-// (`one_changed`) the cells below it are found again until they come out as they were.
+// follow from the cell and the entries of the next one. With `one_changed` the entries held
+// already do, but at `from` and at the line's changed cells still to be found again, so the
+// cells below `from` are found again only until they come out as they were.
 static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
     int at = line * MAP_SIZE + from;
     int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
