@@ -77,6 +77,29 @@ void BM_WriteSavedMission(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteSavedMission);
 
+// The same after every action as a mission plays: one soldier has stepped and turned and a few
+// cells of a row came into view, so those parts of the text are written afresh.
+void BM_WriteSavedMissionAfterAStep(benchmark::State &state) {
+    build_late_mission();
+    static SAVED_MISSION saved;
+    std::string text;
+    int step = 0;
+    for (auto _ : state) {
+        SOLDIER &soldier = current_soldier(step % SQUAD_SIZE);
+        soldier.x = 10 + step % SQUAD_SIZE + (step / SQUAD_SIZE) % 2 * SQUAD_SIZE;
+        soldier.facing = step % 4;
+        soldier.ap = step % 5;
+        for (int x = 0; x < 3; x++)
+            explored_cells[((step + x) % MAP_SIZE) * MAP_SIZE + 60 + step % 20] = step % 2;
+        step++;
+        capture_saved_mission(saved);
+        write_saved_mission(saved, 0, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_WriteSavedMissionAfterAStep);
+
 void BM_ReadSavedMission(benchmark::State &state) {
     build_late_mission();
     static SAVED_MISSION saved;

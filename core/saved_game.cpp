@@ -36,7 +36,7 @@ size_t written_length(const SAVED_WALK &w) {
 void grow(SAVED_WALK &w, size_t n) {
     std::string &out = *w.out;
     size_t length = written_length(w);
-    out.resize(std::max({2 * out.size(), length + n, size_t(64 * 1024)}));
+    out.resize(std::max({2 * out.size(), length + n, size_t(4 * 1024)}));
     w.at = &out[length];
     w.limit = out.data() + out.size();
 }

@@ -38,7 +38,9 @@ struct SIGHT_INDEX {
     // STATE_ bits per cell: a closed door or a first item that blocks, an enemy record (blip
     // or revealed), and a bit per slot of the soldiers on the map.
     uint32_t state[MAP_CELLS];
-    int fresh_grid[MAP_CELLS]; // a soldier's grid before any ray: 0 void or tunnel, else -1
+    // A soldier's grid before any ray: 0 void or tunnel, else -1 (in bytes: a pass reads it for
+    // every grid it keeps or resets).
+    int8_t fresh_grid[MAP_CELLS];
     // Any cell but a soldier's own: OBSTACLE_WALL when it blocks him whatever the squad sees,
     // OBSTACLE_ENEMY when an enemy stands there.
     uint8_t obstacle[MAP_CELLS];
@@ -73,13 +75,16 @@ inline uint32_t soldier_state_bit(int slot) {
 }
 
 // The logic cells the index was built from, and the wall each gives.
-int indexed_logic[MAP_CELLS];
+// (In the grid's own rows, so that one comparison covers them: the cells past each row's end
+// are compared too, and a change there only builds the same walls again.)
+constexpr int LOGIC_SPAN = (MAP_SIZE - 1) * LOGIC_STRIDE + MAP_SIZE;
+int indexed_logic[LOGIC_SPAN];
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
-// How far from where the squad stands a trace looks for the cells a squad mate may come or go
-// on without changing it: a squad mate who walks farther has it traced again.
-constexpr int NEAR_SOLDIER = 3;
+// How far from where soldiers and aliens stand a trace looks for the cells they may come or go
+// on without changing it: one who walks farther has it traced again.
+constexpr int NEAR_WALKER = 3;
 
 // Doors, items, enemies and soldiers stand on at most this many cells.
 constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZE;
@@ -100,9 +105,9 @@ struct RECORD_CELLS {
     STATE_CHANGE changes[2 * MAX_RECORD_CELLS];
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
-    // The cells a squad mate may reach while a trace of this pass is kept (see
+    // The cells a soldier or an alien may reach while a trace of this pass is kept (see
     // settle_shadowed_cell).
-    uint32_t near_soldier[MAP_CELLS];
+    uint32_t near_walker[MAP_CELLS];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -152,19 +157,16 @@ void index_obstacle(int cell) {
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    int same = walls_built;
-    for (int x = 0; x < MAP_SIZE && same; ++x)
-        same = std::memcmp(&indexed_logic[x * MAP_SIZE], &mission.logic[x * LOGIC_STRIDE],
-                           sizeof(int) * MAP_SIZE) == 0;
-    if (same)
+    if (walls_built && std::memcmp(indexed_logic, mission.logic, sizeof indexed_logic) == 0)
         return 0;
+    std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;
             int logic = mission.logic[x * LOGIC_STRIDE + y];
-            indexed_logic[cell] = logic;
             logic_wall[cell] = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
-            sight_index.fresh_grid[cell] = logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN;
+            sight_index.fresh_grid[cell] =
+                int8_t(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
         }
     find_inside_void();
     walls_built = 1;
@@ -182,6 +184,15 @@ void set_cell_state(int cell, uint32_t bit) {
     sight_index.state[cell] |= bit;
 }
 
+// The cells around one who may walk while a trace is kept.
+void mark_near(int cx, int cy) {
+    RECORD_CELLS &records = record_cells;
+    for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
+        for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
+             ++y)
+            records.near_walker[x * MAP_SIZE + y] = records.stamp;
+}
+
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
 // lists the cells whose state changed. 1 when the walls were built anew.
 int build_sight_index() {
@@ -192,7 +203,7 @@ int build_sight_index() {
         std::memset(records.listed, 0, sizeof records.listed);
         std::memset(records.first_item, 0, sizeof records.first_item);
         std::memset(records.compared, 0, sizeof records.compared);
-        std::memset(records.near_soldier, 0, sizeof records.near_soldier);
+        std::memset(records.near_walker, 0, sizeof records.near_walker);
         records.stamp = 1;
     }
     std::copy_n(records.cells, records.count, records.previous);
@@ -227,11 +238,7 @@ int build_sight_index() {
         if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
             continue;
         set_cell_state(soldier.x * MAP_SIZE + soldier.y, soldier_state_bit(slot));
-        for (int x = std::max(soldier.x - NEAR_SOLDIER, 0);
-             x <= std::min(soldier.x + NEAR_SOLDIER, MAP_SIZE - 1); ++x)
-            for (int y = std::max(soldier.y - NEAR_SOLDIER, 0);
-                 y <= std::min(soldier.y + NEAR_SOLDIER, MAP_SIZE - 1); ++y)
-                records.near_soldier[x * MAP_SIZE + y] = records.stamp;
+        mark_near(soldier.x, soldier.y);
     }
     // What changed: the cells of the last pass (the ones listed again are compared there), then
     // the cells new to the list.
@@ -550,9 +557,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
         return;
     // The samples lie at k - 0.4 .. k + 0.4; the outermost slopes come from the nearest or the
     // farthest sample by the sign of the edge.
+    // The interval is never empty: for c = 0 its ends lie on either side of his axis; for c
+    // above it the low end is the lower edge taken at the farther sample (c below mirrors it).
     SLOPE low = edge_slope(2 * c - 1, k, c >= 1 ? 4 : -4);
     SLOPE high = edge_slope(2 * c + 1, k, c >= 0 ? -4 : 4);
-    add_shadow(side, low, high);
+    if (!hint_holds(side, low, high))
+        merge_shadow(side, low, high);
 }
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
@@ -618,7 +628,7 @@ inline int cone_value(const SOLDIER &soldier, int r) {
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
-    int candidates[8 * MAP_SIZE];
+    uint16_t candidates[8 * MAP_SIZE];
     int candidate_count;
     // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
     uint8_t cast_ring[PADDED * PADDED];
@@ -690,19 +700,19 @@ inline int cone_grade(int px, int py) {
     return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
 }
 
-// A cell d ahead on a side and b across, whose ray lies in the shadow: whether a wall there
-// (a squad mate coming or going) could change anything of his sight. The rays that read the
-// cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes in
-// the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1
-// across; so do the shadows the cell casts, alone and in corners with the cells touching it.
-// When all of that lies strictly inside the one shadow that covers the cell (the side's
-// cursor), cast by obstacles nearer than its ring, every such ray is blocked by those
-// obstacles whatever stands there (and where one of them is a settled cell too, by the ones
-// nearer still that cover it). Rays of the other axis never read a cell two or more across
-// beyond their own cone; the cells next to him are read at arrival and never settled.
-// Asked only of the cells near the squad (near_soldier), so the trace's own path stays short.
-inline bool near_squad(int cell) {
-    return record_cells.near_soldier[cell] == record_cells.stamp;
+// A cell d ahead on a side and b across, whose ray lies in the shadow: whether anything that
+// blocks there (a squad mate, an alien, a door) could change anything of his sight. The rays that
+// read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
+// in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
+// so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
+// that lies strictly inside the one shadow that covers the cell (the side's cursor), cast by
+// obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
+// there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
+// of the other axis never read a cell two or more across beyond their own cone; the cells next to
+// him are read at arrival and never settled. Asked only of the cells near soldiers and aliens, so
+// the trace's own path stays short.
+inline bool near_walker_cell(int cell) {
+    return record_cells.near_walker[cell] == record_cells.stamp;
 }
 
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
@@ -775,7 +785,7 @@ inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, 
                            int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[counts.candidates++] = cell;
+        ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -784,13 +794,13 @@ inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, 
         seen = sees_by_walking(soldier, x, y);
     } else if (b == 0) {
         seen = straight_ray_sees(x, y, side);
-        if (!seen && near_squad(cell))
+        if (!seen && near_walker_cell(cell))
             settle_straight_cell(side, cell, d);
     } else {
         SHADOW_SIDE &shadows = shadow_sides[side];
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b)) {
-            if (near_squad(cell))
+            if (near_walker_cell(cell))
                 settle_shadowed_cell(shadows, cell, d, b);
             return 0;
         }
@@ -820,7 +830,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int padded = (x + 1) * PADDED + y + 1;
         work.cast_ring[padded] = uint8_t(d);
         work.cast_cells[work.cast_count++] = padded;
-        work.candidates[cast++] = cell;
+        work.candidates[cast++] = uint16_t(cell);
         cast_obstacle(x - soldier.x, y - soldier.y);
     }
     for (int i = 0; i < cast; ++i) {
@@ -1023,10 +1033,10 @@ void discover_seen_entry_points() {
 // passes at arrival lie between its start cell and him.) His own grid is reset first, and the
 // other soldiers' grids do not change while he is traced. When none of that changed since his last
 // trace, tracing again would read the same and give the grid it gave then: the pass only
-// checks that his grid still holds it and marks its cells explored as a trace would. Squad
-// mates may come and go on the cells his trace settled (settle_shadowed_cell): his sight
-// does not depend on what stands there. And one may come to the last ring when he saw nothing
-// there: a wall more blocks the rays of that ring, and no ray of a ring before reads it.
+// checks that his grid still holds it and marks its cells explored as a trace would. What
+// blocks may come and go on the cells his trace settled (settle_shadowed_cell): his sight
+// does not depend on what stands there. And it may come to the last ring when he saw nothing
+// there: it only blocks the rays of that ring more, and no ray of a ring before reads it.
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
 
@@ -1118,10 +1128,16 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 
 // How many cells of the grid differ from a fresh grid.
 AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const int *grid) {
-    int differing = 0;
+    int same = 0; // counted, as the vectors count with less work than the differences
     for (int cell = 0; cell < MAP_CELLS; ++cell)
-        differing += grid[cell] != sight_index.fresh_grid[cell];
-    return differing;
+        same += grid[cell] == int(sight_index.fresh_grid[cell]);
+    return MAP_CELLS - same;
+}
+
+// The grid as before any ray.
+AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(int *grid) {
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        grid[cell] = sight_index.fresh_grid[cell];
 }
 
 // His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
@@ -1152,17 +1168,17 @@ bool trace_still_holds(int slot) {
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
         if (changed == 0 || !within_reach(record, change.cell))
             continue;
-        // Squad mates that come or go: a cell whose wall stays as it was, one his sight does
-        // not depend on, or a wall more in the last ring when he saw nothing there, changes
-        // nothing.
-        if ((changed & ~STATE_SOLDIERS) == 0) {
-            const bool wall_before = (change.before & blocking) != 0;
-            const bool wall_now = (change.now & blocking) != 0;
-            if (wall_before == wall_now || is_settled(record, change.cell) ||
-                (wall_now && record.stopped && ring_of(record, change.cell) == record.reach)) {
-                mates_moved = true;
-                continue;
-            }
+        // Whatever comes or goes on a cell his sight does not depend on, and what comes to the
+        // last ring when he saw nothing there (it only blocks more), changes nothing; nor do
+        // squad mates on a cell whose wall stays as it was.
+        const bool only_more = (change.before & ~change.now & (blocking | STATE_ENEMY)) == 0;
+        if (is_settled(record, change.cell) ||
+            (only_more && record.stopped && ring_of(record, change.cell) == record.reach) ||
+            ((changed & ~STATE_SOLDIERS) == 0 &&
+             ((change.before & blocking) != 0) == ((change.now & blocking) != 0))) {
+            mates_moved = mates_moved || (changed & STATE_SOLDIERS) != 0;
+            enemies_moved = enemies_moved || (changed & STATE_ENEMY) != 0;
+            continue;
         }
         if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
             return false;
@@ -1225,7 +1241,7 @@ void rebuild_soldier_grid(int slot) {
         los_kept_traces += 1;
         return;
     }
-    std::memcpy(soldier.vision, sight_index.fresh_grid, sizeof soldier.vision);
+    reset_to_fresh(soldier.vision);
     soldier.vision[own] = VISION_SEEN;
     static uint16_t unkept_cells[MAP_CELLS]; // the cells a pass that keeps nothing saw
     static uint64_t unkept_settled[SETTLED_WORDS];

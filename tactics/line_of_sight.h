@@ -17,8 +17,8 @@ extern int los_shortcuts;
 // the board unchanged (for comparing the two on the same board).
 extern int los_reuse_traces;
 extern int los_kept_traces; // soldiers whose grid the last pass kept
-// Of those, the ones who kept it although a squad mate came or went within their reach (on
-// cells their sight does not depend on).
+// Of those, the ones who kept it although a squad mate came or went within their reach (where
+// their sight does not depend on it).
 extern int los_kept_past_mates;
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it

@@ -4,6 +4,7 @@
 #include "tactics/pathfinder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +44,16 @@ static int field_index(int x, int y) {
     return (x + 1) * FIELD_STRIDE + y + 1;
 }
 
+// The eight directions as steps of an index of a grid stored in rows of `stride`.
+static std::array<int, 8> direction_steps(int stride) {
+    std::array<int, 8> steps{};
+    for (int d = 0; d < 8; d++)
+        steps[d] = direction_dx[d] * stride + direction_dy[d];
+    return steps;
+}
+
 // The eight directions as steps of a field index.
-static const int field_step[8] = {direction_dx[0] * FIELD_STRIDE + direction_dy[0],
-                                  direction_dx[1] * FIELD_STRIDE + direction_dy[1],
-                                  direction_dx[2] * FIELD_STRIDE + direction_dy[2],
-                                  direction_dx[3] * FIELD_STRIDE + direction_dy[3],
-                                  direction_dx[4] * FIELD_STRIDE + direction_dy[4],
-                                  direction_dx[5] * FIELD_STRIDE + direction_dy[5],
-                                  direction_dx[6] * FIELD_STRIDE + direction_dy[6],
-                                  direction_dx[7] * FIELD_STRIDE + direction_dy[7]};
+static const std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
@@ -1206,14 +1208,7 @@ unsigned sought[FIELD_CELLS];  // stamp: a soldier looked for stands there
 unsigned stamp = 0;
 int queue[FIELD_CELLS], logic_queue[FIELD_CELLS];
 // The eight directions as steps of an index of the logic grid.
-const int logic_step[8] = {direction_dx[0] * LOGIC_STRIDE + direction_dy[0],
-                           direction_dx[1] * LOGIC_STRIDE + direction_dy[1],
-                           direction_dx[2] * LOGIC_STRIDE + direction_dy[2],
-                           direction_dx[3] * LOGIC_STRIDE + direction_dy[3],
-                           direction_dx[4] * LOGIC_STRIDE + direction_dy[4],
-                           direction_dx[5] * LOGIC_STRIDE + direction_dy[5],
-                           direction_dx[6] * LOGIC_STRIDE + direction_dy[6],
-                           direction_dx[7] * LOGIC_STRIDE + direction_dy[7]};
+const std::array<int, 8> logic_step = direction_steps(LOGIC_STRIDE);
 
 // A fresh stamp; when the counter wraps (and at the first flood) every old stamp is cleared
 // first and the border marked.

@@ -2,9 +2,11 @@
 #include "tactics/waypoints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/program.h"
@@ -268,32 +270,41 @@ static void update_line_grids(bool &afresh) {
     }
 }
 
-// For each cell, the first cell at or after it that is not free: down its column (next_closed_y,
-// by x * 100 + y) and along its row (next_closed_x, by y * 100 + x); 100 when there is none.
-static unsigned char next_closed_y[MAP_CELLS];
-static unsigned char next_closed_x[MAP_CELLS];
+// Along each grid line, for each cell, the first cell at or after it that is not free, the first
+// that is free and the first that holds active hubs; 100 when there is none. runs_down runs down
+// the columns (by x * 100 + y), runs_along along the rows (by y * 100 + x).
+struct LINE_RUNS {
+    unsigned char not_free[MAP_CELLS], free[MAP_CELLS], held[MAP_CELLS];
+};
+static LINE_RUNS runs_down, runs_along;
 
-static void find_closed_run_down(int x) {
-    for (int y = MAP_SIZE - 1; y >= 0; y--) {
-        bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
-        int after = y == MAP_SIZE - 1 ? MAP_SIZE : next_closed_y[x * MAP_SIZE + y + 1];
-        next_closed_y[x * MAP_SIZE + y] = (unsigned char)(free ? after : y);
-    }
-}
-
-static void find_closed_run_along(int y) {
-    for (int x = MAP_SIZE - 1; x >= 0; x--) {
-        bool free = line_grid[x * MAP_SIZE + y] == LINE_FREE;
-        int after = x == MAP_SIZE - 1 ? MAP_SIZE : next_closed_x[y * MAP_SIZE + x + 1];
-        next_closed_x[y * MAP_SIZE + x] = (unsigned char)(free ? after : x);
+// Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
+// follow from the cell and the entries of the next one, so when only cell `from` changed
+// (`one_changed`) the cells below it are found again until they come out as they were.
+static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
+    int at = line * MAP_SIZE + from;
+    int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
+    int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
+    int held = from == MAP_SIZE - 1 ? MAP_SIZE : runs.held[at + 1];
+    for (int i = from; i >= 0; i--, at--) {
+        int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
+        (value == LINE_FREE ? free : not_free) = i;
+        if (value >= 0 || value == LINE_CROWDED)
+            held = i;
+        if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
+            runs.held[at] == held)
+            return;
+        runs.not_free[at] = (unsigned char)not_free;
+        runs.free[at] = (unsigned char)free;
+        runs.held[at] = (unsigned char)held;
     }
 }
 
 static void find_closed_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
-        find_closed_run_down(x);
+        find_runs(runs_down, x, true, MAP_SIZE - 1, false);
     for (int y = 0; y < MAP_SIZE; y++)
-        find_closed_run_along(y);
+        find_runs(runs_along, y, false, MAP_SIZE - 1, false);
 }
 
 static bool is_grid_open(int x, int y, int mode) {
@@ -409,10 +420,6 @@ static int sweep_candidates[MAX_HUBS];
 static int sweep_candidate_count;
 static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
 
-static bool is_free_for_line(int x, int y) {
-    return is_on_map(x, y) && line_grid[x * MAP_SIZE + y] == LINE_FREE;
-}
-
 // The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y) and its length along it.
 static int axis_direction(int dx, int dy, int &length) {
     if (std::abs(dx) >= std::abs(dy)) {
@@ -450,90 +457,93 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
     }
 }
 
-// 1 / t for the three points of step k, t = k - 0.4, k and k + 0.4; made once for the steps
+// 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4, for the steps
 // across the map.
-static void step_inverses(int k, double inverse[3]) {
-    static double table[MAP_SIZE + 1][3];
-    static bool ready = false;
-    if (!ready) {
-        for (int i = 1; i <= MAP_SIZE; i++) {
-            table[i][0] = 1.0 / (i - 0.4);
-            table[i][1] = 1.0 / i;
-            table[i][2] = 1.0 / (i + 0.4);
-        }
-        ready = true;
-    }
+static const std::array<std::array<double, 2>, MAP_SIZE + 1> step_inverse_table = [] {
+    std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
+    for (int i = 1; i <= MAP_SIZE; i++)
+        made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
+    return made;
+}();
+
+static void step_inverses(int k, double &near, double &far) {
     if (k >= 1 && k <= MAP_SIZE) {
-        inverse[0] = table[k][0];
-        inverse[1] = table[k][1];
-        inverse[2] = table[k][2];
+        near = step_inverse_table[size_t(k)][0];
+        far = step_inverse_table[size_t(k)][1];
         return;
     }
-    inverse[0] = 1.0 / (k - 0.4);
-    inverse[1] = 1.0 / k;
-    inverse[2] = 1.0 / (k + 0.4);
+    near = 1.0 / (k - 0.4);
+    far = 1.0 / (k + 0.4);
 }
 
+// floor(v + 0.5), for the positions across a step, which lie well within an int.
+static int round_across(double v) {
+    double x = v + 0.5;
+    int i = int(x);
+    return x < i ? i - 1 : i;
+}
+
+constexpr int MAX_STEP_KILLS = 256;
+
 // One step of the sweep: offers the hubs of step k and narrows the open slopes by its cells.
+//
+// The step's cells lie on one grid line, and the sweep goes along it by runs of cells that are not
+// free. A slope puts its point of t (t from k - 0.4 to k + 0.4) in the run of cells q to e
+// across when t * r lies within q - 0.5 and e + 0.5; for the three points together those slopes
+// form one interval, as the points of neighbouring t overlap by far more than a cell.
 static void sweep_step(SLOPES &open, int start, int direction, int k) {
     int x0 = hubs[start].x, y0 = hubs[start].y;
     int sign = direction % 2 == 0 ? 1 : -1;
     bool along_x = direction < 2;
-    double kill_lo[256], kill_hi[256];
+    int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
+    bool line_on_map = line >= 0 && line < MAP_SIZE;
+    const LINE_RUNS &runs = along_x ? runs_down : runs_along;
+    const int row = line_on_map ? line * MAP_SIZE : 0;
+    double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int kills = 0;
-    double inverse_t[3];
-    step_inverses(k, inverse_t);
+    double inverse_near, inverse_far;
+    step_inverses(k, inverse_near, inverse_far);
     int marked_from = MAP_SIZE, marked_to = -1;
+    // Every cell across before `q` has been looked at in this step.
+    int q = std::numeric_limits<int>::min();
     for (int i = 0; i < open.count; i++) {
         double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
         double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
-        int q0 = int(std::floor(std::min(near_lo, far_lo) + 0.5));
-        int q1 = int(std::floor(std::max(near_hi, far_hi) + 0.5));
-        // The step's cells lie on one line of the grid; its free runs are skipped whole.
-        int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
-        bool line_on_map = line >= 0 && line < MAP_SIZE;
+        int q0 = round_across(std::min(near_lo, far_lo));
+        int q1 = round_across(std::max(near_hi, far_hi));
         marked_from = std::min(marked_from, base + q0);
         marked_to = std::max(marked_to, base + q1);
-        for (int q = q0; q <= q1; q++) {
-            int along = base + q;
+        for (q = std::max(q, q0); q <= q1;) {
+            int along = base + q, last = base + q1; // the run's last cell
             if (line_on_map && along >= 0 && along < MAP_SIZE) {
-                const unsigned char *next = along_x ? next_closed_y : next_closed_x;
-                along = next[line * MAP_SIZE + along];
+                along = runs.not_free[row + along];
                 q = along - base;
                 if (q > q1)
                     break;
-            }
-            int x = along_x ? line : along, y = along_x ? along : line;
-            if (is_free_for_line(x, y))
-                continue;
-            if (is_on_map(x, y) && line_grid[x * MAP_SIZE + y] != LINE_CLOSED)
-                offer_hubs_on(start, x, y, direction, k, open);
-            for (double inverse : inverse_t)
-                if (kills < 256) {
-                    kill_lo[kills] = (q - 0.5) * inverse + SLOPE_HAIR;
-                    kill_hi[kills++] = (q + 0.5) * inverse - SLOPE_HAIR;
+                if (along < MAP_SIZE) {
+                    last = std::min(last, runs.free[row + along] - 1);
+                    for (int c = runs.held[row + along]; c <= last;
+                         c = c + 1 < MAP_SIZE ? runs.held[row + c + 1] : MAP_SIZE)
+                        offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction, k,
+                                      open);
                 }
+            } else if (line_on_map && along < 0) {
+                last = std::min(last, -1); // off the map up to its first cell
+            }
+            int e = last - base;
+            if (kills < MAX_STEP_KILLS) {
+                kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
+                kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
+                kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
+            }
+            q = e + 1;
         }
     }
     if (sweep_region)
-        note_run(*sweep_region, direction, k, along_x ? x0 + sign * k : y0 + sign * k, marked_from,
-                 marked_to);
-    // Sorted by their lower ends; there are a few at each step.
-    int kept = 0;
-    for (int i = 0; i < kills; i++) {
-        if (kill_lo[i] >= kill_hi[i])
-            continue;
-        int j = kept++;
-        double lo = kill_lo[i], hi = kill_hi[i];
-        for (; j > 0 && kill_lo[j - 1] > lo; j--) {
-            kill_lo[j] = kill_lo[j - 1];
-            kill_hi[j] = kill_hi[j - 1];
-        }
-        kill_lo[j] = lo;
-        kill_hi[j] = hi;
-    }
-    if (kept > 0)
-        subtract_slopes(open, kill_lo, kill_hi, kept);
+        note_run(*sweep_region, direction, k, line, marked_from, marked_to);
+    // The runs come across in order, so the kills are sorted by their lower ends.
+    if (kills > 0)
+        subtract_slopes(open, kill_lo, kill_hi, kills);
 }
 
 static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
@@ -639,7 +649,8 @@ static int new_end_count;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
-static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
+// For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
+static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_touch) {
     if (!memo.ready || !line_key_has_one_hub(line_key[cell]) || changed_stamp[cell] == grid_stamp ||
         changed_count > CHANGED_CELL_LIMIT)
         return SWEEP_ALL;
@@ -653,8 +664,10 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
     }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = 0; i < changed_count; i++)
-        if (region_touches(region, changed_x[i], changed_y[i]))
+        if (region_touches(region, changed_x[i], changed_y[i])) {
+            first_touch = i;
             return SWEEP_CHANGED;
+        }
     return KEEP_ALL;
 }
 
@@ -670,11 +683,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell) {
 constexpr double WALK_SAME_LINE_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
-static void find_changed_slopes(const SWEEP_REGION &region, bool straight, SLOPES near[4]) {
+// The changed cells before `first_touch` lie away from the region.
+static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int first_touch,
+                                SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
     int x0 = region.x, y0 = region.y;
-    for (int i = 0; i < changed_count; i++) {
+    for (int i = first_touch; i < changed_count; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
         // stopped, so the cells that changed outside it cannot touch it.
@@ -770,10 +785,11 @@ static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
 // Sweeps from hub `start` again only along the slopes that pass near a changed cell: its lines
 // along other slopes are as they were, those along these slopes are found and walked anew.
 static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &region,
-                                 const int *old_ends, int old_count, std::vector<int> &ends) {
+                                 int first_touch, const int *old_ends, int old_count,
+                                 std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(region, is_straight_line_hub(start) != 0, near);
+    find_changed_slopes(region, is_straight_line_hub(start) != 0, first_touch, near);
     for (int i = 0; i < old_count; i++) {
         int end = old_ends[i], length;
         double slope;
@@ -834,24 +850,18 @@ void link_hubs() {
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_closed_runs();
     } else {
-        static bool column_done[MAP_SIZE], row_done[MAP_SIZE];
-        std::fill(std::begin(column_done), std::end(column_done), false);
-        std::fill(std::begin(row_done), std::end(row_done), false);
         for (int i = 0; i < changed_count; i++) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
             if (changed_was_free[i] == line_key_is_free(line_key[cell]))
                 continue;
-            if (!column_done[x])
-                find_closed_run_down(x);
-            if (!row_done[y])
-                find_closed_run_along(y);
-            column_done[x] = row_done[y] = true;
+            find_runs(runs_down, x, true, y, true);
+            find_runs(runs_along, y, false, x, true);
         }
     }
     // Which hubs keep their lines is settled first, so that the regions of the others are free
     // to be swept into.
     static LINE_REUSE reuse[MAX_HUBS];
-    static int reaches[MAX_HUBS][4];
+    static int reaches[MAX_HUBS][4], first_touch[MAX_HUBS];
     static std::vector<char> region_kept;
     region_kept.assign(region_pool.size(), 0);
     for (int h = 0; h < hub_count; h++) {
@@ -861,7 +871,7 @@ void link_hubs() {
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
-            reuse[h] = reuse_of_lines(last, cell);
+            reuse[h] = reuse_of_lines(last, cell, first_touch[h]);
         // A hub swept again in part keeps its reach, which takes in every hub now.
         if (reuse[h] == SWEEP_ALL)
             find_sweep_reach(h, reaches[h]);
@@ -889,8 +899,8 @@ void link_hubs() {
         } else if (reuse[h] == SWEEP_CHANGED) {
             next.region_slot[cell] = last.region_slot[cell];
             sweep_changed_slopes(h, reaches[h], region_pool[size_t(next.region_slot[cell])],
-                                 last.ends.data() + last.lines_begin[cell], last.lines_count[cell],
-                                 next.ends);
+                                 first_touch[h], last.ends.data() + last.lines_begin[cell],
+                                 last.lines_count[cell], next.ends);
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
             sweep_and_walk(h, reaches[h], region_pool[size_t(next.region_slot[cell])], next.ends);

@@ -470,11 +470,8 @@ TEST(Board, RecoverLoopsFollowTheLooseObjects) {
 // through get_sound_volume_at.
 TEST(Board, ObjectLoopsSoundAtTheLoudestOfTheirItems) {
     TempGameFolder folder;
-    unsigned draw = 2024;
-    auto below = [&draw](int n) {
-        draw = draw * 1103515245u + 12345u;
-        return int((draw >> 8) % unsigned(n));
-    };
+    FIXTURE_DRAW draw{2024u};
+    auto below = [&draw](int n) { return draw.below(n); };
     for (int board = 0; board < 100; board++) {
         SCOPED_TRACE(board);
         start_fixture(unsigned(board + 1));

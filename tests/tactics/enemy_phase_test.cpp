@@ -410,11 +410,8 @@ TEST(EnemyPhase, PlacementBlocksAreTheFlamesAndEnemiesAfterEachRebuild) {
     for (int i = 0; i < 110; i++)
         fixture_item(i % 3 == 0 ? ITEM_FLAME : ITEM_CRATE, (i * 37) % MAP_SIZE,
                      (i * 11) % MAP_SIZE);
-    unsigned draw = 99;
-    auto below = [&draw](int n) {
-        draw = draw * 1103515245u + 12345u;
-        return int((draw >> 8) % unsigned(n));
-    };
+    FIXTURE_DRAW draw{99u};
+    auto below = [&draw](int n) { return draw.below(n); };
     for (int step = 0; step < 300; step++) {
         for (int change = below(6); change >= 0; change--) {
             int pick = below(5), x = below(MAP_SIZE + 4) - 2, y = below(MAP_SIZE);

@@ -352,41 +352,69 @@ void load_random_board(unsigned seed, int size, int one_in) {
     }
 }
 
+// Runs a pass on the board from the grids a first pass left, with the shortcuts and walking
+// every ray on the index, and expects the grids and explored cells of plain_squad_los.
+void expect_pass_gives_the_plain_grids() {
+    // A pass reads the grids of the previous one (enemies that later soldiers saw), so
+    // every run starts from the same grids.
+    update_squad_los();
+    static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
+    static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, explored_before);
+    // Move one soldier so that the next pass has something new to find.
+    set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
+    current_soldier(0).x = current_soldier(0).y = 1;
+    plain_squad_los();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, explored_plain);
+    for (int shortcut : {1, 0}) {
+        SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
+        std::copy_n(explored_before, MAP_CELLS, explored_cells);
+        los_shortcuts = shortcut;
+        update_squad_los();
+        los_shortcuts = 1;
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+            EXPECT_TRUE(
+                std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
+                << "soldier " << slot;
+        EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+    }
+}
+
 // The pass's index and its shortcuts must give exactly the grids of walking every ray step by
 // step against the board's own tables (small boards: the plain walk is slow).
 TEST(LineOfSight, PassGivesTheGridsOfWalkingEveryRayOnTheBoard) {
     for (unsigned seed = 1; seed <= 9; ++seed) {
         SCOPED_TRACE(seed);
         load_random_board(seed, 20, seed % 3 == 0 ? 6 : seed % 3 == 1 ? 15 : 60);
-        // A pass reads the grids of the previous one (enemies that later soldiers saw), so
-        // every run starts from the same grids.
-        update_squad_los();
-        static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
-        static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-        std::copy_n(explored_cells, MAP_CELLS, explored_before);
-        // Move one soldier so that the next pass has something new to find.
-        set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
-        current_soldier(0).x = current_soldier(0).y = 1;
-        plain_squad_los();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
-        std::copy_n(explored_cells, MAP_CELLS, explored_plain);
-        for (int shortcut : {1, 0}) {
-            SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-            std::copy_n(explored_before, MAP_CELLS, explored_cells);
-            los_shortcuts = shortcut;
-            update_squad_los();
-            los_shortcuts = 1;
-            for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-                EXPECT_TRUE(
-                    std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
-                    << "soldier " << slot;
-            EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+        expect_pass_gives_the_plain_grids();
+    }
+}
+
+// Halls broken by blocks of void: the rings leave out the runs of the void's inside in the
+// middle of their rows and columns, and must still give the plain walk's grids.
+TEST(LineOfSight, PassGivesThePlainGridsAroundBlocksOfVoid) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const int size = 34;
+        load_random_board(seed, size, seed % 2 ? 40 : 12);
+        MISSION &mission = current_mission_record();
+        for (int k = 0; k < 10; ++k) {
+            const int x = game_rand() % size, y = game_rand() % size;
+            const int width = 3 + game_rand() % 6, height = 3 + game_rand() % 6;
+            fixture_room(x, y, std::min(x + width, size - 1), std::min(y + height, size - 1),
+                         LOGIC_VOID);
         }
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            const SOLDIER &soldier = current_soldier(slot);
+            set_logic_cell(mission, soldier.x, soldier.y, LOGIC_NORMAL);
+        }
+        expect_pass_gives_the_plain_grids();
     }
 }
 
@@ -685,27 +713,49 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
     EXPECT_GT(kept_past_mates, steps / 2);
 }
 
-// A squad mate who steps into the last ring a soldier traced, where he saw nothing, leaves his
-// grid kept; one who steps out of it may open a way, and has him traced again.
-TEST(LineOfSight, KeptTraceFollowsSquadMatesAtTheLastRing) {
-    start_fixture();
-    fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##", "######.#",
-                 "########"});
-    fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
-    // Beside the wall at (5, 4) he hides (5, 5), which a ray passes to only between the two.
-    fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
-    fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
-    update_squad_los();
-    const int hidden = 5 * MAP_SIZE + 5;
-    EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
-    current_soldier(2).x = current_soldier(2).y = 5;
-    int kept_past_mates = 0;
-    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
-    EXPECT_EQ(kept_past_mates, 1); // he alone: the other two stand there or beside
-    current_soldier(1).status = SOLDIER_DEAD;
-    expect_kept_pass_gives_afresh_grids(0, &kept_past_mates);
-    EXPECT_EQ(kept_past_mates, 0);
-    EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
+// A squad mate or an alien who steps into the last ring a soldier traced, where he saw
+// nothing, leaves his grid kept; one who steps out of it may open a way, and has him traced
+// again. Beside the wall at (5, 4), what stands at (4, 5) hides (5, 5): a ray passes there only
+// between the two.
+TEST(LineOfSight, KeptTraceFollowsWhatStepsAtTheLastRing) {
+    struct Case {
+        const char *what;
+        void (*place)(); // something at (4, 5), and one at (6, 6) to step to (5, 5)
+        void (*step_in)();
+        void (*step_out)(); // from (4, 5)
+    } cases[] = {
+        {"squad mates",
+         [] {
+             fixture_soldier(1, 4, 5, FACING_NORTH, WEAPON_BOLTER);
+             fixture_soldier(2, 6, 6, FACING_NORTH, WEAPON_BOLTER);
+         },
+         [] { current_soldier(2).x = current_soldier(2).y = 5; },
+         [] { current_soldier(1).status = SOLDIER_DEAD; }},
+        {"aliens a squad mate sees",
+         [] {
+             fixture_soldier(1, 4, 6, FACING_NORTH, WEAPON_BOLTER);
+             fixture_enemy(4, 5, BLIP_REVEALED);
+             fixture_enemy(6, 6, BLIP_REVEALED);
+         },
+         [] { enemies[1].x = enemies[1].y = 5; }, [] { enemies[0].x = enemies[0].y = -1; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_fixture();
+        fixture_map({"########", "########", "##..####", "##...###", "####.###", "####..##",
+                     "####.#.#", "########"});
+        fixture_soldier(0, 2, 2, FACING_EAST, WEAPON_BOLTER);
+        c.place();
+        update_squad_los();
+        update_squad_los(); // with what the squad mates saw in the first
+        const int hidden = 5 * MAP_SIZE + 5;
+        EXPECT_LT(current_soldier(0).vision[hidden], VISION_SEEN);
+        c.step_in();
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0), 1); // he alone: the rest stand beside
+        c.step_out();
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0), 0);
+        EXPECT_GE(current_soldier(0).vision[hidden], VISION_SEEN);
+    }
 }
 
 // What a soldier carries and the doors his flamer passes over count as much as the board: a
