@@ -844,8 +844,8 @@ void link_hubs() {
             new_end_y[new_end_count++] = changed_y[i];
         }
     }
-    // The runs of free cells change only in the columns and rows of cells that turned free or
-    // stopped being free.
+    // The runs change only in the columns and rows of cells that turned free or stopped being
+    // free: on the same floor a cell holds active hubs exactly when it is open and not free.
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_closed_runs();
     } else {
