@@ -179,7 +179,7 @@ static void start_step_field() {
     }
 }
 
-// Cell i of the field, n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map.
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return (cell.floor & FLOOR_OPEN) != 0;
