@@ -413,6 +413,35 @@ static bool target_floor_usable = false;
 static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
 static int floor_in_cost[MAX_SEARCH_EDGES];
 
+// Spreads a floor, 0 at the targets and NO_TARGET_FLOOR elsewhere, back along the links: a
+// Dijkstra search from the targets on a heap of (floor, hub).
+static void spread_floor(long long *floor_of) {
+    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
+    int heap_size = 0;
+    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
+        return a.first > b.first;
+    };
+    for (int h = 0; h < hub_count; h++)
+        if (floor_of[h] == 0)
+            heap[heap_size++] = {0, h};
+    std::make_heap(heap, heap + heap_size, later);
+    while (heap_size > 0) {
+        std::pop_heap(heap, heap + heap_size, later);
+        auto [floor, h] = heap[--heap_size];
+        if (floor != floor_of[h])
+            continue;
+        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
+            int from = floor_in_from[k];
+            long long through = floor + floor_in_cost[k];
+            if (through < floor_of[from]) {
+                floor_of[from] = through;
+                heap[heap_size++] = {through, from};
+                std::push_heap(heap, heap + heap_size, later);
+            }
+        }
+    }
+}
+
 static void find_target_floor() {
     target_floor_ready = true;
     target_floor_usable = false;
@@ -438,34 +467,10 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    // Dijkstra's search from the targets, on a heap of (floor, hub).
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
-    };
-    for (int h = 0; h < hub_count; h++) {
-        bool target = (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) != 0;
-        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
-        if (target)
-            heap[heap_size++] = {0, h};
-    }
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != target_floor[h])
-            continue;
-        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
-            int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
-            if (through < target_floor[from]) {
-                target_floor[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
-            }
-        }
-    }
+    for (int h = 0; h < hub_count; h++)
+        target_floor[h] =
+            search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME) ? 0 : NO_TARGET_FLOOR;
+    spread_floor(target_floor);
     target_floor_usable = true;
 }
 
@@ -516,33 +521,11 @@ static void find_hubs_near(int start) {
 // For a searcher whose paths end at hubs of the kinds `targets`.
 static void find_held_floor(unsigned char targets, int start, int previous) {
     find_hubs_near(start);
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
-    };
     for (int h = 0; h < hub_count; h++) {
         bool target = (search_kind[h] & targets) && (h == previous || near_start[h]);
         held_floor[h] = target ? 0 : NO_TARGET_FLOOR;
-        if (target)
-            heap[heap_size++] = {0, h};
     }
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != held_floor[h])
-            continue;
-        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
-            int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
-            if (through < held_floor[from]) {
-                held_floor[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
-            }
-        }
-    }
+    spread_floor(held_floor);
     for (int h = 0; h < hub_count; h++)
         cut_floor[h] = floor_scale * held_floor[h];
 }
