@@ -75,7 +75,10 @@ inline uint32_t soldier_state_bit(int slot) {
 }
 
 // The logic cells the index was built from, and the wall each gives.
-int indexed_logic[MAP_CELLS];
+// (In the grid's own rows, so that one comparison covers them: the cells past each row's end
+// are compared too, and a change there only builds the same walls again.)
+constexpr int LOGIC_SPAN = (MAP_SIZE - 1) * LOGIC_STRIDE + MAP_SIZE;
+int indexed_logic[LOGIC_SPAN];
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
@@ -154,17 +157,13 @@ void index_obstacle(int cell) {
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    int same = walls_built;
-    for (int x = 0; x < MAP_SIZE && same; ++x)
-        same = std::memcmp(&indexed_logic[x * MAP_SIZE], &mission.logic[x * LOGIC_STRIDE],
-                           sizeof(int) * MAP_SIZE) == 0;
-    if (same)
+    if (walls_built && std::memcmp(indexed_logic, mission.logic, sizeof indexed_logic) == 0)
         return 0;
+    std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;
             int logic = mission.logic[x * LOGIC_STRIDE + y];
-            indexed_logic[cell] = logic;
             logic_wall[cell] = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
             sight_index.fresh_grid[cell] =
                 int8_t(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
@@ -1130,10 +1129,10 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 
 // How many cells of the grid differ from a fresh grid.
 AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const int *grid) {
-    int differing = 0;
+    int same = 0; // counted, as the vectors count with less work than the differences
     for (int cell = 0; cell < MAP_CELLS; ++cell)
-        differing += grid[cell] != int(sight_index.fresh_grid[cell]);
-    return differing;
+        same += grid[cell] == int(sight_index.fresh_grid[cell]);
+    return MAP_CELLS - same;
 }
 
 // The grid as before any ray.
