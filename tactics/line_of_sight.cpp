@@ -1047,8 +1047,7 @@ struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    int reach;   // the last ring traced
-    int stopped; // he saw nothing in it, and so the trace stopped there
+    int reach; // the last ring traced
     // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -1066,6 +1065,12 @@ uint32_t pass_number = 0;
 
 inline bool is_settled(const TRACE_RECORD &record, int cell) {
     return (record.settled[cell >> 6] >> (cell & 63)) & 1;
+}
+
+// He saw nothing in the last ring traced, and so the trace stopped there (short of the last
+// ring of the map).
+inline bool stopped_at_reach(const TRACE_RECORD &record) {
+    return record.reach < MAP_SIZE - 1;
 }
 
 // The ring of the cell around him.
@@ -1174,7 +1179,8 @@ bool trace_still_holds(int slot) {
         // squad mates on a cell whose wall stays as it was.
         const bool only_more = (change.before & ~change.now & (blocking | STATE_ENEMY)) == 0;
         if (is_settled(record, change.cell) ||
-            (only_more && record.stopped && ring_of(record, change.cell) == record.reach) ||
+            (only_more && stopped_at_reach(record) &&
+             ring_of(record, change.cell) == record.reach) ||
             ((changed & ~STATE_SOLDIERS) == 0 &&
              ((change.before & blocking) != 0) == ((change.now & blocking) != 0))) {
             mates_moved = mates_moved || (changed & STATE_SOLDIERS) != 0;
@@ -1206,7 +1212,6 @@ void keep_trace(int slot, int last_ring) {
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
     record.reach = last_ring;
-    record.stopped = last_ring < MAP_SIZE - 1;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)
