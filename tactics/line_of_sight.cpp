@@ -478,8 +478,7 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
             first = middle + 1;
     }
     side.hint = first;
-    if (first < side.count && !slope_less(low, side.shadows[first].low) &&
-        !slope_less(side.shadows[first].high, high))
+    if (hint_holds(side, low, high))
         return; // already in its shadow
     int last = first;
     while (last < side.count && slope_less(side.shadows[last].low, high))
