@@ -762,19 +762,20 @@ inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) 
     }
 }
 
-// Whether he sees a cell of ring d, on the given side of him and b cells across, that lets sight
-// through and that no shadow covers wholly, when its ray arrives near the edge of his side or
-// lies on the end of a shadow (or the list of shadows is full).
+// Whether he sees a cell of the ring that lets sight through, its ray walked step by step: in
+// ring 1, without the shortcuts, or on the end of a shadow.
+int sees_by_walking(const SOLDIER &soldier, int x, int y) {
+    return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+}
+
+// The same for a cell of ring d, on the given side of him and b cells across, that no shadow
+// covers wholly, when its ray arrives near the edge of his side or lies on the end of a shadow
+// (or the list of shadows is full).
 int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
     const SHADOW_SIDE &shadows = shadow_sides[side];
     if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
-        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
+        return sees_by_walking(soldier, x, y);
     return trace_unshaded_ray(soldier, x, y, side, d, b);
-}
-
-// The same for a ray walked step by step: in ring 1, or without the shortcuts.
-int sees_by_walking(const SOLDIER &soldier, int x, int y) {
-    return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
 }
 
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
