@@ -82,8 +82,8 @@ int indexed_logic[LOGIC_SPAN];
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
-// How far from where soldiers and aliens stand a trace looks for the cells they may come or go
-// on without changing it: one who walks farther has it traced again.
+// How far from where the soldiers stand a trace looks for the cells they may come or go on
+// without changing it: one who walks farther may have it traced again.
 constexpr int NEAR_WALKER = 3;
 
 // Doors, items, enemies and soldiers stand on at most this many cells.
@@ -105,8 +105,8 @@ struct RECORD_CELLS {
     STATE_CHANGE changes[2 * MAX_RECORD_CELLS];
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
-    // The cells a soldier or an alien may reach while a trace of this pass is kept (see
-    // settle_shadowed_cell).
+    // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
+    // of where each stands (see settle_shadowed_cell).
     uint32_t near_walker[MAP_CELLS];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
@@ -700,8 +700,13 @@ inline int cone_grade(int px, int py) {
     return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
 }
 
-// A cell d ahead on a side and b across, whose ray lies in the shadow: whether anything that
-// blocks there (a squad mate, an alien, a door) could change anything of his sight. The rays that
+// A soldier may step to the cell while a trace of this pass is kept.
+inline bool near_walker_cell(int cell) {
+    return record_cells.near_walker[cell] == record_cells.stamp;
+}
+
+// A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
+// that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
 // read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
 // in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
 // so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
@@ -709,12 +714,8 @@ inline int cone_grade(int px, int py) {
 // obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
 // there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
 // of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Asked only of the cells near soldiers and aliens, so
-// the trace's own path stays short.
-inline bool near_walker_cell(int cell) {
-    return record_cells.near_walker[cell] == record_cells.stamp;
-}
-
+// him are read at arrival and never settled. Asked only of the cells near the soldiers
+// (near_walker_cell), so the trace's own path stays short.
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
@@ -779,7 +780,7 @@ int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, in
 }
 
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
-// WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
+// WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
 inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
@@ -1056,7 +1057,8 @@ struct TRACE_RECORD {
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
     int8_t seen_values[MAP_CELLS];
-    // The cells where a squad mate may come or go without changing his trace.
+    // The cells where anything that blocks may come or go without changing his trace (see
+    // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
 };
 
