@@ -380,3 +380,28 @@ TEST(SavedMissionText, FollowsEveryChangeOfTheRecord) {
         ASSERT_EQ(text_fault(s, comments, text), "") << "step " << step;
     }
 }
+
+// A count below zero (no entry of its table written) gives the plain writer's text too, and the
+// texts written before and after it, of records within their tables, stay whole.
+TEST(SavedMissionText, ACountBelowZeroIsWrittenAsItStands) {
+    static SAVED_MISSION s;
+    std::string text;
+    DRAW d{1912u};
+    int *counts[] = {&s.hub_count,  &s.door_count,   &s.decal_count, &s.flame_count,
+                     &s.soot_count, &s.marker_count, &s.enemy_count, &s.spawn_count,
+                     &s.item_count, &s.light_count};
+    for (int round = 0; round < 30; round++) {
+        fill_record(s, d);
+        int comments = round % 2;
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round;
+        int &count = *counts[round % 10];
+        const int kept = count;
+        count = -1 - d.below(3);
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round << " count " << round % 10;
+        count = kept;
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round;
+    }
+}
