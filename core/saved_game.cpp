@@ -532,7 +532,7 @@ void write_tail(SAVED_WALK &w) {
     put_text(w, ".");
 }
 
-// Every piece of the text up to the check value, brought up to date with the record, in order.
+// A piece of the text where it is kept, and its length.
 struct TEXT_PART {
     const char *text;
     size_t length;
@@ -540,6 +540,8 @@ struct TEXT_PART {
 
 constexpr int TEXT_PARTS = 8 + SQUAD_SIZE + MAP_SIZE;
 
+// Every piece of the text up to the check value, brought up to date with the record, in order;
+// their parts of the sum are added to it.
 int keep_text_parts(SAVED_MISSION &s, int comments, TEXT_PART (&parts)[TEXT_PARTS]) {
     int count = 0;
     auto add = [&](const KEPT_PIECE &piece) {
