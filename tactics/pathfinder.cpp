@@ -361,10 +361,17 @@ static void note_search_hub(int h) {
 
 static bool target_floor_ready = false; // the floors below hold for the tables
 
+// The most that any target hub adds to a path's cost.
+static int most_penalty = 0;
+
 static void build_search_edges() {
     int count = 0;
+    most_penalty = 0;
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
+        if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME))
+            most_penalty =
+                std::max({most_penalty, penalty_near[h], penalty_six[h], penalty_far[h]});
         edges_start[h] = count;
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
@@ -472,7 +479,8 @@ static void scale_target_floor() {
         cut_floor[h] = floor_scale * target_floor[h];
 }
 
-// The score of the target the searcher holds, or more than any path costs while it holds none.
+// The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
+// (more than any path costs while there is neither).
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
@@ -600,7 +608,7 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
         enemy.path_hubs[i] = -1;
     path_hubs_filled = n + 1;
     enemy.path_score = score;
-    held_score = score;
+    held_score = std::min(held_score, (long long)score);
 }
 
 // An entry point's search keeps the depth and cost of the first path that reaches a target at
@@ -760,6 +768,31 @@ static bool replays(int e, int h, bool costs_rise) {
            reaches_enemy == e && reaches_hub == h && reaches_aggressive == enemies[e].aggressive;
 }
 
+// What a mode-0 search takes is the last of the targets it reaches at the least score it reaches
+// one at (a target reached at a lower score is taken whatever is held, and one reached later at
+// the same score takes its place). Say the search stopped at a guessed score from the start, as
+// it stops at the score held: every hub it would go on to beyond that score costs more than the
+// guess, and so does every target reached from there. So the two searches walk alike wherever
+// the cost stays within the guess, and reach alike every target that scores no more than it;
+// when the guessing search takes one of those, the plain search takes the same target, on the
+// same path. The guess is the floor of the start plus the most a target adds; failing it, the
+// search stops at the score held alone. Where no target is within reach at all, nothing is
+// taken and the search walks nowhere.
+static void guess_mode_zero_search(int e, int h) {
+    if (target_floor[h] >= NO_TARGET_FLOOR)
+        return;
+    ENEMY &enemy = enemies[e];
+    int path_length = enemy.path_length;
+    long long guess = cut_floor[h] + most_penalty;
+    held_score = guess;
+    visit_first_hub(e, h, 0, 0, 0);
+    if (enemy.target_hub != -1 && enemy.path_score <= guess)
+        return;
+    start_search(e);
+    enemy.path_length = path_length;
+    visit_first_hub(e, h, 0, 0, 0);
+}
+
 void hold_search_tables(int hold) {
     tables_held = hold != 0;
     edges_ready = false;
@@ -792,7 +825,9 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             scale_target_floor();
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
-        if (h != -1)
+        if (h != -1 && searcher_cuts && floor_scale != 0)
+            guess_mode_zero_search(e, h);
+        else if (h != -1)
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
         reaches_kept = recording && h != -1;

@@ -279,6 +279,39 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// A mode-0 search takes what the plain one takes, however dear the target is against the
+// cheapest way to any, at every aggressiveness, with none held before or with a soldier's hub
+// held before (a far target other than that is not taken then).
+TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
+    int targets = 0;
+    for (unsigned seed = 1; seed <= 16; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        std::vector<int> held_before = {-1};
+        for (int h = 0; h < hub_count; h++)
+            if (hubs[h].type == HUB_SOLDIER && hubs[h].active == 1)
+                held_before.push_back(h);
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int aggressive = 1; aggressive <= 3; aggressive++)
+                for (int previous : held_before) {
+                    ENEMY before = enemies[e];
+                    enemies[e].target_mode = 0;
+                    enemies[e].aggressive = aggressive;
+                    enemies[e].previous_target_hub = previous;
+                    ENEMY start = enemies[e];
+                    SEARCH_RESULT fast = game_search(e);
+                    enemies[e] = start;
+                    SEARCH_RESULT plain = literal_search(e);
+                    EXPECT_TRUE(fast == plain)
+                        << "seed " << seed << " enemy " << e << " aggressive " << aggressive
+                        << " previous " << previous;
+                    targets += fast.target_hub != -1;
+                    enemies[e] = before;
+                }
+    }
+    EXPECT_GT(targets, 500);
+}
+
 // Outside debug mode a search may stop early where nothing it would still find changes its
 // result; in debug mode, which shows them, it leaves the plain search's costs in every hub.
 TEST(Pathfinder, DebugModeLeavesThePlainCostsOnRandomMaps) {
