@@ -179,7 +179,7 @@ static void start_step_field() {
     }
 }
 
-// Cell i of the field, n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map.
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return (cell.floor & FLOOR_OPEN) != 0;
@@ -413,6 +413,35 @@ static bool target_floor_usable = false;
 static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
 static int floor_in_cost[MAX_SEARCH_EDGES];
 
+// Spreads a floor, 0 at the targets and NO_TARGET_FLOOR elsewhere, back along the links: a
+// Dijkstra search from the targets on a heap of (floor, hub).
+static void spread_floor(long long *floor_of) {
+    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
+    int heap_size = 0;
+    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
+        return a.first > b.first;
+    };
+    for (int h = 0; h < hub_count; h++)
+        if (floor_of[h] == 0)
+            heap[heap_size++] = {0, h};
+    std::make_heap(heap, heap + heap_size, later);
+    while (heap_size > 0) {
+        std::pop_heap(heap, heap + heap_size, later);
+        auto [floor, h] = heap[--heap_size];
+        if (floor != floor_of[h])
+            continue;
+        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
+            int from = floor_in_from[k];
+            long long through = floor + floor_in_cost[k];
+            if (through < floor_of[from]) {
+                floor_of[from] = through;
+                heap[heap_size++] = {through, from};
+                std::push_heap(heap, heap + heap_size, later);
+            }
+        }
+    }
+}
+
 static void find_target_floor() {
     target_floor_ready = true;
     target_floor_usable = false;
@@ -438,34 +467,10 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    // Dijkstra's search from the targets, on a heap of (floor, hub).
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
-    };
-    for (int h = 0; h < hub_count; h++) {
-        bool target = (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) != 0;
-        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
-        if (target)
-            heap[heap_size++] = {0, h};
-    }
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != target_floor[h])
-            continue;
-        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
-            int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
-            if (through < target_floor[from]) {
-                target_floor[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
-            }
-        }
-    }
+    for (int h = 0; h < hub_count; h++)
+        target_floor[h] =
+            search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME) ? 0 : NO_TARGET_FLOOR;
+    spread_floor(target_floor);
     target_floor_usable = true;
 }
 
@@ -477,6 +482,52 @@ static long long cut_floor[MAX_HUBS];
 static void scale_target_floor() {
     for (int h = 0; h < hub_count; h++)
         cut_floor[h] = floor_scale * target_floor[h];
+}
+
+// A searcher that held a target before takes no other far one: only that one and the targets
+// that some path from the start reaches within fewer than six cells count for its floor, made
+// as the target floor is (held_floor, NO_TARGET_FLOOR where none is within reach).
+constexpr int NEAR_TARGET_DEPTH = 6;
+static long long held_floor[MAX_HUBS];
+
+// Marks near_start[h] for the hubs that some path from the start reaches within fewer than
+// NEAR_TARGET_DEPTH cells.
+static bool near_start[MAX_HUBS];
+
+static void find_hubs_near(int start) {
+    // A hub is queued once for each depth below NEAR_TARGET_DEPTH that it is first reached at.
+    static int near_depth[MAX_HUBS], queue[MAX_HUBS * NEAR_TARGET_DEPTH + 1];
+    for (int h = 0; h < hub_count; h++) {
+        near_start[h] = false;
+        near_depth[h] = NEAR_TARGET_DEPTH;
+    }
+    int head = 0, tail = 0;
+    near_depth[start] = 0;
+    near_start[start] = true;
+    queue[tail++] = start;
+    while (head < tail) {
+        int h = queue[head++];
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            int to = search_edges[k].to, depth = near_depth[h] + search_edges[k].distance;
+            if (depth >= near_depth[to])
+                continue;
+            near_depth[to] = depth;
+            near_start[to] = true;
+            queue[tail++] = to;
+        }
+    }
+}
+
+// For a searcher whose paths end at hubs of the kinds `targets`.
+static void find_held_floor(unsigned char targets, int start, int previous) {
+    find_hubs_near(start);
+    for (int h = 0; h < hub_count; h++) {
+        bool target = (search_kind[h] & targets) && (h == previous || near_start[h]);
+        held_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+    }
+    spread_floor(held_floor);
+    for (int h = 0; h < hub_count; h++)
+        cut_floor[h] = floor_scale * held_floor[h];
 }
 
 // The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
@@ -779,7 +830,8 @@ static bool replays(int e, int h, bool costs_rise) {
 // search stops at the score held alone. Where no target is within reach at all, nothing is
 // taken and the search walks nowhere.
 static void guess_mode_zero_search(int e, int h) {
-    if (target_floor[h] >= NO_TARGET_FLOOR)
+    bool held_before = enemies[e].previous_target_hub != -1;
+    if ((held_before ? held_floor[h] : target_floor[h]) >= NO_TARGET_FLOOR)
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
@@ -821,7 +873,9 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             if (target_floor_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (h != -1 && searcher_cuts)
+        if (h != -1 && searcher_cuts && floor_scale != 0 && enemies[e].previous_target_hub != -1)
+            find_held_floor(searcher_targets, h, enemies[e].previous_target_hub);
+        else if (h != -1 && searcher_cuts)
             scale_target_floor();
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;

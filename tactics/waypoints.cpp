@@ -179,14 +179,13 @@ static int grid_stamp = 0;
 static int read_stamp[MAP_CELLS], soldier_stamp[MAP_CELLS], item_stamp[MAP_CELLS];
 static int item_first[MAP_CELLS];
 
-// The cells whose key changed at this linking, in order, with whether each was free before.
+// The cells whose key changed at this linking, in order.
 constexpr int CHANGED_CELL_LIMIT = 256; // past it every hub is swept again
 static int changed_x[MAP_CELLS], changed_y[MAP_CELLS];
-static bool changed_was_free[MAP_CELLS];
 static int changed_count;
 static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
-static bool was_free[MAP_CELLS];
+static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
 // Reads the cell as the grids have it now and notes a change of its key.
 static void read_line_cell(int cell) {
@@ -266,7 +265,6 @@ static void update_line_grids(bool &afresh) {
     for (int i = 0; i < changed_count; i++) {
         changed_x[i] = changed_cells[i] / MAP_SIZE;
         changed_y[i] = changed_cells[i] % MAP_SIZE;
-        changed_was_free[i] = was_free[changed_cells[i]];
     }
 }
 
@@ -279,8 +277,9 @@ struct LINE_RUNS {
 static LINE_RUNS runs_down, runs_along;
 
 // Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
-// follow from the cell and the entries of the next one, so when only cell `from` changed
-// (`one_changed`) the cells below it are found again until they come out as they were.
+// follow from the cell and the entries of the next one. With `one_changed` the entries held
+// already do, but at `from` and at the line's changed cells still to be found again, so the
+// cells below `from` are found again only until they come out as they were.
 static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
     int at = line * MAP_SIZE + from;
     int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
@@ -845,14 +844,14 @@ void link_hubs() {
             new_end_y[new_end_count++] = changed_y[i];
         }
     }
-    // The runs of free cells change only in the columns and rows of cells that turned free or
-    // stopped being free.
+    // The runs change only in the columns and rows of cells that turned free or stopped being
+    // free: on the same floor a cell holds active hubs exactly when it is open and not free.
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_closed_runs();
     } else {
         for (int i = 0; i < changed_count; i++) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
-            if (changed_was_free[i] == line_key_is_free(line_key[cell]))
+            if (was_free[cell] == line_key_is_free(line_key[cell]))
                 continue;
             find_runs(runs_down, x, true, y, true);
             find_runs(runs_along, y, false, x, true);
