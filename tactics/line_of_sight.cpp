@@ -532,10 +532,11 @@ void aim_shadow_cursor(SHADOW_SIDE &side, int u) {
     side.high_tie = high_exact ? side.last_b : NO_TIE;
 }
 
-// Points the side's cursor at its first interval for the ring u ahead.
-inline void start_shadow_cursor(SHADOW_SIDE &side, int u) {
-    side.cursor = 0;
-    aim_shadow_cursor(side, u);
+// Points the side's cursor just before its first interval, for a new ring: the first ray asked
+// moves it on, so a side the ring does not ask costs nothing.
+inline void start_shadow_cursor(SHADOW_SIDE &side) {
+    side.cursor = -1;
+    side.last_b = NO_TIE; // below every ray
 }
 
 // Moves the cursor to the first interval whose high end is not below the ray b across.
@@ -963,7 +964,7 @@ int trace_soldier_sight(int slot) {
             seen = trace_ring<true>(soldier, d, half);
         } else {
             for (SHADOW_SIDE &side : shadow_sides)
-                start_shadow_cursor(side, d);
+                start_shadow_cursor(side);
             seen = trace_ring<false>(soldier, d, half);
         }
         if (seen == 0)
