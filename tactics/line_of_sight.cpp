@@ -46,15 +46,9 @@ struct SIGHT_INDEX {
     uint8_t obstacle[MAP_CELLS];
     // The same with a border of free cells around the map, at (x + 1) * PADDED + y + 1.
     uint8_t padded_obstacle[(MAP_SIZE + 2) * (MAP_SIZE + 2)];
-    // Void or tunnel cells whose eight neighbours are all void or tunnel on the map. Such a
-    // wall casts nothing of its own: a ray that samples it samples, nearer its start, a wall
-    // at the void's edge, whose shadow and corners settle it. (The soldier's own cell may be
-    // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
-    // whole.)
-    uint8_t inside_void[MAP_CELLS];
     // Down each column x, at x * SKIP_STRIDE + y for y in 0..MAP_SIZE: the first y' >= y whose
-    // cell is not inside the void (MAP_SIZE when none). Along each row y the same by x, at
-    // y * SKIP_STRIDE + x.
+    // cell is not inside the void (see find_inside_void; MAP_SIZE when none). Along each row y
+    // the same by x, at y * SKIP_STRIDE + x.
     uint8_t next_in_column[MAP_SIZE * (MAP_SIZE + 1)], next_in_row[MAP_SIZE * (MAP_SIZE + 1)];
     // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
     // the other soldiers).
@@ -118,8 +112,14 @@ struct RECORD_CELLS {
 
 RECORD_CELLS record_cells;
 
+// The cells inside the void: void or tunnel cells whose eight neighbours are all void or tunnel
+// on the map. Such a wall casts nothing of its own: a ray that samples it samples, nearer its
+// start, a wall at the void's edge, whose shadow and corners settle it. (The soldier's own cell
+// may be void in the logic grid but never is for him; it only neighbours ring 1, which is cast
+// whole.) The rings skip them by the index's runs.
 void find_inside_void() {
     static uint8_t padded_void[PADDED * PADDED]; // the border stays 0: off the map is not void
+    static uint8_t inside_void[MAP_CELLS];
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
             padded_void[(x + 1) * PADDED + y + 1] =
@@ -128,9 +128,9 @@ void find_inside_void() {
         const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
                       *east = here + PADDED;
         for (int y = 0; y < MAP_SIZE; ++y)
-            sight_index.inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] &
-                                                        here[y] & here[y + 1] & here[y + 2] &
-                                                        east[y] & east[y + 1] & east[y + 2];
+            inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] & here[y] &
+                                            here[y + 1] & here[y + 2] & east[y] & east[y + 1] &
+                                            east[y + 2];
     }
     SIGHT_INDEX &index = sight_index;
     for (int line = 0; line < MAP_SIZE; ++line) {
@@ -138,8 +138,8 @@ void find_inside_void() {
         uint8_t *row = &index.next_in_row[line * SKIP_STRIDE];
         column[MAP_SIZE] = row[MAP_SIZE] = uint8_t(MAP_SIZE);
         for (int at = MAP_SIZE - 1; at >= 0; --at) {
-            column[at] = index.inside_void[line * MAP_SIZE + at] ? column[at + 1] : uint8_t(at);
-            row[at] = index.inside_void[at * MAP_SIZE + line] ? row[at + 1] : uint8_t(at);
+            column[at] = inside_void[line * MAP_SIZE + at] ? column[at + 1] : uint8_t(at);
+            row[at] = inside_void[at * MAP_SIZE + line] ? row[at + 1] : uint8_t(at);
         }
     }
 }
