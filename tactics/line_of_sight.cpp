@@ -664,30 +664,27 @@ RAY ray_from(const SOLDIER &soldier, int x, int y) {
                     1, x, y);
 }
 
-// A slanted ray that no shadow covers, u cells ahead on its side and b across: only its first
-// step (squeezing between cells of its own ring, whose enemies may have been seen a moment ago)
-// and its arrival remain.
+// A slanted ray that no shadow covers, u cells ahead on its side and b across, that arrives near
+// the edge of his side: 2|b| >= u. (One well inside it arrives passing the cell beside him
+// across 0, and the ring reads that at once.) Only its first step (squeezing between cells of
+// its own ring, whose enemies may have been seen a moment ago) and its arrival remain.
 inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, int u, int b) {
     const bool long_x = side < 2;
     const int ahead = side % 2 == 0 ? 1 : -1;
-    const int twice_b = 2 * std::abs(b);
-    if (twice_b >= u) {
-        bool corner_near = long_x ? may_block(x - ahead, y) : may_block(x, y - ahead);
-        bool corner_beside = long_x ? may_block(x, y - 1) || may_block(x, y + 1)
-                                    : may_block(x - 1, y) || may_block(x + 1, y);
-        if (corner_near && corner_beside &&
-            ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
-            return 0;
-        if (twice_b == u) {
-            // Half-way across at arrival: the float walk decides which cell lies beside him.
-            RAY walked = ray_from(soldier, x, y);
-            int px, py;
-            centre_cell(walked, u - 1, px, py);
-            return ray_step_state(walked, u, px, py, INDEXED_STATE());
-        }
-        return ring_work.arrives[side][b > 0 ? 2 : 0];
+    bool corner_near = long_x ? may_block(x - ahead, y) : may_block(x, y - ahead);
+    bool corner_beside = long_x ? may_block(x, y - 1) || may_block(x, y + 1)
+                                : may_block(x - 1, y) || may_block(x + 1, y);
+    if (corner_near && corner_beside &&
+        ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
+        return 0;
+    if (2 * std::abs(b) == u) {
+        // Half-way across at arrival: the float walk decides which cell lies beside him.
+        RAY walked = ray_from(soldier, x, y);
+        int px, py;
+        centre_cell(walked, u - 1, px, py);
+        return ray_step_state(walked, u, px, py, INDEXED_STATE());
     }
-    return ring_work.arrives[side][1];
+    return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
 // What a cell he sees at (px, py) from him holds: graded when it lies in his cone.
@@ -770,8 +767,8 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 }
 
 // The same for a cell of ring d, on the given side of him and b cells across, that no shadow
-// covers wholly, when its ray arrives near the edge of his side or lies on the end of a shadow
-// (or the list of shadows is full).
+// covers wholly, when its ray lies on the end of a shadow (or the list of shadows is full) or
+// else arrives near the edge of his side.
 int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
     const SHADOW_SIDE &shadows = shadow_sides[side];
     if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
