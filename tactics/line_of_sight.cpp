@@ -459,8 +459,8 @@ struct SHADOW_SIDE {
 
 SHADOW_SIDE shadow_sides[SIDES];
 
-// The side's intervals hold [low, high]: the interval at the hint holds it. The cheap question
-// settles most obstacles, whose shadows fall in those of the obstacles beside them.
+// The interval at the hint holds [low, high], and so the side's shadows already do. The cheap
+// question settles most obstacles, whose shadows fall in those of the obstacles beside them.
 inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     return side.hint < side.count && !slope_less(low, side.shadows[side.hint].low) &&
            !slope_less(side.shadows[side.hint].high, high);
