@@ -1128,14 +1128,21 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 #define AS_WIDE_AS_THE_PROCESSOR
 #endif
 
-// How many cells of the grid differ from a fresh grid.
+// How many cells of the grid differ from a fresh grid. Counted (the vectors count with less
+// work than the differences) a cell a byte lane, in blocks whose count fits in a byte.
 AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    // Counted, as the vectors count with less work than the differences, in 16 bits (a grid
-    // has fewer cells than that holds) so that the vectors stay wide.
-    static_assert(MAP_CELLS <= UINT16_MAX, "the count of a grid's cells fits in 16 bits");
-    uint16_t same = 0;
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        same += grid[cell] == sight_index.fresh_grid[cell];
+    constexpr int BLOCK = 224; // 7 times the widest vector used, under 256
+    constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
+    const VISION_CELL *fresh = sight_index.fresh_grid;
+    int same = 0;
+    for (int start = 0; start < WHOLE_BLOCKS; start += BLOCK) {
+        uint8_t block_same = 0;
+        for (int i = 0; i < BLOCK; ++i)
+            block_same += grid[start + i] == fresh[start + i];
+        same += block_same;
+    }
+    for (int cell = WHOLE_BLOCKS; cell < MAP_CELLS; ++cell)
+        same += grid[cell] == fresh[cell];
     return MAP_CELLS - same;
 }
 
