@@ -198,12 +198,17 @@ void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
     values(w, m.awards, 0, 1);
 }
 
+// The soldier of `slot` after his comment; the first slot opens the section.
+void walk_soldier_slot(SAVED_WALK &w, SAVED_MISSION &s, int slot) {
+    if (slot == 0)
+        comment(w, "// Marines");
+    numbered_comment(w, "// Marine ", slot);
+    walk_soldier(w, s.soldiers[slot]);
+}
+
 void walk_soldiers(SAVED_WALK &w, SAVED_MISSION &s) {
-    comment(w, "// Marines");
-    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
-        numbered_comment(w, "// Marine ", slot);
-        walk_soldier(w, s.soldiers[slot]);
-    }
+    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+        walk_soldier_slot(w, s, slot);
 }
 
 void walk_board(SAVED_WALK &w, SAVED_MISSION &s) {
@@ -527,7 +532,7 @@ void write_tail(SAVED_WALK &w) {
     put_text(w, ".");
 }
 
-// Every piece of the text up to the check value, brought up to date with the record, in order.
+// A piece of the text where it is kept, and its length.
 struct TEXT_PART {
     const char *text;
     size_t length;
@@ -535,6 +540,8 @@ struct TEXT_PART {
 
 constexpr int TEXT_PARTS = 8 + SQUAD_SIZE + MAP_SIZE;
 
+// Every piece of the text up to the check value, brought up to date with the record, in order;
+// their parts of the sum are added to it.
 int keep_text_parts(SAVED_MISSION &s, int comments, TEXT_PART (&parts)[TEXT_PARTS]) {
     int count = 0;
     auto add = [&](const KEPT_PIECE &piece) {
@@ -546,12 +553,7 @@ int keep_text_parts(SAVED_MISSION &s, int comments, TEXT_PART (&parts)[TEXT_PART
     add(kept_head);
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         keep_piece(kept_soldiers[slot], &s.soldiers[slot], sizeof(SAVED_SOLDIER), comments,
-                   [&](SAVED_WALK &w) {
-                       if (slot == 0)
-                           comment(w, "// Marines");
-                       numbered_comment(w, "// Marine ", slot);
-                       walk_soldier(w, s.soldiers[slot]);
-                   });
+                   [&](SAVED_WALK &w) { walk_soldier_slot(w, s, slot); });
         add(kept_soldiers[slot]);
     }
     keep_piece(kept_board, &s.door_count, span(&s.door_count, s.marker_states + s.marker_count),

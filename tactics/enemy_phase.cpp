@@ -80,9 +80,10 @@ bool any_enemy_left() {
     return false;
 }
 
-// Step 2: what the squad watches draws the enemy's attention: each cell that is not void by the
-// best sight of it that get_squad_visibility tells of a soldier on the map (an overwatch cell as
-// a cone cell while he is not on overwatch), read here straight from the grids.
+// Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
+// the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
+// overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
+// the soldiers' grids in one sweep.
 void raise_noise() {
     static int seen[MAP_CELLS];
     std::fill(std::begin(seen), std::end(seen), 0);

@@ -141,7 +141,9 @@ void capture_soldiers(SAVED_MISSION &s) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &live = current_soldier(slot);
         SAVED_SOLDIER &saved = s.soldiers[slot];
-        saved = SAVED_SOLDIER{}; // a status the file does not know still writes every field
+        // What is not captured below reads 0, as in a fresh record: a status the file does not
+        // know still writes every field.
+        saved = SAVED_SOLDIER{};
         saved.status = live.status;
         if (live.status == SOLDIER_DEAD)
             save_fields(dead_soldier_fields, saved, live);

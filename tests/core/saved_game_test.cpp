@@ -263,44 +263,9 @@ void fill_record(SAVED_MISSION &s, DRAW &d) {
     }
 }
 
-} // namespace
-
-TEST(SavedMissionText, IsTheTextOfThePlainWriter) {
-    static SAVED_MISSION s, before;
-    std::string text; // written over and over, as the game does
-    DRAW d{20261219u};
-    for (int round = 0; round < 40; round++) {
-        if (round < 2)
-            s = SAVED_MISSION{}; // nothing in any table, every row unexplored
-        else
-            fill_record(s, d);
-        int comments = round % 2;
-        before = s;
-        write_saved_mission(s, comments, text);
-        // Writing leaves the record alone, even an enemy's target the reader would refuse.
-        ASSERT_EQ(memcmp(&s, &before, sizeof s), 0) << round;
-        int32_t sum = value_sum;
-        std::string expected = plain_text(s, comments);
-        ASSERT_GT(text.size(), expected.size()) << round;
-        size_t same = 0;
-        while (same < expected.size() && text[same] == expected[same])
-            same++;
-        ASSERT_EQ(same, expected.size()) << round << ": " << text.substr(same, 40);
-        ASSERT_EQ(sum, value_sum) << round;
-        // The two fillers come from their own generator; then the end mark.
-        std::string rest = text.substr(expected.size());
-        int fillers[2];
-        char end[3] = {};
-        ASSERT_EQ(sscanf(rest.c_str(), "%d\n%d\n%2s", &fillers[0], &fillers[1], end), 3) << rest;
-        EXPECT_EQ(rest, std::to_string(fillers[0]) + "\n" + std::to_string(fillers[1]) + "\n.\n");
-        EXPECT_EQ(write_saved_mission(s, comments).substr(0, expected.size()), expected);
-    }
-}
-
-namespace {
-
 // What is wrong with `text` as the file of `s`: "" when it is the plain writer's text up to the
-// check value, with the same sum, followed by two fillers and the end mark.
+// check value, with the same sum, followed by two fillers (they come from their own generator) and
+// the end mark.
 std::string text_fault(const SAVED_MISSION &s, int comments, const std::string &text) {
     int32_t sum = value_sum;
     std::string expected = plain_text(s, comments);
@@ -319,6 +284,29 @@ std::string text_fault(const SAVED_MISSION &s, int comments, const std::string &
         return "tail " + rest;
     return "";
 }
+
+} // namespace
+
+TEST(SavedMissionText, IsTheTextOfThePlainWriter) {
+    static SAVED_MISSION s, before;
+    std::string text; // written over and over, as the game does
+    DRAW d{20261219u};
+    for (int round = 0; round < 40; round++) {
+        if (round < 2)
+            s = SAVED_MISSION{}; // nothing in any table, every row unexplored
+        else
+            fill_record(s, d);
+        int comments = round % 2;
+        before = s;
+        write_saved_mission(s, comments, text);
+        // Writing leaves the record alone, even an enemy's target the reader would refuse.
+        ASSERT_EQ(memcmp(&s, &before, sizeof s), 0) << round;
+        ASSERT_EQ(text_fault(s, comments, text), "") << round;
+        EXPECT_EQ(text_fault(s, comments, write_saved_mission(s, comments)), "") << round;
+    }
+}
+
+namespace {
 
 // The counts back within their tables after a value of the record changed anywhere.
 void keep_counts_within_tables(SAVED_MISSION &s, DRAW &d) {
@@ -378,5 +366,30 @@ TEST(SavedMissionText, FollowsEveryChangeOfTheRecord) {
             comments = 1 - comments;
         write_saved_mission(s, comments, text);
         ASSERT_EQ(text_fault(s, comments, text), "") << "step " << step;
+    }
+}
+
+// A count below zero (no entry of its table written) gives the plain writer's text too, and the
+// texts written before and after it, of records within their tables, stay whole.
+TEST(SavedMissionText, ACountBelowZeroIsWrittenAsItStands) {
+    static SAVED_MISSION s;
+    std::string text;
+    DRAW d{1912u};
+    int *counts[] = {&s.hub_count,  &s.door_count,   &s.decal_count, &s.flame_count,
+                     &s.soot_count, &s.marker_count, &s.enemy_count, &s.spawn_count,
+                     &s.item_count, &s.light_count};
+    for (int round = 0; round < 30; round++) {
+        fill_record(s, d);
+        int comments = round % 2;
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round;
+        int &count = *counts[round % 10];
+        const int kept = count;
+        count = -1 - d.below(3);
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round << " count " << round % 10;
+        count = kept;
+        write_saved_mission(s, comments, text);
+        ASSERT_EQ(text_fault(s, comments, text), "") << round;
     }
 }

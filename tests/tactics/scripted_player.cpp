@@ -80,13 +80,13 @@ void measure_goal_distances() {
     static int cells[MAP_CELLS];
     const int count = find_goal_cells(cells);
     const MISSION &mission = current_mission_record();
-    if (count == goal_count && std::memcmp(cells, goal_cells, sizeof(int) * count) == 0 &&
-        std::memcmp(measured_logic, mission.logic, sizeof measured_logic) == 0)
+    const bool same_map = open_cells_measured &&
+                          std::memcmp(measured_logic, mission.logic, sizeof measured_logic) == 0;
+    if (same_map && count == goal_count && std::memcmp(cells, goal_cells, sizeof(int) * count) == 0)
         return;
     goal_count = count;
     std::memcpy(goal_cells, cells, sizeof(int) * count);
-    if (!open_cells_measured ||
-        std::memcmp(measured_logic, mission.logic, sizeof measured_logic) != 0) {
+    if (!same_map) {
         open_cells_measured = true;
         std::memcpy(measured_logic, mission.logic, sizeof measured_logic);
         for (int x = 0; x < MAP_SIZE; ++x)
