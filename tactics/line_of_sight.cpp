@@ -46,15 +46,9 @@ struct SIGHT_INDEX {
     uint8_t obstacle[MAP_CELLS];
     // The same with a border of free cells around the map, at (x + 1) * PADDED + y + 1.
     uint8_t padded_obstacle[(MAP_SIZE + 2) * (MAP_SIZE + 2)];
-    // Void or tunnel cells whose eight neighbours are all void or tunnel on the map. Such a
-    // wall casts nothing of its own: a ray that samples it samples, nearer its start, a wall
-    // at the void's edge, whose shadow and corners settle it. (The soldier's own cell may be
-    // void in the logic grid but never is for him; it only neighbours ring 1, which is cast
-    // whole.)
-    uint8_t inside_void[MAP_CELLS];
     // Down each column x, at x * SKIP_STRIDE + y for y in 0..MAP_SIZE: the first y' >= y whose
-    // cell is not inside the void (MAP_SIZE when none). Along each row y the same by x, at
-    // y * SKIP_STRIDE + x.
+    // cell is not inside the void (see find_inside_void; MAP_SIZE when none). Along each row y
+    // the same by x, at y * SKIP_STRIDE + x.
     uint8_t next_in_column[MAP_SIZE * (MAP_SIZE + 1)], next_in_row[MAP_SIZE * (MAP_SIZE + 1)];
     // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
     // the other soldiers).
@@ -82,8 +76,8 @@ int indexed_logic[LOGIC_SPAN];
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
-// How far from where soldiers and aliens stand a trace looks for the cells they may come or go
-// on without changing it: one who walks farther has it traced again.
+// How far from where the soldiers stand a trace looks for the cells they may come or go on
+// without changing it: one who walks farther may have it traced again.
 constexpr int NEAR_WALKER = 3;
 
 // Doors, items, enemies and soldiers stand on at most this many cells.
@@ -105,8 +99,8 @@ struct RECORD_CELLS {
     STATE_CHANGE changes[2 * MAX_RECORD_CELLS];
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
-    // The cells a soldier or an alien may reach while a trace of this pass is kept (see
-    // settle_shadowed_cell).
+    // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
+    // of where each stands (see settle_shadowed_cell).
     uint32_t near_walker[MAP_CELLS];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
@@ -118,8 +112,14 @@ struct RECORD_CELLS {
 
 RECORD_CELLS record_cells;
 
+// The cells inside the void: void or tunnel cells whose eight neighbours are all void or tunnel
+// on the map. Such a wall casts nothing of its own: a ray that samples it samples, nearer its
+// start, a wall at the void's edge, whose shadow and corners settle it. (The soldier's own cell
+// may be void in the logic grid but never is for him; it only neighbours ring 1, which is cast
+// whole.) The rings skip them by the index's runs.
 void find_inside_void() {
     static uint8_t padded_void[PADDED * PADDED]; // the border stays 0: off the map is not void
+    static uint8_t inside_void[MAP_CELLS];
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
             padded_void[(x + 1) * PADDED + y + 1] =
@@ -128,9 +128,9 @@ void find_inside_void() {
         const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
                       *east = here + PADDED;
         for (int y = 0; y < MAP_SIZE; ++y)
-            sight_index.inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] &
-                                                        here[y] & here[y + 1] & here[y + 2] &
-                                                        east[y] & east[y + 1] & east[y + 2];
+            inside_void[x * MAP_SIZE + y] = west[y] & west[y + 1] & west[y + 2] & here[y] &
+                                            here[y + 1] & here[y + 2] & east[y] & east[y + 1] &
+                                            east[y + 2];
     }
     SIGHT_INDEX &index = sight_index;
     for (int line = 0; line < MAP_SIZE; ++line) {
@@ -138,8 +138,8 @@ void find_inside_void() {
         uint8_t *row = &index.next_in_row[line * SKIP_STRIDE];
         column[MAP_SIZE] = row[MAP_SIZE] = uint8_t(MAP_SIZE);
         for (int at = MAP_SIZE - 1; at >= 0; --at) {
-            column[at] = index.inside_void[line * MAP_SIZE + at] ? column[at + 1] : uint8_t(at);
-            row[at] = index.inside_void[at * MAP_SIZE + line] ? row[at + 1] : uint8_t(at);
+            column[at] = inside_void[line * MAP_SIZE + at] ? column[at + 1] : uint8_t(at);
+            row[at] = inside_void[at * MAP_SIZE + line] ? row[at + 1] : uint8_t(at);
         }
     }
 }
@@ -478,8 +478,7 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
             first = middle + 1;
     }
     side.hint = first;
-    if (first < side.count && !slope_less(low, side.shadows[first].low) &&
-        !slope_less(side.shadows[first].high, high))
+    if (hint_holds(side, low, high))
         return; // already in its shadow
     int last = first;
     while (last < side.count && slope_less(side.shadows[last].low, high))
@@ -701,8 +700,13 @@ inline int cone_grade(int px, int py) {
     return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
 }
 
-// A cell d ahead on a side and b across, whose ray lies in the shadow: whether anything that
-// blocks there (a squad mate, an alien, a door) could change anything of his sight. The rays that
+// A soldier may step to the cell while a trace of this pass is kept.
+inline bool near_walker_cell(int cell) {
+    return record_cells.near_walker[cell] == record_cells.stamp;
+}
+
+// A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
+// that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
 // read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
 // in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
 // so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
@@ -710,12 +714,8 @@ inline int cone_grade(int px, int py) {
 // obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
 // there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
 // of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Asked only of the cells near soldiers and aliens, so
-// the trace's own path stays short.
-inline bool near_walker_cell(int cell) {
-    return record_cells.near_walker[cell] == record_cells.stamp;
-}
-
+// him are read at arrival and never settled. Asked only of the cells near the soldiers
+// (near_walker_cell), so the trace's own path stays short.
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
@@ -764,23 +764,24 @@ inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) 
     }
 }
 
-// Whether he sees a cell of ring d, on the given side of him and b cells across, that lets sight
-// through and that no shadow covers wholly, when its ray arrives near the edge of his side or
-// lies on the end of a shadow (or the list of shadows is full).
-int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
-    const SHADOW_SIDE &shadows = shadow_sides[side];
-    if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
-        return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
-    return trace_unshaded_ray(soldier, x, y, side, d, b);
-}
-
-// The same for a ray walked step by step: in ring 1, or without the shortcuts.
+// Whether he sees a cell of the ring that lets sight through, its ray walked step by step: in
+// ring 1, without the shortcuts, or on the end of a shadow.
 int sees_by_walking(const SOLDIER &soldier, int x, int y) {
     return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
 }
 
+// The same for a cell of ring d, on the given side of him and b cells across, that no shadow
+// covers wholly, when its ray arrives near the edge of his side or lies on the end of a shadow
+// (or the list of shadows is full).
+int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
+    const SHADOW_SIDE &shadows = shadow_sides[side];
+    if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
+        return sees_by_walking(soldier, x, y);
+    return trace_unshaded_ray(soldier, x, y, side, d, b);
+}
+
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
-// WALK: its ray is walked step by step. Else most cells are settled at once: his grid's 0
+// WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
 inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
@@ -1048,8 +1049,7 @@ struct TRACE_RECORD {
     int valid;
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
-    int reach;   // the last ring traced
-    int stopped; // he saw nothing in it, and so the trace stopped there
+    int reach; // the last ring traced
     // The enemy cells within reach and whether a squad mate saw each when he was traced.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -1058,7 +1058,8 @@ struct TRACE_RECORD {
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
     VISION_CELL seen_values[MAP_CELLS];
-    // The cells where a squad mate may come or go without changing his trace.
+    // The cells where anything that blocks may come or go without changing his trace (see
+    // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
 };
 
@@ -1067,6 +1068,12 @@ uint32_t pass_number = 0;
 
 inline bool is_settled(const TRACE_RECORD &record, int cell) {
     return (record.settled[cell >> 6] >> (cell & 63)) & 1;
+}
+
+// He saw nothing in the last ring traced, and so the trace stopped there (short of the last
+// ring of the map).
+inline bool stopped_at_reach(const TRACE_RECORD &record) {
+    return record.reach < MAP_SIZE - 1;
 }
 
 // The ring of the cell around him.
@@ -1185,7 +1192,8 @@ bool trace_still_holds(int slot) {
         // squad mates on a cell whose wall stays as it was.
         const bool only_more = (change.before & ~change.now & (blocking | STATE_ENEMY)) == 0;
         if (is_settled(record, change.cell) ||
-            (only_more && record.stopped && ring_of(record, change.cell) == record.reach) ||
+            (only_more && stopped_at_reach(record) &&
+             ring_of(record, change.cell) == record.reach) ||
             ((changed & ~STATE_SOLDIERS) == 0 &&
              ((change.before & blocking) != 0) == ((change.now & blocking) != 0))) {
             mates_moved = mates_moved || (changed & STATE_SOLDIERS) != 0;
@@ -1217,7 +1225,6 @@ void keep_trace(int slot, int last_ring) {
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
     record.reach = last_ring;
-    record.stopped = last_ring < MAP_SIZE - 1;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)

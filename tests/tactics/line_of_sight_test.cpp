@@ -352,37 +352,52 @@ void load_random_board(unsigned seed, int size, int one_in) {
     }
 }
 
+struct SQUAD_GRIDS {
+    int vision[SQUAD_SIZE][MAP_CELLS];
+    int explored[MAP_CELLS];
+};
+
+void save_grids(SQUAD_GRIDS &grids) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(current_soldier(slot).vision, MAP_CELLS, grids.vision[slot]);
+    std::copy_n(explored_cells, MAP_CELLS, grids.explored);
+}
+
+void restore_grids(const SQUAD_GRIDS &grids) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        std::copy_n(grids.vision[slot], MAP_CELLS, current_soldier(slot).vision);
+    std::copy_n(grids.explored, MAP_CELLS, explored_cells);
+}
+
+// The squad's grids and the explored cells are the saved ones.
+void expect_grids(const SQUAD_GRIDS &grids) {
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
+        EXPECT_TRUE(std::equal(grids.vision[slot], grids.vision[slot] + MAP_CELLS,
+                               current_soldier(slot).vision))
+            << "soldier " << slot;
+    EXPECT_TRUE(std::equal(grids.explored, grids.explored + MAP_CELLS, explored_cells));
+}
+
 // Runs a pass on the board from the grids a first pass left, with the shortcuts and walking
 // every ray on the index, and expects the grids and explored cells of plain_squad_los.
 void expect_pass_gives_the_plain_grids() {
     // A pass reads the grids of the previous one (enemies that later soldiers saw), so
     // every run starts from the same grids.
     update_squad_los();
-    static int before[SQUAD_SIZE][MAP_CELLS], plain[SQUAD_SIZE][MAP_CELLS];
-    static int explored_before[MAP_CELLS], explored_plain[MAP_CELLS];
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-    std::copy_n(explored_cells, MAP_CELLS, explored_before);
+    static SQUAD_GRIDS before, plain;
+    save_grids(before);
     // Move one soldier so that the next pass has something new to find.
     set_logic_cell(current_mission_record(), 1, 1, LOGIC_NORMAL);
     current_soldier(0).x = current_soldier(0).y = 1;
     plain_squad_los();
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        std::copy_n(current_soldier(slot).vision, MAP_CELLS, plain[slot]);
-    std::copy_n(explored_cells, MAP_CELLS, explored_plain);
+    save_grids(plain);
     for (int shortcut : {1, 0}) {
         SCOPED_TRACE(shortcut ? "with the shortcuts" : "walking every ray on the index");
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-        std::copy_n(explored_before, MAP_CELLS, explored_cells);
+        restore_grids(before);
         los_shortcuts = shortcut;
         update_squad_los();
         los_shortcuts = 1;
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-            EXPECT_TRUE(
-                std::equal(plain[slot], plain[slot] + MAP_CELLS, current_soldier(slot).vision))
-                << "soldier " << slot;
-        EXPECT_TRUE(std::equal(explored_plain, explored_plain + MAP_CELLS, explored_cells));
+        expect_grids(plain);
     }
 }
 
@@ -422,26 +437,15 @@ TEST(LineOfSight, PassGivesThePlainGridsAroundBlocksOfVoid) {
 // test above ties to the board), from the same grids of a previous pass.
 void expect_shortcuts_give_the_walked_grids() {
     update_squad_los();
-    static int before[SQUAD_SIZE][MAP_CELLS], walked[SQUAD_SIZE][MAP_CELLS];
-    static int explored_before[MAP_CELLS], explored_walked[MAP_CELLS];
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        std::copy_n(current_soldier(slot).vision, MAP_CELLS, before[slot]);
-    std::copy_n(explored_cells, MAP_CELLS, explored_before);
+    static SQUAD_GRIDS before, walked;
+    save_grids(before);
     los_shortcuts = 0;
     update_squad_los();
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-        std::copy_n(current_soldier(slot).vision, MAP_CELLS, walked[slot]);
-        std::copy_n(before[slot], MAP_CELLS, current_soldier(slot).vision);
-    }
-    std::copy_n(explored_cells, MAP_CELLS, explored_walked);
-    std::copy_n(explored_before, MAP_CELLS, explored_cells);
+    save_grids(walked);
+    restore_grids(before);
     los_shortcuts = 1;
     update_squad_los();
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        EXPECT_TRUE(
-            std::equal(walked[slot], walked[slot] + MAP_CELLS, current_soldier(slot).vision))
-            << "soldier " << slot;
-    EXPECT_TRUE(std::equal(explored_walked, explored_walked + MAP_CELLS, explored_cells));
+    expect_grids(walked);
 }
 
 // On the full map the shortcuts (the shadows of obstacles and of corner pairs, the straight
@@ -570,23 +574,6 @@ void change_something(int size) {
     }
 }
 
-struct SQUAD_GRIDS {
-    int vision[SQUAD_SIZE][MAP_CELLS];
-    int explored[MAP_CELLS];
-};
-
-void save_grids(SQUAD_GRIDS &grids) {
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        std::copy_n(current_soldier(slot).vision, MAP_CELLS, grids.vision[slot]);
-    std::copy_n(explored_cells, MAP_CELLS, grids.explored);
-}
-
-void restore_grids(const SQUAD_GRIDS &grids) {
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        std::copy_n(grids.vision[slot], MAP_CELLS, current_soldier(slot).vision);
-    std::copy_n(grids.explored, MAP_CELLS, explored_cells);
-}
-
 // Runs a pass that keeps what it may, then the same pass from the same grids tracing everyone
 // afresh (with the shortcuts too unless `shortcuts_afresh`), expects the same grids and
 // explored cells, and leaves those of the first. The soldiers the first pass kept (and of
@@ -605,11 +592,7 @@ int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh, int *kept_past_mat
     const int uncovered_afresh = update_squad_los();
     los_reuse_traces = los_shortcuts = 1;
     EXPECT_EQ(uncovered, uncovered_afresh);
-    for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        EXPECT_TRUE(std::equal(got.vision[slot], got.vision[slot] + MAP_CELLS,
-                               current_soldier(slot).vision))
-            << "soldier " << slot;
-    EXPECT_TRUE(std::equal(got.explored, got.explored + MAP_CELLS, explored_cells));
+    expect_grids(got);
     restore_grids(got); // the grids as the pass that keeps left them
     return kept;
 }
