@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct BITMAP;
@@ -93,7 +94,8 @@ constexpr int DEFENCE_CF = 2;
 constexpr int DEFENCE_SS = 3; // goes with the hammer
 constexpr int DEFENCE_COUNT = 4;
 
-// SOLDIER.vision
+// SOLDIER.vision: one byte a cell, as a pass reads and resets whole grids.
+using VISION_CELL = int8_t;
 constexpr int VISION_BLOCKED = 0;
 constexpr int VISION_UNSEEN = -1;
 constexpr int VISION_SEEN = 1;
@@ -199,7 +201,7 @@ struct SOLDIER {
     int fired_on_overwatch;
     int sustained_fire; // 0..2
     int last_target_x, last_target_y;
-    int vision[MAP_CELLS];                 // x * 100 + y, VISION_ values
+    VISION_CELL vision[MAP_CELLS];         // x * 100 + y, VISION_ values
     int show_los, show_lof, show_ow_range; // -1 when the overlay is not available
     int casualty_free_missions;
     int mission_kills;

@@ -40,7 +40,7 @@ struct SIGHT_INDEX {
     uint32_t state[MAP_CELLS];
     // A soldier's grid before any ray: 0 void or tunnel, else -1 (in bytes: a pass reads it for
     // every grid it keeps or resets).
-    int8_t fresh_grid[MAP_CELLS];
+    VISION_CELL fresh_grid[MAP_CELLS];
     // Any cell but a soldier's own: OBSTACLE_WALL when it blocks him whatever the squad sees,
     // OBSTACLE_ENEMY when an enemy stands there.
     uint8_t obstacle[MAP_CELLS];
@@ -52,7 +52,7 @@ struct SIGHT_INDEX {
     uint8_t next_in_column[MAP_SIZE * (MAP_SIZE + 1)], next_in_row[MAP_SIZE * (MAP_SIZE + 1)];
     // The soldier being traced: his grid, and the STATE_ bits that block him (doors, items and
     // the other soldiers).
-    const int *vision;
+    const VISION_CELL *vision;
     uint32_t blocking;
 };
 
@@ -166,7 +166,7 @@ int index_logic_walls() {
             int logic = mission.logic[x * LOGIC_STRIDE + y];
             logic_wall[cell] = logic == LOGIC_VOID || logic == LOGIC_TUNNEL;
             sight_index.fresh_grid[cell] =
-                int8_t(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
+                VISION_CELL(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
         }
     find_inside_void();
     walls_built = 1;
@@ -752,7 +752,8 @@ struct RING_COUNTS {
 
 inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
-    soldier.vision[cell] = counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN;
+    soldier.vision[cell] =
+        VISION_CELL(counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN);
     ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
@@ -999,7 +1000,7 @@ void ungrade_closed_doors(SOLDIER &soldier) {
     for (const DOOR &door : mission.doors) {
         if (door.kind == -1 || door.state != DOOR_CLOSED || !is_on_map(door.x, door.y))
             continue;
-        int &value = soldier.vision[door.x * MAP_SIZE + door.y];
+        VISION_CELL &value = soldier.vision[door.x * MAP_SIZE + door.y];
         if (value == VISION_IN_CONE)
             value = VISION_SEEN;
     }
@@ -1053,7 +1054,7 @@ struct TRACE_RECORD {
     // The cells of his grid that are not as in a fresh grid, and their values.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
-    int8_t seen_values[MAP_CELLS];
+    VISION_CELL seen_values[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
@@ -1131,16 +1132,26 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 #define AS_WIDE_AS_THE_PROCESSOR
 #endif
 
-// How many cells of the grid differ from a fresh grid.
-AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const int *grid) {
-    int same = 0; // counted, as the vectors count with less work than the differences
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        same += grid[cell] == int(sight_index.fresh_grid[cell]);
+// How many cells of the grid differ from a fresh grid. Counted (the vectors count with less
+// work than the differences) a cell a byte lane, in blocks whose count fits in a byte.
+AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
+    constexpr int BLOCK = 224; // 7 times the widest vector used, under 256
+    constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
+    const VISION_CELL *fresh = sight_index.fresh_grid;
+    int same = 0;
+    for (int start = 0; start < WHOLE_BLOCKS; start += BLOCK) {
+        uint8_t block_same = 0;
+        for (int i = 0; i < BLOCK; ++i)
+            block_same += grid[start + i] == fresh[start + i];
+        same += block_same;
+    }
+    for (int cell = WHOLE_BLOCKS; cell < MAP_CELLS; ++cell)
+        same += grid[cell] == fresh[cell];
     return MAP_CELLS - same;
 }
 
 // The grid as before any ray.
-AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(int *grid) {
+AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
     for (int cell = 0; cell < MAP_CELLS; ++cell)
         grid[cell] = sight_index.fresh_grid[cell];
 }
@@ -1214,7 +1225,7 @@ void keep_trace(int slot, int last_ring) {
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
     for (int i = 0; i < record.seen_count; ++i)
-        record.seen_values[i] = int8_t(soldier.vision[record.seen_cells[i]]);
+        record.seen_values[i] = soldier.vision[record.seen_cells[i]];
     record.pass = pass_number;
     record.valid = 1;
 }
@@ -1333,9 +1344,9 @@ void grade_vision_cone(int slot) {
             if (!is_on_map(x, y))
                 continue;
             row_on_map = 1;
-            int &value = soldier.vision[x * MAP_SIZE + y];
+            VISION_CELL &value = soldier.vision[x * MAP_SIZE + y];
             if (value == VISION_SEEN)
-                value = cone_value(soldier, r);
+                value = VISION_CELL(cone_value(soldier, r));
         }
         if (!row_on_map)
             break; // the row lies past the map's edge, and so do all after it

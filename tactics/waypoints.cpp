@@ -1092,7 +1092,7 @@ static void measure_hub_exposure() {
             HUB &hub = hubs[h];
             if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
                 continue;
-            int seen = std::max(soldier.vision[hub.x * MAP_SIZE + hub.y], 0);
+            int seen = std::max(int(soldier.vision[hub.x * MAP_SIZE + hub.y]), 0);
             if (seen == VISION_OVERWATCH && soldier.overwatch == 0)
                 seen = VISION_IN_CONE;
             hub.exposure += seen;

@@ -364,7 +364,7 @@ void build_random_board(unsigned seed, bool to_the_edges) {
             soldier.defence = draw(3);
             soldier.overwatch = draw(2);
             soldier.ammo = draw(20);
-            for (int &cell : soldier.vision)
+            for (VISION_CELL &cell : soldier.vision)
                 cell = 0;
             for (int c = 0; c < 300; c++)
                 soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);

@@ -27,7 +27,7 @@ void start_board() {
 
 SOLDIER &unseen_soldier(int slot, int x, int y) {
     SOLDIER &soldier = fixture_soldier(slot, x, y);
-    for (int &cell : soldier.vision)
+    for (VISION_CELL &cell : soldier.vision)
         cell = 0;
     soldier.weapon = WEAPON_BOLTER;
     soldier.defence = DEFENCE_PG;

@@ -166,7 +166,7 @@ TEST(Waypoints, DynamicHubsCarryTheirWeightsAndExposure) {
     fixture_item(ITEM_FLAME, 25, 5);
     fixture_item(4, 28, 8);
     SOLDIER &soldier = fixture_soldier(0, 1, 9);
-    for (int &cell : soldier.vision)
+    for (VISION_CELL &cell : soldier.vision)
         cell = 0;
     soldier.vision[25 * MAP_SIZE + 5] = VISION_OVERWATCH;
     soldier.overwatch = 1;
@@ -217,7 +217,7 @@ TEST(Waypoints, DynamicHubsCarryTheirWeightsAndExposure) {
     fixture_mission().unlimited_flames = 0;
     soldier.overwatch = 0;
     SOLDIER &second = fixture_soldier(1, 2, 9);
-    for (int &cell : second.vision)
+    for (VISION_CELL &cell : second.vision)
         cell = 0;
     second.vision[25 * MAP_SIZE + 5] = 1;
     fixture_soldier(2, 3, 9).vision[25 * MAP_SIZE + 5] = VISION_OVERWATCH;
