@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -322,7 +323,7 @@ constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
-static int search_best[MAX_HUBS];
+static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENTRY_END_HUB
 static bool edges_ready = false;
 static unsigned edges_generation = 0; // counts the builds of the tables
 static bool tables_held = false;      // hold_search_tables: the network stays as it is
@@ -720,6 +721,92 @@ static bool improves(int best, int cost) {
     return unsigned(best) > unsigned(cost);
 }
 
+// An entry point's search runs on a table of its own, made once for each build of the tables:
+// per hub its links in the order they are tried, each with what the search asks of the hub it
+// leads to, then an end link to a slot whose cost every path improves on. So the loop asks
+// whether it is at the end only of the links that pass on the cost, which few do. It serves
+// while no link costs less than nothing and every link fits in the tables.
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2;
+constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
+struct ENTRY_STEP {
+    unsigned short to;
+    unsigned char distance, kind; // a link at least as long as the depth limit stays one
+    int cost;
+};
+static ENTRY_STEP entry_steps[MAX_SEARCH_EDGES + MAX_HUBS];
+static int entry_steps_start[MAX_HUBS];
+static unsigned entry_steps_generation = 0;
+static bool entry_steps_usable = false;
+
+static unsigned char entry_kind(int h) {
+    if (search_kind[h] & SEARCH_SHUT)
+        return ENTRY_SHUT;
+    return search_kind[h] & SEARCH_TARGET ? ENTRY_TARGET : ENTRY_GOES_ON;
+}
+
+static void make_entry_steps() {
+    entry_steps_generation = edges_generation;
+    entry_steps_usable = true;
+    search_best[ENTRY_END_HUB] = -1;
+    int count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        entry_steps_start[h] = count;
+        entry_steps_usable = entry_steps_usable && !edges_overflow[h];
+        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+            const SEARCH_EDGE &edge = search_edges[k];
+            entry_steps_usable = entry_steps_usable && edge.entry_cost >= 0;
+            entry_steps[count++] = {(unsigned short)edge.to,
+                                    (unsigned char)std::min(edge.distance, 255),
+                                    entry_kind(edge.to), edge.entry_cost};
+        }
+        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_GOES_ON, 0};
+    }
+}
+
+// A visit of hub h, which the search goes on from, on a path within the depth limit and cheaper
+// than any that reached h before. A hub that the search does not go on from takes its cost here
+// (and a target is reached) without a visit of its own.
+static void visit_entry_hub(int h, int cost, int depth) {
+    search_best[h] = cost;
+    for (const ENTRY_STEP *step = entry_steps + entry_steps_start[h];; step++) {
+        int next_cost = cost + step->cost;
+        if (!improves(search_best[step->to], next_cost))
+            continue;
+        if (step->to == ENTRY_END_HUB)
+            return;
+        int next_depth = depth + step->distance;
+        if (next_depth >= SEARCH_DEPTH_LIMIT)
+            continue;
+        if (step->kind == ENTRY_GOES_ON)
+            visit_entry_hub(step->to, next_cost, next_depth);
+        else {
+            search_best[step->to] = next_cost;
+            if (step->kind == ENTRY_TARGET)
+                reach_entry_target(-1 - searcher, next_cost, next_depth);
+        }
+        if (search_over)
+            return;
+    }
+}
+
+// The search of an entry point from hub h on its own table, where it serves.
+static bool search_from_entry(int h) {
+    if (entry_steps_generation != edges_generation)
+        make_entry_steps();
+    if (!entry_steps_usable)
+        return false;
+    unsigned char kind = entry_kind(h);
+    if (kind == ENTRY_GOES_ON)
+        visit_entry_hub(h, 0, 0);
+    else {
+        search_best[h] = 0;
+        if (kind == ENTRY_TARGET)
+            reach_entry_target(-1 - searcher, 0, 0);
+    }
+    return true;
+}
+
 template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n);
 
 // The links beyond the tables, still from the highest index down.
@@ -881,7 +968,7 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
             guess_mode_zero_search(e, h);
-        else if (h != -1)
+        else if (h != -1 && !(e < 0 && search_from_entry(h)))
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
         reaches_kept = recording && h != -1;
