@@ -279,6 +279,37 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// An entry point on a hub that its search does not go on from: a soldier's, which it reaches at
+// once, or a flame that never burns out, which shuts it in. Both end as the plain search ends.
+TEST(Pathfinder, EntryPointOnATargetOrAShutHubSearchesAsThePlainOne) {
+    int at_once = 0, shut_in = 0;
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        MISSION &m = fixture_mission();
+        const SOLDIER &soldier = current_soldier(0);
+        int flame = -1;
+        for (int i = 0; i < m.n_items; i++)
+            if (m.items[i].type == ITEM_FLAME && m.items[i].x != -1)
+                flame = i;
+        if (m.n_enemy_spawns < 2 || soldier.x == -1 || flame == -1)
+            continue;
+        m.enemy_spawns[0].x = soldier.x;
+        m.enemy_spawns[0].y = soldier.y;
+        m.enemy_spawns[1].x = m.items[flame].x;
+        m.enemy_spawns[1].y = m.items[flame].y;
+        for (int e = -2; e <= -1; e++) {
+            SEARCH_RESULT fast = game_search(e);
+            SEARCH_RESULT plain = literal_search(e);
+            EXPECT_TRUE(fast == plain) << "seed " << seed << " searcher " << e;
+            at_once += e == -1 && fast.target_distance == 0;
+            shut_in += e == -2 && m.unlimited_flames == 1 && fast.path_score == -1;
+        }
+    }
+    EXPECT_GT(at_once, 0);
+    EXPECT_GT(shut_in, 0);
+}
+
 // A mode-0 search takes what the plain one takes, however dear the target is against the
 // cheapest way to any, at every aggressiveness, with none held before or with a soldier's hub
 // held before (a far target other than that is not taken then).
