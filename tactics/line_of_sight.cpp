@@ -1100,12 +1100,14 @@ bool squad_mate_sees(int slot, int cell) {
     return false;
 }
 
-// The enemy cells within his reach and whether a squad mate sees each now.
+// The enemy cells within his reach and whether a squad mate sees each now. An alien on a cell
+// his trace settled blocks there or not without changing his sight, so whether the squad sees it
+// does not count.
 void list_enemies_within_reach(int slot, TRACE_RECORD &record) {
     record.enemy_count = 0;
     for (int i = 0; i < record_cells.enemy_count; ++i) {
         const int cell = record_cells.enemy_cells[i];
-        if (!within_reach(record, cell))
+        if (!within_reach(record, cell) || is_settled(record, cell))
             continue;
         record.enemy_cells[record.enemy_count] = cell;
         record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
