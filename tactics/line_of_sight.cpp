@@ -1374,8 +1374,8 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
                 return 1;
             continue;
         }
-        if (overwatch_rule == 1 && value == VISION_OVERWATCH && s.overwatch == 0)
-            value = VISION_IN_CONE;
+        if (overwatch_rule == 1)
+            value = overwatch_graded(value, s.overwatch != 0);
         if (value > best)
             best = value;
     }
