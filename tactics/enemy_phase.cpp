@@ -91,11 +91,9 @@ void raise_noise() {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        const int overwatch = soldier.overwatch == 0 ? VISION_IN_CONE : VISION_OVERWATCH;
-        for (int cell = 0; cell < MAP_CELLS; cell++) {
-            const int value = soldier.vision[cell];
-            seen[cell] = std::max(seen[cell], value == VISION_OVERWATCH ? overwatch : value);
-        }
+        const bool on_overwatch = soldier.overwatch != 0;
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(seen[cell], overwatch_graded(soldier.vision[cell], on_overwatch));
     }
     const MISSION &m = mission();
     for (int x = 0; x < MAP_SIZE; x++)

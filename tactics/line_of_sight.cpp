@@ -100,7 +100,7 @@ struct RECORD_CELLS {
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
     // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
-    // of where each stands (see settle_shadowed_cell).
+    // of where each stands (see settle_shadowed_cell); and the aliens' cells.
     uint32_t near_walker[MAP_CELLS];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
@@ -230,9 +230,13 @@ int build_sight_index() {
         if (item.blocks == 1)
             set_cell_state(cell, STATE_BLOCKS);
     }
+    // An alien's cell too is settled where it can be: whether the squad sees the alien there then
+    // leaves the traces kept.
     for (const ENEMY &enemy : enemies)
-        if (is_on_map(enemy.x, enemy.y))
+        if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
+            records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
+        }
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
@@ -1100,12 +1104,14 @@ bool squad_mate_sees(int slot, int cell) {
     return false;
 }
 
-// The enemy cells within his reach and whether a squad mate sees each now.
+// The enemy cells within his reach and whether a squad mate sees each now. An alien on a cell
+// his trace settled blocks there or not without changing his sight, so whether the squad sees it
+// does not count.
 void list_enemies_within_reach(int slot, TRACE_RECORD &record) {
     record.enemy_count = 0;
     for (int i = 0; i < record_cells.enemy_count; ++i) {
         const int cell = record_cells.enemy_cells[i];
-        if (!within_reach(record, cell))
+        if (!within_reach(record, cell) || is_settled(record, cell))
             continue;
         record.enemy_cells[record.enemy_count] = cell;
         record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
@@ -1372,8 +1378,8 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
                 return 1;
             continue;
         }
-        if (overwatch_rule == 1 && value == VISION_OVERWATCH && s.overwatch == 0)
-            value = VISION_IN_CONE;
+        if (overwatch_rule == 1)
+            value = overwatch_graded(value, s.overwatch != 0);
         if (value > best)
             best = value;
     }

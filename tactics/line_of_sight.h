@@ -2,7 +2,8 @@
 // squad discovers by seeing it.
 #pragma once
 
-// Vision grid values are the VISION_ constants of core/records.h.
+#include "core/records.h" // vision grid values are its VISION_ constants
+
 constexpr int OVERWATCH_RANGE = 12; // rows of the cone a bolter or cannon covers on overwatch
 
 extern int explored_cells[100 * 100]; // -1 void, 0 not yet explored, 1 explored
@@ -47,5 +48,10 @@ void grade_vision_cone(int soldier);
 // other mode: the best grid value (0 when none is above). With overwatch_rule 1 only soldiers on
 // overwatch give 3.
 int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule);
+// A soldier's grid value as the overwatch rule reads it: his overwatch range counts as the rest
+// of his cone while he is not on overwatch.
+inline int overwatch_graded(int value, bool on_overwatch) {
+    return value == VISION_OVERWATCH && !on_overwatch ? VISION_IN_CONE : value;
+}
 // Some soldier of the squad sees the cell (false off the map).
 bool squad_sees(int x, int y);

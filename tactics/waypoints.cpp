@@ -1092,9 +1092,8 @@ static void measure_hub_exposure() {
             HUB &hub = hubs[h];
             if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
                 continue;
-            int seen = std::max(int(soldier.vision[hub.x * MAP_SIZE + hub.y]), 0);
-            if (seen == VISION_OVERWATCH && soldier.overwatch == 0)
-                seen = VISION_IN_CONE;
+            const int value = soldier.vision[hub.x * MAP_SIZE + hub.y];
+            const int seen = std::max(overwatch_graded(value, soldier.overwatch != 0), 0);
             hub.exposure += seen;
             if (seen == VISION_OVERWATCH)
                 hub.in_fire_arc = 1;

@@ -649,10 +649,12 @@ TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
 
 // The squad's turn on a deck of rooms: one soldier steps or turns between two passes, in
 // sight of the others or behind the walls. Squad mates who come and go in the shadows leave
-// the others' grids kept, and every grid is still the one of walking every ray afresh.
+// the others' grids kept, and every grid is still the one of walking every ray afresh. With
+// more aliens about, mates who step come to see or lose aliens standing in another's shadows.
 TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
     int kept_past_mates = 0, steps = 0;
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        const int aliens = seed <= 4 ? 4 : 12;
         game_srand(seed);
         start_fixture();
         const int size = 41;
@@ -665,7 +667,7 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
         fixture_map(rows);
         for (int k = 0; k < 6; ++k)
             fixture_item(ITEM_CRATE, game_rand() % size, game_rand() % size, 1);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < aliens; ++k)
             fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
         MISSION &mission = current_mission_record();
         for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
