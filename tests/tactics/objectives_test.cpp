@@ -35,11 +35,8 @@ TEST(CommanderMessages, TheSignalIsRatedByTheSoldierNearestToADeploymentPoint) {
         SCOPED_TRACE(seed);
         start_fixture(seed);
         fixture_room(0, 0, 39, 39);
-        unsigned state = seed * 2246822519u;
-        auto roll = [&state](int n) {
-            state = state * 1103515245u + 12345u;
-            return int((state >> 8) % unsigned(n));
-        };
+        FIXTURE_DRAW draw{seed * 2246822519u};
+        auto roll = [&draw](int n) { return draw.below(n); };
         for (int k = 0; k < 120; ++k) {
             int x = roll(40), y = roll(40);
             if (k % 4 == 0)
