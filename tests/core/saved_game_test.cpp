@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/records.h"
 #include "core/saved_game.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -215,12 +216,7 @@ std::string plain_text(const SAVED_MISSION &s, int comments) {
 }
 
 // A generator of its own, so that the records do not depend on the game's dice.
-struct DRAW {
-    uint32_t state;
-    int below(int n) {
-        state = state * 1103515245u + 12345u;
-        return int((state >> 8) % uint32_t(n));
-    }
+struct DRAW : FIXTURE_DRAW {
     // Mostly small values as the game writes them, sometimes the ends of the int range.
     int any() {
         const int odd[] = {INT_MIN, INT_MAX, -1000, 1337, 99999, EXPLORED_ROW_EXPLORED};

@@ -42,3 +42,12 @@ class DataSetTest : public ::testing::Test {
     static TempGameFolder *folder;
     static bool copied;
 };
+
+// Draws of a test's own, apart from the game's dice: below(n) is 0 .. n - 1.
+struct FIXTURE_DRAW {
+    unsigned state;
+    int below(int n) {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 8) % unsigned(n));
+    }
+};

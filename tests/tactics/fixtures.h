@@ -7,15 +7,7 @@
 
 #include "core/records.h"
 #include "tactics/enemies.h"
-
-// Draws of a test's own, apart from the game's dice: below(n) is 0 .. n - 1.
-struct FIXTURE_DRAW {
-    unsigned state;
-    int below(int n) {
-        state = state * 1103515245u + 12345u;
-        return int((state >> 8) % unsigned(n));
-    }
-};
+#include "tests/support/test_support.h"
 
 // Starts a fresh board: the running mission's state reset as for a new mission, every cell
 // void and unexplored, no object, no enemy, no soldier on the map, the view at the corner,
