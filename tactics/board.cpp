@@ -387,7 +387,7 @@ struct SOUND_CELL {
 // never quite silent.
 static int volume_at_distance(int x, int y, int distance, int mode) {
     int volume = 255 - 20 * distance;
-    volume = std::max(volume, get_squad_visibility(x, y, 0, -1, 0) ? 30 : 20);
+    volume = std::max(volume, squad_sees(x, y) ? 30 : 20);
     return mode == 1 ? volume / 2 : volume;
 }
 
@@ -715,7 +715,7 @@ int reveal_tunnel_openings(int opening) {
         return 0;
     if (opening >= 0) {
         const TUNNEL_OPENING &one = mission().opened_tunnels[opening];
-        if (one.variant == -1 || !get_squad_visibility(one.x, one.y, 0, -1, 0))
+        if (one.variant == -1 || !squad_sees(one.x, one.y))
             return 0;
         reveal_opening(opening);
         return 1;
@@ -725,7 +725,7 @@ int reveal_tunnel_openings(int opening) {
         const TUNNEL_OPENING &entry = mission().opened_tunnels[t];
         if (entry.variant == -1)
             break;
-        if (!entry.revealed && get_squad_visibility(entry.x, entry.y, 0, -1, 0)) {
+        if (!entry.revealed && squad_sees(entry.x, entry.y)) {
             reveal_opening(t);
             revealed = 1;
         }
