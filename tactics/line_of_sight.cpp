@@ -1138,10 +1138,11 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 #define AS_WIDE_AS_THE_PROCESSOR
 #endif
 
-// How many cells of the grid differ from a fresh grid. Counted (the vectors count with less
-// work than the differences) a cell a byte lane, in blocks whose count fits in a byte.
+// How many cells of the grid differ from a fresh grid. The cells that match are counted, as
+// vectors count them with less work than the differences, a cell to a byte lane: in blocks
+// short enough that a block's count fits in a byte.
 AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    constexpr int BLOCK = 224; // 7 times the widest vector used, under 256
+    constexpr int BLOCK = 224; // whole 32-byte vectors, under 256
     constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
     const VISION_CELL *fresh = sight_index.fresh_grid;
     int same = 0;
