@@ -68,6 +68,11 @@ inline uint32_t soldier_state_bit(int slot) {
     return 4u << slot;
 }
 
+// The STATE_ bits that block the soldier: doors, items and the other soldiers.
+inline uint32_t blocking_state(int slot) {
+    return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
+}
+
 // The logic cells the index was built from, and the wall each gives.
 // (In the grid's own rows, so that one comparison covers them: the cells past each row's end
 // are compared too, and a change there only builds the same walls again.)
@@ -863,7 +868,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
 void start_soldier_trace(int slot) {
     const SOLDIER &soldier = current_soldier(slot);
     sight_index.vision = soldier.vision;
-    sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
+    sight_index.blocking = blocking_state(slot);
     for (SHADOW_SIDE &side : shadow_sides)
         side.count = side.full = side.hint = 0;
     for (int i = 0; i < ring_work.cast_count; ++i)
@@ -1184,7 +1189,7 @@ bool trace_still_holds(int slot) {
     if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
         return false;
     const uint32_t his_bit = soldier_state_bit(slot);
-    const uint32_t blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~his_bit;
+    const uint32_t blocking = blocking_state(slot);
     bool enemies_moved = false, mates_moved = false;
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
