@@ -1056,7 +1056,8 @@ struct TRACE_RECORD {
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
     int reach; // the last ring traced
-    // The enemy cells within reach and whether a squad mate saw each when he was traced.
+    // The enemy cells within reach that his trace did not settle, and whether a squad mate saw
+    // each when they were listed (as he was traced, or as a pass kept his trace past aliens).
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
