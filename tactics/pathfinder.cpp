@@ -315,7 +315,8 @@ static bool is_shut_for_entry(const HUB &hub) {
 // tried (from the highest index down, active ones only), each with its distance and what
 // entering it costs before the enemy's aggressiveness, and per target hub what it adds to a
 // path's cost. A plan makes them once for all its searches (the board does not change while it
-// is made); a search outside a plan makes them for itself.
+// is made), as do the searches between hold_search_tables(1) and (0); any other search makes
+// them for itself.
 struct SEARCH_EDGE {
     int to, distance, enemy_cost, entry_cost;
 };
