@@ -104,20 +104,20 @@ void BM_ResetAndReadNetwork(benchmark::State &state) {
 }
 BENCHMARK(BM_ResetAndReadNetwork)->Arg(0)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Plain floor without a door, a soldier or an enemy on it.
+bool is_free_floor(int x, int y) {
+    return cell_logic(x, y) == LOGIC_NORMAL && find_door_at(x, y, 0) == -1 &&
+           find_soldier_at(x, y, -1) == -1 && find_enemy_at(x, y) == -1;
+}
+
 bool random_floor(int &x, int &y) {
     for (int tries = 0; tries < 10000; tries++) {
         x = game_rand() % MAP_SIZE;
         y = game_rand() % MAP_SIZE;
-        if (cell_logic(x, y) == LOGIC_NORMAL && find_door_at(x, y, 0) == -1 &&
-            find_soldier_at(x, y, -1) == -1 && find_enemy_at(x, y) == -1)
+        if (is_free_floor(x, y))
             return true;
     }
     return false;
-}
-
-bool random_floor_is(int x, int y) {
-    return cell_logic(x, y) == LOGIC_NORMAL && find_door_at(x, y, 0) == -1 &&
-           find_soldier_at(x, y, -1) == -1 && find_enemy_at(x, y) == -1;
 }
 
 // The squad on the given cells (or at random), `count` enemies of every target mode at random
@@ -226,7 +226,7 @@ void relink_default_map(benchmark::State &state, int c, int m) {
         for (int k = 0; k < 5; k++) {
             ENEMY &enemy = enemies[(turn / 2 * 5 + k) % 30];
             if (turn % 2 == 0) {
-                moved[k] = enemy.x != -1 && random_floor_is(enemy.x + 1, enemy.y);
+                moved[k] = enemy.x != -1 && is_free_floor(enemy.x + 1, enemy.y);
                 enemy.x += moved[k] ? 1 : 0;
             } else if (moved[k]) {
                 enemy.x -= 1;

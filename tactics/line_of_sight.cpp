@@ -68,6 +68,11 @@ inline uint32_t soldier_state_bit(int slot) {
     return 4u << slot;
 }
 
+// The STATE_ bits that block the soldier: doors, items and the other soldiers.
+inline uint32_t blocking_state(int slot) {
+    return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
+}
+
 // The logic cells the index was built from, and the wall each gives.
 // (In the grid's own rows, so that one comparison covers them: the cells past each row's end
 // are compared too, and a change there only builds the same walls again.)
@@ -863,7 +868,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
 void start_soldier_trace(int slot) {
     const SOLDIER &soldier = current_soldier(slot);
     sight_index.vision = soldier.vision;
-    sight_index.blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
+    sight_index.blocking = blocking_state(slot);
     for (SHADOW_SIDE &side : shadow_sides)
         side.count = side.full = side.hint = 0;
     for (int i = 0; i < ring_work.cast_count; ++i)
@@ -1051,7 +1056,8 @@ struct TRACE_RECORD {
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
     int reach; // the last ring traced
-    // The enemy cells within reach and whether a squad mate saw each when he was traced.
+    // The enemy cells within reach that his trace did not settle, and whether a squad mate saw
+    // each when they were listed (as he was traced, or as a pass kept his trace past aliens).
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
@@ -1138,10 +1144,11 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 #define AS_WIDE_AS_THE_PROCESSOR
 #endif
 
-// How many cells of the grid differ from a fresh grid. Counted (the vectors count with less
-// work than the differences) a cell a byte lane, in blocks whose count fits in a byte.
+// How many cells of the grid differ from a fresh grid. The cells that match are counted, as
+// vectors count them with less work than the differences, a cell to a byte lane: in blocks
+// short enough that a block's count fits in a byte.
 AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    constexpr int BLOCK = 224; // 7 times the widest vector used, under 256
+    constexpr int BLOCK = 224; // whole 32-byte vectors, under 256
     constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
     const VISION_CELL *fresh = sight_index.fresh_grid;
     int same = 0;
@@ -1183,7 +1190,7 @@ bool trace_still_holds(int slot) {
     if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
         return false;
     const uint32_t his_bit = soldier_state_bit(slot);
-    const uint32_t blocking = (STATE_BLOCKS | STATE_SOLDIERS) & ~his_bit;
+    const uint32_t blocking = blocking_state(slot);
     bool enemies_moved = false, mates_moved = false;
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];

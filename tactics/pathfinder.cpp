@@ -315,7 +315,8 @@ static bool is_shut_for_entry(const HUB &hub) {
 // tried (from the highest index down, active ones only), each with its distance and what
 // entering it costs before the enemy's aggressiveness, and per target hub what it adds to a
 // path's cost. A plan makes them once for all its searches (the board does not change while it
-// is made); a search outside a plan makes them for itself.
+// is made), as do the searches between hold_search_tables(1) and (0); any other search makes
+// them for itself.
 struct SEARCH_EDGE {
     int to, distance, enemy_cost, entry_cost;
 };
@@ -586,22 +587,10 @@ static unsigned steps_generation = 0;
 static bool steps_entry = false, steps_costs_rise = true;
 static int steps_aggressive = 0;
 
-// Whether no link lowers a path's cost.
-static bool start_searcher(int e) {
-    searcher = e;
-    searcher_enemy = e < 0 ? nullptr : &enemies[e];
-    searcher_targets = SEARCH_TARGET;
-    searcher_cuts = false;
-    int aggressive = 0;
-    if (e >= 0) {
-        if (searcher_enemy->kind == ENEMY_KIND_LEADER)
-            searcher_targets |= SEARCH_LEADER_HOME;
-        searcher_cuts = searcher_enemy->target_mode == 0;
-        aggressive = searcher_enemy->aggressive;
-        held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
-    }
-    path_hubs_filled = MAX_PATH_HUBS;
-    // The links cost the same for every searcher of the same kind and aggressiveness.
+// Makes search_steps for the searcher e unless they hold already; whether no link lowers a
+// path's cost. The links cost the same for every searcher of the same kind and aggressiveness.
+static bool make_search_steps(int e) {
+    int aggressive = e < 0 ? 0 : enemies[e].aggressive;
     if (steps_generation == edges_generation && steps_entry == (e < 0) &&
         (e < 0 || steps_aggressive == aggressive))
         return steps_costs_rise;
@@ -618,6 +607,24 @@ static bool start_searcher(int e) {
     steps_aggressive = aggressive;
     steps_costs_rise = costs_rise;
     return costs_rise;
+}
+
+// For an enemy, whether no link lowers a path's cost. An entry point's search makes its
+// search_steps only when it walks them, since its own table mostly serves (and the enemies'
+// steps then stay).
+static bool start_searcher(int e) {
+    searcher = e;
+    searcher_enemy = e < 0 ? nullptr : &enemies[e];
+    searcher_targets = SEARCH_TARGET;
+    searcher_cuts = false;
+    path_hubs_filled = MAX_PATH_HUBS;
+    if (e < 0)
+        return false;
+    if (searcher_enemy->kind == ENEMY_KIND_LEADER)
+        searcher_targets |= SEARCH_LEADER_HOME;
+    searcher_cuts = searcher_enemy->target_mode == 0;
+    held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
+    return make_search_steps(e);
 }
 
 static int start_search(int e) {
@@ -879,9 +886,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    if (e < 0)
+    if (e < 0) {
+        make_search_steps(e);
         visit_hub<true, false>(h, cost, depth, n);
-    else if (searcher_cuts)
+    } else if (searcher_cuts)
         visit_hub<false, true>(h, cost, depth, n);
     else
         visit_hub<false, false>(h, cost, depth, n);

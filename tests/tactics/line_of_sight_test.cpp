@@ -762,7 +762,6 @@ TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
         {"turned", WEAPON_BOLTER, [] { current_soldier(0).facing = FACING_SOUTH; }},
         {"door destroyed", WEAPON_FLAMER, [] { current_mission_record().doors[0].kind = -1; }},
     };
-    static int kept_grid[MAP_CELLS];
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         start_fixture();
@@ -771,12 +770,7 @@ TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
         fixture_door(DOOR_KIND_NORMAL, 14, 50, DOOR_CLOSED, DOOR_EAST_WEST);
         update_squad_los();
         c.change();
-        update_squad_los();
-        std::copy_n(current_soldier(0).vision, MAP_CELLS, kept_grid);
-        los_reuse_traces = 0;
-        update_squad_los();
-        los_reuse_traces = 1;
-        EXPECT_TRUE(std::equal(kept_grid, kept_grid + MAP_CELLS, current_soldier(0).vision));
+        expect_kept_pass_gives_afresh_grids(1);
     }
 }
 

@@ -279,6 +279,35 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// Hubs that lower a path's cost keep the entry points off their own table: they search the
+// links as the enemies do, on costs of their own. Entry points and enemies searched in turn on
+// held tables find what each finds alone.
+TEST(Pathfinder, HeldTablesSearchAsAloneWhereLinksLowerTheCost) {
+    int targets = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int h = 0; h < hub_count; h += 3)
+            hubs[h].weight = -2 - h % 5;
+        const std::vector<ENEMY> start(enemies, enemies + MAX_ENEMIES);
+        std::vector<SEARCH_RESULT> alone;
+        for (int e = -MAX_ENEMY_SPAWNS; e <= enemy_last_index; e++) {
+            game_srand(seed);
+            alone.push_back(game_search(e));
+            targets += alone.back().path_score != -1;
+        }
+        std::copy(start.begin(), start.end(), enemies);
+        hold_search_tables(1);
+        for (int e = -MAX_ENEMY_SPAWNS; e <= enemy_last_index; e++) {
+            game_srand(seed);
+            EXPECT_TRUE(game_search(e) == alone[size_t(e + MAX_ENEMY_SPAWNS)])
+                << "seed " << seed << " searcher " << e;
+        }
+        hold_search_tables(0);
+    }
+    EXPECT_GT(targets, 50);
+}
+
 // An entry point on a hub that its search does not go on from: a soldier's, which it reaches at
 // once, or a flame that never burns out, which shuts it in. Both end as the plain search ends.
 TEST(Pathfinder, EntryPointOnATargetOrAShutHubSearchesAsThePlainOne) {
