@@ -1061,10 +1061,10 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells of his grid that are not as in a fresh grid, and their values.
+    // The cells he saw, his own first; and his whole grid as the trace left it.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
-    VISION_CELL seen_values[MAP_CELLS];
+    VISION_CELL grid[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
@@ -1144,23 +1144,34 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 #define AS_WIDE_AS_THE_PROCESSOR
 #endif
 
-// How many cells of the grid differ from a fresh grid. The cells that match are counted, as
-// vectors count them with less work than the differences, a cell to a byte lane: in blocks
-// short enough that a block's count fits in a byte.
-AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    constexpr int BLOCK = 224; // whole 32-byte vectors, under 256
-    constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
-    const VISION_CELL *fresh = sight_index.fresh_grid;
-    int same = 0;
-    for (int start = 0; start < WHOLE_BLOCKS; start += BLOCK) {
-        uint8_t block_same = 0;
-        for (int i = 0; i < BLOCK; ++i)
-            block_same += grid[start + i] == fresh[start + i];
-        same += block_same;
-    }
-    for (int cell = WHOLE_BLOCKS; cell < MAP_CELLS; ++cell)
-        same += grid[cell] == fresh[cell];
-    return MAP_CELLS - same;
+// 32 bytes of a grid at once.
+using GRID_LANES = uint64_t __attribute__((vector_size(32)));
+constexpr int LANE_BYTES = int(sizeof(GRID_LANES));
+// The grids are compared in runs of lanes, the differences gathered into one value a lane.
+constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN;
+
+// The two grids hold the same values. Whole soldier records are copied in and out (a load,
+// a resume, the tests), so the whole grid is compared.
+AS_WIDE_AS_THE_PROCESSOR bool same_grid(const VISION_CELL *grid, const VISION_CELL *kept) {
+    GRID_LANES differ{};
+    for (int start = 0; start < WHOLE_RUNS; start += COMPARE_RUN)
+        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+            GRID_LANES now, then;
+            std::memcpy(&now, grid + start + lane, sizeof now);
+            std::memcpy(&then, kept + start + lane, sizeof then);
+            differ |= now ^ then;
+        }
+    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
+        any |= uint8_t(grid[cell] ^ kept[cell]);
+    return any == 0;
+}
+
+// A copy of the grid, as vectors copy it.
+AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
@@ -1169,14 +1180,9 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
         grid[cell] = sight_index.fresh_grid[cell];
 }
 
-// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
+// His grid holds exactly what his last trace left.
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
-    if (cells_not_fresh(soldier.vision) != record.seen_count)
-        return false;
-    for (int i = 0; i < record.seen_count; ++i)
-        if (soldier.vision[record.seen_cells[i]] != record.seen_values[i])
-            return false;
-    return true;
+    return same_grid(soldier.vision, record.grid);
 }
 
 bool trace_still_holds(int slot) {
@@ -1237,15 +1243,26 @@ void keep_trace(int slot, int last_ring) {
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
-    for (int i = 0; i < record.seen_count; ++i)
-        record.seen_values[i] = soldier.vision[record.seen_cells[i]];
+    copy_grid(soldier.vision, record.grid);
     record.pass = pass_number;
     record.valid = 1;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.
+// Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
+// branch a cell.)
+AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
+    int unexplored = 0;
+    for (int i = 0; i < count; ++i)
+        unexplored |= explored_cells[cells[i]] == 0;
+    return unexplored != 0;
+}
+
 void explore_kept_trace(int slot) {
     const TRACE_RECORD &record = trace_records[slot];
+    trace_records[slot].pass = pass_number;
+    if (!any_unexplored(record.seen_cells, record.seen_count))
+        return;
     for (int i = 0; i < record.seen_count; ++i) {
         int &explored = explored_cells[record.seen_cells[i]];
         if (explored == 0) {
@@ -1253,7 +1270,6 @@ void explore_kept_trace(int slot) {
             new_cells_explored = 1;
         }
     }
-    trace_records[slot].pass = pass_number;
 }
 
 void rebuild_soldier_grid(int slot) {
