@@ -830,6 +830,8 @@ static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state)
     c.flame_count = c.computer_count = c.cryo_count = 0;
     std::fill(std::begin(c.recovered_count), std::end(c.recovered_count), 0);
     for (const ITEM &item : mission().items) {
+        if (item.type == -1)
+            continue;
         const SOUND_CELL cell = {item.x, item.y};
         if (item.type == ITEM_FLAME) {
             c.flames[c.flame_count++] = cell;

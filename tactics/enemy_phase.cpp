@@ -48,8 +48,18 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
+// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
+// counts only from a soldier on overwatch.
 bool seen_near_by_overwatch(int x, int y) {
-    return is_on_map(x, y) && get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH;
+    if (!is_on_map(x, y))
+        return false;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0 &&
+            soldier.vision[x * MAP_SIZE + y] == VISION_OVERWATCH)
+            return true;
+    }
+    return false;
 }
 
 bool closed_door_on(int x, int y) {
