@@ -269,10 +269,12 @@ static void update_line_grids(bool &afresh) {
 }
 
 // Along each grid line, for each cell, the first cell at or after it that is not free, the first
-// that is free and the first that holds active hubs; 100 when there is none. runs_down runs down
-// the columns (by x * 100 + y), runs_along along the rows (by y * 100 + x).
+// that is free and the first that is open; 100 when there is none. Within a run of cells that are
+// not free the open ones are those that hold active hubs, and which cells are open changes only
+// with the floor. runs_down runs down the columns (by x * 100 + y), runs_along along the rows (by
+// y * 100 + x).
 struct LINE_RUNS {
-    unsigned char not_free[MAP_CELLS], free[MAP_CELLS], held[MAP_CELLS];
+    unsigned char not_free[MAP_CELLS], free[MAP_CELLS], open_cell[MAP_CELLS];
 };
 static LINE_RUNS runs_down, runs_along;
 
@@ -284,18 +286,18 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
     int at = line * MAP_SIZE + from;
     int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
     int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
-    int held = from == MAP_SIZE - 1 ? MAP_SIZE : runs.held[at + 1];
+    int open_cell = from == MAP_SIZE - 1 ? MAP_SIZE : runs.open_cell[at + 1];
     for (int i = from; i >= 0; i--, at--) {
         int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
         (value == LINE_FREE ? free : not_free) = i;
-        if (value >= 0 || value == LINE_CROWDED)
-            held = i;
+        if (value != LINE_CLOSED)
+            open_cell = i;
         if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
-            runs.held[at] == held)
+            runs.open_cell[at] == open_cell)
             return;
         runs.not_free[at] = (unsigned char)not_free;
         runs.free[at] = (unsigned char)free;
-        runs.held[at] = (unsigned char)held;
+        runs.open_cell[at] = (unsigned char)open_cell;
     }
 }
 
@@ -510,8 +512,8 @@ static void sweep_step(SLOPES *&open_set, SLOPES *&spare, SWEEP_REGION &region, 
                     break;
                 if (along < MAP_SIZE) {
                     last = std::min(last, runs.free[row + along] - 1);
-                    for (int c = runs.held[row + along]; c <= last;
-                         c = c + 1 < MAP_SIZE ? runs.held[row + c + 1] : MAP_SIZE)
+                    for (int c = runs.open_cell[row + along]; c <= last;
+                         c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
                         offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction, k,
                                       open);
                 }
