@@ -83,23 +83,32 @@ bool any_enemy_left() {
 // Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
 // the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
 // overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
-// the soldiers' grids in one sweep.
+// the soldiers' grids in one sweep. A grid holds VISION_ values from VISION_UNSEEN up, so the
+// best of them and nothing (0) fits a grid cell's type.
 void raise_noise() {
-    static int seen[MAP_CELLS];
-    std::fill(std::begin(seen), std::end(seen), 0);
+    static VISION_CELL seen[MAP_CELLS];
+    std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        const bool on_overwatch = soldier.overwatch != 0;
-        for (int cell = 0; cell < MAP_CELLS; cell++)
-            seen[cell] = std::max(seen[cell], overwatch_graded(soldier.vision[cell], on_overwatch));
+        const VISION_CELL *vision = soldier.vision;
+        if (soldier.overwatch != 0)
+            for (int cell = 0; cell < MAP_CELLS; cell++)
+                seen[cell] = std::max(seen[cell], vision[cell]);
+        else
+            for (int cell = 0; cell < MAP_CELLS; cell++)
+                seen[cell] =
+                    std::max(seen[cell], VISION_CELL(overwatch_graded(vision[cell], false)));
     }
     const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++)
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *logic = &m.logic[x * LOGIC_STRIDE];
+        const VISION_CELL *row_seen = &seen[x * MAP_SIZE];
+        int *row_noise = &noise_map[x * MAP_SIZE];
         for (int y = 0; y < MAP_SIZE; y++)
-            if (m.logic[x * LOGIC_STRIDE + y] != LOGIC_VOID)
-                noise_map[x * MAP_SIZE + y] += seen[x * MAP_SIZE + y];
+            row_noise[y] += logic[y] != LOGIC_VOID ? row_seen[y] : 0;
+    }
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -462,8 +471,7 @@ void end_phase() {
             remove_enemy(e, 0);
     decay_hub_deaths();
     for (int &noise : noise_map)
-        if (noise > 0)
-            noise--;
+        noise -= noise > 0 ? 1 : 0;
     clamp_blip_contents();
 }
 
