@@ -48,8 +48,18 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
+// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
+// counts only from a soldier on overwatch.
 bool seen_near_by_overwatch(int x, int y) {
-    return is_on_map(x, y) && get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH;
+    if (!is_on_map(x, y))
+        return false;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0 &&
+            soldier.vision[x * MAP_SIZE + y] == VISION_OVERWATCH)
+            return true;
+    }
+    return false;
 }
 
 bool closed_door_on(int x, int y) {
@@ -80,6 +90,18 @@ bool any_enemy_left() {
     return false;
 }
 
+// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it. A
+// phase sweeps every soldier's grid whole, so the sweep runs as wide as the processor allows.
+AS_WIDE_AS_THE_PROCESSOR void keep_best_sight(VISION_CELL *seen, const VISION_CELL *vision,
+                                              bool on_overwatch) {
+    if (on_overwatch)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(seen[cell], vision[cell]);
+    else
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(seen[cell], VISION_CELL(overwatch_graded(vision[cell], false)));
+}
+
 // Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
 // the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
 // overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
@@ -90,16 +112,8 @@ void raise_noise() {
     std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status != SOLDIER_ON_MAP)
-            continue;
-        const VISION_CELL *vision = soldier.vision;
-        if (soldier.overwatch != 0)
-            for (int cell = 0; cell < MAP_CELLS; cell++)
-                seen[cell] = std::max(seen[cell], vision[cell]);
-        else
-            for (int cell = 0; cell < MAP_CELLS; cell++)
-                seen[cell] =
-                    std::max(seen[cell], VISION_CELL(overwatch_graded(vision[cell], false)));
+        if (soldier.status == SOLDIER_ON_MAP)
+            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0);
     }
     const MISSION &m = mission();
     for (int x = 0; x < MAP_SIZE; x++) {
