@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/platform.h"
 #include "core/records.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
@@ -1138,12 +1139,7 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 }
 
 // A pass checks every kept grid whole, so the count runs as wide as the processor allows.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define AS_WIDE_AS_THE_PROCESSOR __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define AS_WIDE_AS_THE_PROCESSOR
-#endif
-
+//
 // How many cells of the grid differ from a fresh grid. The cells that match are counted, as
 // vectors count them with less work than the differences, a cell to a byte lane: in blocks
 // short enough that a block's count fits in a byte.

@@ -800,7 +800,7 @@ static bool improves(int best, int cost) {
 // leads to, then an end link to a slot whose cost every path improves on. So the loop asks
 // whether it is at the end only of the links that pass on the cost, which few do. It serves
 // while no link costs less than nothing and every link fits in the tables.
-constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2;
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
 struct ENTRY_STEP {
@@ -808,7 +808,7 @@ struct ENTRY_STEP {
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENTRY_STEP entry_steps[MAX_SEARCH_EDGES + MAX_HUBS];
+static ENTRY_STEP entry_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
@@ -823,7 +823,7 @@ static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
     search_best[ENTRY_END_HUB] = -1;
-    int count = 0;
+    int count = 1;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
@@ -834,33 +834,64 @@ static void make_entry_steps() {
                                     (unsigned char)std::min(edge.distance, 255),
                                     entry_kind(edge.to), edge.entry_cost};
         }
-        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_GOES_ON, 0};
+        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
     }
 }
 
-// A visit of hub h, which the search goes on from, on a path within the depth limit and cheaper
-// than any that reached h before. A hub that the search does not go on from takes its cost here
-// (and a target is reached) without a visit of its own.
-static void visit_entry_hub(int h, int cost, int depth) {
-    search_best[h] = cost;
-    for (const ENTRY_STEP *step = entry_steps + entry_steps_start[h];; step++) {
+// The hubs on the path to the hub being visited, each with the cost and depth it was visited at
+// and the link it goes on from. A hub is entered only cheaper than before and no link costs less
+// than nothing, so no hub is on the path twice.
+struct ENTRY_VISIT {
+    const ENTRY_STEP *link;
+    int cost, depth;
+};
+static ENTRY_VISIT entry_path[MAX_HUBS];
+
+// The depth-first walk from hub h, which the search goes on from, with the path kept in
+// entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
+// than any that reached the hub before; a hub that the search does not go on from takes its cost
+// (and a target is reached) without a visit of its own. `step` is the link tried last.
+static void walk_from_entry(int h) {
+    ENTRY_VISIT *top = entry_path;
+    const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
+    int cost = 0, depth = 0;
+    search_best[h] = 0;
+    for (;;) {
+        // Most links fail on the cost: the loop passes them by first, two at a time.
+        for (step++;; step += 2) {
+            if (improves(search_best[step[0].to], cost + step[0].cost))
+                break;
+            if (improves(search_best[step[1].to], cost + step[1].cost)) {
+                step++;
+                break;
+            }
+        }
         int next_cost = cost + step->cost;
-        if (!improves(search_best[step->to], next_cost))
+        if (step->kind == ENTRY_END) {
+            // Back to the hub before, with its next link.
+            if (top == entry_path)
+                return;
+            --top;
+            step = top->link;
+            cost = top->cost;
+            depth = top->depth;
             continue;
-        if (step->to == ENTRY_END_HUB)
-            return;
+        }
         int next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
-        if (step->kind == ENTRY_GOES_ON)
-            visit_entry_hub(step->to, next_cost, next_depth);
-        else {
-            search_best[step->to] = next_cost;
-            if (step->kind == ENTRY_TARGET)
-                reach_entry_target(-1 - searcher, next_cost, next_depth);
+        int to = step->to;
+        search_best[to] = next_cost;
+        if (step->kind == ENTRY_GOES_ON) {
+            *top++ = {step, cost, depth};
+            step = entry_steps + entry_steps_start[to] - 1;
+            cost = next_cost;
+            depth = next_depth;
+        } else if (step->kind == ENTRY_TARGET) {
+            reach_entry_target(-1 - searcher, next_cost, next_depth);
+            if (search_over)
+                return;
         }
-        if (search_over)
-            return;
     }
 }
 
@@ -872,7 +903,7 @@ static bool search_from_entry(int h) {
         return false;
     unsigned char kind = entry_kind(h);
     if (kind == ENTRY_GOES_ON)
-        visit_entry_hub(h, 0, 0);
+        walk_from_entry(h);
     else {
         search_best[h] = 0;
         if (kind == ENTRY_TARGET)
