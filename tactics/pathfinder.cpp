@@ -24,8 +24,8 @@ int noise_map[MAP_CELLS];
 int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
-const int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-const int direction_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int direction_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 static MISSION &mission() {
     return current_mission_record();
@@ -1187,41 +1187,9 @@ int get_turned_direction(int direction, int choice) {
 constexpr int TURN_CHOICES = 5;
 
 // The turns by base direction (anything but 0 to 6 reads as 7) and choice.
-static const int turn_table[8][TURN_CHOICES] = {
+static constexpr int turn_table[8][TURN_CHOICES] = {
     {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
     {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
-
-// A move of the flood: its direction, its steps of a field index and of a map index, the floor
-// it may not step onto (a diagonal never enters a tunnel) and whether it goes straight on.
-struct FLOOD_MOVE {
-    int direction, field_step, map_step;
-    unsigned char shut_floor;
-    bool straight;
-};
-
-// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by the base
-// direction, the moves of the turn table in its order.
-struct FLOOD_MOVES {
-    FLOOD_MOVE moves[2][8][TURN_CHOICES];
-    int count[2][8];
-};
-
-static FLOOD_MOVES make_flood_moves() {
-    FLOOD_MOVES table{};
-    for (int tunnel = 0; tunnel < 2; tunnel++)
-        for (int b = 0; b < 8; b++)
-            for (int choice = 0; choice < TURN_CHOICES; choice++) {
-                int n = turn_table[b][choice];
-                bool diagonal = n % 2 == 1;
-                if (n == -1 || (tunnel && diagonal))
-                    continue;
-                table.moves[tunnel][b][table.count[tunnel][b]++] = {
-                    n, field_step[n], direction_dx[n] * MAP_SIZE + direction_dy[n],
-                    diagonal ? FLOOR_TUNNEL : (unsigned char)0, choice == 0};
-            }
-    return table;
-}
-static const FLOOD_MOVES flood_moves = make_flood_moves();
 
 // What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
@@ -1230,14 +1198,106 @@ static ENEMY *flood_enemy = nullptr;
 static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
 
-// The flood on a cell of the field, n = x * 100 + y on the map.
+// The flood reaches the goal; only a branch facing straight (or not facing) marks it.
+static void reach_flood_goal(int facing, int c) {
+    if (facing % 2 == 0 || facing < 0) {
+        set_step_cell(int(flood_goal - field), c, STEP_GOAL);
+        flood_enemy->target_distance = FLOOD_GOAL_MARKED;
+        flood_bound = FLOOD_GOAL_MARKED;
+    }
+}
+
+static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned);
+
+// The move of the flood from `here` (n = x * 100 + y on the map, cost c) in direction D, the
+// straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
+// makes no further move from `here`. The flood enters the next cell only when that lowers it,
+// so the cell's entry needs no test of its cost.
+template <int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here, int n,
+                                                             int c, int turned, int &bound) {
+    FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
+    // A diagonal never enters a tunnel.
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
+        return true;
+    const int m_cost = next->cost;
+    if (m_cost == STEP_NEVER)
+        return true;
+    if (c + 1 >= bound && (c >= bound || next != flood_goal))
+        return false;
+    const int mn = n + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + noise_map[mn];
+    // A cell already reached as cheaply is left at once, unless it is the goal.
+    if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
+        return true;
+    if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
+        return true;
+    const int next_facing = STRAIGHT || turned ? facing : D;
+    if (next == flood_goal) {
+        reach_flood_goal(next_facing, next_cost);
+        bound = flood_bound;
+        return true;
+    }
+    if (next_cost > 0) {
+        // A cell the field has not written still holds its starting cost.
+        if (m_cost == STEP_UNREACHED)
+            note_written(*next, int(next - field));
+        next->cost = next_cost;
+    }
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal.
+    if (next_cost >= bound)
+        return true;
+    flood_on(next_facing, next, mn, next_cost, STRAIGHT ? turned : 1);
+    bound = flood_bound;
+    return true;
+}
+
+// The move of turn CHOICE around base direction B, none where the turn gives no direction or
+// would leave a tunnel by a diagonal.
+template <int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here, int n,
+                                                             int c, int turned, int &bound) {
+    constexpr int d = turn_table[B][CHOICE];
+    if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
+        return true;
+    else
+        return flood_move<d, CHOICE == 0>(facing, here, n, c, turned, bound);
+}
+
+// The flood's moves from a cell of base direction B, in the turn table's order.
+template <int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, int n, int c, int turned) {
+    static_assert(TURN_CHOICES == 5, "the flood tries five turns");
+    int bound = flood_bound;
+    (void)(flood_turn<B, TUNNEL, 0>(facing, here, n, c, turned, bound) &&
+           flood_turn<B, TUNNEL, 1>(facing, here, n, c, turned, bound) &&
+           flood_turn<B, TUNNEL, 2>(facing, here, n, c, turned, bound) &&
+           flood_turn<B, TUNNEL, 3>(facing, here, n, c, turned, bound) &&
+           flood_turn<B, TUNNEL, 4>(facing, here, n, c, turned, bound));
+}
+
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, int n, int c, int turned);
+
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
+static const FLOOD_FROM flood_from_table[2][8] = {
+    {flood_from<0, false>, flood_from<1, false>, flood_from<2, false>, flood_from<3, false>,
+     flood_from<4, false>, flood_from<5, false>, flood_from<6, false>, flood_from<7, false>},
+    {flood_from<0, true>, flood_from<1, true>, flood_from<2, true>, flood_from<3, true>,
+     flood_from<4, true>, flood_from<5, true>, flood_from<6, true>, flood_from<7, true>}};
+
+// The flood's moves from a cell it has entered: the traced way's direction leads where there is
+// one, else the branch's facing.
+static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned) {
+    int base = here->direction != -1 ? here->direction : facing;
+    base = base >= 0 && base <= 6 ? base : 7;
+    flood_from_table[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](facing, here, n, c, turned);
+}
+
+// The flood entering a cell of the field, n = x * 100 + y on the map.
 static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
     if (here == flood_goal) {
-        if (facing % 2 == 0 || facing < 0) {
-            set_step_cell(int(here - field), c, STEP_GOAL);
-            flood_enemy->target_distance = FLOOD_GOAL_MARKED;
-            flood_bound = FLOOD_GOAL_MARKED;
-        }
+        reach_flood_goal(facing, c);
         return;
     }
     if (c > 0) {
@@ -1246,34 +1306,9 @@ static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
         note_written(*here, int(here - field));
         here->cost = c;
     }
-    // The first move the flood may make would end it here: the bound holds until a branch
-    // reaches the goal.
     if (c >= flood_bound)
         return;
-    int base = here->direction != -1 ? here->direction : facing;
-    base = base >= 0 && base <= 6 ? base : 7;
-    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    const FLOOD_MOVE *move = flood_moves.moves[tunnel][base];
-    const FLOOD_MOVE *const end = move + flood_moves.count[tunnel][base];
-    for (; move != end; move++) {
-        FIELD_CELL *next = here + move->field_step;
-        if (next->floor & move->shut_floor)
-            continue;
-        int m_cost = next->cost;
-        if (m_cost == STEP_NEVER)
-            continue;
-        if (c + 1 >= flood_bound && (c >= flood_bound || next != flood_goal))
-            return;
-        int mn = n + move->map_step;
-        int next_cost = c + 1 + noise_map[mn];
-        // A cell already reached as cheaply is left at once, unless it is the goal.
-        if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
-            continue;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
-            continue;
-        int next_facing = move->straight || turned ? facing : move->direction;
-        flood_cell(next_facing, next, mn, next_cost, move->straight ? turned : 1);
-    }
+    flood_on(facing, here, n, c, turned);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
