@@ -376,19 +376,12 @@ static void note_search_hub(int h) {
     }
 }
 
-static bool target_floor_ready = false; // the floors below hold for the tables
-
-// The most that any target hub adds to a path's cost.
-static int most_penalty = 0;
+static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
     int count = 0;
-    most_penalty = 0;
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
-        if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME))
-            most_penalty =
-                std::max({most_penalty, penalty_near[h], penalty_six[h], penalty_far[h]});
         edges_start[h] = count;
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
@@ -414,33 +407,65 @@ static void build_search_edges() {
     }
     edges_ready = true;
     edges_generation++;
-    target_floor_ready = false;
+    floor_links_ready = false;
 }
 
-// The cheapest a path from each hub to any target can still cost, before the enemy's
-// aggressiveness: a search of the links backwards from every target. A mode-0 search that holds
-// a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub; it
-// stops there, as it stops where the cost alone is dearer. What it takes is the same (every hub
-// it would have gone on to is as hopeless, and no hub still in reach is kept from being
+// The cheapest score that a path from each hub can still take a target at: a mode-0 search that
+// holds a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub;
+// it stops there, as it stops where the cost alone is dearer. What it takes is the same (every
+// hub it would have gone on to is as hopeless, and no hub still in reach is kept from being
 // visited); only the best costs left in the hubs differ, which debug mode shows, so it does not
-// stop early there.
+// stop early there. The floor is made from target_floor, the cheapest way from each hub to any
+// target before the enemy's aggressiveness (a search of the links backwards from every target),
+// and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
-static bool target_floor_usable = false;
+static bool floor_links_usable = false;
 static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
 static int floor_in_cost[MAX_SEARCH_EDGES];
+// The hubs that end a path of some searcher.
+static int target_hubs[MAX_HUBS];
+static int target_hub_count = 0;
 
-// Spreads a floor, 0 at the targets and NO_TARGET_FLOOR elsewhere, back along the links: a
-// Dijkstra search from the targets on a heap of (floor, hub).
-static void spread_floor(long long *floor_of) {
+// A target reached at fewer than six cells from the start is near; at six cells it adds its
+// penalty there, and beyond it adds the far one.
+constexpr int NEAR_TARGET_DEPTH = 6;
+
+// The least that target hub h adds to the cost of a path that reaches it at least_depth cells
+// or more, and never below nothing: a path dearer than the target held stops anyway.
+static int least_penalty(int h, int least_depth) {
+    int least = penalty_far[h];
+    if (least_depth <= NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_six[h]);
+    if (least_depth < NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_near[h]);
+    return std::max(least, 0);
+}
+
+// The kinds of hub that end a path of the leader (1) and of any other enemy (0).
+static unsigned char searcher_kinds(int leader) {
+    return leader ? SEARCH_TARGET | SEARCH_LEADER_HOME : SEARCH_TARGET;
+}
+
+// For the targets of the leader (1) and of any other enemy (0): the least any adds to a path's
+// cost, the least any adds far from the start, and the most any adds (NO_TARGET_FLOOR for the
+// least where there is none).
+struct TARGET_PENALTIES {
+    long long least, least_far, most;
+};
+static TARGET_PENALTIES target_penalties[2];
+
+// Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
+// links at `scale` times their cost: a Dijkstra search from the targets on a heap of (floor, hub).
+static void spread_floor(long long *floor_of, long long scale) {
     static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
     int heap_size = 0;
     auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
         return a.first > b.first;
     };
     for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] == 0)
-            heap[heap_size++] = {0, h};
+        if (floor_of[h] < NO_TARGET_FLOOR)
+            heap[heap_size++] = {floor_of[h], h};
     std::make_heap(heap, heap + heap_size, later);
     while (heap_size > 0) {
         std::pop_heap(heap, heap + heap_size, later);
@@ -449,7 +474,7 @@ static void spread_floor(long long *floor_of) {
             continue;
         for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
             int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
+            long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
                 floor_of[from] = through;
                 heap[heap_size++] = {through, from};
@@ -459,9 +484,11 @@ static void spread_floor(long long *floor_of) {
     }
 }
 
+// The links backwards and target_floor; they serve while every link fits in the tables and none
+// lowers a path's cost.
 static void find_target_floor() {
-    target_floor_ready = true;
-    target_floor_usable = false;
+    floor_links_ready = true;
+    floor_links_usable = false;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -484,43 +511,49 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    for (int h = 0; h < hub_count; h++)
-        target_floor[h] =
-            search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME) ? 0 : NO_TARGET_FLOOR;
-    spread_floor(target_floor);
-    target_floor_usable = true;
+    target_hub_count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+        if (target)
+            target_hubs[target_hub_count++] = h;
+    }
+    spread_floor(target_floor, 1);
+    for (int leader = 0; leader < 2; leader++) {
+        TARGET_PENALTIES &penalties = target_penalties[leader];
+        penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
+        for (int i = 0; i < target_hub_count; i++) {
+            int h = target_hubs[i];
+            if (!(search_kind[h] & searcher_kinds(leader)))
+                continue;
+            penalties.least = std::min(penalties.least, (long long)least_penalty(h, 0));
+            penalties.least_far = std::min(penalties.least_far, (long long)penalty_far[h]);
+            penalties.most = std::max({penalties.most, (long long)penalty_near[h],
+                                       (long long)penalty_six[h], (long long)penalty_far[h]});
+        }
+    }
+    floor_links_usable = true;
 }
 
 // The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
-// and the floor of each hub times it.
+// and the floor of each hub (none where no target is within reach).
 static long long floor_scale = 0;
-static long long cut_floor[MAX_HUBS];
+static const long long no_floor[MAX_HUBS] = {};
+static long long search_floor[MAX_HUBS];
+static const long long *cut_floor = no_floor;
 
-static void scale_target_floor() {
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * target_floor[h];
-}
-
-// A searcher that held a target before takes no other far one: only that one and the targets
-// that some path from the start reaches within fewer than six cells count for its floor, made
-// as the target floor is (held_floor, NO_TARGET_FLOOR where none is within reach).
-constexpr int NEAR_TARGET_DEPTH = 6;
-static long long held_floor[MAX_HUBS];
-
-// Marks near_start[h] for the hubs that some path from the start reaches within fewer than
-// NEAR_TARGET_DEPTH cells.
-static bool near_start[MAX_HUBS];
+// The least depth from the start of the search in progress of the hubs that some path reaches
+// within NEAR_TARGET_DEPTH cells, and BEYOND_SIX for the others.
+constexpr int BEYOND_SIX = NEAR_TARGET_DEPTH + 1;
+static int near_depth[MAX_HUBS];
 
 static void find_hubs_near(int start) {
-    // A hub is queued once for each depth below NEAR_TARGET_DEPTH that it is first reached at.
-    static int near_depth[MAX_HUBS], queue[MAX_HUBS * NEAR_TARGET_DEPTH + 1];
-    for (int h = 0; h < hub_count; h++) {
-        near_start[h] = false;
-        near_depth[h] = NEAR_TARGET_DEPTH;
-    }
+    // A hub is queued once for each depth up to NEAR_TARGET_DEPTH that it is first reached at.
+    static int queue[MAX_HUBS * BEYOND_SIX + 1];
+    for (int h = 0; h < hub_count; h++)
+        near_depth[h] = BEYOND_SIX;
     int head = 0, tail = 0;
     near_depth[start] = 0;
-    near_start[start] = true;
     queue[tail++] = start;
     while (head < tail) {
         int h = queue[head++];
@@ -529,22 +562,56 @@ static void find_hubs_near(int start) {
             if (depth >= near_depth[to])
                 continue;
             near_depth[to] = depth;
-            near_start[to] = true;
             queue[tail++] = to;
         }
     }
 }
 
-// For a searcher whose paths end at hubs of the kinds `targets`.
-static void find_held_floor(unsigned char targets, int start, int previous) {
-    find_hubs_near(start);
-    for (int h = 0; h < hub_count; h++) {
-        bool target = (search_kind[h] & targets) && (h == previous || near_start[h]);
-        held_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+// The floor of one search from `start` for a searcher whose paths end at hubs of the kinds
+// `targets`: the cheapest way to any target, times the aggressiveness, plus the least that any
+// of its targets adds at the depth a path from the start can reach it at. A searcher that held
+// the target `previous` before takes no other far one: only that one and the targets within
+// fewer than six cells of the start count for it (those only with their near penalty), and its
+// floor is made by a search of its own from them. Also whether any target is within reach of the
+// start and the most that a target may add beyond the least counted (floor_penalty_spread).
+static bool floor_reaches_target = false;
+static long long floor_penalty_spread = 0;
+
+static void find_search_floor(unsigned char targets, int start, int previous) {
+    const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
+    long long least = penalties.least;
+    if (previous == -1) {
+        if (least != penalties.least_far) {
+            find_hubs_near(start);
+            least = penalties.least_far;
+            for (int i = 0; i < target_hub_count; i++) {
+                int h = target_hubs[i];
+                if ((search_kind[h] & targets) && near_depth[h] <= NEAR_TARGET_DEPTH)
+                    least = std::min(least, (long long)least_penalty(h, near_depth[h]));
+            }
+        }
+        // Where no target is within reach the floor is far beyond any path's cost.
+        for (int h = 0; h < hub_count; h++)
+            search_floor[h] = floor_scale * target_floor[h] + least;
+        floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
+        floor_penalty_spread = penalties.most - least;
+        return;
     }
-    spread_floor(held_floor);
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * held_floor[h];
+    find_hubs_near(start);
+    least = NO_TARGET_FLOOR;
+    for (int h = 0; h < hub_count; h++) {
+        search_floor[h] = NO_TARGET_FLOOR;
+        if (!(search_kind[h] & targets))
+            continue;
+        if (h == previous)
+            search_floor[h] = least_penalty(h, near_depth[h]);
+        else if (near_depth[h] < NEAR_TARGET_DEPTH)
+            search_floor[h] = std::max(penalty_near[h], 0);
+        least = std::min(least, search_floor[h]);
+    }
+    spread_floor(search_floor, floor_scale);
+    floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
+    floor_penalty_spread = penalties.most - least;
 }
 
 // The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
@@ -967,20 +1034,28 @@ static bool replays(int e, int h, bool costs_rise) {
 // guess, and so does every target reached from there. So the two searches walk alike wherever
 // the cost stays within the guess, and reach alike every target that scores no more than it;
 // when the guessing search takes one of those, the plain search takes the same target, on the
-// same path. The guess is the floor of the start plus the most a target adds; failing it, the
-// search stops at the score held alone. Where no target is within reach at all, nothing is
+// same path. The first guess is the floor of the start, the least score any target can be taken
+// at; the second adds the most a target may add beyond the least counted there; failing both,
+// the search stops at the score held alone. Where no target is within reach at all, nothing is
 // taken and the search walks nowhere.
 static void guess_mode_zero_search(int e, int h) {
-    bool held_before = enemies[e].previous_target_hub != -1;
-    if ((held_before ? held_floor[h] : target_floor[h]) >= NO_TARGET_FLOOR)
+    if (!floor_reaches_target)
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
-    long long guess = cut_floor[h] + most_penalty;
-    held_score = guess;
-    visit_first_hub(e, h, 0, 0, 0);
-    if (enemy.target_hub != -1 && enemy.path_score <= guess)
-        return;
+    long long guesses[] = {cut_floor[h], cut_floor[h] + floor_penalty_spread};
+    for (int g = 0; g < 2; g++) {
+        if (g > 0) {
+            if (guesses[g] <= guesses[g - 1])
+                continue;
+            start_search(e);
+            enemy.path_length = path_length;
+        }
+        held_score = guesses[g];
+        visit_first_hub(e, h, 0, 0, 0);
+        if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
+            return;
+    }
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -1008,16 +1083,17 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = 0;
         floor_scale = 0;
+        cut_floor = no_floor;
         if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
-            if (!target_floor_ready)
+            if (!floor_links_ready)
                 find_target_floor();
-            if (target_floor_usable)
+            if (floor_links_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (h != -1 && searcher_cuts && floor_scale != 0 && enemies[e].previous_target_hub != -1)
-            find_held_floor(searcher_targets, h, enemies[e].previous_target_hub);
-        else if (h != -1 && searcher_cuts)
-            scale_target_floor();
+        if (floor_scale != 0) {
+            find_search_floor(searcher_targets, h, enemies[e].previous_target_hub);
+            cut_floor = search_floor;
+        }
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
@@ -1025,6 +1101,7 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         else if (h != -1 && !(e < 0 && search_from_entry(h)))
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
+        cut_floor = no_floor;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;
@@ -1035,8 +1112,6 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
-        if (searcher_cuts)
-            scale_target_floor();
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);

@@ -269,10 +269,12 @@ static void update_line_grids(bool &afresh) {
 }
 
 // Along each grid line, for each cell, the first cell at or after it that is not free, the first
-// that is free and the first that holds active hubs; 100 when there is none. runs_down runs down
-// the columns (by x * 100 + y), runs_along along the rows (by y * 100 + x).
+// that is free and the first that is open; 100 when there is none. Within a run of cells that are
+// not free the open ones are those that hold active hubs, and which cells are open changes only
+// with the floor. runs_down runs down the columns (by x * 100 + y), runs_along along the rows (by
+// y * 100 + x).
 struct LINE_RUNS {
-    unsigned char not_free[MAP_CELLS], free[MAP_CELLS], held[MAP_CELLS];
+    unsigned char not_free[MAP_CELLS], free[MAP_CELLS], open_cell[MAP_CELLS];
 };
 static LINE_RUNS runs_down, runs_along;
 
@@ -284,18 +286,18 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
     int at = line * MAP_SIZE + from;
     int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
     int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
-    int held = from == MAP_SIZE - 1 ? MAP_SIZE : runs.held[at + 1];
+    int open_cell = from == MAP_SIZE - 1 ? MAP_SIZE : runs.open_cell[at + 1];
     for (int i = from; i >= 0; i--, at--) {
         int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
         (value == LINE_FREE ? free : not_free) = i;
-        if (value >= 0 || value == LINE_CROWDED)
-            held = i;
+        if (value != LINE_CLOSED)
+            open_cell = i;
         if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
-            runs.held[at] == held)
+            runs.open_cell[at] == open_cell)
             return;
         runs.not_free[at] = (unsigned char)not_free;
         runs.free[at] = (unsigned char)free;
-        runs.held[at] = (unsigned char)held;
+        runs.open_cell[at] = (unsigned char)open_cell;
     }
 }
 
@@ -335,9 +337,10 @@ struct SLOPES {
 
 constexpr double SLOPE_HAIR = 1e-9;
 
-// Takes the kill intervals (sorted by their lower end) out of the open slopes in one pass.
-static void subtract_slopes(SLOPES &open, const double *kill_lo, const double *kill_hi, int kills) {
-    double out_lo[MAX_SLOPE_INTERVALS], out_hi[MAX_SLOPE_INTERVALS];
+// Takes the kill intervals (sorted by their lower end) out of the open slopes in one pass, into
+// `out`; false when they come out too fine to follow, and the sweep keeps what it had.
+static bool subtract_slopes(const SLOPES &open, const double *kill_lo, const double *kill_hi,
+                            int kills, SLOPES &out) {
     int n = 0;
     for (int i = 0; i < open.count; i++) {
         double from = open.lo[i], to = open.hi[i];
@@ -345,25 +348,22 @@ static void subtract_slopes(SLOPES &open, const double *kill_lo, const double *k
             if (kill_hi[k] <= from || kill_lo[k] >= to)
                 continue;
             if (kill_lo[k] > from) {
-                if (n == MAX_SLOPE_INTERVALS) // too fine to follow: the sweep keeps what it had
-                    return;
-                out_lo[n] = from;
-                out_hi[n++] = kill_lo[k];
+                if (n == MAX_SLOPE_INTERVALS)
+                    return false;
+                out.lo[n] = from;
+                out.hi[n++] = kill_lo[k];
             }
             from = std::max(from, kill_hi[k]);
         }
         if (from < to) {
             if (n == MAX_SLOPE_INTERVALS)
-                return;
-            out_lo[n] = from;
-            out_hi[n++] = to;
+                return false;
+            out.lo[n] = from;
+            out.hi[n++] = to;
         }
     }
-    for (int i = 0; i < n; i++) {
-        open.lo[i] = out_lo[i];
-        open.hi[i] = out_hi[i];
-    }
-    open.count = n;
+    out.count = n;
+    return true;
 }
 
 static bool is_slope_open(const SLOPES &open, double r) {
@@ -384,7 +384,6 @@ struct SWEEP_REGION {
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
     int min_x, max_x, min_y, max_y; // the box around every run
 };
-static SWEEP_REGION *sweep_region = nullptr; // the region being marked, if any
 
 // The run from..to along grid line `line`, at step k of direction d.
 static void note_run(SWEEP_REGION &region, int d, int k, int line, int from, int to) {
@@ -457,23 +456,13 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
 }
 
 // 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4, for the steps
-// across the map.
+// across the map (a sweep goes no farther).
 static const std::array<std::array<double, 2>, MAP_SIZE + 1> step_inverse_table = [] {
     std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
     for (int i = 1; i <= MAP_SIZE; i++)
         made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
     return made;
 }();
-
-static void step_inverses(int k, double &near, double &far) {
-    if (k >= 1 && k <= MAP_SIZE) {
-        near = step_inverse_table[size_t(k)][0];
-        far = step_inverse_table[size_t(k)][1];
-        return;
-    }
-    near = 1.0 / (k - 0.4);
-    far = 1.0 / (k + 0.4);
-}
 
 // floor(v + 0.5), for the positions across a step, which lie well within an int.
 static int round_across(double v) {
@@ -490,7 +479,9 @@ constexpr int MAX_STEP_KILLS = 256;
 // free. A slope puts its point of t (t from k - 0.4 to k + 0.4) in the run of cells q to e
 // across when t * r lies within q - 0.5 and e + 0.5; for the three points together those slopes
 // form one interval, as the points of neighbouring t overlap by far more than a cell.
-static void sweep_step(SLOPES &open, int start, int direction, int k) {
+static void sweep_step(SLOPES *&open_set, SLOPES *&spare, SWEEP_REGION &region, int start,
+                       int direction, int k) {
+    const SLOPES &open = *open_set;
     int x0 = hubs[start].x, y0 = hubs[start].y;
     int sign = direction % 2 == 0 ? 1 : -1;
     bool along_x = direction < 2;
@@ -500,8 +491,8 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
     const int row = line_on_map ? line * MAP_SIZE : 0;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int kills = 0;
-    double inverse_near, inverse_far;
-    step_inverses(k, inverse_near, inverse_far);
+    const double inverse_near = step_inverse_table[size_t(k)][0];
+    const double inverse_far = step_inverse_table[size_t(k)][1];
     int marked_from = MAP_SIZE, marked_to = -1;
     // Every cell across before `q` has been looked at in this step.
     int q = std::numeric_limits<int>::min();
@@ -521,8 +512,8 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
                     break;
                 if (along < MAP_SIZE) {
                     last = std::min(last, runs.free[row + along] - 1);
-                    for (int c = runs.held[row + along]; c <= last;
-                         c = c + 1 < MAP_SIZE ? runs.held[row + c + 1] : MAP_SIZE)
+                    for (int c = runs.open_cell[row + along]; c <= last;
+                         c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
                         offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction, k,
                                       open);
                 }
@@ -538,11 +529,10 @@ static void sweep_step(SLOPES &open, int start, int direction, int k) {
             q = e + 1;
         }
     }
-    if (sweep_region)
-        note_run(*sweep_region, direction, k, line, marked_from, marked_to);
+    note_run(region, direction, k, line, marked_from, marked_to);
     // The runs come across in order, so the kills are sorted by their lower ends.
-    if (kills > 0)
-        subtract_slopes(open, kill_lo, kill_hi, kills);
+    if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
+        std::swap(open_set, spare);
 }
 
 static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
@@ -570,18 +560,24 @@ static void find_sweep_reach(int start, int reach[4]) {
 // Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
 // swept only as far as `reach`, at least as far as its farthest hub; a hub that links along its
 // row and column only sweeps the one slope 0. With `only`, each direction sweeps those slopes.
-static void sweep_lines_from(int start, const int reach[4], const SLOPES *only = nullptr) {
+static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
+                             const SLOPES *only) {
     bool straight = is_straight_line_hub(start);
     sweep_candidate_count = 0;
+    SLOPES sets[2];
     for (int d = 0; d < 4; d++) {
-        SLOPES open;
-        open.count = 1;
-        open.lo[0] = straight ? 0.0 : -1.0;
-        open.hi[0] = straight ? 0.0 : 1.0;
-        if (only)
-            open = only[d];
-        for (int k = 1; k <= reach[d] && open.count > 0; k++)
-            sweep_step(open, start, d, k);
+        if (only && only[d].count == 0)
+            continue;
+        SLOPES *open = &sets[0], *spare = &sets[1];
+        if (only) {
+            *open = only[d];
+        } else {
+            open->count = 1;
+            open->lo[0] = straight ? 0.0 : -1.0;
+            open->hi[0] = straight ? 0.0 : 1.0;
+        }
+        for (int k = 1; k <= reach[d] && open->count > 0; k++)
+            sweep_step(open, spare, region, start, d, k);
     }
 }
 
@@ -750,9 +746,7 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
     region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
-    sweep_region = &region;
-    sweep_lines_from(start, reach, only);
-    sweep_region = nullptr;
+    sweep_lines_from(start, reach, region, only);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]], &from = hubs[start];
         int dx = end.x - from.x, dy = end.y - from.y;

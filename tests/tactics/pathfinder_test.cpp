@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
+#include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
 #include "tactics/pathfinder.h"
@@ -370,6 +371,61 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
                 }
     }
     EXPECT_GT(targets, 500);
+}
+
+// A target a few cells from the start adds its penalty there, near or at six cells, or its far
+// one on a longer way round: a mode-0 search of an enemy that stands close to a soldier takes
+// what the plain one takes in every mission whose targets weigh by distance.
+TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
+    const int objectives[] = {OBJECTIVE_FLAME, OBJECTIVE_RECOVER, OBJECTIVE_PROTECT_AREAS,
+                              OBJECTIVE_PROTECT_ITEMS, OBJECTIVE_KILL_ALIENS};
+    int near = 0, far = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        build_random_board(seed);
+        const SOLDIER &soldier = current_soldier(int(seed % 4));
+        if (soldier.x == -1 || enemy_last_index < 0)
+            continue;
+        // The enemy a few cells from the soldier, farther with each seed.
+        int reach = 1 + int(seed % 7), placed = 0;
+        for (int dx = -reach; dx <= reach && !placed; dx++)
+            for (int dy = -reach; dy <= reach && !placed; dy++) {
+                int x = soldier.x + dx, y = soldier.y + dy;
+                if (std::max(std::abs(dx), std::abs(dy)) == reach && x >= 0 && y >= 0 &&
+                    x < MAP_SIZE && y < MAP_SIZE &&
+                    get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL &&
+                    can_enter_cell(x, y, 0, 0, -1) == 1) {
+                    enemies[0].x = x;
+                    enemies[0].y = y;
+                    placed = 1;
+                }
+            }
+        if (!placed)
+            continue;
+        rebuild_dynamic_hubs();
+        link_hubs();
+        int soldier_hub = find_hub_at(soldier.x, soldier.y, 1);
+        for (int objective : objectives)
+            for (int aggressive = 1; aggressive <= 3; aggressive++)
+                for (int previous : {-1, soldier_hub}) {
+                    fixture_mission().objective_type = objective;
+                    ENEMY before = enemies[0];
+                    enemies[0].target_mode = 0;
+                    enemies[0].aggressive = aggressive;
+                    enemies[0].previous_target_hub = previous;
+                    ENEMY start = enemies[0];
+                    SEARCH_RESULT fast = game_search(0);
+                    enemies[0] = start;
+                    SEARCH_RESULT plain = literal_search(0);
+                    EXPECT_TRUE(fast == plain)
+                        << "seed " << seed << " objective " << objective << " aggressive "
+                        << aggressive << " previous " << previous;
+                    near += fast.target_hub != -1 && fast.target_distance < 6;
+                    far += fast.target_hub != -1 && fast.target_distance >= 6;
+                    enemies[0] = before;
+                }
+    }
+    EXPECT_GT(near, 50);
+    EXPECT_GT(far, 20);
 }
 
 // Outside debug mode a search may stop early where nothing it would still find changes its
