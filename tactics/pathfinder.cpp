@@ -166,6 +166,21 @@ static void mark_board_occupancy() {
         mark_occupied(enemy.x, enemy.y);
 }
 
+// No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
+// not change while a plan is made) and once per flood outside a plan.
+static bool noise_checked = false, noise_rising = false;
+
+static bool noise_never_below_zero() {
+    if (!planning || !noise_checked) {
+        int least = 0;
+        for (int noise : noise_map)
+            least = std::min(least, noise);
+        noise_rising = least >= 0;
+        noise_checked = planning;
+    }
+    return noise_rising;
+}
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
@@ -1212,15 +1227,18 @@ static void reach_flood_goal(int facing, int c) {
     }
 }
 
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned);
+// Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
+// the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
-// The move of the flood from `here` (n = x * 100 + y on the map, cost c) in direction D, the
+// The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // A diagonal never enters a tunnel.
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
@@ -1230,12 +1248,15 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         return true;
     if (c + 1 >= bound && (c >= bound || next != flood_goal))
         return false;
-    const int mn = n + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
-    const int next_cost = c + 1 + noise_map[mn];
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
     // A cell already reached as cheaply is left at once, unless it is the goal.
-    if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
+    if (m_cost <= next_cost && (RISING || next_cost > 0) && next != flood_goal)
         return true;
-    if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
+    // Rising, a cell left so far is dearer than this one's cost unless it is the goal.
+    if ((!RISING || next == flood_goal) && m_cost != STEP_UNREACHED && m_cost < c)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     const int next_facing = STRAIGHT || turned ? facing : D;
     if (next == flood_goal) {
@@ -1243,7 +1264,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         bound = flood_bound;
         return true;
     }
-    if (next_cost > 0) {
+    if (RISING || next_cost > 0) {
         // A cell the field has not written still holds its starting cost.
         if (m_cost == STEP_UNREACHED)
             note_written(*next, int(next - field));
@@ -1253,54 +1274,60 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on(next_facing, next, mn, next_cost, STRAIGHT ? turned : 1);
+    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
     bound = flood_bound;
     return true;
 }
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
 // would leave a tunnel by a diagonal.
-template <int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<d, CHOICE == 0>(facing, here, n, c, turned, bound);
+        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
-template <int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<B, TUNNEL, 0>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 1>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 2>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 3>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 4>(facing, here, n, c, turned, bound));
+    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
 }
 
-using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, int n, int c, int turned);
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
 // By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-static const FLOOD_FROM flood_from_table[2][8] = {
-    {flood_from<0, false>, flood_from<1, false>, flood_from<2, false>, flood_from<3, false>,
-     flood_from<4, false>, flood_from<5, false>, flood_from<6, false>, flood_from<7, false>},
-    {flood_from<0, true>, flood_from<1, true>, flood_from<2, true>, flood_from<3, true>,
-     flood_from<4, true>, flood_from<5, true>, flood_from<6, true>, flood_from<7, true>}};
+template <bool RISING> struct FLOOD_FROM_TABLE {
+    static constexpr FLOOD_FROM from[2][8] = {
+        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
+         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
+         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
+        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
+         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
+         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+};
 
 // The flood's moves from a cell it has entered: the traced way's direction leads where there is
 // one, else the branch's facing.
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    flood_from_table[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](facing, here, n, c, turned);
+    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c, turned);
 }
 
-// The flood entering a cell of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+// The flood entering a cell of the field.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1313,7 +1340,10 @@ static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
     }
     if (c >= flood_bound)
         return;
-    flood_on(facing, here, n, c, turned);
+    if (c >= 0 && noise_never_below_zero())
+        flood_on<true>(facing, here, noise, c, turned);
+    else
+        flood_on<false>(facing, here, noise, c, turned);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
@@ -1325,7 +1355,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1468,7 +1498,7 @@ static void plan_enemy(int e) {
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
+    edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
             continue;
