@@ -166,6 +166,21 @@ static void mark_board_occupancy() {
         mark_occupied(enemy.x, enemy.y);
 }
 
+// No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
+// not change while a plan is made) and once per flood outside a plan.
+static bool noise_checked = false, noise_rising = false;
+
+static bool noise_never_below_zero() {
+    if (!planning || !noise_checked) {
+        int least = 0;
+        for (int noise : noise_map)
+            least = std::min(least, noise);
+        noise_rising = least >= 0;
+        noise_checked = planning;
+    }
+    return noise_rising;
+}
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
@@ -361,19 +376,12 @@ static void note_search_hub(int h) {
     }
 }
 
-static bool target_floor_ready = false; // the floors below hold for the tables
-
-// The most that any target hub adds to a path's cost.
-static int most_penalty = 0;
+static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
     int count = 0;
-    most_penalty = 0;
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
-        if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME))
-            most_penalty =
-                std::max({most_penalty, penalty_near[h], penalty_six[h], penalty_far[h]});
         edges_start[h] = count;
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
@@ -399,33 +407,65 @@ static void build_search_edges() {
     }
     edges_ready = true;
     edges_generation++;
-    target_floor_ready = false;
+    floor_links_ready = false;
 }
 
-// The cheapest a path from each hub to any target can still cost, before the enemy's
-// aggressiveness: a search of the links backwards from every target. A mode-0 search that holds
-// a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub; it
-// stops there, as it stops where the cost alone is dearer. What it takes is the same (every hub
-// it would have gone on to is as hopeless, and no hub still in reach is kept from being
+// The cheapest score that a path from each hub can still take a target at: a mode-0 search that
+// holds a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub;
+// it stops there, as it stops where the cost alone is dearer. What it takes is the same (every
+// hub it would have gone on to is as hopeless, and no hub still in reach is kept from being
 // visited); only the best costs left in the hubs differ, which debug mode shows, so it does not
-// stop early there.
+// stop early there. The floor is made from target_floor, the cheapest way from each hub to any
+// target before the enemy's aggressiveness (a search of the links backwards from every target),
+// and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
-static bool target_floor_usable = false;
+static bool floor_links_usable = false;
 static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
 static int floor_in_cost[MAX_SEARCH_EDGES];
+// The hubs that end a path of some searcher.
+static int target_hubs[MAX_HUBS];
+static int target_hub_count = 0;
 
-// Spreads a floor, 0 at the targets and NO_TARGET_FLOOR elsewhere, back along the links: a
-// Dijkstra search from the targets on a heap of (floor, hub).
-static void spread_floor(long long *floor_of) {
+// A target reached at fewer than six cells from the start is near; at six cells it adds its
+// penalty there, and beyond it adds the far one.
+constexpr int NEAR_TARGET_DEPTH = 6;
+
+// The least that target hub h adds to the cost of a path that reaches it at least_depth cells
+// or more, and never below nothing: a path dearer than the target held stops anyway.
+static int least_penalty(int h, int least_depth) {
+    int least = penalty_far[h];
+    if (least_depth <= NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_six[h]);
+    if (least_depth < NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_near[h]);
+    return std::max(least, 0);
+}
+
+// The kinds of hub that end a path of the leader (1) and of any other enemy (0).
+static unsigned char searcher_kinds(int leader) {
+    return leader ? SEARCH_TARGET | SEARCH_LEADER_HOME : SEARCH_TARGET;
+}
+
+// For the targets of the leader (1) and of any other enemy (0): the least any adds to a path's
+// cost, the least any adds far from the start, and the most any adds (NO_TARGET_FLOOR for the
+// least where there is none).
+struct TARGET_PENALTIES {
+    long long least, least_far, most;
+};
+static TARGET_PENALTIES target_penalties[2];
+
+// Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
+// links at `scale` times their cost: a Dijkstra search from the targets on a heap of (floor, hub).
+static void spread_floor(long long *floor_of, long long scale) {
     static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
     int heap_size = 0;
     auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
         return a.first > b.first;
     };
     for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] == 0)
-            heap[heap_size++] = {0, h};
+        if (floor_of[h] < NO_TARGET_FLOOR)
+            heap[heap_size++] = {floor_of[h], h};
     std::make_heap(heap, heap + heap_size, later);
     while (heap_size > 0) {
         std::pop_heap(heap, heap + heap_size, later);
@@ -434,7 +474,7 @@ static void spread_floor(long long *floor_of) {
             continue;
         for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
             int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
+            long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
                 floor_of[from] = through;
                 heap[heap_size++] = {through, from};
@@ -444,9 +484,11 @@ static void spread_floor(long long *floor_of) {
     }
 }
 
+// The links backwards and target_floor; they serve while every link fits in the tables and none
+// lowers a path's cost.
 static void find_target_floor() {
-    target_floor_ready = true;
-    target_floor_usable = false;
+    floor_links_ready = true;
+    floor_links_usable = false;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -469,43 +511,49 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    for (int h = 0; h < hub_count; h++)
-        target_floor[h] =
-            search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME) ? 0 : NO_TARGET_FLOOR;
-    spread_floor(target_floor);
-    target_floor_usable = true;
+    target_hub_count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+        if (target)
+            target_hubs[target_hub_count++] = h;
+    }
+    spread_floor(target_floor, 1);
+    for (int leader = 0; leader < 2; leader++) {
+        TARGET_PENALTIES &penalties = target_penalties[leader];
+        penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
+        for (int i = 0; i < target_hub_count; i++) {
+            int h = target_hubs[i];
+            if (!(search_kind[h] & searcher_kinds(leader)))
+                continue;
+            penalties.least = std::min(penalties.least, (long long)least_penalty(h, 0));
+            penalties.least_far = std::min(penalties.least_far, (long long)penalty_far[h]);
+            penalties.most = std::max({penalties.most, (long long)penalty_near[h],
+                                       (long long)penalty_six[h], (long long)penalty_far[h]});
+        }
+    }
+    floor_links_usable = true;
 }
 
 // The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
-// and the floor of each hub times it.
+// and the floor of each hub (none where no target is within reach).
 static long long floor_scale = 0;
-static long long cut_floor[MAX_HUBS];
+static const long long no_floor[MAX_HUBS] = {};
+static long long search_floor[MAX_HUBS];
+static const long long *cut_floor = no_floor;
 
-static void scale_target_floor() {
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * target_floor[h];
-}
-
-// A searcher that held a target before takes no other far one: only that one and the targets
-// that some path from the start reaches within fewer than six cells count for its floor, made
-// as the target floor is (held_floor, NO_TARGET_FLOOR where none is within reach).
-constexpr int NEAR_TARGET_DEPTH = 6;
-static long long held_floor[MAX_HUBS];
-
-// Marks near_start[h] for the hubs that some path from the start reaches within fewer than
-// NEAR_TARGET_DEPTH cells.
-static bool near_start[MAX_HUBS];
+// The least depth from the start of the search in progress of the hubs that some path reaches
+// within NEAR_TARGET_DEPTH cells, and BEYOND_SIX for the others.
+constexpr int BEYOND_SIX = NEAR_TARGET_DEPTH + 1;
+static int near_depth[MAX_HUBS];
 
 static void find_hubs_near(int start) {
-    // A hub is queued once for each depth below NEAR_TARGET_DEPTH that it is first reached at.
-    static int near_depth[MAX_HUBS], queue[MAX_HUBS * NEAR_TARGET_DEPTH + 1];
-    for (int h = 0; h < hub_count; h++) {
-        near_start[h] = false;
-        near_depth[h] = NEAR_TARGET_DEPTH;
-    }
+    // A hub is queued once for each depth up to NEAR_TARGET_DEPTH that it is first reached at.
+    static int queue[MAX_HUBS * BEYOND_SIX + 1];
+    for (int h = 0; h < hub_count; h++)
+        near_depth[h] = BEYOND_SIX;
     int head = 0, tail = 0;
     near_depth[start] = 0;
-    near_start[start] = true;
     queue[tail++] = start;
     while (head < tail) {
         int h = queue[head++];
@@ -514,22 +562,56 @@ static void find_hubs_near(int start) {
             if (depth >= near_depth[to])
                 continue;
             near_depth[to] = depth;
-            near_start[to] = true;
             queue[tail++] = to;
         }
     }
 }
 
-// For a searcher whose paths end at hubs of the kinds `targets`.
-static void find_held_floor(unsigned char targets, int start, int previous) {
-    find_hubs_near(start);
-    for (int h = 0; h < hub_count; h++) {
-        bool target = (search_kind[h] & targets) && (h == previous || near_start[h]);
-        held_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+// The floor of one search from `start` for a searcher whose paths end at hubs of the kinds
+// `targets`: the cheapest way to any target, times the aggressiveness, plus the least that any
+// of its targets adds at the depth a path from the start can reach it at. A searcher that held
+// the target `previous` before takes no other far one: only that one and the targets within
+// fewer than six cells of the start count for it (those only with their near penalty), and its
+// floor is made by a search of its own from them. Also whether any target is within reach of the
+// start and the most that a target may add beyond the least counted (floor_penalty_spread).
+static bool floor_reaches_target = false;
+static long long floor_penalty_spread = 0;
+
+static void find_search_floor(unsigned char targets, int start, int previous) {
+    const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
+    long long least = penalties.least;
+    if (previous == -1) {
+        if (least != penalties.least_far) {
+            find_hubs_near(start);
+            least = penalties.least_far;
+            for (int i = 0; i < target_hub_count; i++) {
+                int h = target_hubs[i];
+                if ((search_kind[h] & targets) && near_depth[h] <= NEAR_TARGET_DEPTH)
+                    least = std::min(least, (long long)least_penalty(h, near_depth[h]));
+            }
+        }
+        // Where no target is within reach the floor is far beyond any path's cost.
+        for (int h = 0; h < hub_count; h++)
+            search_floor[h] = floor_scale * target_floor[h] + least;
+        floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
+        floor_penalty_spread = penalties.most - least;
+        return;
     }
-    spread_floor(held_floor);
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * held_floor[h];
+    find_hubs_near(start);
+    least = NO_TARGET_FLOOR;
+    for (int h = 0; h < hub_count; h++) {
+        search_floor[h] = NO_TARGET_FLOOR;
+        if (!(search_kind[h] & targets))
+            continue;
+        if (h == previous)
+            search_floor[h] = least_penalty(h, near_depth[h]);
+        else if (near_depth[h] < NEAR_TARGET_DEPTH)
+            search_floor[h] = std::max(penalty_near[h], 0);
+        least = std::min(least, search_floor[h]);
+    }
+    spread_floor(search_floor, floor_scale);
+    floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
+    floor_penalty_spread = penalties.most - least;
 }
 
 // The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
@@ -732,16 +814,20 @@ static bool improves(int best, int cost) {
 // per hub its links in the order they are tried, each with what the search asks of the hub it
 // leads to, then an end link to a slot whose cost every path improves on. So the loop asks
 // whether it is at the end only of the links that pass on the cost, which few do. It serves
-// while no link costs less than nothing and every link fits in the tables.
-constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3;
+// while no link costs less than nothing and every link fits in the tables. Before the hubs'
+// links come the way into the start and, after it, a link that ends the search: it too passes
+// on the cost, and no path is short enough to take it.
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
+                        ENTRY_OVER = 4;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
 struct ENTRY_STEP {
     unsigned short to;
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENTRY_STEP entry_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
@@ -756,7 +842,9 @@ static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
     search_best[ENTRY_END_HUB] = -1;
-    int count = 1;
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
+    int count = ENTRY_FIRST_HUB_LINK;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
@@ -771,23 +859,22 @@ static void make_entry_steps() {
     }
 }
 
-// The hubs on the path to the hub being visited, each with the cost and depth it was visited at
-// and the link it goes on from. A hub is entered only cheaper than before and no link costs less
-// than nothing, so no hub is on the path twice.
-struct ENTRY_VISIT {
-    const ENTRY_STEP *link;
-    int cost, depth;
-};
-static ENTRY_VISIT entry_path[MAX_HUBS];
+// The links that led to the hub being visited, from the way into the start on. A hub is entered
+// only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
+static const ENTRY_STEP *entry_path[MAX_HUBS + 1];
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
-// (and a target is reached) without a visit of its own. `step` is the link tried last.
-static void walk_from_entry(int h) {
-    ENTRY_VISIT *top = entry_path;
+// (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
+// and depth of the hub before are those of the hub visited less what its link added.
+static void walk_from_entry(int h, int entry) {
+    const ENTRY_STEP **top = entry_path;
+    *top++ = entry_steps + ENTRY_INTO_START;
     const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
     int cost = 0, depth = 0;
+    // Only a target reached in fewer cells than the one held changes what the entry point keeps.
+    unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, two at a time.
@@ -799,29 +886,29 @@ static void walk_from_entry(int h) {
                 break;
             }
         }
-        int next_cost = cost + step->cost;
         if (step->kind == ENTRY_END) {
             // Back to the hub before, with its next link.
-            if (top == entry_path)
-                return;
-            --top;
-            step = top->link;
-            cost = top->cost;
-            depth = top->depth;
+            step = *--top;
+            cost -= step->cost;
+            depth -= step->distance;
             continue;
         }
         int next_depth = depth + step->distance;
-        if (next_depth >= SEARCH_DEPTH_LIMIT)
+        if (next_depth >= SEARCH_DEPTH_LIMIT) {
+            if (step->kind == ENTRY_OVER)
+                return;
             continue;
-        int to = step->to;
+        }
+        int next_cost = cost + step->cost, to = step->to;
         search_best[to] = next_cost;
         if (step->kind == ENTRY_GOES_ON) {
-            *top++ = {step, cost, depth};
+            *top++ = step;
             step = entry_steps + entry_steps_start[to] - 1;
             cost = next_cost;
             depth = next_depth;
-        } else if (step->kind == ENTRY_TARGET) {
-            reach_entry_target(-1 - searcher, next_cost, next_depth);
+        } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
+            held_depth = unsigned(next_depth);
+            reach_entry_target(entry, next_cost, next_depth);
             if (search_over)
                 return;
         }
@@ -836,7 +923,7 @@ static bool search_from_entry(int h) {
         return false;
     unsigned char kind = entry_kind(h);
     if (kind == ENTRY_GOES_ON)
-        walk_from_entry(h);
+        walk_from_entry(h, -1 - searcher);
     else {
         search_best[h] = 0;
         if (kind == ENTRY_TARGET)
@@ -952,20 +1039,28 @@ static bool replays(int e, int h, bool costs_rise) {
 // guess, and so does every target reached from there. So the two searches walk alike wherever
 // the cost stays within the guess, and reach alike every target that scores no more than it;
 // when the guessing search takes one of those, the plain search takes the same target, on the
-// same path. The guess is the floor of the start plus the most a target adds; failing it, the
-// search stops at the score held alone. Where no target is within reach at all, nothing is
+// same path. The first guess is the floor of the start, the least score any target can be taken
+// at; the second adds the most a target may add beyond the least counted there; failing both,
+// the search stops at the score held alone. Where no target is within reach at all, nothing is
 // taken and the search walks nowhere.
 static void guess_mode_zero_search(int e, int h) {
-    bool held_before = enemies[e].previous_target_hub != -1;
-    if ((held_before ? held_floor[h] : target_floor[h]) >= NO_TARGET_FLOOR)
+    if (!floor_reaches_target)
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
-    long long guess = cut_floor[h] + most_penalty;
-    held_score = guess;
-    visit_first_hub(e, h, 0, 0, 0);
-    if (enemy.target_hub != -1 && enemy.path_score <= guess)
-        return;
+    long long guesses[] = {cut_floor[h], cut_floor[h] + floor_penalty_spread};
+    for (int g = 0; g < 2; g++) {
+        if (g > 0) {
+            if (guesses[g] <= guesses[g - 1])
+                continue;
+            start_search(e);
+            enemy.path_length = path_length;
+        }
+        held_score = guesses[g];
+        visit_first_hub(e, h, 0, 0, 0);
+        if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
+            return;
+    }
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -993,16 +1088,17 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = 0;
         floor_scale = 0;
+        cut_floor = no_floor;
         if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
-            if (!target_floor_ready)
+            if (!floor_links_ready)
                 find_target_floor();
-            if (target_floor_usable)
+            if (floor_links_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (h != -1 && searcher_cuts && floor_scale != 0 && enemies[e].previous_target_hub != -1)
-            find_held_floor(searcher_targets, h, enemies[e].previous_target_hub);
-        else if (h != -1 && searcher_cuts)
-            scale_target_floor();
+        if (floor_scale != 0) {
+            find_search_floor(searcher_targets, h, enemies[e].previous_target_hub);
+            cut_floor = search_floor;
+        }
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
@@ -1010,6 +1106,7 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         else if (h != -1 && !(e < 0 && search_from_entry(h)))
             visit_first_hub(e, h, 0, 0, 0);
         floor_scale = 0;
+        cut_floor = no_floor;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;
@@ -1020,8 +1117,6 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
-        if (searcher_cuts)
-            scale_target_floor();
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
@@ -1132,15 +1227,18 @@ static void reach_flood_goal(int facing, int c) {
     }
 }
 
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned);
+// Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
+// the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
-// The move of the flood from `here` (n = x * 100 + y on the map, cost c) in direction D, the
+// The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // A diagonal never enters a tunnel.
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
@@ -1150,12 +1248,15 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         return true;
     if (c + 1 >= bound && (c >= bound || next != flood_goal))
         return false;
-    const int mn = n + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
-    const int next_cost = c + 1 + noise_map[mn];
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
     // A cell already reached as cheaply is left at once, unless it is the goal.
-    if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
+    if (m_cost <= next_cost && (RISING || next_cost > 0) && next != flood_goal)
         return true;
-    if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
+    // Rising, a cell left so far is dearer than this one's cost unless it is the goal.
+    if ((!RISING || next == flood_goal) && m_cost != STEP_UNREACHED && m_cost < c)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     const int next_facing = STRAIGHT || turned ? facing : D;
     if (next == flood_goal) {
@@ -1163,7 +1264,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         bound = flood_bound;
         return true;
     }
-    if (next_cost > 0) {
+    if (RISING || next_cost > 0) {
         // A cell the field has not written still holds its starting cost.
         if (m_cost == STEP_UNREACHED)
             note_written(*next, int(next - field));
@@ -1173,54 +1274,60 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on(next_facing, next, mn, next_cost, STRAIGHT ? turned : 1);
+    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
     bound = flood_bound;
     return true;
 }
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
 // would leave a tunnel by a diagonal.
-template <int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<d, CHOICE == 0>(facing, here, n, c, turned, bound);
+        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
-template <int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<B, TUNNEL, 0>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 1>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 2>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 3>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 4>(facing, here, n, c, turned, bound));
+    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
 }
 
-using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, int n, int c, int turned);
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
 // By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-static const FLOOD_FROM flood_from_table[2][8] = {
-    {flood_from<0, false>, flood_from<1, false>, flood_from<2, false>, flood_from<3, false>,
-     flood_from<4, false>, flood_from<5, false>, flood_from<6, false>, flood_from<7, false>},
-    {flood_from<0, true>, flood_from<1, true>, flood_from<2, true>, flood_from<3, true>,
-     flood_from<4, true>, flood_from<5, true>, flood_from<6, true>, flood_from<7, true>}};
+template <bool RISING> struct FLOOD_FROM_TABLE {
+    static constexpr FLOOD_FROM from[2][8] = {
+        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
+         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
+         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
+        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
+         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
+         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+};
 
 // The flood's moves from a cell it has entered: the traced way's direction leads where there is
 // one, else the branch's facing.
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    flood_from_table[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](facing, here, n, c, turned);
+    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c, turned);
 }
 
-// The flood entering a cell of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+// The flood entering a cell of the field.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1233,7 +1340,10 @@ static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
     }
     if (c >= flood_bound)
         return;
-    flood_on(facing, here, n, c, turned);
+    if (c >= 0 && noise_never_below_zero())
+        flood_on<true>(facing, here, noise, c, turned);
+    else
+        flood_on<false>(facing, here, noise, c, turned);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
@@ -1245,7 +1355,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1388,7 +1498,7 @@ static void plan_enemy(int e) {
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
+    edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
             continue;
