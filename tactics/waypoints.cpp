@@ -479,6 +479,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     short *run_from = region.from[direction], *run_to = region.to[direction];
     int across_min = MAP_SIZE, across_max = -1, last_line = origin;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
+    int hub_cells[MAP_SIZE];
     int k = 1;
     for (; k <= reach && open_set->count > 0; k++) {
         const SLOPES &open = *open_set;
@@ -490,6 +491,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         const double inverse_far = step_inverse_table[size_t(k)][1];
         const double t_near = k - 0.4, t_far = k + 0.4;
         int marked_from = MAP_SIZE, marked_to = -1;
+        int hub_cell_count = 0; // the cells across that hold hubs, in order
         // Every cell across before `q` has been looked at in this step.
         int q = std::numeric_limits<int>::min();
         for (int i = 0; i < open.count; i++) {
@@ -510,8 +512,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
                         last = std::min(last, runs.free[row + along] - 1);
                         for (int c = runs.open_cell[row + along]; c <= last;
                              c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
-                            offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction,
-                                          k, open);
+                            hub_cells[hub_cell_count++] = c;
                     }
                 } else if (line_on_map && along < 0) {
                     last = std::min(last, -1); // off the map up to its first cell
@@ -525,6 +526,9 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
                 q = e + 1;
             }
         }
+        for (int c = 0; c < hub_cell_count; c++)
+            offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
+                          direction, k, open);
         // The slopes are open, so the run holds a cell at least.
         run_from[k] = short(std::max(marked_from, -MAP_SIZE));
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
