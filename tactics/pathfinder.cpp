@@ -166,6 +166,21 @@ static void mark_board_occupancy() {
         mark_occupied(enemy.x, enemy.y);
 }
 
+// No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
+// not change while a plan is made) and once per flood outside a plan.
+static bool noise_checked = false, noise_rising = false;
+
+static bool noise_never_below_zero() {
+    if (!planning || !noise_checked) {
+        int least = 0;
+        for (int noise : noise_map)
+            least = std::min(least, noise);
+        noise_rising = least >= 0;
+        noise_checked = planning;
+    }
+    return noise_rising;
+}
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
@@ -828,16 +843,20 @@ static bool improves(int best, int cost) {
 // per hub its links in the order they are tried, each with what the search asks of the hub it
 // leads to, then an end link to a slot whose cost every path improves on. So the loop asks
 // whether it is at the end only of the links that pass on the cost, which few do. It serves
-// while no link costs less than nothing and every link fits in the tables.
-constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3;
+// while no link costs less than nothing and every link fits in the tables. Before the hubs'
+// links come the way into the start and, after it, a link that ends the search: it too passes
+// on the cost, and no path is short enough to take it.
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
+                        ENTRY_OVER = 4;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
 struct ENTRY_STEP {
     unsigned short to;
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENTRY_STEP entry_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
@@ -852,7 +871,9 @@ static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
     search_best[ENTRY_END_HUB] = -1;
-    int count = 1;
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
+    int count = ENTRY_FIRST_HUB_LINK;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
@@ -867,23 +888,22 @@ static void make_entry_steps() {
     }
 }
 
-// The hubs on the path to the hub being visited, each with the cost and depth it was visited at
-// and the link it goes on from. A hub is entered only cheaper than before and no link costs less
-// than nothing, so no hub is on the path twice.
-struct ENTRY_VISIT {
-    const ENTRY_STEP *link;
-    int cost, depth;
-};
-static ENTRY_VISIT entry_path[MAX_HUBS];
+// The links that led to the hub being visited, from the way into the start on. A hub is entered
+// only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
+static const ENTRY_STEP *entry_path[MAX_HUBS + 1];
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
-// (and a target is reached) without a visit of its own. `step` is the link tried last.
-static void walk_from_entry(int h) {
-    ENTRY_VISIT *top = entry_path;
+// (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
+// and depth of the hub before are those of the hub visited less what its link added.
+static void walk_from_entry(int h, int entry) {
+    const ENTRY_STEP **top = entry_path;
+    *top++ = entry_steps + ENTRY_INTO_START;
     const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
     int cost = 0, depth = 0;
+    // Only a target reached in fewer cells than the one held changes what the entry point keeps.
+    unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, two at a time.
@@ -895,29 +915,29 @@ static void walk_from_entry(int h) {
                 break;
             }
         }
-        int next_cost = cost + step->cost;
         if (step->kind == ENTRY_END) {
             // Back to the hub before, with its next link.
-            if (top == entry_path)
-                return;
-            --top;
-            step = top->link;
-            cost = top->cost;
-            depth = top->depth;
+            step = *--top;
+            cost -= step->cost;
+            depth -= step->distance;
             continue;
         }
         int next_depth = depth + step->distance;
-        if (next_depth >= SEARCH_DEPTH_LIMIT)
+        if (next_depth >= SEARCH_DEPTH_LIMIT) {
+            if (step->kind == ENTRY_OVER)
+                return;
             continue;
-        int to = step->to;
+        }
+        int next_cost = cost + step->cost, to = step->to;
         search_best[to] = next_cost;
         if (step->kind == ENTRY_GOES_ON) {
-            *top++ = {step, cost, depth};
+            *top++ = step;
             step = entry_steps + entry_steps_start[to] - 1;
             cost = next_cost;
             depth = next_depth;
-        } else if (step->kind == ENTRY_TARGET) {
-            reach_entry_target(-1 - searcher, next_cost, next_depth);
+        } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
+            held_depth = unsigned(next_depth);
+            reach_entry_target(entry, next_cost, next_depth);
             if (search_over)
                 return;
         }
@@ -932,7 +952,7 @@ static bool search_from_entry(int h) {
         return false;
     unsigned char kind = entry_kind(h);
     if (kind == ENTRY_GOES_ON)
-        walk_from_entry(h);
+        walk_from_entry(h, -1 - searcher);
     else {
         search_best[h] = 0;
         if (kind == ENTRY_TARGET)
@@ -1313,15 +1333,18 @@ static void reach_flood_goal(int facing, int c) {
     }
 }
 
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned);
+// Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
+// the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
-// The move of the flood from `here` (n = x * 100 + y on the map, cost c) in direction D, the
+// The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // A diagonal never enters a tunnel.
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
@@ -1331,12 +1354,15 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         return true;
     if (c + 1 >= bound && (c >= bound || next != flood_goal))
         return false;
-    const int mn = n + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
-    const int next_cost = c + 1 + noise_map[mn];
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
     // A cell already reached as cheaply is left at once, unless it is the goal.
-    if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
+    if (m_cost <= next_cost && (RISING || next_cost > 0) && next != flood_goal)
         return true;
-    if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
+    // Rising, a cell left so far is dearer than this one's cost unless it is the goal.
+    if ((!RISING || next == flood_goal) && m_cost != STEP_UNREACHED && m_cost < c)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     const int next_facing = STRAIGHT || turned ? facing : D;
     if (next == flood_goal) {
@@ -1344,7 +1370,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
         bound = flood_bound;
         return true;
     }
-    if (next_cost > 0) {
+    if (RISING || next_cost > 0) {
         // A cell the field has not written still holds its starting cost.
         if (m_cost == STEP_UNREACHED)
             note_written(*next, int(next - field));
@@ -1354,54 +1380,60 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on(next_facing, next, mn, next_cost, STRAIGHT ? turned : 1);
+    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
     bound = flood_bound;
     return true;
 }
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
 // would leave a tunnel by a diagonal.
-template <int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here, int n,
-                                                             int c, int turned, int &bound) {
+template <bool RISING, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<d, CHOICE == 0>(facing, here, n, c, turned, bound);
+        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
-template <int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<B, TUNNEL, 0>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 1>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 2>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 3>(facing, here, n, c, turned, bound) &&
-           flood_turn<B, TUNNEL, 4>(facing, here, n, c, turned, bound));
+    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
 }
 
-using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, int n, int c, int turned);
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
 
 // By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-static const FLOOD_FROM flood_from_table[2][8] = {
-    {flood_from<0, false>, flood_from<1, false>, flood_from<2, false>, flood_from<3, false>,
-     flood_from<4, false>, flood_from<5, false>, flood_from<6, false>, flood_from<7, false>},
-    {flood_from<0, true>, flood_from<1, true>, flood_from<2, true>, flood_from<3, true>,
-     flood_from<4, true>, flood_from<5, true>, flood_from<6, true>, flood_from<7, true>}};
+template <bool RISING> struct FLOOD_FROM_TABLE {
+    static constexpr FLOOD_FROM from[2][8] = {
+        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
+         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
+         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
+        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
+         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
+         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+};
 
 // The flood's moves from a cell it has entered: the traced way's direction leads where there is
 // one, else the branch's facing.
-static void flood_on(int facing, FIELD_CELL *here, int n, int c, int turned) {
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     int base = here->direction != -1 ? here->direction : facing;
     base = base >= 0 && base <= 6 ? base : 7;
-    flood_from_table[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](facing, here, n, c, turned);
+    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c, turned);
 }
 
-// The flood entering a cell of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+// The flood entering a cell of the field.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1414,7 +1446,10 @@ static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
     }
     if (c >= flood_bound)
         return;
-    flood_on(facing, here, n, c, turned);
+    if (c >= 0 && noise_never_below_zero())
+        flood_on<true>(facing, here, noise, c, turned);
+    else
+        flood_on<false>(facing, here, noise, c, turned);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
@@ -1426,7 +1461,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1569,7 +1604,7 @@ static void plan_enemy(int e) {
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
+    edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
             continue;

@@ -598,6 +598,46 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(marked, 15);
 }
 
+// The game never makes noise below zero, and the flood takes a shorter way where none is; over
+// noise of -1 it is still the plain flood, with costs that stay or fall from cell to cell and
+// cells that keep their cost where the flood's cost falls to zero.
+TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
+    int planned = 0, walked = 0;
+    for (unsigned seed = 31; seed <= 40; seed++) {
+        build_random_board(seed);
+        build_static_hubs(4);
+        rebuild_dynamic_hubs();
+        for (int i = 0; i < 6000; i++)
+            noise_map[game_rand() % MAP_CELLS] = game_rand() % 6 - 1;
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            const ENEMY before = enemies[e];
+            game_srand(seed);
+            literal_choice(e);
+            ENEMY chosen = enemies[e];
+            enemies[e] = before;
+            game_srand(seed);
+            plan_enemy_moves(e, 1, 0);
+            if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
+                EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+                enemies[e] = before;
+                continue;
+            }
+            const STEP_PLAN game = game_step_plan(e);
+            chosen.target_x = enemies[e].target_x;
+            chosen.target_y = enemies[e].target_y;
+            enemies[e] = chosen;
+            EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
+            planned++;
+            walked += game.target_distance > 0;
+            enemies[e] = before;
+        }
+    }
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    EXPECT_GT(planned, 15);
+    EXPECT_GT(walked, 10);
+}
+
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
     start_fixture();
     fixture_room(0, 0, 10, 0);
