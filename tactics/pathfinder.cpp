@@ -815,16 +815,20 @@ static bool improves(int best, int cost) {
 // per hub its links in the order they are tried, each with what the search asks of the hub it
 // leads to, then an end link to a slot whose cost every path improves on. So the loop asks
 // whether it is at the end only of the links that pass on the cost, which few do. It serves
-// while no link costs less than nothing and every link fits in the tables.
-constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3;
+// while no link costs less than nothing and every link fits in the tables. Before the hubs'
+// links come the way into the start and, after it, a link that ends the search: it too passes
+// on the cost, and no path is short enough to take it.
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
+                        ENTRY_OVER = 4;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
 struct ENTRY_STEP {
     unsigned short to;
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENTRY_STEP entry_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
@@ -839,7 +843,9 @@ static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
     search_best[ENTRY_END_HUB] = -1;
-    int count = 1;
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
+    int count = ENTRY_FIRST_HUB_LINK;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
@@ -854,23 +860,22 @@ static void make_entry_steps() {
     }
 }
 
-// The hubs on the path to the hub being visited, each with the cost and depth it was visited at
-// and the link it goes on from. A hub is entered only cheaper than before and no link costs less
-// than nothing, so no hub is on the path twice.
-struct ENTRY_VISIT {
-    const ENTRY_STEP *link;
-    int cost, depth;
-};
-static ENTRY_VISIT entry_path[MAX_HUBS];
+// The links that led to the hub being visited, from the way into the start on. A hub is entered
+// only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
+static const ENTRY_STEP *entry_path[MAX_HUBS + 1];
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
-// (and a target is reached) without a visit of its own. `step` is the link tried last.
-static void walk_from_entry(int h) {
-    ENTRY_VISIT *top = entry_path;
+// (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
+// and depth of the hub before are those of the hub visited less what its link added.
+static void walk_from_entry(int h, int entry) {
+    const ENTRY_STEP **top = entry_path;
+    *top++ = entry_steps + ENTRY_INTO_START;
     const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
     int cost = 0, depth = 0;
+    // Only a target reached in fewer cells than the one held changes what the entry point keeps.
+    unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, two at a time.
@@ -882,29 +887,29 @@ static void walk_from_entry(int h) {
                 break;
             }
         }
-        int next_cost = cost + step->cost;
         if (step->kind == ENTRY_END) {
             // Back to the hub before, with its next link.
-            if (top == entry_path)
-                return;
-            --top;
-            step = top->link;
-            cost = top->cost;
-            depth = top->depth;
+            step = *--top;
+            cost -= step->cost;
+            depth -= step->distance;
             continue;
         }
         int next_depth = depth + step->distance;
-        if (next_depth >= SEARCH_DEPTH_LIMIT)
+        if (next_depth >= SEARCH_DEPTH_LIMIT) {
+            if (step->kind == ENTRY_OVER)
+                return;
             continue;
-        int to = step->to;
+        }
+        int next_cost = cost + step->cost, to = step->to;
         search_best[to] = next_cost;
         if (step->kind == ENTRY_GOES_ON) {
-            *top++ = {step, cost, depth};
+            *top++ = step;
             step = entry_steps + entry_steps_start[to] - 1;
             cost = next_cost;
             depth = next_depth;
-        } else if (step->kind == ENTRY_TARGET) {
-            reach_entry_target(-1 - searcher, next_cost, next_depth);
+        } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
+            held_depth = unsigned(next_depth);
+            reach_entry_target(entry, next_cost, next_depth);
             if (search_over)
                 return;
         }
@@ -919,7 +924,7 @@ static bool search_from_entry(int h) {
         return false;
     unsigned char kind = entry_kind(h);
     if (kind == ENTRY_GOES_ON)
-        walk_from_entry(h);
+        walk_from_entry(h, -1 - searcher);
     else {
         search_best[h] = 0;
         if (kind == ENTRY_TARGET)

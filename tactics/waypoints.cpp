@@ -399,11 +399,8 @@ static void note_run(SWEEP_REGION &region, int d, int k, int line, int from, int
     region.max_y = std::max(region.max_y, along_x ? to : line);
 }
 
-// Whether cell (x, y) lies near a run of the region.
-static bool region_touches(const SWEEP_REGION &region, int x, int y) {
-    if (x < region.min_x - 2 || x > region.max_x + 2 || y < region.min_y - 2 ||
-        y > region.max_y + 2)
-        return false;
+// Whether cell (x, y), near the box around the region's runs, lies near a run.
+static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
     const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
     for (int d = 0; d < 4; d++) {
         int along = d < 2 ? y : x;
@@ -412,6 +409,12 @@ static bool region_touches(const SWEEP_REGION &region, int x, int y) {
                 return true;
     }
     return false;
+}
+
+// Whether cell (x, y) lies near a run of the region.
+static inline bool region_touches(const SWEEP_REGION &region, int x, int y) {
+    return x >= region.min_x - 2 && x <= region.max_x + 2 && y >= region.min_y - 2 &&
+           y <= region.max_y + 2 && runs_touch(region, x, y);
 }
 
 static int sweep_candidates[MAX_HUBS];
@@ -548,12 +551,22 @@ static void find_sweep_reach(int start, int reach[4]) {
     reach[2] = linkable_max_y - y0;
     reach[3] = y0 - linkable_min_y;
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
-        reach[0] = reach[1] = reach[2] = reach[3] = 0;
+        // As axis_direction divides the lines, without a branch per hub.
+        int east = 0, west = 0, south = 0, north = 0;
         for (int i = 0; i < linkable_total; i++) {
-            int length;
-            int d = axis_direction(linkable_x[i] - x0, linkable_y[i] - y0, length);
-            reach[d] = std::max(reach[d], length);
+            int dx = linkable_x[i] - x0, dy = linkable_y[i] - y0;
+            int across_x = std::abs(dx), across_y = std::abs(dy);
+            int along_x = -int(across_x >= across_y), along_y = ~along_x; // all bits or none
+            int on_x = across_x & along_x, on_y = across_y & along_y;
+            east = std::max(east, on_x & -int(dx >= 0));
+            west = std::max(west, on_x & -int(dx < 0));
+            south = std::max(south, on_y & -int(dy > 0));
+            north = std::max(north, on_y & -int(dy <= 0));
         }
+        reach[0] = east;
+        reach[1] = west;
+        reach[2] = south;
+        reach[3] = north;
     }
 }
 
@@ -640,6 +653,7 @@ static int take_region() {
 // The linkable hubs on those cells, which a kept sweep must reach.
 static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
+static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
@@ -651,7 +665,11 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
         return SWEEP_ALL;
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
-    for (int i = 0; i < new_end_count; i++) {
+    // A cell within the reaches along both axes lies within the reach of its own direction.
+    const int *reach = memo.reach[cell];
+    bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
+                      new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
+    for (int i = 0; i < new_end_count && !box_within; i++) {
         int length;
         int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
         if (length > memo.reach[cell][d])
@@ -836,6 +854,11 @@ void link_hubs() {
         if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
+            bool first = new_end_count == 1;
+            new_end_min_x = first ? changed_x[i] : std::min(new_end_min_x, changed_x[i]);
+            new_end_max_x = first ? changed_x[i] : std::max(new_end_max_x, changed_x[i]);
+            new_end_min_y = first ? changed_y[i] : std::min(new_end_min_y, changed_y[i]);
+            new_end_max_y = first ? changed_y[i] : std::max(new_end_max_y, changed_y[i]);
         }
     }
     // The runs change only in the columns and rows of cells that turned free or stopped being
