@@ -340,22 +340,40 @@ constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
-static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENTRY_END_HUB
+static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENEMY_END_HUB
 static bool edges_ready = false;
 static unsigned edges_generation = 0; // counts the builds of the tables
 static bool tables_held = false;      // hold_search_tables: the network stays as it is
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
+static bool edges_overflowing = false; // for some hub
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
 static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
-static SEARCH_EDGE edge_to(int h, int j) {
+__attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
     double dx = next.x - from.x, dy = next.y - from.y;
     int d = int(std::sqrt(dx * dx + dy * dy));
     int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
+
+// An enemy's search walks enemy_steps, made with the tables: each hub's links in the order they
+// are tried, with what the visit asks of the hub linked to and the cost before the enemy's
+// aggressiveness, then a link of the kind STEP_END to a slot whose cost every path improves on
+// (see ENEMY_END_HUB).
+constexpr unsigned char STEP_END = 8;   // beside the search_kind of the hub linked to
+constexpr int ENEMY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "enemy steps' fields");
+struct ENEMY_STEP {
+    unsigned short to;
+    unsigned char distance, kind; // a link at least as long as the depth limit stays one
+    int cost;
+};
+static ENEMY_STEP enemy_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static const ENEMY_STEP *enemy_links[MAX_HUBS]; // the slot before each hub's first link
+// The least and the most that a link costs before the enemy's aggressiveness.
+static int least_enemy_cost = INT_MAX, most_enemy_cost = INT_MIN;
 
 // What a visit asks of a hub, kept beside the tables so that a visit need not read the record.
 constexpr unsigned char SEARCH_TARGET = 1;      // a soldier or a protect marker
@@ -380,10 +398,14 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    int count = 0;
-    for (int h = 0; h < hub_count; h++) {
+    for (int h = 0; h < hub_count; h++)
         note_search_hub(h);
+    int count = 0;
+    least_enemy_cost = INT_MAX;
+    most_enemy_cost = INT_MIN;
+    for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
+        enemy_links[h] = enemy_steps + count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
@@ -401,11 +423,22 @@ static void build_search_edges() {
                     edges_overflow[h] = true;
                     break;
                 }
-                search_edges[count++] = edge_to(h, j);
+                const SEARCH_EDGE &edge = search_edges[count] = edge_to(h, j);
+                enemy_steps[count + h + 1] = {(unsigned short)j,
+                                              (unsigned char)std::min(edge.distance, 255),
+                                              search_kind[j], edge.enemy_cost};
+                least_enemy_cost = std::min(least_enemy_cost, edge.enemy_cost);
+                most_enemy_cost = std::max(most_enemy_cost, edge.enemy_cost);
+                count++;
             }
         }
         edges_end[h] = count;
+        enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    search_best[ENEMY_END_HUB] = -1;
+    edges_overflowing = false;
+    for (int h = 0; h < hub_count; h++)
+        edges_overflowing = edges_overflowing || edges_overflow[h];
     edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
@@ -620,7 +653,8 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
-// One search's view of the tables: each link's hub, distance and cost for this searcher.
+// An entry point's view of the tables, where its own table does not serve: each link's hub,
+// distance and cost.
 struct SEARCH_STEP {
     short to, distance; // below MAX_HUBS, and a line across the map
     int cost;
@@ -664,37 +698,31 @@ static void note_reach(int h, int cost, int depth, int n) {
         reach_paths[reach_path_count++] = hub_path_stack[i];
 }
 
-// What search_steps were last made for: the tables' build, an entry point's search or an
-// enemy's of that aggressiveness, and whether no link lowers a path's cost there.
-static unsigned steps_generation = 0;
-static bool steps_entry = false, steps_costs_rise = true;
-static int steps_aggressive = 0;
+// The tables' build that search_steps were last made for.
+static unsigned search_steps_generation = 0;
 
-// Makes search_steps for the searcher e unless they hold already; whether no link lowers a
-// path's cost. The links cost the same for every searcher of the same kind and aggressiveness.
-static bool make_search_steps(int e) {
-    int aggressive = e < 0 ? 0 : enemies[e].aggressive;
-    if (steps_generation == edges_generation && steps_entry == (e < 0) &&
-        (e < 0 || steps_aggressive == aggressive))
-        return steps_costs_rise;
+static void make_search_steps() {
+    if (search_steps_generation == edges_generation)
+        return;
     int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
-    bool costs_rise = true;
     for (int k = 0; k < count; k++) {
         const SEARCH_EDGE &edge = search_edges[k];
-        search_steps[k] = {short(edge.to), short(edge.distance),
-                           e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
-        costs_rise = costs_rise && search_steps[k].cost >= 0;
+        search_steps[k] = {short(edge.to), short(edge.distance), edge.entry_cost};
     }
-    steps_generation = edges_generation;
-    steps_entry = e < 0;
-    steps_aggressive = aggressive;
-    steps_costs_rise = costs_rise;
-    return costs_rise;
+    search_steps_generation = edges_generation;
 }
 
-// For an enemy, whether no link lowers a path's cost. An entry point's search makes its
-// search_steps only when it walks them, since its own table mostly serves (and the enemies'
-// steps then stay).
+// The aggressiveness of the enemy searching, which each link's cost is multiplied by.
+static int searcher_aggressive = 0;
+
+// Whether no link lowers a path's cost for an enemy of this aggressiveness.
+static bool enemy_costs_rise(int aggressive) {
+    if (aggressive == 0 || least_enemy_cost > most_enemy_cost)
+        return true;
+    return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
+}
+
+// For an enemy, whether no link lowers a path's cost.
 static bool start_searcher(int e) {
     searcher = e;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
@@ -707,7 +735,8 @@ static bool start_searcher(int e) {
         searcher_targets |= SEARCH_LEADER_HOME;
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
-    return make_search_steps(e);
+    searcher_aggressive = searcher_enemy->aggressive;
+    return enemy_costs_rise(searcher_aggressive);
 }
 
 static int start_search(int e) {
@@ -951,64 +980,141 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// What a visit of hub h, which the search reached on a path of n hubs before it at this cost
+// and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
+// search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
+// the search goes on from h.
+template <bool CUTS>
+__attribute__((always_inline)) static inline bool enter_enemy_hub(int h, unsigned char kind,
+                                                                  int cost, int depth, int n) {
+    search_best[h] = cost;
+    hub_path_stack[n] = h;
+    if (CUTS && held_score < cost + cut_floor[h])
+        return false;
+    if (kind & searcher_targets) {
+        if (recording)
+            note_reach(h, cost, depth, n);
+        reach_enemy_target(h, cost, depth, n);
+        return false;
+    }
+    return n + 1 < MAX_PATH_HUBS;
+}
+
 // A visit of hub h on a path of n hubs before it; the caller made sure that the path is within
 // the depth limit and cheaper than any that reached h before.
 template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n) {
-    search_best[h] = cost;
-    unsigned char kind = search_kind[h];
     if (ENTRY) {
+        search_best[h] = cost;
+        unsigned char kind = search_kind[h];
         if (kind & SEARCH_SHUT)
             return;
-    } else {
-        hub_path_stack[n] = h;
-        if (CUTS && held_score < cost + cut_floor[h])
-            return;
-    }
-    if (kind & searcher_targets) {
-        if (ENTRY)
+        if (kind & searcher_targets) {
             reach_entry_target(-1 - searcher, cost, depth);
-        else {
-            if (recording)
-                note_reach(h, cost, depth, n);
-            reach_enemy_target(h, cost, depth, n);
-        }
-        return;
-    }
-    if (n + 1 >= MAX_PATH_HUBS)
-        return;
-    int next_n = ENTRY ? 0 : n + 1;
-    for (const SEARCH_STEP *step = search_steps + edges_start[h],
-                           *end = search_steps + edges_end[h];
-         step < end; step++) {
-        int next_cost = cost + step->cost, next_depth = depth + step->distance;
-        int to = step->to;
-        // Most links fail on the cost, so it is asked first.
-        if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
-            continue;
-        // A visit that would stop at once is done here: the hub takes the cost (and its place
-        // on the path) and goes no further.
-        if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
-                  : CUTS && held_score < next_cost + cut_floor[to]) {
-            search_best[to] = next_cost;
-            if (!ENTRY)
-                hub_path_stack[next_n] = to;
-            continue;
-        }
-        visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
-        if (ENTRY && search_over)
             return;
+        }
+        for (const SEARCH_STEP *step = search_steps + edges_start[h],
+                               *end = search_steps + edges_end[h];
+             step < end; step++) {
+            int next_cost = cost + step->cost, next_depth = depth + step->distance;
+            int to = step->to;
+            // Most links fail on the cost, so it is asked first.
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A hub that shuts the way takes the cost here and goes no further.
+            if (search_kind[to] & SEARCH_SHUT)
+                search_best[to] = next_cost;
+            else
+                visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, 0);
+            if (search_over)
+                return;
+        }
+    } else {
+        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+            return;
+        for (const ENEMY_STEP *step = enemy_links[h] + 1; !(step->kind & STEP_END); step++) {
+            int next_cost = cost + step->cost * searcher_aggressive;
+            int next_depth = depth + step->distance;
+            int to = step->to;
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A visit that would stop at once is done here.
+            if (CUTS && held_score < next_cost + cut_floor[to]) {
+                search_best[to] = next_cost;
+                hub_path_stack[n + 1] = to;
+                continue;
+            }
+            visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, n + 1);
+        }
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
+// instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
+// serves while no path costs less than nothing and every link fits in the tables, so that each
+// hub's end link passes the test on the cost. `step` is the link tried last.
+template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
+    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+        return;
+    const int aggressive = searcher_aggressive;
+    ENEMY_VISIT *top = enemy_path;
+    const ENEMY_STEP *step = enemy_links[h];
+    for (;;) {
+        // Most links fail on the cost: the loop passes them by first, two at a time.
+        for (step++;; step += 2) {
+            if (improves(search_best[step[0].to], cost + step[0].cost * aggressive))
+                break;
+            if (improves(search_best[step[1].to], cost + step[1].cost * aggressive)) {
+                step++;
+                break;
+            }
+        }
+        if (step->kind & STEP_END) {
+            // Back to the hub before, with its next link.
+            if (top == enemy_path)
+                return;
+            --top;
+            step = top->link;
+            cost = top->cost;
+            depth = top->depth;
+            n--;
+            continue;
+        }
+        int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
+        if (next_depth >= SEARCH_DEPTH_LIMIT)
+            continue;
+        int to = step->to;
+        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1))
+            continue;
+        *top++ = {step, cost, depth};
+        step = enemy_links[to];
+        cost = next_cost;
+        depth = next_depth;
+        n++;
+    }
+}
+
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
+    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
     if (e < 0) {
-        make_search_steps(e);
+        make_search_steps();
         visit_hub<true, false>(h, cost, depth, n);
-    } else if (searcher_cuts)
+    } else if (walks && searcher_cuts)
+        walk_from_enemy<true>(h, cost, depth, n);
+    else if (walks)
+        walk_from_enemy<false>(h, cost, depth, n);
+    else if (searcher_cuts)
         visit_hub<false, true>(h, cost, depth, n);
     else
         visit_hub<false, false>(h, cost, depth, n);
