@@ -46,7 +46,7 @@ static int field_index(int x, int y) {
 }
 
 // The eight directions as steps of an index of a grid stored in rows of `stride`.
-static std::array<int, 8> direction_steps(int stride) {
+static constexpr std::array<int, 8> direction_steps(int stride) {
     std::array<int, 8> steps{};
     for (int d = 0; d < 8; d++)
         steps[d] = direction_dx[d] * stride + direction_dy[d];
@@ -54,7 +54,7 @@ static std::array<int, 8> direction_steps(int stride) {
 }
 
 // The eight directions as steps of a field index.
-static const std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
+static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
@@ -172,10 +172,11 @@ static bool noise_checked = false, noise_rising = false;
 
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        int least = 0;
+        // The sign bits of all the noise at once.
+        unsigned signs = 0;
         for (int noise : noise_map)
-            least = std::min(least, noise);
-        noise_rising = least >= 0;
+            signs |= static_cast<unsigned>(noise);
+        noise_rising = (signs >> 31) == 0;
         noise_checked = planning;
     }
     return noise_rising;
@@ -1276,8 +1277,13 @@ void trace_path_along_hubs(int e) {
     start_step_field();
     double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
     int k = 1, c = 0, direction = -1;
+    // The k-th hub of the chain (none past its end), and the cell of the one walked to next.
+    auto chain_hub = [&](int i) { return i - 1 < MAX_PATH_HUBS ? enemy.path_hubs[i - 1] : -1; };
+    const int first = chain_hub(k);
+    int reached_x = first != -1 ? hubs[first].x : -1, reached_y = first != -1 ? hubs[first].y : -1;
+    bool on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
     for (int walked = 0; walked < TRACE_STEP_LIMIT; walked++) {
-        if (px < 0 || py < 0 || px >= MAP_SIZE || py >= MAP_SIZE) {
+        if (!on_map) {
             if (debug_mode)
                 add_log_message("ERROR: Pathfinder failed to make path along hub network: X or Y "
                                 "is outside map!",
@@ -1289,13 +1295,14 @@ void trace_path_along_hubs(int e) {
             set_step_cell(field_index(x, y), c, STEP_GOAL);
             return;
         }
-        int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
-        if (reached != -1 && hubs[reached].x == x && hubs[reached].y == y) {
+        if (x == reached_x && y == reached_y) {
             k++;
-            int next = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+            int next = chain_hub(k);
             // The chain ends before the goal only when the goal is off its last hub.
             if (next == -1)
                 return;
+            reached_x = hubs[next].x;
+            reached_y = hubs[next].y;
             sx = hubs[next].x + 0.5 - px;
             sy = hubs[next].y + 0.5 - py;
             double longer = std::fabs(sx) > std::fabs(sy) ? std::fabs(sx) : std::fabs(sy);
@@ -1311,7 +1318,8 @@ void trace_path_along_hubs(int e) {
         px += sx;
         py += sy;
         c += 1;
-        if (px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE)
+        on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
+        if (on_map)
             c += noise_map[int(px) * MAP_SIZE + int(py)];
     }
 }
@@ -1380,6 +1388,10 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
         return true;
     if (c + 1 >= bound && (c >= bound || next != flood_goal))
         return false;
+    // Rising, a cell already reached at the least cost a step can have is left at once, unless
+    // it is the goal.
+    if (RISING && m_cost <= c + 1 && next != flood_goal)
+        return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
     const int next_cost = c + 1 + *next_noise;
     // A cell already reached as cheaply is left at once, unless it is the goal.
@@ -1491,8 +1503,6 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
-static const int orthogonal_order[4] = {0, 2, 4, 6}; // N, E, S, W
-static const int diagonal_order[4] = {1, 3, 5, 7};   // NE, SE, SW, NW
 
 static void clear_steps(ENEMY &enemy) {
     for (auto &step : enemy.steps)
@@ -1513,6 +1523,27 @@ static bool descent_meets_tunnel(int i, int x, int y) {
     if (planning)
         return (field[i].floor & FLOOR_TUNNEL) != 0;
     return cell_logic(x, y) == LOGIC_TUNNEL;
+}
+
+// The descent from field cell `here` looks at the neighbour in direction D: taken when it is
+// cheaper than the best so far (by `slack` more).
+template <int D> static void descend_toward(int here, int slack, int &best, int &taken) {
+    const int cost = field[here + field_step[D]].cost;
+    if (cost != STEP_NEVER && cost < best + slack) {
+        best = cost;
+        taken = D;
+    }
+}
+
+// The same for a diagonal, which never enters a tunnel.
+template <int D> static void descend_across(int here, int x, int y, int &best, int &taken) {
+    const int next = here + field_step[D];
+    const int cost = field[next].cost;
+    if (cost != STEP_NEVER && cost < best &&
+        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+        best = cost;
+        taken = D;
+    }
 }
 
 void follow_step_field(int e, int stop) {
@@ -1536,27 +1567,21 @@ void follow_step_field(int e, int stop) {
         }
         if (!is_on_map(x, y))
             break;
-        // The cell is on the map, so its neighbours lie on the map or on the field's border.
+        // The cell is on the map, so its neighbours lie on the map or on the field's border. The
+        // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
         const int here = field_index(x, y);
-        int door = descent_meets_door(here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(here, x, y) ? 1 : 0;
         int taken = -1;
-        for (int d : orthogonal_order) {
-            int cost = field[here + field_step[d]].cost;
-            if (cost != STEP_NEVER && cost < best + door) {
-                best = cost;
-                taken = d;
-            }
+        descend_toward<0>(here, door, best, taken);
+        descend_toward<2>(here, door, best, taken);
+        descend_toward<4>(here, door, best, taken);
+        descend_toward<6>(here, door, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y)) {
+            descend_across<1>(here, x, y, best, taken);
+            descend_across<3>(here, x, y, best, taken);
+            descend_across<5>(here, x, y, best, taken);
+            descend_across<7>(here, x, y, best, taken);
         }
-        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
-            for (int d : diagonal_order) {
-                int next = here + field_step[d];
-                int cost = field[next].cost;
-                if (cost != STEP_NEVER && cost < best &&
-                    !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
-                    best = cost;
-                    taken = d;
-                }
-            }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;

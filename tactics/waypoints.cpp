@@ -385,20 +385,6 @@ struct SWEEP_REGION {
     int min_x, max_x, min_y, max_y; // the box around every run
 };
 
-// The run from..to along grid line `line`, at step k of direction d.
-static void note_run(SWEEP_REGION &region, int d, int k, int line, int from, int to) {
-    region.from[d][k] = short(std::max(from, -MAP_SIZE));
-    region.to[d][k] = short(std::min(to, 2 * MAP_SIZE));
-    region.steps[d] = k;
-    if (from > to)
-        return;
-    bool along_x = d < 2;
-    region.min_x = std::min(region.min_x, along_x ? line : from);
-    region.max_x = std::max(region.max_x, along_x ? line : to);
-    region.min_y = std::min(region.min_y, along_x ? from : line);
-    region.max_y = std::max(region.max_y, along_x ? to : line);
-}
-
 // Whether cell (x, y), near the box around the region's runs, lies near a run.
 static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
     const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
@@ -476,66 +462,96 @@ static int round_across(double v) {
 
 constexpr int MAX_STEP_KILLS = 256;
 
-// One step of the sweep: offers the hubs of step k and narrows the open slopes by its cells.
+// The sweep of one direction, step by step: each step offers the hubs of step k and narrows the
+// open slopes by its cells, and notes its run in the region.
 //
 // The step's cells lie on one grid line, and the sweep goes along it by runs of cells that are not
 // free. A slope puts its point of t (t from k - 0.4 to k + 0.4) in the run of cells q to e
 // across when t * r lies within q - 0.5 and e + 0.5; for the three points together those slopes
 // form one interval, as the points of neighbouring t overlap by far more than a cell.
-static void sweep_step(SLOPES *&open_set, SLOPES *&spare, SWEEP_REGION &region, int start,
-                       int direction, int k) {
-    const SLOPES &open = *open_set;
-    int x0 = hubs[start].x, y0 = hubs[start].y;
-    int sign = direction % 2 == 0 ? 1 : -1;
-    bool along_x = direction < 2;
-    int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
-    bool line_on_map = line >= 0 && line < MAP_SIZE;
+static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start,
+                            int direction, int reach) {
+    const int x0 = hubs[start].x, y0 = hubs[start].y;
+    const int sign = direction % 2 == 0 ? 1 : -1;
+    const bool along_x = direction < 2;
+    const int origin = along_x ? x0 : y0, base = along_x ? y0 : x0;
     const LINE_RUNS &runs = along_x ? runs_down : runs_along;
-    const int row = line_on_map ? line * MAP_SIZE : 0;
+    short *run_from = region.from[direction], *run_to = region.to[direction];
+    int across_min = MAP_SIZE, across_max = -1, last_line = origin;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
-    int kills = 0;
-    const double inverse_near = step_inverse_table[size_t(k)][0];
-    const double inverse_far = step_inverse_table[size_t(k)][1];
-    int marked_from = MAP_SIZE, marked_to = -1;
-    // Every cell across before `q` has been looked at in this step.
-    int q = std::numeric_limits<int>::min();
-    for (int i = 0; i < open.count; i++) {
-        double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
-        double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
-        int q0 = round_across(std::min(near_lo, far_lo));
-        int q1 = round_across(std::max(near_hi, far_hi));
-        marked_from = std::min(marked_from, base + q0);
-        marked_to = std::max(marked_to, base + q1);
-        for (q = std::max(q, q0); q <= q1;) {
-            int along = base + q, last = base + q1; // the run's last cell
-            if (line_on_map && along >= 0 && along < MAP_SIZE) {
-                along = runs.not_free[row + along];
-                q = along - base;
-                if (q > q1)
-                    break;
-                if (along < MAP_SIZE) {
-                    last = std::min(last, runs.free[row + along] - 1);
-                    for (int c = runs.open_cell[row + along]; c <= last;
-                         c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
-                        offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction, k,
-                                      open);
+    int hub_cells[MAP_SIZE];
+    int k = 1;
+    for (; k <= reach && open_set->count > 0; k++) {
+        const SLOPES &open = *open_set;
+        const int line = origin + sign * k;
+        const bool line_on_map = line >= 0 && line < MAP_SIZE;
+        const int row = line_on_map ? line * MAP_SIZE : 0;
+        int kills = 0;
+        const double inverse_near = step_inverse_table[size_t(k)][0];
+        const double inverse_far = step_inverse_table[size_t(k)][1];
+        const double t_near = k - 0.4, t_far = k + 0.4;
+        int marked_from = MAP_SIZE, marked_to = -1;
+        int hub_cell_count = 0; // the cells across that hold hubs, in order
+        // Every cell across before `q` has been looked at in this step.
+        int q = std::numeric_limits<int>::min();
+        for (int i = 0; i < open.count; i++) {
+            double near_lo = t_near * open.lo[i], far_lo = t_far * open.lo[i];
+            double near_hi = t_near * open.hi[i], far_hi = t_far * open.hi[i];
+            int q0 = round_across(std::min(near_lo, far_lo));
+            int q1 = round_across(std::max(near_hi, far_hi));
+            marked_from = std::min(marked_from, base + q0);
+            marked_to = std::max(marked_to, base + q1);
+            for (q = std::max(q, q0); q <= q1;) {
+                int along = base + q, last = base + q1; // the run's last cell
+                if (line_on_map && along >= 0 && along < MAP_SIZE) {
+                    along = runs.not_free[row + along];
+                    q = along - base;
+                    if (q > q1)
+                        break;
+                    if (along < MAP_SIZE) {
+                        last = std::min(last, runs.free[row + along] - 1);
+                        for (int c = runs.open_cell[row + along]; c <= last;
+                             c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
+                            hub_cells[hub_cell_count++] = c;
+                    }
+                } else if (line_on_map && along < 0) {
+                    last = std::min(last, -1); // off the map up to its first cell
                 }
-            } else if (line_on_map && along < 0) {
-                last = std::min(last, -1); // off the map up to its first cell
+                int e = last - base;
+                if (kills < MAX_STEP_KILLS) {
+                    kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
+                    kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
+                    kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
+                }
+                q = e + 1;
             }
-            int e = last - base;
-            if (kills < MAX_STEP_KILLS) {
-                kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
-                kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
-                kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
-            }
-            q = e + 1;
         }
+        for (int c = 0; c < hub_cell_count; c++)
+            offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
+                          direction, k, open);
+        // The slopes are open, so the run holds a cell at least.
+        run_from[k] = short(std::max(marked_from, -MAP_SIZE));
+        run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
+        across_min = std::min(across_min, marked_from);
+        across_max = std::max(across_max, marked_to);
+        last_line = line;
+        // The runs come across in order, so the kills are sorted by their lower ends.
+        if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
+            std::swap(open_set, spare);
     }
-    note_run(region, direction, k, line, marked_from, marked_to);
-    // The runs come across in order, so the kills are sorted by their lower ends.
-    if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
-        std::swap(open_set, spare);
+    if (k == 1)
+        return;
+    region.steps[direction] = k - 1;
+    // The lines from the first step to the last, and the runs across them.
+    const int first_line = origin + sign;
+    int &min_along = along_x ? region.min_x : region.min_y;
+    int &max_along = along_x ? region.max_x : region.max_y;
+    int &min_across = along_x ? region.min_y : region.min_x;
+    int &max_across = along_x ? region.max_y : region.max_x;
+    min_along = std::min(min_along, std::min(first_line, last_line));
+    max_along = std::max(max_along, std::max(first_line, last_line));
+    min_across = std::min(min_across, across_min);
+    max_across = std::max(max_across, across_max);
 }
 
 static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
@@ -589,8 +605,7 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             open->lo[0] = straight ? 0.0 : -1.0;
             open->hi[0] = straight ? 0.0 : 1.0;
         }
-        for (int k = 1; k <= reach[d] && open->count > 0; k++)
-            sweep_step(open, spare, region, start, d, k);
+        sweep_direction(open, spare, region, start, d, reach[d]);
     }
 }
 
@@ -1095,9 +1110,20 @@ static void add_item_hubs() {
 // adds what get_squad_visibility tells of him (his sight of the cell, an overwatch cell as a
 // cone cell while he is not on overwatch), read here straight from his grid.
 static void measure_hub_exposure() {
+    // The cells of the hubs to measure, and what the soldiers add to each.
+    static int cells[MAX_HUBS], measured_hub[MAX_HUBS], seen_sum[MAX_HUBS];
+    static bool fire_arc[MAX_HUBS];
+    int measured = 0;
     for (int h = 0; h < hub_count; h++) {
-        hubs[h].exposure = 1;
-        hubs[h].in_fire_arc = 0;
+        HUB &hub = hubs[h];
+        hub.exposure = 1;
+        hub.in_fire_arc = 0;
+        if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
+            continue;
+        cells[measured] = hub.x * MAP_SIZE + hub.y;
+        seen_sum[measured] = 0;
+        fire_arc[measured] = false;
+        measured_hub[measured++] = h;
     }
     if (current_chapter < 0)
         return;
@@ -1105,16 +1131,16 @@ static void measure_hub_exposure() {
         const SOLDIER &soldier = current_soldier(s);
         if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        for (int h = 0; h < hub_count; h++) {
-            HUB &hub = hubs[h];
-            if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
-                continue;
-            const int value = soldier.vision[hub.x * MAP_SIZE + hub.y];
-            const int seen = std::max(overwatch_graded(value, soldier.overwatch != 0), 0);
-            hub.exposure += seen;
-            if (seen == VISION_OVERWATCH)
-                hub.in_fire_arc = 1;
+        const bool on_overwatch = soldier.overwatch != 0;
+        for (int i = 0; i < measured; i++) {
+            const int seen = std::max(overwatch_graded(soldier.vision[cells[i]], on_overwatch), 0);
+            seen_sum[i] += seen;
+            fire_arc[i] = fire_arc[i] || seen == VISION_OVERWATCH;
         }
+    }
+    for (int i = 0; i < measured; i++) {
+        hubs[measured_hub[i]].exposure += seen_sum[i];
+        hubs[measured_hub[i]].in_fire_arc = fire_arc[i] ? 1 : 0;
     }
 }
 
