@@ -1110,9 +1110,20 @@ static void add_item_hubs() {
 // adds what get_squad_visibility tells of him (his sight of the cell, an overwatch cell as a
 // cone cell while he is not on overwatch), read here straight from his grid.
 static void measure_hub_exposure() {
+    // The cells of the hubs to measure, and what the soldiers add to each.
+    static int cells[MAX_HUBS], measured_hub[MAX_HUBS], seen_sum[MAX_HUBS];
+    static bool fire_arc[MAX_HUBS];
+    int measured = 0;
     for (int h = 0; h < hub_count; h++) {
-        hubs[h].exposure = 1;
-        hubs[h].in_fire_arc = 0;
+        HUB &hub = hubs[h];
+        hub.exposure = 1;
+        hub.in_fire_arc = 0;
+        if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
+            continue;
+        cells[measured] = hub.x * MAP_SIZE + hub.y;
+        seen_sum[measured] = 0;
+        fire_arc[measured] = false;
+        measured_hub[measured++] = h;
     }
     if (current_chapter < 0)
         return;
@@ -1120,16 +1131,16 @@ static void measure_hub_exposure() {
         const SOLDIER &soldier = current_soldier(s);
         if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        for (int h = 0; h < hub_count; h++) {
-            HUB &hub = hubs[h];
-            if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
-                continue;
-            const int value = soldier.vision[hub.x * MAP_SIZE + hub.y];
-            const int seen = std::max(overwatch_graded(value, soldier.overwatch != 0), 0);
-            hub.exposure += seen;
-            if (seen == VISION_OVERWATCH)
-                hub.in_fire_arc = 1;
+        const bool on_overwatch = soldier.overwatch != 0;
+        for (int i = 0; i < measured; i++) {
+            const int seen = std::max(overwatch_graded(soldier.vision[cells[i]], on_overwatch), 0);
+            seen_sum[i] += seen;
+            fire_arc[i] = fire_arc[i] || seen == VISION_OVERWATCH;
         }
+    }
+    for (int i = 0; i < measured; i++) {
+        hubs[measured_hub[i]].exposure += seen_sum[i];
+        hubs[measured_hub[i]].in_fire_arc = fire_arc[i] ? 1 : 0;
     }
 }
 
