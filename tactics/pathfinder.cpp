@@ -668,6 +668,8 @@ static unsigned char searcher_targets = SEARCH_TARGET; // the kinds of hub that 
 static bool searcher_cuts = false;                     // target mode 0: dearer paths stop
 // Entries of the searcher's path_hubs from here on are -1.
 static int path_hubs_filled = MAX_PATH_HUBS;
+// The reach whose path the searcher takes when the search ends, or -1.
+static int path_reach = -1;
 
 // The targets an enemy's search reached, in order, with the hubs that led to each. In target
 // modes 1 to 3 the way a search walks the network does not depend on what the enemy holds, only
@@ -750,9 +752,21 @@ static int start_search(int e) {
     for (int i = 0; i < MAX_PATH_HUBS; i++)
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
+    path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
     held_score = NO_HELD_SCORE;
     return find_hub_at(enemy.x, enemy.y, 1);
+}
+
+// The searcher's path: the n hubs before the target h, then the target, then -1 to the end.
+static void set_path_hubs(const int *before, int h, int n) {
+    ENEMY &enemy = *searcher_enemy;
+    for (int i = 0; i < n; i++)
+        enemy.path_hubs[i] = before[i];
+    enemy.path_hubs[n] = h;
+    for (int i = n + 1; i < path_hubs_filled; i++)
+        enemy.path_hubs[i] = -1;
+    path_hubs_filled = n + 1;
 }
 
 static void reach_enemy_target(int h, int cost, int depth, int n) {
@@ -771,15 +785,25 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     enemy.target_distance = depth;
     enemy.path_length = n;
     enemy.target_hub = h;
-    // The path is the stack up to here, then the target, then -1 to the end.
-    for (int i = 0; i < n; i++)
-        enemy.path_hubs[i] = hub_path_stack[i];
-    enemy.path_hubs[n] = h;
-    for (int i = n + 1; i < path_hubs_filled; i++)
-        enemy.path_hubs[i] = -1;
-    path_hubs_filled = n + 1;
     enemy.path_score = score;
     held_score = std::min(held_score, (long long)score);
+    // While the reaches are written down this one was the last written, and its path waits
+    // there until the search ends.
+    if (recording)
+        path_reach = reach_count - 1;
+    else {
+        path_reach = -1;
+        set_path_hubs(hub_path_stack, h, n);
+    }
+}
+
+// The path of the target taken last, where it waits among the reaches.
+static void set_waiting_path() {
+    if (path_reach == -1)
+        return;
+    const SEARCH_REACH &reach = search_reaches[path_reach];
+    set_path_hubs(reach_paths + reach.path, reach.hub, reach.n);
+    path_reach = -1;
 }
 
 // An entry point's search keeps the depth and cost of the first path that reaches a target at
@@ -1210,8 +1234,10 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
             guess_mode_zero_search(e, h);
-        else if (h != -1 && !(e < 0 && search_from_entry(h)))
+        else if (h != -1 && !(e < 0 && search_from_entry(h))) {
             visit_first_hub(e, h, 0, 0, 0);
+            set_waiting_path();
+        }
         floor_scale = 0;
         cut_floor = no_floor;
         reaches_kept = recording && h != -1;
