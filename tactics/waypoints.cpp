@@ -554,7 +554,9 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     max_across = std::max(max_across, across_max);
 }
 
-static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
+// The linkable hubs' cells; short, so that the reach of a hub is found eight hubs at a time.
+static short linkable_x[MAX_HUBS], linkable_y[MAX_HUBS];
+static int linkable_total;
 static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
 constexpr int SWEEP_EXACT_REACH_HUBS = 400;
 
@@ -568,16 +570,17 @@ static void find_sweep_reach(int start, int reach[4]) {
     reach[3] = y0 - linkable_min_y;
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
         // As axis_direction divides the lines, without a branch per hub.
-        int east = 0, west = 0, south = 0, north = 0;
+        short east = 0, west = 0, south = 0, north = 0;
+        const short sx = short(x0), sy = short(y0);
         for (int i = 0; i < linkable_total; i++) {
-            int dx = linkable_x[i] - x0, dy = linkable_y[i] - y0;
-            int across_x = std::abs(dx), across_y = std::abs(dy);
-            int along_x = -int(across_x >= across_y), along_y = ~along_x; // all bits or none
-            int on_x = across_x & along_x, on_y = across_y & along_y;
-            east = std::max(east, on_x & -int(dx >= 0));
-            west = std::max(west, on_x & -int(dx < 0));
-            south = std::max(south, on_y & -int(dy > 0));
-            north = std::max(north, on_y & -int(dy <= 0));
+            short dx = short(linkable_x[i] - sx), dy = short(linkable_y[i] - sy);
+            short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
+            short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
+            short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
+            east = std::max(east, short(on_x & -(dx >= 0)));
+            west = std::max(west, short(on_x & -(dx < 0)));
+            south = std::max(south, short(on_y & -(dy > 0)));
+            north = std::max(north, short(on_y & -(dy <= 0)));
         }
         reach[0] = east;
         reach[1] = west;
@@ -854,8 +857,8 @@ void link_hubs() {
         sweep_found[h] = -1;
         if (!hub_linkable[h])
             continue;
-        linkable_x[linkable_total] = hubs[h].x;
-        linkable_y[linkable_total++] = hubs[h].y;
+        linkable_x[linkable_total] = short(hubs[h].x);
+        linkable_y[linkable_total++] = short(hubs[h].y);
         linkable_min_x = linkable_total == 1 ? hubs[h].x : std::min(linkable_min_x, hubs[h].x);
         linkable_max_x = linkable_total == 1 ? hubs[h].x : std::max(linkable_max_x, hubs[h].x);
         linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
