@@ -58,3 +58,11 @@ bool move_file_into_place(const char *from, const char *to);
 int start_game_library();
 void start_headless_library();
 int has_display_system();
+
+// A function that sweeps whole grids gets a copy for each width of vector the processor may have,
+// and the widest it has is taken when the program starts.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define AS_WIDE_AS_THE_PROCESSOR __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define AS_WIDE_AS_THE_PROCESSOR
+#endif

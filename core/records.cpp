@@ -64,12 +64,6 @@ static int init_chapter_tables() {
 }
 static const int chapter_tables_ready = init_chapter_tables();
 
-SOLDIER &current_soldier(int slot) {
-    assert(current_chapter >= 0 && current_chapter < MAX_CHAPTERS);
-    assert(slot >= 0 && slot < SQUAD_SIZE);
-    return soldiers[soldier_index(current_chapter, slot)];
-}
-
 void reset_chapter_tables(int chapter) {
     (void)chapter_tables_ready;
     for (std::string &name : recent_names[chapter])
@@ -80,10 +74,6 @@ void reset_chapter_tables(int chapter) {
 
 void store_text(std::string &field, const std::string &text, size_t limit) {
     field.assign(text, 0, limit);
-}
-
-MISSION &current_mission_record() {
-    return mission_at(current_campaign, current_mission);
 }
 
 MISSION_ENTRY &current_mission_entry() {
@@ -114,12 +104,6 @@ int get_entry_logic_cell(int c, int m, int x, int y) {
     if (!is_on_map(x, y))
         return LOGIC_VOID;
     return mission_entry_logic[c][m][x * MAP_SIZE + y];
-}
-
-int get_logic_cell(const MISSION &mission, int x, int y) {
-    if (!is_on_map(x, y))
-        return LOGIC_VOID;
-    return mission.logic[x * LOGIC_STRIDE + y];
 }
 
 void set_logic_cell(MISSION &mission, int x, int y, int value) {

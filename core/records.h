@@ -255,7 +255,11 @@ inline bool is_sergeant_slot(int slot) {
     return slot % TEAM_SIZE == 0;
 }
 // The record of a squad slot in the chapter in play (current_chapter must be set).
-SOLDIER &current_soldier(int slot);
+inline SOLDIER &current_soldier(int slot) {
+    assert(current_chapter >= 0 && current_chapter < MAX_CHAPTERS);
+    assert(slot >= 0 && slot < SQUAD_SIZE);
+    return soldiers[soldier_index(current_chapter, slot)];
+}
 
 // Empties a chapter's recently drawn names and portraits.
 void reset_chapter_tables(int chapter);
@@ -462,7 +466,9 @@ inline MISSION &mission_at(int c, int m) {
     return open_mission_record;
 }
 // The mission in play: current_campaign and current_mission, which must be open.
-MISSION &current_mission_record();
+inline MISSION &current_mission_record() {
+    return mission_at(current_campaign, current_mission);
+}
 // The catalogue entry of mission m of campaign c, open or not.
 inline MISSION_ENTRY &mission_entry(int c, int m) {
     assert(c >= 0 && c < MAX_CAMPAIGNS && m >= 0 && m < MAX_MISSIONS);
@@ -481,7 +487,9 @@ inline bool is_on_map(int x, int y) {
     return x >= 0 && x < MAP_SIZE && y >= 0 && y < MAP_SIZE;
 }
 // LOGIC_VOID for any cell off the map, so neighbour tests at the edges need no checks of their own.
-int get_logic_cell(const MISSION &mission, int x, int y);
+inline int get_logic_cell(const MISSION &mission, int x, int y) {
+    return is_on_map(x, y) ? mission.logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;
+}
 // Writes off the map are ignored.
 void set_logic_cell(MISSION &mission, int x, int y, int value);
 

@@ -259,10 +259,10 @@ void refresh_item_underfoot() {
         return;
     const SOLDIER &soldier = acting();
     const MISSION &mission = current_mission_record();
-    for (int i = 0; i < MAX_ITEMS; ++i) {
+    for (int i = next_item_on_cell(soldier.x, soldier.y, 0); i < MAX_ITEMS;
+         i = next_item_on_cell(soldier.x, soldier.y, i + 1)) {
         const ITEM &item = mission.items[i];
-        if (item.type != -1 && item.type != ITEM_FLAME && item.carrier == -1 &&
-            item.x == soldier.x && item.y == soldier.y) {
+        if (item.type != -1 && item.type != ITEM_FLAME && item.carrier == -1) {
             item_underfoot = i;
             return;
         }

@@ -261,13 +261,23 @@ int find_enemy_at(int x, int y) {
     return e < MAX_ENEMIES ? e : -1;
 }
 
+static bool moves_to(int i, int e, int x, int y) {
+    const ENEMY &enemy = enemies[i];
+    return i != e && enemy_action_flags[i] > 0 && enemy.x != -1 &&
+           enemy.x + enemy.steps[0][0] == x && enemy.y + enemy.steps[0][1] == y;
+}
+
 int find_enemy_moving_to(int e, int x, int y) {
-    for (int i = 0; i < MAX_ENEMIES; i++) {
-        const ENEMY &enemy = enemies[i];
-        if (i != e && enemy_action_flags[i] > 0 && enemy.x != -1 &&
-            enemy.x + enemy.steps[0][0] == x && enemy.y + enemy.steps[0][1] == y)
+    for (int i = 0; i < MAX_ENEMIES; i++)
+        if (moves_to(i, e, x, y))
             return i;
-    }
+    return -1;
+}
+
+int find_listed_enemy_moving_to(const int *listed, int count, int e, int x, int y) {
+    for (int k = 0; k < count; k++)
+        if (moves_to(listed[k], e, x, y))
+            return listed[k];
     return -1;
 }
 
@@ -298,6 +308,10 @@ int find_item_at(int x, int y, int want_type) {
         if (items[i].type != -1)
             return want_type ? items[i].type : i;
     return -1;
+}
+
+int next_item_on_cell(int x, int y, int from) {
+    return next_on_cell(mission().items, std::max(from, 0), MAX_ITEMS, cell_key(x, y));
 }
 
 bool first_item_is_flame(int x, int y) {
@@ -792,16 +806,6 @@ void remove_enemy(int e, int mark_cell) {
 
 // ---- Sounds of the map's objects ----------------------------------------------------------------
 
-static SOUND_CELL sound_cells[MAX_ITEMS];
-
-static int loudest_flame_volume() {
-    int count = 0;
-    for (const ITEM &item : mission().items)
-        if (item.type == ITEM_FLAME)
-            sound_cells[count++] = {item.x, item.y};
-    return loudest_volume_at(sound_cells, count);
-}
-
 // The item counts for its loop when a marker on its cell is in the state that mission listens for.
 static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
     if ((item.type != ITEM_TERMINAL && item.type != ITEM_CRYO) || item.frame == ITEM_WRECKED_FRAME)
@@ -810,39 +814,64 @@ static bool objective_item_sounds(const ITEM &item, int wanted_marker_state) {
     return marker != -1 && mission().objective_markers[marker].state == wanted_marker_state;
 }
 
+// The cells of the items each loop is heard from, in the items' order; one sweep of the items
+// sorts them all, as an item is of one type.
+constexpr int RECOVERED_KINDS = 3;
+struct LOOP_CELLS {
+    SOUND_CELL flames[MAX_ITEMS], recovered[RECOVERED_KINDS][MAX_ITEMS];
+    SOUND_CELL computers[MAX_ITEMS], cryos[MAX_ITEMS];
+    int flame_count, recovered_count[RECOVERED_KINDS], computer_count, cryo_count;
+};
+static LOOP_CELLS loop_cells;
+static const int recovered_types[RECOVERED_KINDS] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC};
+
+static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state) {
+    LOOP_CELLS &c = loop_cells;
+    c.flame_count = c.computer_count = c.cryo_count = 0;
+    std::fill(std::begin(c.recovered_count), std::end(c.recovered_count), 0);
+    for (const ITEM &item : mission().items) {
+        if (item.type == -1)
+            continue;
+        const SOUND_CELL cell = {item.x, item.y};
+        if (item.type == ITEM_FLAME) {
+            c.flames[c.flame_count++] = cell;
+            continue;
+        }
+        if (recover && item.carrier == -1)
+            for (int k = 0; k < RECOVERED_KINDS; k++)
+                if (item.type == recovered_types[k])
+                    c.recovered[k][c.recovered_count[k]++] = cell;
+        if (objects && objective_item_sounds(item, wanted_marker_state)) {
+            if (item.type == ITEM_TERMINAL)
+                c.computers[c.computer_count++] = cell;
+            else
+                c.cryos[c.cryo_count++] = cell;
+        }
+    }
+}
+
 void update_item_loop_sounds() {
-    int flame_volume = loudest_flame_volume();
+    const int type = mission().objective_type;
+    const bool recover = type == OBJECTIVE_RECOVER;
+    const bool objects = type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
+                         type == OBJECTIVE_PROTECT_ITEMS;
+    sort_loop_cells(recover, objects, type == OBJECTIVE_OPERATE_ITEMS ? MARKER_DONE : MARKER_OPEN);
+    const LOOP_CELLS &c = loop_cells;
+    int flame_volume = loudest_volume_at(c.flames, c.flame_count);
     if (flame_volume >= 0) {
         stop_sound(SOUND_FLAME);
         play_sound(SOUND_FLAME, flame_volume, 1, 1000);
     }
-    int type = mission().objective_type;
-    if (type == OBJECTIVE_RECOVER) {
-        static const int types[3] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC},
-                         slots[3] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
-        for (int k = 0; k < 3; k++) {
-            int count = 0;
-            for (const ITEM &item : mission().items)
-                if (item.type == types[k] && item.carrier == -1)
-                    sound_cells[count++] = {item.x, item.y};
-            adjust_sound(slots[k], std::max(loudest_volume_at(sound_cells, count), 0), 1);
-        }
+    if (recover) {
+        static const int slots[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
+        for (int k = 0; k < RECOVERED_KINDS; k++)
+            adjust_sound(slots[k],
+                         std::max(loudest_volume_at(c.recovered[k], c.recovered_count[k]), 0), 1);
     }
-    if (type == OBJECTIVE_OPERATE_ITEMS || type == OBJECTIVE_DESTROY_ITEMS ||
-        type == OBJECTIVE_PROTECT_ITEMS) {
-        int wanted = type == OBJECTIVE_OPERATE_ITEMS ? MARKER_DONE : MARKER_OPEN;
-        static SOUND_CELL cryo_cells[MAX_ITEMS];
-        int computers = 0, cryos = 0;
-        for (const ITEM &item : mission().items) {
-            if (!objective_item_sounds(item, wanted))
-                continue;
-            if (item.type == ITEM_TERMINAL)
-                sound_cells[computers++] = {item.x, item.y};
-            else
-                cryo_cells[cryos++] = {item.x, item.y};
-        }
-        adjust_sound(SOUND_COMPUTER, std::max(loudest_volume_at(sound_cells, computers), 0), 1);
-        adjust_sound(SOUND_CRYO, std::max(loudest_volume_at(cryo_cells, cryos), 0), 1);
+    if (objects) {
+        adjust_sound(SOUND_COMPUTER, std::max(loudest_volume_at(c.computers, c.computer_count), 0),
+                     1);
+        adjust_sound(SOUND_CRYO, std::max(loudest_volume_at(c.cryos, c.cryo_count), 0), 1);
     }
 }
 

@@ -56,8 +56,13 @@ int is_tunnel_cell(int x, int y);
 int find_soldier_at(int x, int y, int except);
 int find_enemy_at(int x, int y);
 int find_enemy_moving_to(int e, int x, int y);
+// The same over the listed slots only, taken in the list's order: with every slot that acts
+// listed in rising order, the same answer.
+int find_listed_enemy_moving_to(const int *listed, int count, int e, int x, int y);
 int find_door_at(int x, int y, int closed_only);
 int find_item_at(int x, int y, int want_type); // index, or its type when want_type != 0
+// The first slot, from `from` on, whose item lies on the cell (in use or not); MAX_ITEMS none.
+int next_item_on_cell(int x, int y, int from);
 int find_marker_at(int x, int y);
 // The first item on the cell is a flame.
 bool first_item_is_flame(int x, int y);

@@ -1,6 +1,8 @@
 // The enemy table: radar blips and revealed aliens, hybrids and the mission's leader.
 #pragma once
 
+#include "core/records.h"
+
 constexpr int MAX_ENEMIES = 100;
 constexpr int BLIP_REVEALED = -1; // ENEMY.amount of a revealed enemy
 constexpr int BLIP_EMPTY = 0;     // ENEMY.amount of a blip that holds nothing
@@ -60,11 +62,23 @@ extern ENEMY enemies[MAX_ENEMIES];
 extern int enemy_last_index; // the highest slot in use, -1 none
 
 // Checked reads of the table: every index taken from a record is tested before it indexes one.
-bool is_enemy_slot(int e);
-bool is_enemy_on_map(int e); // a slot in use whose cell lies on the map
-bool is_blip(int e);         // on the map and still a radar contact
-bool is_hybrid_blip(int e);
+inline bool is_enemy_slot(int e) {
+    return e >= 0 && e < MAX_ENEMIES;
+}
+// A slot in use whose cell lies on the map.
+inline bool is_enemy_on_map(int e) {
+    return is_enemy_slot(e) && enemies[e].x != -1 && is_on_map(enemies[e].x, enemies[e].y);
+}
+// On the map and still a radar contact.
+inline bool is_blip(int e) {
+    return is_enemy_on_map(e) && enemies[e].amount >= BLIP_EMPTY;
+}
+inline bool is_hybrid_blip(int e) {
+    return is_blip(e) && enemies[e].amount == BLIP_HYBRID;
+}
 // The soldier slot the enemy goes for, -1 when its target is no soldier.
 int enemy_target_soldier(int e);
 // The enemy carries a next step.
-bool enemy_has_step(const ENEMY &enemy);
+inline bool enemy_has_step(const ENEMY &enemy) {
+    return enemy.steps[0][0] != 0 || enemy.steps[0][1] != 0;
+}

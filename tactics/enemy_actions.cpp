@@ -198,13 +198,20 @@ int find_hybrid_target(int e) {
 }
 
 // Step 7 of a step: two movers bound for one cell. Blips of aliens merge, anyone else stays.
+// Settling only ever stops a mover, so the movers bound somewhere are among those acting when
+// it starts.
 void settle_shared_cells() {
+    static int movers[MAX_ENEMIES];
+    int mover_count = 0;
+    for (int i = 0; i < MAX_ENEMIES; i++)
+        if (enemy_action_flags[i] > 0)
+            movers[mover_count++] = i;
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || enemy_action_flags[e] <= 0)
             continue;
         int nx, ny;
         next_cell(enemies[e], nx, ny);
-        int other = find_enemy_moving_to(e, nx, ny);
+        int other = find_listed_enemy_moving_to(movers, mover_count, e, nx, ny);
         if (other == -1)
             continue;
         enemy_action_flags[e] = 0;

@@ -48,8 +48,18 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
+// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
+// counts only from a soldier on overwatch.
 bool seen_near_by_overwatch(int x, int y) {
-    return is_on_map(x, y) && get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH;
+    if (!is_on_map(x, y))
+        return false;
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
+        const SOLDIER &soldier = current_soldier(slot);
+        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0 &&
+            soldier.vision[x * MAP_SIZE + y] == VISION_OVERWATCH)
+            return true;
+    }
+    return false;
 }
 
 bool closed_door_on(int x, int y) {
@@ -80,26 +90,39 @@ bool any_enemy_left() {
     return false;
 }
 
+// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it. A
+// phase sweeps every soldier's grid whole, so the sweep runs as wide as the processor allows.
+AS_WIDE_AS_THE_PROCESSOR void keep_best_sight(VISION_CELL *seen, const VISION_CELL *vision,
+                                              bool on_overwatch) {
+    if (on_overwatch)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(seen[cell], vision[cell]);
+    else
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(seen[cell], VISION_CELL(overwatch_graded(vision[cell], false)));
+}
+
 // Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
 // the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
 // overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
-// the soldiers' grids in one sweep.
+// the soldiers' grids in one sweep. A grid holds VISION_ values from VISION_UNSEEN up, so the
+// best of them and nothing (0) fits a grid cell's type.
 void raise_noise() {
-    static int seen[MAP_CELLS];
-    std::fill(std::begin(seen), std::end(seen), 0);
+    static VISION_CELL seen[MAP_CELLS];
+    std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status != SOLDIER_ON_MAP)
-            continue;
-        const bool on_overwatch = soldier.overwatch != 0;
-        for (int cell = 0; cell < MAP_CELLS; cell++)
-            seen[cell] = std::max(seen[cell], overwatch_graded(soldier.vision[cell], on_overwatch));
+        if (soldier.status == SOLDIER_ON_MAP)
+            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0);
     }
     const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++)
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *logic = &m.logic[x * LOGIC_STRIDE];
+        const VISION_CELL *row_seen = &seen[x * MAP_SIZE];
+        int *row_noise = &noise_map[x * MAP_SIZE];
         for (int y = 0; y < MAP_SIZE; y++)
-            if (m.logic[x * LOGIC_STRIDE + y] != LOGIC_VOID)
-                noise_map[x * MAP_SIZE + y] += seen[x * MAP_SIZE + y];
+            row_noise[y] += logic[y] != LOGIC_VOID ? row_seen[y] : 0;
+    }
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -462,8 +485,7 @@ void end_phase() {
             remove_enemy(e, 0);
     decay_hub_deaths();
     for (int &noise : noise_map)
-        if (noise > 0)
-            noise--;
+        noise -= noise > 0 ? 1 : 0;
     clamp_blip_contents();
 }
 

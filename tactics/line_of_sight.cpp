@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/platform.h"
 #include "core/records.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
@@ -1187,13 +1188,8 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A pass checks every kept grid whole, so the count runs as wide as the processor allows.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define AS_WIDE_AS_THE_PROCESSOR __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define AS_WIDE_AS_THE_PROCESSOR
-#endif
-
+// A pass checks every kept grid whole, so the comparison runs as wide as the processor allows.
+//
 // 32 bytes of a grid at once.
 using GRID_LANES = uint64_t __attribute__((vector_size(32)));
 constexpr int LANE_BYTES = int(sizeof(GRID_LANES));

@@ -24,8 +24,8 @@ int noise_map[MAP_CELLS];
 int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
-const int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-const int direction_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+constexpr int direction_dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 static MISSION &mission() {
     return current_mission_record();
@@ -46,7 +46,7 @@ static int field_index(int x, int y) {
 }
 
 // The eight directions as steps of an index of a grid stored in rows of `stride`.
-static std::array<int, 8> direction_steps(int stride) {
+static constexpr std::array<int, 8> direction_steps(int stride) {
     std::array<int, 8> steps{};
     for (int d = 0; d < 8; d++)
         steps[d] = direction_dx[d] * stride + direction_dy[d];
@@ -54,7 +54,7 @@ static std::array<int, 8> direction_steps(int stride) {
 }
 
 // The eight directions as steps of a field index.
-static const std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
+static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
@@ -164,6 +164,22 @@ static void mark_board_occupancy() {
             mark_occupied(item.x, item.y);
     for (const ENEMY &enemy : enemies)
         mark_occupied(enemy.x, enemy.y);
+}
+
+// No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
+// not change while a plan is made) and once per flood outside a plan.
+static bool noise_checked = false, noise_rising = false;
+
+static bool noise_never_below_zero() {
+    if (!planning || !noise_checked) {
+        // The sign bits of all the noise at once.
+        unsigned signs = 0;
+        for (int noise : noise_map)
+            signs |= static_cast<unsigned>(noise);
+        noise_rising = (signs >> 31) == 0;
+        noise_checked = planning;
+    }
+    return noise_rising;
 }
 
 static void start_step_field() {
@@ -324,22 +340,40 @@ constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
-static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENTRY_END_HUB
+static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENEMY_END_HUB
 static bool edges_ready = false;
 static unsigned edges_generation = 0; // counts the builds of the tables
 static bool tables_held = false;      // hold_search_tables: the network stays as it is
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
+static bool edges_overflowing = false; // for some hub
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
 static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
-static SEARCH_EDGE edge_to(int h, int j) {
+__attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
     double dx = next.x - from.x, dy = next.y - from.y;
     int d = int(std::sqrt(dx * dx + dy * dy));
     int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
+
+// An enemy's search walks enemy_steps, made with the tables: each hub's links in the order they
+// are tried, with what the visit asks of the hub linked to and the cost before the enemy's
+// aggressiveness, then a link of the kind STEP_END to a slot whose cost every path improves on
+// (see ENEMY_END_HUB).
+constexpr unsigned char STEP_END = 8;   // beside the search_kind of the hub linked to
+constexpr int ENEMY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "enemy steps' fields");
+struct ENEMY_STEP {
+    unsigned short to;
+    unsigned char distance, kind; // a link at least as long as the depth limit stays one
+    int cost;
+};
+static ENEMY_STEP enemy_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static const ENEMY_STEP *enemy_links[MAX_HUBS]; // the slot before each hub's first link
+// The least and the most that a link costs before the enemy's aggressiveness.
+static int least_enemy_cost = INT_MAX, most_enemy_cost = INT_MIN;
 
 // What a visit asks of a hub, kept beside the tables so that a visit need not read the record.
 constexpr unsigned char SEARCH_TARGET = 1;      // a soldier or a protect marker
@@ -361,20 +395,17 @@ static void note_search_hub(int h) {
     }
 }
 
-static bool target_floor_ready = false; // the floors below hold for the tables
-
-// The most that any target hub adds to a path's cost.
-static int most_penalty = 0;
+static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    int count = 0;
-    most_penalty = 0;
-    for (int h = 0; h < hub_count; h++) {
+    for (int h = 0; h < hub_count; h++)
         note_search_hub(h);
-        if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME))
-            most_penalty =
-                std::max({most_penalty, penalty_near[h], penalty_six[h], penalty_far[h]});
+    int count = 0;
+    least_enemy_cost = INT_MAX;
+    most_enemy_cost = INT_MIN;
+    for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
+        enemy_links[h] = enemy_steps + count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
@@ -392,61 +423,142 @@ static void build_search_edges() {
                     edges_overflow[h] = true;
                     break;
                 }
-                search_edges[count++] = edge_to(h, j);
+                const SEARCH_EDGE &edge = search_edges[count] = edge_to(h, j);
+                enemy_steps[count + h + 1] = {(unsigned short)j,
+                                              (unsigned char)std::min(edge.distance, 255),
+                                              search_kind[j], edge.enemy_cost};
+                least_enemy_cost = std::min(least_enemy_cost, edge.enemy_cost);
+                most_enemy_cost = std::max(most_enemy_cost, edge.enemy_cost);
+                count++;
             }
         }
         edges_end[h] = count;
+        enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    search_best[ENEMY_END_HUB] = -1;
+    edges_overflowing = false;
+    for (int h = 0; h < hub_count; h++)
+        edges_overflowing = edges_overflowing || edges_overflow[h];
     edges_ready = true;
     edges_generation++;
-    target_floor_ready = false;
+    floor_links_ready = false;
 }
 
-// The cheapest a path from each hub to any target can still cost, before the enemy's
-// aggressiveness: a search of the links backwards from every target. A mode-0 search that holds
-// a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub; it
-// stops there, as it stops where the cost alone is dearer. What it takes is the same (every hub
-// it would have gone on to is as hopeless, and no hub still in reach is kept from being
+// The cheapest score that a path from each hub can still take a target at: a mode-0 search that
+// holds a target cheaper than a hub's cost plus this floor cannot take a target beyond that hub;
+// it stops there, as it stops where the cost alone is dearer. What it takes is the same (every
+// hub it would have gone on to is as hopeless, and no hub still in reach is kept from being
 // visited); only the best costs left in the hubs differ, which debug mode shows, so it does not
-// stop early there.
+// stop early there. The floor is made from target_floor, the cheapest way from each hub to any
+// target before the enemy's aggressiveness (a search of the links backwards from every target),
+// and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
-static bool target_floor_usable = false;
+static bool floor_links_usable = false;
 static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
 static int floor_in_cost[MAX_SEARCH_EDGES];
+// The hubs that end a path of some searcher.
+static int target_hubs[MAX_HUBS];
+static int target_hub_count = 0;
 
-// Spreads a floor, 0 at the targets and NO_TARGET_FLOOR elsewhere, back along the links: a
-// Dijkstra search from the targets on a heap of (floor, hub).
-static void spread_floor(long long *floor_of) {
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
+// A target reached at fewer than six cells from the start is near; at six cells it adds its
+// penalty there, and beyond it adds the far one.
+constexpr int NEAR_TARGET_DEPTH = 6;
+
+// The least that target hub h adds to the cost of a path that reaches it at least_depth cells
+// or more, and never below nothing: a path dearer than the target held stops anyway.
+static int least_penalty(int h, int least_depth) {
+    int least = penalty_far[h];
+    if (least_depth <= NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_six[h]);
+    if (least_depth < NEAR_TARGET_DEPTH)
+        least = std::min(least, penalty_near[h]);
+    return std::max(least, 0);
+}
+
+// The kinds of hub that end a path of the leader (1) and of any other enemy (0).
+static unsigned char searcher_kinds(int leader) {
+    return leader ? SEARCH_TARGET | SEARCH_LEADER_HOME : SEARCH_TARGET;
+}
+
+// For the targets of the leader (1) and of any other enemy (0): the least any adds to a path's
+// cost, the least any adds far from the start, and the most any adds (NO_TARGET_FLOOR for the
+// least where there is none).
+struct TARGET_PENALTIES {
+    long long least, least_far, most;
+};
+static TARGET_PENALTIES target_penalties[2];
+
+// Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
+// links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
+// by their floor, where each hub is once at most.
+static void spread_floor(long long *floor_of, long long scale) {
+    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    int size = 0;
+    auto rise = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
+            heap[i] = heap[(i - 1) / 2];
+            place[heap[i]] = i;
+        }
+        heap[i] = h;
+        place[h] = i;
     };
-    for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] == 0)
-            heap[heap_size++] = {0, h};
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != floor_of[h])
-            continue;
+    auto sink = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (;;) {
+            int child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+                child++;
+            if (floor_of[heap[child]] >= floor)
+                break;
+            heap[i] = heap[child];
+            place[heap[i]] = i;
+            i = child;
+        }
+        heap[i] = h;
+        place[h] = i;
+    };
+    for (int h = 0; h < hub_count; h++) {
+        place[h] = -1;
+        if (floor_of[h] < NO_TARGET_FLOOR) {
+            heap[size++] = h;
+            rise(size - 1);
+        }
+    }
+    while (size > 0) {
+        int h = heap[0];
+        place[h] = -1;
+        if (--size > 0) {
+            heap[0] = heap[size];
+            sink(0);
+        }
+        long long floor = floor_of[h];
         for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
             int from = floor_in_from[k];
-            long long through = floor + floor_in_cost[k];
+            long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
+                // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
+                if (place[from] == -1) {
+                    heap[size] = from;
+                    place[from] = size++;
+                }
+                rise(place[from]);
             }
         }
     }
 }
 
+// The links backwards and target_floor; they serve while every link fits in the tables and none
+// lowers a path's cost.
 static void find_target_floor() {
-    target_floor_ready = true;
-    target_floor_usable = false;
+    floor_links_ready = true;
+    floor_links_usable = false;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -469,43 +581,49 @@ static void find_target_floor() {
             floor_in_from[slot] = h;
             floor_in_cost[slot] = search_edges[k].enemy_cost;
         }
-    for (int h = 0; h < hub_count; h++)
-        target_floor[h] =
-            search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME) ? 0 : NO_TARGET_FLOOR;
-    spread_floor(target_floor);
-    target_floor_usable = true;
+    target_hub_count = 0;
+    for (int h = 0; h < hub_count; h++) {
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        target_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+        if (target)
+            target_hubs[target_hub_count++] = h;
+    }
+    spread_floor(target_floor, 1);
+    for (int leader = 0; leader < 2; leader++) {
+        TARGET_PENALTIES &penalties = target_penalties[leader];
+        penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
+        for (int i = 0; i < target_hub_count; i++) {
+            int h = target_hubs[i];
+            if (!(search_kind[h] & searcher_kinds(leader)))
+                continue;
+            penalties.least = std::min(penalties.least, (long long)least_penalty(h, 0));
+            penalties.least_far = std::min(penalties.least_far, (long long)penalty_far[h]);
+            penalties.most = std::max({penalties.most, (long long)penalty_near[h],
+                                       (long long)penalty_six[h], (long long)penalty_far[h]});
+        }
+    }
+    floor_links_usable = true;
 }
 
 // The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
-// and the floor of each hub times it.
+// and the floor of each hub (none where no target is within reach).
 static long long floor_scale = 0;
-static long long cut_floor[MAX_HUBS];
+static const long long no_floor[MAX_HUBS] = {};
+static long long search_floor[MAX_HUBS];
+static const long long *cut_floor = no_floor;
 
-static void scale_target_floor() {
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * target_floor[h];
-}
-
-// A searcher that held a target before takes no other far one: only that one and the targets
-// that some path from the start reaches within fewer than six cells count for its floor, made
-// as the target floor is (held_floor, NO_TARGET_FLOOR where none is within reach).
-constexpr int NEAR_TARGET_DEPTH = 6;
-static long long held_floor[MAX_HUBS];
-
-// Marks near_start[h] for the hubs that some path from the start reaches within fewer than
-// NEAR_TARGET_DEPTH cells.
-static bool near_start[MAX_HUBS];
+// The least depth from the start of the search in progress of the hubs that some path reaches
+// within NEAR_TARGET_DEPTH cells, and BEYOND_SIX for the others.
+constexpr int BEYOND_SIX = NEAR_TARGET_DEPTH + 1;
+static int near_depth[MAX_HUBS];
 
 static void find_hubs_near(int start) {
-    // A hub is queued once for each depth below NEAR_TARGET_DEPTH that it is first reached at.
-    static int near_depth[MAX_HUBS], queue[MAX_HUBS * NEAR_TARGET_DEPTH + 1];
-    for (int h = 0; h < hub_count; h++) {
-        near_start[h] = false;
-        near_depth[h] = NEAR_TARGET_DEPTH;
-    }
+    // A hub is queued once for each depth up to NEAR_TARGET_DEPTH that it is first reached at.
+    static int queue[MAX_HUBS * BEYOND_SIX + 1];
+    for (int h = 0; h < hub_count; h++)
+        near_depth[h] = BEYOND_SIX;
     int head = 0, tail = 0;
     near_depth[start] = 0;
-    near_start[start] = true;
     queue[tail++] = start;
     while (head < tail) {
         int h = queue[head++];
@@ -514,22 +632,56 @@ static void find_hubs_near(int start) {
             if (depth >= near_depth[to])
                 continue;
             near_depth[to] = depth;
-            near_start[to] = true;
             queue[tail++] = to;
         }
     }
 }
 
-// For a searcher whose paths end at hubs of the kinds `targets`.
-static void find_held_floor(unsigned char targets, int start, int previous) {
-    find_hubs_near(start);
-    for (int h = 0; h < hub_count; h++) {
-        bool target = (search_kind[h] & targets) && (h == previous || near_start[h]);
-        held_floor[h] = target ? 0 : NO_TARGET_FLOOR;
+// The floor of one search from `start` for a searcher whose paths end at hubs of the kinds
+// `targets`: the cheapest way to any target, times the aggressiveness, plus the least that any
+// of its targets adds at the depth a path from the start can reach it at. A searcher that held
+// the target `previous` before takes no other far one: only that one and the targets within
+// fewer than six cells of the start count for it (those only with their near penalty), and its
+// floor is made by a search of its own from them. Also whether any target is within reach of the
+// start and the most that a target may add beyond the least counted (floor_penalty_spread).
+static bool floor_reaches_target = false;
+static long long floor_penalty_spread = 0;
+
+static void find_search_floor(unsigned char targets, int start, int previous) {
+    const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
+    long long least = penalties.least;
+    if (previous == -1) {
+        if (least != penalties.least_far) {
+            find_hubs_near(start);
+            least = penalties.least_far;
+            for (int i = 0; i < target_hub_count; i++) {
+                int h = target_hubs[i];
+                if ((search_kind[h] & targets) && near_depth[h] <= NEAR_TARGET_DEPTH)
+                    least = std::min(least, (long long)least_penalty(h, near_depth[h]));
+            }
+        }
+        // Where no target is within reach the floor is far beyond any path's cost.
+        for (int h = 0; h < hub_count; h++)
+            search_floor[h] = floor_scale * target_floor[h] + least;
+        floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
+        floor_penalty_spread = penalties.most - least;
+        return;
     }
-    spread_floor(held_floor);
-    for (int h = 0; h < hub_count; h++)
-        cut_floor[h] = floor_scale * held_floor[h];
+    find_hubs_near(start);
+    least = NO_TARGET_FLOOR;
+    for (int h = 0; h < hub_count; h++) {
+        search_floor[h] = NO_TARGET_FLOOR;
+        if (!(search_kind[h] & targets))
+            continue;
+        if (h == previous)
+            search_floor[h] = least_penalty(h, near_depth[h]);
+        else if (near_depth[h] < NEAR_TARGET_DEPTH)
+            search_floor[h] = std::max(penalty_near[h], 0);
+        least = std::min(least, search_floor[h]);
+    }
+    spread_floor(search_floor, floor_scale);
+    floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
+    floor_penalty_spread = penalties.most - least;
 }
 
 // The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
@@ -537,7 +689,8 @@ static void find_held_floor(unsigned char targets, int start, int previous) {
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
-// One search's view of the tables: each link's hub, distance and cost for this searcher.
+// An entry point's view of the tables, where its own table does not serve: each link's hub,
+// distance and cost.
 struct SEARCH_STEP {
     short to, distance; // below MAX_HUBS, and a line across the map
     int cost;
@@ -551,6 +704,8 @@ static unsigned char searcher_targets = SEARCH_TARGET; // the kinds of hub that 
 static bool searcher_cuts = false;                     // target mode 0: dearer paths stop
 // Entries of the searcher's path_hubs from here on are -1.
 static int path_hubs_filled = MAX_PATH_HUBS;
+// The reach whose path the searcher takes when the search ends, or -1.
+static int path_reach = -1;
 
 // The targets an enemy's search reached, in order, with the hubs that led to each. In target
 // modes 1 to 3 the way a search walks the network does not depend on what the enemy holds, only
@@ -581,37 +736,31 @@ static void note_reach(int h, int cost, int depth, int n) {
         reach_paths[reach_path_count++] = hub_path_stack[i];
 }
 
-// What search_steps were last made for: the tables' build, an entry point's search or an
-// enemy's of that aggressiveness, and whether no link lowers a path's cost there.
-static unsigned steps_generation = 0;
-static bool steps_entry = false, steps_costs_rise = true;
-static int steps_aggressive = 0;
+// The tables' build that search_steps were last made for.
+static unsigned search_steps_generation = 0;
 
-// Makes search_steps for the searcher e unless they hold already; whether no link lowers a
-// path's cost. The links cost the same for every searcher of the same kind and aggressiveness.
-static bool make_search_steps(int e) {
-    int aggressive = e < 0 ? 0 : enemies[e].aggressive;
-    if (steps_generation == edges_generation && steps_entry == (e < 0) &&
-        (e < 0 || steps_aggressive == aggressive))
-        return steps_costs_rise;
+static void make_search_steps() {
+    if (search_steps_generation == edges_generation)
+        return;
     int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
-    bool costs_rise = true;
     for (int k = 0; k < count; k++) {
         const SEARCH_EDGE &edge = search_edges[k];
-        search_steps[k] = {short(edge.to), short(edge.distance),
-                           e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
-        costs_rise = costs_rise && search_steps[k].cost >= 0;
+        search_steps[k] = {short(edge.to), short(edge.distance), edge.entry_cost};
     }
-    steps_generation = edges_generation;
-    steps_entry = e < 0;
-    steps_aggressive = aggressive;
-    steps_costs_rise = costs_rise;
-    return costs_rise;
+    search_steps_generation = edges_generation;
 }
 
-// For an enemy, whether no link lowers a path's cost. An entry point's search makes its
-// search_steps only when it walks them, since its own table mostly serves (and the enemies'
-// steps then stay).
+// The aggressiveness of the enemy searching, which each link's cost is multiplied by.
+static int searcher_aggressive = 0;
+
+// Whether no link lowers a path's cost for an enemy of this aggressiveness.
+static bool enemy_costs_rise(int aggressive) {
+    if (aggressive == 0 || least_enemy_cost > most_enemy_cost)
+        return true;
+    return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
+}
+
+// For an enemy, whether no link lowers a path's cost.
 static bool start_searcher(int e) {
     searcher = e;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
@@ -624,7 +773,8 @@ static bool start_searcher(int e) {
         searcher_targets |= SEARCH_LEADER_HOME;
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
-    return make_search_steps(e);
+    searcher_aggressive = searcher_enemy->aggressive;
+    return enemy_costs_rise(searcher_aggressive);
 }
 
 static int start_search(int e) {
@@ -638,9 +788,21 @@ static int start_search(int e) {
     for (int i = 0; i < MAX_PATH_HUBS; i++)
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
+    path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
     held_score = NO_HELD_SCORE;
     return find_hub_at(enemy.x, enemy.y, 1);
+}
+
+// The searcher's path: the n hubs before the target h, then the target, then -1 to the end.
+static void set_path_hubs(const int *before, int h, int n) {
+    ENEMY &enemy = *searcher_enemy;
+    for (int i = 0; i < n; i++)
+        enemy.path_hubs[i] = before[i];
+    enemy.path_hubs[n] = h;
+    for (int i = n + 1; i < path_hubs_filled; i++)
+        enemy.path_hubs[i] = -1;
+    path_hubs_filled = n + 1;
 }
 
 static void reach_enemy_target(int h, int cost, int depth, int n) {
@@ -659,15 +821,25 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     enemy.target_distance = depth;
     enemy.path_length = n;
     enemy.target_hub = h;
-    // The path is the stack up to here, then the target, then -1 to the end.
-    for (int i = 0; i < n; i++)
-        enemy.path_hubs[i] = hub_path_stack[i];
-    enemy.path_hubs[n] = h;
-    for (int i = n + 1; i < path_hubs_filled; i++)
-        enemy.path_hubs[i] = -1;
-    path_hubs_filled = n + 1;
     enemy.path_score = score;
     held_score = std::min(held_score, (long long)score);
+    // While the reaches are written down this one was the last written, and its path waits
+    // there until the search ends.
+    if (recording)
+        path_reach = reach_count - 1;
+    else {
+        path_reach = -1;
+        set_path_hubs(hub_path_stack, h, n);
+    }
+}
+
+// The path of the target taken last, where it waits among the reaches.
+static void set_waiting_path() {
+    if (path_reach == -1)
+        return;
+    const SEARCH_REACH &reach = search_reaches[path_reach];
+    set_path_hubs(reach_paths + reach.path, reach.hub, reach.n);
+    path_reach = -1;
 }
 
 // An entry point's search keeps the depth and cost of the first path that reaches a target at
@@ -732,16 +904,20 @@ static bool improves(int best, int cost) {
 // per hub its links in the order they are tried, each with what the search asks of the hub it
 // leads to, then an end link to a slot whose cost every path improves on. So the loop asks
 // whether it is at the end only of the links that pass on the cost, which few do. It serves
-// while no link costs less than nothing and every link fits in the tables.
-constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2;
+// while no link costs less than nothing and every link fits in the tables. Before the hubs'
+// links come the way into the start and, after it, a link that ends the search: it too passes
+// on the cost, and no path is short enough to take it.
+constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
+                        ENTRY_OVER = 4;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
 struct ENTRY_STEP {
     unsigned short to;
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENTRY_STEP entry_steps[MAX_SEARCH_EDGES + MAX_HUBS];
+static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
@@ -756,7 +932,9 @@ static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
     search_best[ENTRY_END_HUB] = -1;
-    int count = 0;
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
+    int count = ENTRY_FIRST_HUB_LINK;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
@@ -767,33 +945,63 @@ static void make_entry_steps() {
                                     (unsigned char)std::min(edge.distance, 255),
                                     entry_kind(edge.to), edge.entry_cost};
         }
-        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_GOES_ON, 0};
+        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
     }
 }
 
-// A visit of hub h, which the search goes on from, on a path within the depth limit and cheaper
-// than any that reached h before. A hub that the search does not go on from takes its cost here
-// (and a target is reached) without a visit of its own.
-static void visit_entry_hub(int h, int cost, int depth) {
-    search_best[h] = cost;
-    for (const ENTRY_STEP *step = entry_steps + entry_steps_start[h];; step++) {
-        int next_cost = cost + step->cost;
-        if (!improves(search_best[step->to], next_cost))
-            continue;
-        if (step->to == ENTRY_END_HUB)
-            return;
-        int next_depth = depth + step->distance;
-        if (next_depth >= SEARCH_DEPTH_LIMIT)
-            continue;
-        if (step->kind == ENTRY_GOES_ON)
-            visit_entry_hub(step->to, next_cost, next_depth);
-        else {
-            search_best[step->to] = next_cost;
-            if (step->kind == ENTRY_TARGET)
-                reach_entry_target(-1 - searcher, next_cost, next_depth);
+// The links that led to the hub being visited, from the way into the start on. A hub is entered
+// only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
+static const ENTRY_STEP *entry_path[MAX_HUBS + 1];
+
+// The depth-first walk from hub h, which the search goes on from, with the path kept in
+// entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
+// than any that reached the hub before; a hub that the search does not go on from takes its cost
+// (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
+// and depth of the hub before are those of the hub visited less what its link added.
+static void walk_from_entry(int h, int entry) {
+    const ENTRY_STEP **top = entry_path;
+    *top++ = entry_steps + ENTRY_INTO_START;
+    const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
+    int cost = 0, depth = 0;
+    // Only a target reached in fewer cells than the one held changes what the entry point keeps.
+    unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
+    search_best[h] = 0;
+    for (;;) {
+        // Most links fail on the cost: the loop passes them by first, two at a time.
+        for (step++;; step += 2) {
+            if (improves(search_best[step[0].to], cost + step[0].cost))
+                break;
+            if (improves(search_best[step[1].to], cost + step[1].cost)) {
+                step++;
+                break;
+            }
         }
-        if (search_over)
-            return;
+        if (step->kind == ENTRY_END) {
+            // Back to the hub before, with its next link.
+            step = *--top;
+            cost -= step->cost;
+            depth -= step->distance;
+            continue;
+        }
+        int next_depth = depth + step->distance;
+        if (next_depth >= SEARCH_DEPTH_LIMIT) {
+            if (step->kind == ENTRY_OVER)
+                return;
+            continue;
+        }
+        int next_cost = cost + step->cost, to = step->to;
+        search_best[to] = next_cost;
+        if (step->kind == ENTRY_GOES_ON) {
+            *top++ = step;
+            step = entry_steps + entry_steps_start[to] - 1;
+            cost = next_cost;
+            depth = next_depth;
+        } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
+            held_depth = unsigned(next_depth);
+            reach_entry_target(entry, next_cost, next_depth);
+            if (search_over)
+                return;
+        }
     }
 }
 
@@ -805,7 +1013,7 @@ static bool search_from_entry(int h) {
         return false;
     unsigned char kind = entry_kind(h);
     if (kind == ENTRY_GOES_ON)
-        visit_entry_hub(h, 0, 0);
+        walk_from_entry(h, -1 - searcher);
     else {
         search_best[h] = 0;
         if (kind == ENTRY_TARGET)
@@ -832,64 +1040,141 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// What a visit of hub h, which the search reached on a path of n hubs before it at this cost
+// and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
+// search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
+// the search goes on from h.
+template <bool CUTS>
+__attribute__((always_inline)) static inline bool enter_enemy_hub(int h, unsigned char kind,
+                                                                  int cost, int depth, int n) {
+    search_best[h] = cost;
+    hub_path_stack[n] = h;
+    if (CUTS && held_score < cost + cut_floor[h])
+        return false;
+    if (kind & searcher_targets) {
+        if (recording)
+            note_reach(h, cost, depth, n);
+        reach_enemy_target(h, cost, depth, n);
+        return false;
+    }
+    return n + 1 < MAX_PATH_HUBS;
+}
+
 // A visit of hub h on a path of n hubs before it; the caller made sure that the path is within
 // the depth limit and cheaper than any that reached h before.
 template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n) {
-    search_best[h] = cost;
-    unsigned char kind = search_kind[h];
     if (ENTRY) {
+        search_best[h] = cost;
+        unsigned char kind = search_kind[h];
         if (kind & SEARCH_SHUT)
             return;
-    } else {
-        hub_path_stack[n] = h;
-        if (CUTS && held_score < cost + cut_floor[h])
-            return;
-    }
-    if (kind & searcher_targets) {
-        if (ENTRY)
+        if (kind & searcher_targets) {
             reach_entry_target(-1 - searcher, cost, depth);
-        else {
-            if (recording)
-                note_reach(h, cost, depth, n);
-            reach_enemy_target(h, cost, depth, n);
-        }
-        return;
-    }
-    if (n + 1 >= MAX_PATH_HUBS)
-        return;
-    int next_n = ENTRY ? 0 : n + 1;
-    for (const SEARCH_STEP *step = search_steps + edges_start[h],
-                           *end = search_steps + edges_end[h];
-         step < end; step++) {
-        int next_cost = cost + step->cost, next_depth = depth + step->distance;
-        int to = step->to;
-        // Most links fail on the cost, so it is asked first.
-        if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
-            continue;
-        // A visit that would stop at once is done here: the hub takes the cost (and its place
-        // on the path) and goes no further.
-        if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
-                  : CUTS && held_score < next_cost + cut_floor[to]) {
-            search_best[to] = next_cost;
-            if (!ENTRY)
-                hub_path_stack[next_n] = to;
-            continue;
-        }
-        visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
-        if (ENTRY && search_over)
             return;
+        }
+        for (const SEARCH_STEP *step = search_steps + edges_start[h],
+                               *end = search_steps + edges_end[h];
+             step < end; step++) {
+            int next_cost = cost + step->cost, next_depth = depth + step->distance;
+            int to = step->to;
+            // Most links fail on the cost, so it is asked first.
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A hub that shuts the way takes the cost here and goes no further.
+            if (search_kind[to] & SEARCH_SHUT)
+                search_best[to] = next_cost;
+            else
+                visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, 0);
+            if (search_over)
+                return;
+        }
+    } else {
+        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+            return;
+        for (const ENEMY_STEP *step = enemy_links[h] + 1; !(step->kind & STEP_END); step++) {
+            int next_cost = cost + step->cost * searcher_aggressive;
+            int next_depth = depth + step->distance;
+            int to = step->to;
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A visit that would stop at once is done here.
+            if (CUTS && held_score < next_cost + cut_floor[to]) {
+                search_best[to] = next_cost;
+                hub_path_stack[n + 1] = to;
+                continue;
+            }
+            visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, n + 1);
+        }
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
+// instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
+// serves while no path costs less than nothing and every link fits in the tables, so that each
+// hub's end link passes the test on the cost. `step` is the link tried last.
+template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
+    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+        return;
+    const int aggressive = searcher_aggressive;
+    ENEMY_VISIT *top = enemy_path;
+    const ENEMY_STEP *step = enemy_links[h];
+    for (;;) {
+        // Most links fail on the cost: the loop passes them by first, two at a time.
+        for (step++;; step += 2) {
+            if (improves(search_best[step[0].to], cost + step[0].cost * aggressive))
+                break;
+            if (improves(search_best[step[1].to], cost + step[1].cost * aggressive)) {
+                step++;
+                break;
+            }
+        }
+        if (step->kind & STEP_END) {
+            // Back to the hub before, with its next link.
+            if (top == enemy_path)
+                return;
+            --top;
+            step = top->link;
+            cost = top->cost;
+            depth = top->depth;
+            n--;
+            continue;
+        }
+        int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
+        if (next_depth >= SEARCH_DEPTH_LIMIT)
+            continue;
+        int to = step->to;
+        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1))
+            continue;
+        *top++ = {step, cost, depth};
+        step = enemy_links[to];
+        cost = next_cost;
+        depth = next_depth;
+        n++;
+    }
+}
+
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
+    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
     if (e < 0) {
-        make_search_steps(e);
+        make_search_steps();
         visit_hub<true, false>(h, cost, depth, n);
-    } else if (searcher_cuts)
+    } else if (walks && searcher_cuts)
+        walk_from_enemy<true>(h, cost, depth, n);
+    else if (walks)
+        walk_from_enemy<false>(h, cost, depth, n);
+    else if (searcher_cuts)
         visit_hub<false, true>(h, cost, depth, n);
     else
         visit_hub<false, false>(h, cost, depth, n);
@@ -921,20 +1206,28 @@ static bool replays(int e, int h, bool costs_rise) {
 // guess, and so does every target reached from there. So the two searches walk alike wherever
 // the cost stays within the guess, and reach alike every target that scores no more than it;
 // when the guessing search takes one of those, the plain search takes the same target, on the
-// same path. The guess is the floor of the start plus the most a target adds; failing it, the
-// search stops at the score held alone. Where no target is within reach at all, nothing is
+// same path. The first guess is the floor of the start, the least score any target can be taken
+// at; the second adds the most a target may add beyond the least counted there; failing both,
+// the search stops at the score held alone. Where no target is within reach at all, nothing is
 // taken and the search walks nowhere.
 static void guess_mode_zero_search(int e, int h) {
-    bool held_before = enemies[e].previous_target_hub != -1;
-    if ((held_before ? held_floor[h] : target_floor[h]) >= NO_TARGET_FLOOR)
+    if (!floor_reaches_target)
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
-    long long guess = cut_floor[h] + most_penalty;
-    held_score = guess;
-    visit_first_hub(e, h, 0, 0, 0);
-    if (enemy.target_hub != -1 && enemy.path_score <= guess)
-        return;
+    long long guesses[] = {cut_floor[h], cut_floor[h] + floor_penalty_spread};
+    for (int g = 0; g < 2; g++) {
+        if (g > 0) {
+            if (guesses[g] <= guesses[g - 1])
+                continue;
+            start_search(e);
+            enemy.path_length = path_length;
+        }
+        held_score = guesses[g];
+        visit_first_hub(e, h, 0, 0, 0);
+        if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
+            return;
+    }
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -962,23 +1255,27 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = 0;
         floor_scale = 0;
+        cut_floor = no_floor;
         if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
-            if (!target_floor_ready)
+            if (!floor_links_ready)
                 find_target_floor();
-            if (target_floor_usable)
+            if (floor_links_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (h != -1 && searcher_cuts && floor_scale != 0 && enemies[e].previous_target_hub != -1)
-            find_held_floor(searcher_targets, h, enemies[e].previous_target_hub);
-        else if (h != -1 && searcher_cuts)
-            scale_target_floor();
+        if (floor_scale != 0) {
+            find_search_floor(searcher_targets, h, enemies[e].previous_target_hub);
+            cut_floor = search_floor;
+        }
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
             guess_mode_zero_search(e, h);
-        else if (h != -1 && !(e < 0 && search_from_entry(h)))
+        else if (h != -1 && !(e < 0 && search_from_entry(h))) {
             visit_first_hub(e, h, 0, 0, 0);
+            set_waiting_path();
+        }
         floor_scale = 0;
+        cut_floor = no_floor;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;
@@ -989,8 +1286,6 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_kept = false;
         for (int i = 0; i < hub_count; i++)
             search_best[i] = hubs[i].best_cost;
-        if (searcher_cuts)
-            scale_target_floor();
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
@@ -1018,8 +1313,13 @@ void trace_path_along_hubs(int e) {
     start_step_field();
     double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
     int k = 1, c = 0, direction = -1;
+    // The k-th hub of the chain (none past its end), and the cell of the one walked to next.
+    auto chain_hub = [&](int i) { return i - 1 < MAX_PATH_HUBS ? enemy.path_hubs[i - 1] : -1; };
+    const int first = chain_hub(k);
+    int reached_x = first != -1 ? hubs[first].x : -1, reached_y = first != -1 ? hubs[first].y : -1;
+    bool on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
     for (int walked = 0; walked < TRACE_STEP_LIMIT; walked++) {
-        if (px < 0 || py < 0 || px >= MAP_SIZE || py >= MAP_SIZE) {
+        if (!on_map) {
             if (debug_mode)
                 add_log_message("ERROR: Pathfinder failed to make path along hub network: X or Y "
                                 "is outside map!",
@@ -1031,13 +1331,14 @@ void trace_path_along_hubs(int e) {
             set_step_cell(field_index(x, y), c, STEP_GOAL);
             return;
         }
-        int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
-        if (reached != -1 && hubs[reached].x == x && hubs[reached].y == y) {
+        if (x == reached_x && y == reached_y) {
             k++;
-            int next = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+            int next = chain_hub(k);
             // The chain ends before the goal only when the goal is off its last hub.
             if (next == -1)
                 return;
+            reached_x = hubs[next].x;
+            reached_y = hubs[next].y;
             sx = hubs[next].x + 0.5 - px;
             sy = hubs[next].y + 0.5 - py;
             double longer = std::fabs(sx) > std::fabs(sy) ? std::fabs(sx) : std::fabs(sy);
@@ -1053,7 +1354,8 @@ void trace_path_along_hubs(int e) {
         px += sx;
         py += sy;
         c += 1;
-        if (px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE)
+        on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
+        if (on_map)
             c += noise_map[int(px) * MAP_SIZE + int(py)];
     }
 }
@@ -1081,41 +1383,9 @@ int get_turned_direction(int direction, int choice) {
 constexpr int TURN_CHOICES = 5;
 
 // The turns by base direction (anything but 0 to 6 reads as 7) and choice.
-static const int turn_table[8][TURN_CHOICES] = {
+static constexpr int turn_table[8][TURN_CHOICES] = {
     {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
     {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
-
-// A move of the flood: its direction, its steps of a field index and of a map index, the floor
-// it may not step onto (a diagonal never enters a tunnel) and whether it goes straight on.
-struct FLOOD_MOVE {
-    int direction, field_step, map_step;
-    unsigned char shut_floor;
-    bool straight;
-};
-
-// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by the base
-// direction, the moves of the turn table in its order.
-struct FLOOD_MOVES {
-    FLOOD_MOVE moves[2][8][TURN_CHOICES];
-    int count[2][8];
-};
-
-static FLOOD_MOVES make_flood_moves() {
-    FLOOD_MOVES table{};
-    for (int tunnel = 0; tunnel < 2; tunnel++)
-        for (int b = 0; b < 8; b++)
-            for (int choice = 0; choice < TURN_CHOICES; choice++) {
-                int n = turn_table[b][choice];
-                bool diagonal = n % 2 == 1;
-                if (n == -1 || (tunnel && diagonal))
-                    continue;
-                table.moves[tunnel][b][table.count[tunnel][b]++] = {
-                    n, field_step[n], direction_dx[n] * MAP_SIZE + direction_dy[n],
-                    diagonal ? FLOOR_TUNNEL : (unsigned char)0, choice == 0};
-            }
-    return table;
-}
-static const FLOOD_MOVES flood_moves = make_flood_moves();
 
 // What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
@@ -1124,14 +1394,122 @@ static ENEMY *flood_enemy = nullptr;
 static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
 
-// The flood on a cell of the field, n = x * 100 + y on the map.
-static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
+// The flood reaches the goal; only a branch facing straight (or not facing) marks it.
+static void reach_flood_goal(int facing, int c) {
+    if (facing % 2 == 0 || facing < 0) {
+        set_step_cell(int(flood_goal - field), c, STEP_GOAL);
+        flood_enemy->target_distance = FLOOD_GOAL_MARKED;
+        flood_bound = FLOOD_GOAL_MARKED;
+    }
+}
+
+// Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
+// the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+
+// The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
+// straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
+// makes no further move from `here`. The flood enters the next cell only when that lowers it,
+// so the cell's entry needs no test of its cost.
+template <bool RISING, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+    FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
+    // A diagonal never enters a tunnel.
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
+        return true;
+    const int m_cost = next->cost;
+    if (m_cost == STEP_NEVER)
+        return true;
+    if (c + 1 >= bound && (c >= bound || next != flood_goal))
+        return false;
+    // Rising, a cell already reached at the least cost a step can have is left at once, unless
+    // it is the goal.
+    if (RISING && m_cost <= c + 1 && next != flood_goal)
+        return true;
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
+    // A cell already reached as cheaply is left at once, unless it is the goal.
+    if (m_cost <= next_cost && (RISING || next_cost > 0) && next != flood_goal)
+        return true;
+    // Rising, a cell left so far is dearer than this one's cost unless it is the goal.
+    if ((!RISING || next == flood_goal) && m_cost != STEP_UNREACHED && m_cost < c)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
+        return true;
+    const int next_facing = STRAIGHT || turned ? facing : D;
+    if (next == flood_goal) {
+        reach_flood_goal(next_facing, next_cost);
+        bound = flood_bound;
+        return true;
+    }
+    if (RISING || next_cost > 0) {
+        // A cell the field has not written still holds its starting cost.
+        if (m_cost == STEP_UNREACHED)
+            note_written(*next, int(next - field));
+        next->cost = next_cost;
+    }
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal.
+    if (next_cost >= bound)
+        return true;
+    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    bound = flood_bound;
+    return true;
+}
+
+// The move of turn CHOICE around base direction B, none where the turn gives no direction or
+// would leave a tunnel by a diagonal.
+template <bool RISING, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+    constexpr int d = turn_table[B][CHOICE];
+    if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
+        return true;
+    else
+        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+}
+
+// The flood's moves from a cell of base direction B, in the turn table's order.
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+    static_assert(TURN_CHOICES == 5, "the flood tries five turns");
+    int bound = flood_bound;
+    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
+           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
+}
+
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
+template <bool RISING> struct FLOOD_FROM_TABLE {
+    static constexpr FLOOD_FROM from[2][8] = {
+        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
+         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
+         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
+        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
+         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
+         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+};
+
+// The flood's moves from a cell it has entered: the traced way's direction leads where there is
+// one, else the branch's facing.
+template <bool RISING>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+    int base = here->direction != -1 ? here->direction : facing;
+    base = base >= 0 && base <= 6 ? base : 7;
+    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c, turned);
+}
+
+// The flood entering a cell of the field.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
     if (here == flood_goal) {
-        if (facing % 2 == 0 || facing < 0) {
-            set_step_cell(int(here - field), c, STEP_GOAL);
-            flood_enemy->target_distance = FLOOD_GOAL_MARKED;
-            flood_bound = FLOOD_GOAL_MARKED;
-        }
+        reach_flood_goal(facing, c);
         return;
     }
     if (c > 0) {
@@ -1140,34 +1518,12 @@ static void flood_cell(int facing, FIELD_CELL *here, int n, int c, int turned) {
         note_written(*here, int(here - field));
         here->cost = c;
     }
-    // The first move the flood may make would end it here: the bound holds until a branch
-    // reaches the goal.
     if (c >= flood_bound)
         return;
-    int base = here->direction != -1 ? here->direction : facing;
-    base = base >= 0 && base <= 6 ? base : 7;
-    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    const FLOOD_MOVE *move = flood_moves.moves[tunnel][base];
-    const FLOOD_MOVE *const end = move + flood_moves.count[tunnel][base];
-    for (; move != end; move++) {
-        FIELD_CELL *next = here + move->field_step;
-        if (next->floor & move->shut_floor)
-            continue;
-        int m_cost = next->cost;
-        if (m_cost == STEP_NEVER)
-            continue;
-        if (c + 1 >= flood_bound && (c >= flood_bound || next != flood_goal))
-            return;
-        int mn = n + move->map_step;
-        int next_cost = c + 1 + noise_map[mn];
-        // A cell already reached as cheaply is left at once, unless it is the goal.
-        if (m_cost <= next_cost && next_cost > 0 && next != flood_goal)
-            continue;
-        if ((m_cost != STEP_UNREACHED && m_cost < c) || !can_flood_enter(*next, mn))
-            continue;
-        int next_facing = move->straight || turned ? facing : move->direction;
-        flood_cell(next_facing, next, mn, next_cost, move->straight ? turned : 1);
-    }
+    if (c >= 0 && noise_never_below_zero())
+        flood_on<true>(facing, here, noise, c, turned);
+    else
+        flood_on<false>(facing, here, noise, c, turned);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
@@ -1179,12 +1535,10 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    flood_cell(facing, &field[field_index(x, y)], x * MAP_SIZE + y, c, turned);
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
-static const int orthogonal_order[4] = {0, 2, 4, 6}; // N, E, S, W
-static const int diagonal_order[4] = {1, 3, 5, 7};   // NE, SE, SW, NW
 
 static void clear_steps(ENEMY &enemy) {
     for (auto &step : enemy.steps)
@@ -1205,6 +1559,27 @@ static bool descent_meets_tunnel(int i, int x, int y) {
     if (planning)
         return (field[i].floor & FLOOR_TUNNEL) != 0;
     return cell_logic(x, y) == LOGIC_TUNNEL;
+}
+
+// The descent from field cell `here` looks at the neighbour in direction D: taken when it is
+// cheaper than the best so far (by `slack` more).
+template <int D> static void descend_toward(int here, int slack, int &best, int &taken) {
+    const int cost = field[here + field_step[D]].cost;
+    if (cost != STEP_NEVER && cost < best + slack) {
+        best = cost;
+        taken = D;
+    }
+}
+
+// The same for a diagonal, which never enters a tunnel.
+template <int D> static void descend_across(int here, int x, int y, int &best, int &taken) {
+    const int next = here + field_step[D];
+    const int cost = field[next].cost;
+    if (cost != STEP_NEVER && cost < best &&
+        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+        best = cost;
+        taken = D;
+    }
 }
 
 void follow_step_field(int e, int stop) {
@@ -1228,27 +1603,21 @@ void follow_step_field(int e, int stop) {
         }
         if (!is_on_map(x, y))
             break;
-        // The cell is on the map, so its neighbours lie on the map or on the field's border.
+        // The cell is on the map, so its neighbours lie on the map or on the field's border. The
+        // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
         const int here = field_index(x, y);
-        int door = descent_meets_door(here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(here, x, y) ? 1 : 0;
         int taken = -1;
-        for (int d : orthogonal_order) {
-            int cost = field[here + field_step[d]].cost;
-            if (cost != STEP_NEVER && cost < best + door) {
-                best = cost;
-                taken = d;
-            }
+        descend_toward<0>(here, door, best, taken);
+        descend_toward<2>(here, door, best, taken);
+        descend_toward<4>(here, door, best, taken);
+        descend_toward<6>(here, door, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y)) {
+            descend_across<1>(here, x, y, best, taken);
+            descend_across<3>(here, x, y, best, taken);
+            descend_across<5>(here, x, y, best, taken);
+            descend_across<7>(here, x, y, best, taken);
         }
-        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
-            for (int d : diagonal_order) {
-                int next = here + field_step[d];
-                int cost = field[next].cost;
-                if (cost != STEP_NEVER && cost < best &&
-                    !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
-                    best = cost;
-                    taken = d;
-                }
-            }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
@@ -1322,7 +1691,7 @@ static void plan_enemy(int e) {
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
     // The network stays as it is while the plan is made, so its searches share one table.
     planning = true;
-    edges_ready = floor_ready = occupancy_ready = false;
+    edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
         if (i < 0 || enemies[i].x == -1 || !is_on_map(enemies[i].x, enemies[i].y))
             continue;

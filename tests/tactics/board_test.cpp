@@ -607,6 +607,15 @@ TEST(Board, AnEnemyAboutToStepThereIsFound) {
     enemy_action_flags[b] = 1;
     EXPECT_EQ(find_enemy_moving_to(-1, 13, 12), b);
     EXPECT_EQ(find_enemy_moving_to(b, 13, 12), -1);
+    // Over a list, the first listed that steps there, as long as it still acts.
+    enemy_action_flags[a] = 1;
+    const int both[2] = {a, b}, reversed[2] = {b, a};
+    EXPECT_EQ(find_listed_enemy_moving_to(both, 2, -1, 13, 12), a);
+    EXPECT_EQ(find_listed_enemy_moving_to(reversed, 2, -1, 13, 12), b);
+    EXPECT_EQ(find_listed_enemy_moving_to(both, 2, a, 13, 12), b);
+    enemy_action_flags[a] = 0;
+    EXPECT_EQ(find_listed_enemy_moving_to(both, 2, -1, 13, 12), b) << "a no longer acts";
+    EXPECT_EQ(find_listed_enemy_moving_to(both, 1, -1, 13, 12), -1) << "b is not listed";
     enemy_action_flags[b] = 0;
 }
 

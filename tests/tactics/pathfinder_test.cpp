@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/program.h"
 #include "core/records.h"
+#include "tactics/board.h"
 #include "tactics/enemies.h"
 #include "tactics/mission.h"
 #include "tactics/pathfinder.h"
@@ -372,6 +373,61 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 500);
 }
 
+// A target a few cells from the start adds its penalty there, near or at six cells, or its far
+// one on a longer way round: a mode-0 search of an enemy that stands close to a soldier takes
+// what the plain one takes in every mission whose targets weigh by distance.
+TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
+    const int objectives[] = {OBJECTIVE_FLAME, OBJECTIVE_RECOVER, OBJECTIVE_PROTECT_AREAS,
+                              OBJECTIVE_PROTECT_ITEMS, OBJECTIVE_KILL_ALIENS};
+    int near = 0, far = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        build_random_board(seed);
+        const SOLDIER &soldier = current_soldier(int(seed % 4));
+        if (soldier.x == -1 || enemy_last_index < 0)
+            continue;
+        // The enemy a few cells from the soldier, farther with each seed.
+        int reach = 1 + int(seed % 7), placed = 0;
+        for (int dx = -reach; dx <= reach && !placed; dx++)
+            for (int dy = -reach; dy <= reach && !placed; dy++) {
+                int x = soldier.x + dx, y = soldier.y + dy;
+                if (std::max(std::abs(dx), std::abs(dy)) == reach && x >= 0 && y >= 0 &&
+                    x < MAP_SIZE && y < MAP_SIZE &&
+                    get_logic_cell(fixture_mission(), x, y) == LOGIC_NORMAL &&
+                    can_enter_cell(x, y, 0, 0, -1) == 1) {
+                    enemies[0].x = x;
+                    enemies[0].y = y;
+                    placed = 1;
+                }
+            }
+        if (!placed)
+            continue;
+        rebuild_dynamic_hubs();
+        link_hubs();
+        int soldier_hub = find_hub_at(soldier.x, soldier.y, 1);
+        for (int objective : objectives)
+            for (int aggressive = 1; aggressive <= 3; aggressive++)
+                for (int previous : {-1, soldier_hub}) {
+                    fixture_mission().objective_type = objective;
+                    ENEMY before = enemies[0];
+                    enemies[0].target_mode = 0;
+                    enemies[0].aggressive = aggressive;
+                    enemies[0].previous_target_hub = previous;
+                    ENEMY start = enemies[0];
+                    SEARCH_RESULT fast = game_search(0);
+                    enemies[0] = start;
+                    SEARCH_RESULT plain = literal_search(0);
+                    EXPECT_TRUE(fast == plain)
+                        << "seed " << seed << " objective " << objective << " aggressive "
+                        << aggressive << " previous " << previous;
+                    near += fast.target_hub != -1 && fast.target_distance < 6;
+                    far += fast.target_hub != -1 && fast.target_distance >= 6;
+                    enemies[0] = before;
+                }
+    }
+    EXPECT_GT(near, 50);
+    EXPECT_GT(far, 20);
+}
+
 // Outside debug mode a search may stop early where nothing it would still find changes its
 // result; in debug mode, which shows them, it leaves the plain search's costs in every hub.
 TEST(Pathfinder, DebugModeLeavesThePlainCostsOnRandomMaps) {
@@ -470,6 +526,31 @@ TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
 // The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
 // plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
 // tunnels, and the enemy's phase and the squad's.
+// Plans enemy e as the game does and checks its choice and its step plan (left in `game`)
+// against the plain search, flood and descent, seeded alike; false when the plan has no target.
+// The enemy is left as planned.
+bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
+    const ENEMY before = enemies[e];
+    game_srand(seed);
+    literal_choice(e);
+    ENEMY chosen = enemies[e];
+    enemies[e] = before;
+    game_srand(seed);
+    plan_enemy_moves(e, 1, 0);
+    if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
+        EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+        return false;
+    }
+    const ENEMY after = enemies[e];
+    game = game_step_plan(e);
+    chosen.target_x = after.target_x;
+    chosen.target_y = after.target_y;
+    enemies[e] = chosen;
+    EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
+    enemies[e] = after;
+    return true;
+}
+
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     int planned = 0, walked = 0, marked = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
@@ -494,23 +575,12 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
             // The flood enters no soldier's cell but the selected one's.
             selected_soldier = (seed + e) % 5 - 1;
             const ENEMY before = enemies[e];
-            game_srand(seed);
-            literal_choice(e);
-            ENEMY chosen = enemies[e];
-            enemies[e] = before;
-            game_srand(seed);
-            plan_enemy_moves(e, 1, 0);
-            if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
-                EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+            STEP_PLAN game;
+            if (!plan_as_plainly(e, seed, game)) {
                 enemies[e] = before;
                 continue;
             }
             const ENEMY after = enemies[e];
-            STEP_PLAN game = game_step_plan(e);
-            chosen.target_x = after.target_x;
-            chosen.target_y = after.target_y;
-            enemies[e] = chosen;
-            EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
             planned++;
             walked += game.target_distance > 0;
             // A traced way made dear, so that the flood finds cheaper ways past it to the goal.
@@ -540,6 +610,33 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(planned, 40);
     EXPECT_GT(walked, 30);
     EXPECT_GT(marked, 15);
+}
+
+// The game never makes noise below zero, and the flood takes a shorter way where none is; over
+// noise of -1 it is still the plain flood, with costs that stay or fall from cell to cell and
+// cells that keep their cost where the flood's cost falls to zero.
+TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
+    int planned = 0, walked = 0;
+    for (unsigned seed = 31; seed <= 40; seed++) {
+        build_random_board(seed);
+        build_static_hubs(4);
+        rebuild_dynamic_hubs();
+        for (int i = 0; i < 6000; i++)
+            noise_map[game_rand() % MAP_CELLS] = game_rand() % 6 - 1;
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++) {
+            const ENEMY before = enemies[e];
+            STEP_PLAN game;
+            if (plan_as_plainly(e, seed, game)) {
+                planned++;
+                walked += game.target_distance > 0;
+            }
+            enemies[e] = before;
+        }
+    }
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    EXPECT_GT(planned, 15);
+    EXPECT_GT(walked, 10);
 }
 
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
