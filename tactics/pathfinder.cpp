@@ -490,29 +490,65 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets on a heap of (floor, hub).
+// links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
+// by their floor, where each hub is once at most.
 static void spread_floor(long long *floor_of, long long scale) {
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
+    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    int size = 0;
+    auto rise = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
+            heap[i] = heap[(i - 1) / 2];
+            place[heap[i]] = i;
+        }
+        heap[i] = h;
+        place[h] = i;
     };
-    for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] < NO_TARGET_FLOOR)
-            heap[heap_size++] = {floor_of[h], h};
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != floor_of[h])
-            continue;
+    auto sink = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (;;) {
+            int child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+                child++;
+            if (floor_of[heap[child]] >= floor)
+                break;
+            heap[i] = heap[child];
+            place[heap[i]] = i;
+            i = child;
+        }
+        heap[i] = h;
+        place[h] = i;
+    };
+    for (int h = 0; h < hub_count; h++) {
+        place[h] = -1;
+        if (floor_of[h] < NO_TARGET_FLOOR) {
+            heap[size++] = h;
+            rise(size - 1);
+        }
+    }
+    while (size > 0) {
+        int h = heap[0];
+        place[h] = -1;
+        if (--size > 0) {
+            heap[0] = heap[size];
+            sink(0);
+        }
+        long long floor = floor_of[h];
         for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
             int from = floor_in_from[k];
             long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
+                // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
+                if (place[from] == -1) {
+                    heap[size] = from;
+                    place[from] = size++;
+                }
+                rise(place[from]);
             }
         }
     }
