@@ -1546,38 +1546,39 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
-// a mark has no door.
-static bool descent_meets_door(int i, int x, int y) {
-    if (planning && field[i].mark == MARK_NONE)
+// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
+// without a mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
+    if (planning && cell.mark == MARK_NONE)
         return false;
     return find_door_at(x, y, 1) != -1;
 }
 
 // While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(int i, int x, int y) {
+static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
     if (planning)
-        return (field[i].floor & FLOOR_TUNNEL) != 0;
+        return (cell.floor & FLOOR_TUNNEL) != 0;
     return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
 // The descent from field cell `here` looks at the neighbour in direction D: taken when it is
 // cheaper than the best so far (by `slack` more).
-template <int D> static void descend_toward(int here, int slack, int &best, int &taken) {
-    const int cost = field[here + field_step[D]].cost;
+template <int D>
+static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &taken) {
+    const int cost = here[field_step[D]].cost;
     if (cost != STEP_NEVER && cost < best + slack) {
         best = cost;
         taken = D;
     }
 }
 
-// The same for a diagonal, which never enters a tunnel.
-template <int D> static void descend_across(int here, int x, int y, int &best, int &taken) {
-    const int next = here + field_step[D];
-    const int cost = field[next].cost;
-    if (cost != STEP_NEVER && cost < best &&
+// The same for a diagonal from (x, y), which never enters a tunnel.
+template <int D>
+static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+    const FIELD_CELL &next = here[field_step[D]];
+    if (next.cost != STEP_NEVER && next.cost < best &&
         !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
-        best = cost;
+        best = next.cost;
         taken = D;
     }
 }
@@ -1591,6 +1592,7 @@ void follow_step_field(int e, int stop) {
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
     int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
+    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
         if (x == enemy.x && y == enemy.y) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
@@ -1605,14 +1607,13 @@ void follow_step_field(int e, int stop) {
             break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int here = field_index(x, y);
-        const int door = descent_meets_door(here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
         int taken = -1;
         descend_toward<0>(here, door, best, taken);
         descend_toward<2>(here, door, best, taken);
         descend_toward<4>(here, door, best, taken);
         descend_toward<6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y)) {
+        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
             descend_across<1>(here, x, y, best, taken);
             descend_across<3>(here, x, y, best, taken);
             descend_across<5>(here, x, y, best, taken);
@@ -1624,6 +1625,7 @@ void follow_step_field(int e, int stop) {
         count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
+        here += field_step[taken];
     }
     clear_steps(enemy);
 }
