@@ -605,7 +605,11 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         if (only) {
-            *open = only[d];
+            open->count = only[d].count;
+            for (int i = 0; i < open->count; i++) {
+                open->lo[i] = only[d].lo[i];
+                open->hi[i] = only[d].hi[i];
+            }
         } else {
             open->count = 1;
             open->lo[0] = straight ? 0.0 : -1.0;
