@@ -1407,12 +1407,19 @@ static void reach_flood_goal(int facing, int c) {
 // the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+
+// A direction as a base of the turn table.
+static constexpr int base_of(int direction) {
+    return direction >= 0 && direction <= 6 ? direction : 7;
+}
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <bool RISING, int D, bool STRAIGHT>
+template <bool RISING, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
@@ -1454,7 +1461,19 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
+    // direction, or the facing this cell took its moves from.
+    if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
+        if (!STRAIGHT && !turned)
+            flood_from<RISING, base_of(D), false>(D, next, next_noise, next_cost, 1);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_from<RISING, B, false>(facing, next, next_noise, next_cost,
+                                         STRAIGHT ? turned : 1);
+        else
+            flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    } else {
+        flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    }
     bound = flood_bound;
     return true;
 }
@@ -1468,7 +1487,7 @@ flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+        return flood_move<RISING, B, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
@@ -1500,8 +1519,7 @@ template <bool RISING> struct FLOOD_FROM_TABLE {
 // one, else the branch's facing.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
-    int base = here->direction != -1 ? here->direction : facing;
-    base = base >= 0 && base <= 6 ? base : 7;
+    const int base = base_of(here->direction != -1 ? here->direction : facing);
     FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
         facing, here, noise, c, turned);
 }
