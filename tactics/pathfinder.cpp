@@ -1433,12 +1433,19 @@ static void reach_flood_goal(int facing, int c) {
 // the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+
+// A direction as a base of the turn table.
+static constexpr int base_of(int direction) {
+    return direction >= 0 && direction <= 6 ? direction : 7;
+}
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <bool RISING, int D, bool STRAIGHT>
+template <bool RISING, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
@@ -1480,7 +1487,19 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
+    // direction, or the facing this cell took its moves from.
+    if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
+        if (!STRAIGHT && !turned)
+            flood_from<RISING, base_of(D), false>(D, next, next_noise, next_cost, 1);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_from<RISING, B, false>(facing, next, next_noise, next_cost,
+                                         STRAIGHT ? turned : 1);
+        else
+            flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    } else {
+        flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    }
     bound = flood_bound;
     return true;
 }
@@ -1494,7 +1513,7 @@ flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+        return flood_move<RISING, B, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
@@ -1526,8 +1545,7 @@ template <bool RISING> struct FLOOD_FROM_TABLE {
 // one, else the branch's facing.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
-    int base = here->direction != -1 ? here->direction : facing;
-    base = base >= 0 && base <= 6 ? base : 7;
+    const int base = base_of(here->direction != -1 ? here->direction : facing);
     FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
         facing, here, noise, c, turned);
 }
@@ -1572,38 +1590,39 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
-// a mark has no door.
-static bool descent_meets_door(int i, int x, int y) {
-    if (planning && field[i].mark == MARK_NONE)
+// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
+// without a mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
+    if (planning && cell.mark == MARK_NONE)
         return false;
     return find_door_at(x, y, 1) != -1;
 }
 
 // While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(int i, int x, int y) {
+static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
     if (planning)
-        return (field[i].floor & FLOOR_TUNNEL) != 0;
+        return (cell.floor & FLOOR_TUNNEL) != 0;
     return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
 // The descent from field cell `here` looks at the neighbour in direction D: taken when it is
 // cheaper than the best so far (by `slack` more).
-template <int D> static void descend_toward(int here, int slack, int &best, int &taken) {
-    const int cost = field[here + field_step[D]].cost;
+template <int D>
+static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &taken) {
+    const int cost = here[field_step[D]].cost;
     if (cost != STEP_NEVER && cost < best + slack) {
         best = cost;
         taken = D;
     }
 }
 
-// The same for a diagonal, which never enters a tunnel.
-template <int D> static void descend_across(int here, int x, int y, int &best, int &taken) {
-    const int next = here + field_step[D];
-    const int cost = field[next].cost;
-    if (cost != STEP_NEVER && cost < best &&
+// The same for a diagonal from (x, y), which never enters a tunnel.
+template <int D>
+static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+    const FIELD_CELL &next = here[field_step[D]];
+    if (next.cost != STEP_NEVER && next.cost < best &&
         !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
-        best = cost;
+        best = next.cost;
         taken = D;
     }
 }
@@ -1617,6 +1636,7 @@ void follow_step_field(int e, int stop) {
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
     int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
+    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
         if (x == enemy.x && y == enemy.y) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
@@ -1631,14 +1651,13 @@ void follow_step_field(int e, int stop) {
             break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int here = field_index(x, y);
-        const int door = descent_meets_door(here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
         int taken = -1;
         descend_toward<0>(here, door, best, taken);
         descend_toward<2>(here, door, best, taken);
         descend_toward<4>(here, door, best, taken);
         descend_toward<6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y)) {
+        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
             descend_across<1>(here, x, y, best, taken);
             descend_across<3>(here, x, y, best, taken);
             descend_across<5>(here, x, y, best, taken);
@@ -1650,6 +1669,7 @@ void follow_step_field(int e, int stop) {
         count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
+        here += field_step[taken];
     }
     clear_steps(enemy);
 }

@@ -480,12 +480,15 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     int across_min = MAP_SIZE, across_max = -1, last_line = origin;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int hub_cells[MAP_SIZE];
+    // Every hub lies within the reach, so its lines are on the map.
+    reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
     int k = 1;
     for (; k <= reach && open_set->count > 0; k++) {
         const SLOPES &open = *open_set;
         const int line = origin + sign * k;
-        const bool line_on_map = line >= 0 && line < MAP_SIZE;
-        const int row = line_on_map ? line * MAP_SIZE : 0;
+        const unsigned char *not_free = runs.not_free + line * MAP_SIZE;
+        const unsigned char *free = runs.free + line * MAP_SIZE;
+        const unsigned char *open_cell = runs.open_cell + line * MAP_SIZE;
         int kills = 0;
         const double inverse_near = step_inverse_table[size_t(k)][0];
         const double inverse_far = step_inverse_table[size_t(k)][1];
@@ -503,18 +506,18 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
             marked_to = std::max(marked_to, base + q1);
             for (q = std::max(q, q0); q <= q1;) {
                 int along = base + q, last = base + q1; // the run's last cell
-                if (line_on_map && along >= 0 && along < MAP_SIZE) {
-                    along = runs.not_free[row + along];
+                if (along >= 0 && along < MAP_SIZE) {
+                    along = not_free[along];
                     q = along - base;
                     if (q > q1)
                         break;
                     if (along < MAP_SIZE) {
-                        last = std::min(last, runs.free[row + along] - 1);
-                        for (int c = runs.open_cell[row + along]; c <= last;
-                             c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
+                        last = std::min(last, free[along] - 1);
+                        for (int c = open_cell[along]; c <= last;
+                             c = c + 1 < MAP_SIZE ? open_cell[c + 1] : MAP_SIZE)
                             hub_cells[hub_cell_count++] = c;
                     }
-                } else if (line_on_map && along < 0) {
+                } else if (along < 0) {
                     last = std::min(last, -1); // off the map up to its first cell
                 }
                 int e = last - base;
@@ -602,7 +605,11 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         if (only) {
-            *open = only[d];
+            open->count = only[d].count;
+            for (int i = 0; i < open->count; i++) {
+                open->lo[i] = only[d].lo[i];
+                open->hi[i] = only[d].hi[i];
+            }
         } else {
             open->count = 1;
             open->lo[0] = straight ? 0.0 : -1.0;
