@@ -476,9 +476,8 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
            !slope_less(side.shadows[side.hint].high, high);
 }
 
-// add_shadow of an interval the hint does not hold.
-void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    // The first interval whose high end lies above the new low end.
+// The first interval whose high end lies above the slope (count when none does).
+int first_shadow_above(const SHADOW_SIDE &side, SLOPE low) {
     int first = 0, beyond = side.count;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
@@ -487,6 +486,12 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         else
             first = middle + 1;
     }
+    return first;
+}
+
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    const int first = first_shadow_above(side, low);
     side.hint = first;
     if (hint_holds(side, low, high))
         return; // already in its shadow
@@ -577,12 +582,10 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
 // samples k ahead all fall on (k, c_far) and whose centre k + 1 ahead falls on (k + 1, c_near):
-// such a ray would pass between them diagonally.
-void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
-    if (k < 1)
-        return;
-    SLOPE low = edge_slope(2 * c_near - 1, k + 1, 0);
-    SLOPE high = edge_slope(2 * c_near + 1, k + 1, 0);
+// such a ray would pass between them diagonally. The interval is empty when no ray does.
+void corner_shadow(int k, int c_near, int c_far, SLOPE &low, SLOPE &high) {
+    low = edge_slope(2 * c_near - 1, k + 1, 0);
+    high = edge_slope(2 * c_near + 1, k + 1, 0);
     for (int tenths : {-4, 0, 4}) {
         SLOPE a = edge_slope(2 * c_far - 1, k, tenths);
         SLOPE b = edge_slope(2 * c_far + 1, k, tenths);
@@ -591,7 +594,25 @@ void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
         if (slope_less(b, high))
             high = b;
     }
+}
+
+void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
+    if (k < 1)
+        return;
+    SLOPE low, high;
+    corner_shadow(k, c_near, c_far, low, high);
     add_shadow(side, low, high);
+}
+
+// The side's shadows block every ray of the interval and of its two ends: it lies strictly
+// inside one of them (an empty interval always does). The one at the hint is asked first.
+bool strictly_shadowed(const SHADOW_SIDE &side, int hint, SLOPE low, SLOPE high) {
+    if (!slope_less(low, high) ||
+        (slope_less(side.shadows[hint].low, low) && slope_less(high, side.shadows[hint].high)))
+        return true;
+    const int first = first_shadow_above(side, low);
+    return first < side.count && slope_less(side.shadows[first].low, low) &&
+           slope_less(high, side.shadows[first].high);
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
@@ -712,6 +733,33 @@ inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
 }
 
+// A cell d ahead on a side and b across whose ray lies in the cursor's shadow, nearer its edge
+// (see settle_shadowed_cell): the shadows block every ray that may read the cell, whatever
+// stands on it or on the cells around it. Those are the rays with a sample on it, and those
+// that would squeeze diagonally between it and a cell touching it at a corner (a ray of its own
+// ring reads it only so). Rays draw away from his axis as they go out, so they squeeze only
+// past corners whose nearer cell lies farther across: two of the four.
+bool settled_near_edge(int side, int d, int b) {
+    // His ray to the cell lies in the cursor's shadow, and so must its samples'.
+    const SHADOW_SIDE &shadows = shadow_sides[side];
+    const SHADOW &shadow = shadows.shadows[shadows.cursor];
+    if (shadows.full || !slope_less(shadow.low, edge_slope(2 * b - 1, d, b >= 1 ? 4 : -4)) ||
+        !slope_less(edge_slope(2 * b + 1, d, b >= 0 ? -4 : 4), shadow.high))
+        return false;
+    for (int ring_step : {-1, 1})
+        for (int across : {-1, 1}) {
+            const int near_across = ring_step > 0 ? b : b + across;
+            const int far_across = ring_step > 0 ? b + across : b;
+            if (std::abs(far_across) >= std::abs(near_across))
+                continue;
+            SLOPE low, high;
+            corner_shadow(ring_step > 0 ? d : d - 1, near_across, far_across, low, high);
+            if (!strictly_shadowed(shadows, shadows.cursor, low, high))
+                return false;
+        }
+    return true;
+}
+
 // A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
 // that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
 // read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
@@ -721,15 +769,17 @@ inline bool near_walker_cell(int cell) {
 // obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
 // there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
 // of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Asked only of the cells near the soldiers
+// him are read at arrival and never settled. Nearer the shadow's edge the rays that may read the
+// cell are asked for one by one (settled_near_edge). Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+[[gnu::noinline]] void settle_shadowed_cell(int side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
-    const SHADOW &shadow = side.shadows[side.cursor];
+    const SHADOW &shadow = shadow_sides[side].shadows[shadow_sides[side].cursor];
     const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
     const SLOPE high{5 * (2 * b + 3), b + 1 >= 0 ? 10 * d - 14 : 10 * d + 14};
-    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
+    if ((slope_less(shadow.low, low) && slope_less(high, shadow.high)) ||
+        settled_near_edge(side, d, b))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
 
@@ -740,7 +790,7 @@ inline bool near_walker_cell(int cell) {
     SHADOW_SIDE &shadows = shadow_sides[side];
     move_shadow_cursor(shadows, 0, d);
     if (in_shadow(shadows, 0))
-        settle_shadowed_cell(shadows, cell, d, 0);
+        settle_shadowed_cell(side, cell, d, 0);
 }
 
 // A straight ray goes on only over unseen cells, so it sees exactly when the cell in front of
@@ -791,8 +841,8 @@ int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, in
 // WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
-inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
-                           int b) {
+[[gnu::always_inline]] inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x,
+                                                  int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
         ring_work.candidates[counts.candidates++] = uint16_t(cell);
@@ -811,7 +861,7 @@ inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, 
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b)) {
             if (near_walker_cell(cell))
-                settle_shadowed_cell(shadows, cell, d, b);
+                settle_shadowed_cell(side, cell, d, b);
             return 0;
         }
         if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
@@ -905,7 +955,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     const int sx = soldier.x, sy = soldier.y;
     RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
     int seen = 0;
-    auto list_column = [&](int x) {
+    auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
         if (WALK && d == 1) {
@@ -1062,10 +1112,10 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells of his grid that are not as in a fresh grid, and their values.
+    // The cells he saw, his own first; and his whole grid as the trace left it.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
-    VISION_CELL seen_values[MAP_CELLS];
+    VISION_CELL grid[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
@@ -1138,25 +1188,36 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A pass checks every kept grid whole, so the count runs as wide as the processor allows.
+// A pass checks every kept grid whole, so the comparison runs as wide as the processor allows.
 //
-// How many cells of the grid differ from a fresh grid. The cells that match are counted, as
-// vectors count them with less work than the differences, a cell to a byte lane: in blocks
-// short enough that a block's count fits in a byte.
-AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    constexpr int BLOCK = 224; // whole 32-byte vectors, under 256
-    constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
-    const VISION_CELL *fresh = sight_index.fresh_grid;
-    int same = 0;
-    for (int start = 0; start < WHOLE_BLOCKS; start += BLOCK) {
-        uint8_t block_same = 0;
-        for (int i = 0; i < BLOCK; ++i)
-            block_same += grid[start + i] == fresh[start + i];
-        same += block_same;
-    }
-    for (int cell = WHOLE_BLOCKS; cell < MAP_CELLS; ++cell)
-        same += grid[cell] == fresh[cell];
-    return MAP_CELLS - same;
+// 32 bytes of a grid at once.
+using GRID_LANES = uint64_t __attribute__((vector_size(32)));
+constexpr int LANE_BYTES = int(sizeof(GRID_LANES));
+// The grids are compared in runs of lanes, the differences gathered into one value a lane.
+constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN;
+
+// The two grids hold the same values. Whole soldier records are copied in and out (a load,
+// a resume, the tests), so the whole grid is compared.
+AS_WIDE_AS_THE_PROCESSOR bool same_grid(const VISION_CELL *grid, const VISION_CELL *kept) {
+    GRID_LANES differ{};
+    for (int start = 0; start < WHOLE_RUNS; start += COMPARE_RUN)
+        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+            GRID_LANES now, then;
+            std::memcpy(&now, grid + start + lane, sizeof now);
+            std::memcpy(&then, kept + start + lane, sizeof then);
+            differ |= now ^ then;
+        }
+    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
+        any |= uint8_t(grid[cell] ^ kept[cell]);
+    return any == 0;
+}
+
+// A copy of the grid, as vectors copy it.
+AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
@@ -1165,14 +1226,9 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
         grid[cell] = sight_index.fresh_grid[cell];
 }
 
-// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
+// His grid holds exactly what his last trace left.
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
-    if (cells_not_fresh(soldier.vision) != record.seen_count)
-        return false;
-    for (int i = 0; i < record.seen_count; ++i)
-        if (soldier.vision[record.seen_cells[i]] != record.seen_values[i])
-            return false;
-    return true;
+    return same_grid(soldier.vision, record.grid);
 }
 
 bool trace_still_holds(int slot) {
@@ -1233,15 +1289,26 @@ void keep_trace(int slot, int last_ring) {
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
-    for (int i = 0; i < record.seen_count; ++i)
-        record.seen_values[i] = soldier.vision[record.seen_cells[i]];
+    copy_grid(soldier.vision, record.grid);
     record.pass = pass_number;
     record.valid = 1;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.
+// Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
+// branch a cell.)
+AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
+    int unexplored = 0;
+    for (int i = 0; i < count; ++i)
+        unexplored |= explored_cells[cells[i]] == 0;
+    return unexplored != 0;
+}
+
 void explore_kept_trace(int slot) {
     const TRACE_RECORD &record = trace_records[slot];
+    trace_records[slot].pass = pass_number;
+    if (!any_unexplored(record.seen_cells, record.seen_count))
+        return;
     for (int i = 0; i < record.seen_count; ++i) {
         int &explored = explored_cells[record.seen_cells[i]];
         if (explored == 0) {
@@ -1249,7 +1316,6 @@ void explore_kept_trace(int slot) {
             new_cells_explored = 1;
         }
     }
-    trace_records[slot].pass = pass_number;
 }
 
 void rebuild_soldier_grid(int slot) {

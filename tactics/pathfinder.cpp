@@ -727,8 +727,11 @@ static int path_reach = -1;
 // any path the cut search still walks: the cut search reaches exactly the targets of the full
 // walk that are not dearer than the path held when they come. So the mode-0 search that follows
 // an enemy's search in another mode replays the reaches of that search.
+// A reach writes down only the hubs of its path after those it shares with the reach before
+// (`shared`): an enemy's walk notes how many of the path's first hubs stay as they are
+// (path_kept), and any other search shares none.
 struct SEARCH_REACH {
-    int hub, cost, depth, n, path; // path: where its n hubs start in reach_paths
+    int hub, cost, depth, n, shared, path; // path: where its hubs after the shared ones start
 };
 constexpr int MAX_SEARCH_REACHES = 1 << 16;
 constexpr int MAX_REACH_PATH_HUBS = 1 << 20;
@@ -738,15 +741,34 @@ static int reach_count = 0, reach_path_count = 0;
 static bool recording = false;    // the search in progress writes the reaches down
 static bool reaches_kept = false; // the reaches hold a whole search of the enemy below
 static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
+static bool paths_shared = false; // the search in progress keeps path_kept
+static int path_kept = 0;
 
 static void note_reach(int h, int cost, int depth, int n) {
-    if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n > MAX_REACH_PATH_HUBS) {
+    int shared = paths_shared ? std::min(path_kept, n) : 0;
+    if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
         return;
     }
-    search_reaches[reach_count++] = {h, cost, depth, n, reach_path_count};
-    for (int i = 0; i < n; i++)
+    search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
+    for (int i = shared; i < n; i++)
         reach_paths[reach_path_count++] = hub_path_stack[i];
+    path_kept = n;
+}
+
+// Puts the path of reach r into hub_path_stack, where the reach before it left its own.
+static void restore_reach_path(int r) {
+    const SEARCH_REACH &reach = search_reaches[r];
+    for (int i = reach.shared; i < reach.n; i++)
+        hub_path_stack[i] = reach_paths[reach.path + i - reach.shared];
+    hub_path_stack[reach.n] = reach.hub;
+}
+
+// The hub at place i of the path of reach r, from the reach that wrote it down.
+static int reach_path_hub(int r, int i) {
+    while (i < search_reaches[r].shared)
+        r--;
+    return reach_paths[search_reaches[r].path + i - search_reaches[r].shared];
 }
 
 // The tables' build that search_steps were last made for.
@@ -850,8 +872,11 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
 static void set_waiting_path() {
     if (path_reach == -1)
         return;
+    static int path[MAX_PATH_HUBS];
     const SEARCH_REACH &reach = search_reaches[path_reach];
-    set_path_hubs(reach_paths + reach.path, reach.hub, reach.n);
+    for (int i = 0; i < reach.n; i++)
+        path[i] = reach_path_hub(path_reach, i);
+    set_path_hubs(path, reach.hub, reach.n);
     path_reach = -1;
 }
 
@@ -1160,6 +1185,8 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             cost = top->cost;
             depth = top->depth;
             n--;
+            if (!CUTS) // only a search that cuts nothing writes its reaches down
+                path_kept = std::min(path_kept, n + 1);
             continue;
         }
         int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
@@ -1180,6 +1207,7 @@ static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
     bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
+    paths_shared = walks;
     if (e < 0) {
         make_search_steps();
         visit_hub<true, false>(h, cost, depth, n);
@@ -1198,11 +1226,9 @@ static void replay_in_mode_zero() {
     ENEMY &enemy = *searcher_enemy;
     for (int r = 0; r < reach_count; r++) {
         const SEARCH_REACH &reach = search_reaches[r];
+        restore_reach_path(r);
         if (enemy.target_hub != -1 && enemy.path_score < reach.cost)
             continue;
-        for (int i = 0; i < reach.n; i++)
-            hub_path_stack[i] = reach_paths[reach.path + i];
-        hub_path_stack[reach.n] = reach.hub;
         reach_enemy_target(reach.hub, reach.cost, reach.depth, reach.n);
     }
 }
@@ -1266,7 +1292,7 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             return;
         }
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
-        reach_count = reach_path_count = 0;
+        reach_count = reach_path_count = path_kept = 0;
         floor_scale = 0;
         cut_floor = no_floor;
         if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
