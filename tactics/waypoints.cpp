@@ -376,8 +376,11 @@ static bool is_slope_open(const SLOPES &open, double r) {
 // The cells a sweep looked at: at each step k of each direction, the run of cells from `from` to
 // `to` along the grid line k cells away. A walk's cells lie in these runs or beside them: its
 // corners one line back or one cell along, its points one cell along where the walk's rounding
-// and the sweep's part at a half. So a cell that changed can alter a line from the start hub
-// only when it lies within two cells along and one line across of a run.
+// and the sweep's part at a half. Step k of a walk looks at lines k and k - 1 only, and it gets
+// there only on a slope the sweep kept open up to step k, whose points lie in the run of step k;
+// a sweep that ended before step k had closed every slope, or no hub lies that far. So a cell
+// that changed can alter a line from the start hub only when it lies within two cells along of
+// the run on its own line or on the next line out.
 struct SWEEP_REGION {
     int x, y;     // the start hub's cell
     int steps[4]; // the steps swept in each direction
@@ -390,7 +393,7 @@ static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
     const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
     for (int d = 0; d < 4; d++) {
         int along = d < 2 ? y : x;
-        for (int k = std::max(away[d] - 1, 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
+        for (int k = std::max(away[d], 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
             if (along >= region.from[d][k] - 2 && along <= region.to[d][k] + 2)
                 return true;
     }
