@@ -66,11 +66,13 @@ constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once.
-constexpr unsigned char MARK_NONE = 0;
+// and each is asked once. A cell without a mark holds what its floor says, so that the flood
+// reads one byte of the cell.
+constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
+constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -86,7 +88,7 @@ static FIELD_CELL field[FIELD_CELLS];
 // Before the first floor is read every cell is a wall, as the border stays.
 static bool start_field() {
     for (FIELD_CELL &cell : field)
-        cell = {STEP_NEVER, -1, 0, 0, 0};
+        cell = {STEP_NEVER, -1, 0, MARK_CLOSED, 0};
     return true;
 }
 static const bool field_started = start_field();
@@ -97,6 +99,15 @@ static bool floor_ready = false;
 
 static int starting_cost(const FIELD_CELL &cell) {
     return (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
+}
+
+static bool is_marked(const FIELD_CELL &cell) {
+    return cell.mark != MARK_NONE && cell.mark != MARK_CLOSED;
+}
+
+// The mark of a cell nothing stands on.
+static unsigned char unmarked(const FIELD_CELL &cell) {
+    return (cell.floor & FLOOR_OPEN) != 0 ? MARK_NONE : MARK_CLOSED;
 }
 
 static void reset_cell(FIELD_CELL &cell) {
@@ -131,6 +142,8 @@ static void read_floor() {
                 kind |= FLOOR_OPEN;
             FIELD_CELL &cell = field[field_index(x, y)];
             cell.floor = kind;
+            if (!is_marked(cell))
+                cell.mark = unmarked(cell);
             reset_cell(cell);
         }
 }
@@ -141,7 +154,7 @@ static void mark_occupied(int x, int y) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
-    if (field[i].mark == MARK_NONE) {
+    if (!is_marked(field[i])) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
@@ -151,7 +164,7 @@ static bool planning = false;
 
 static void mark_board_occupancy() {
     for (int k = 0; k < marked_count; k++)
-        field[marked_cells[k]].mark = MARK_NONE;
+        field[marked_cells[k]].mark = unmarked(field[marked_cells[k]]);
     marked_count = 0;
     const MISSION &m = mission();
     if (current_chapter >= 0)
@@ -199,7 +212,7 @@ static void start_step_field() {
 // The field's cell at n = x * 100 + y on the map.
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
-        return (cell.floor & FLOOR_OPEN) != 0;
+        return true;
     if (cell.mark == MARK_OCCUPIED)
         cell.mark =
             can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
@@ -1593,7 +1606,7 @@ static void clear_steps(ENEMY &enemy) {
 // A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
 // without a mark has no door.
 static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
-    if (planning && cell.mark == MARK_NONE)
+    if (planning && !is_marked(cell))
         return false;
     return find_door_at(x, y, 1) != -1;
 }
