@@ -383,8 +383,10 @@ struct ENEMY_STEP {
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENEMY_STEP enemy_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
-static const ENEMY_STEP *enemy_links[MAX_HUBS]; // the slot before each hub's first link
+constexpr int MAX_ENEMY_STEPS = 1 + MAX_SEARCH_EDGES + MAX_HUBS;
+static ENEMY_STEP enemy_steps[MAX_ENEMY_STEPS]; // slot 0 is no link
+static int enemy_steps_used = 1;
+static int enemy_links[MAX_HUBS]; // the slot before each hub's first link
 // The least and the most that a link costs before the enemy's aggressiveness.
 static int least_enemy_cost = INT_MAX, most_enemy_cost = INT_MIN;
 
@@ -418,7 +420,7 @@ static void build_search_edges() {
     most_enemy_cost = INT_MIN;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
-        enemy_links[h] = enemy_steps + count + h; // the slot before its first link
+        enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
@@ -448,6 +450,7 @@ static void build_search_edges() {
         edges_end[h] = count;
         enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    enemy_steps_used = count + hub_count + 1;
     search_best[ENEMY_END_HUB] = -1;
     edges_overflowing = false;
     for (int h = 0; h < hub_count; h++)
@@ -1082,16 +1085,20 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
+// `kept` stands for path_kept, which the walk keeps in a register.
 template <bool CUTS>
-__attribute__((always_inline)) static inline bool enter_enemy_hub(int h, unsigned char kind,
-                                                                  int cost, int depth, int n) {
+__attribute__((always_inline)) static inline bool
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
     search_best[h] = cost;
     hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (recording)
+        if (recording) {
+            path_kept = kept;
             note_reach(h, cost, depth, n);
+            kept = path_kept;
+        }
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
@@ -1127,9 +1134,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
                 return;
         }
     } else {
-        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, path_kept))
             return;
-        for (const ENEMY_STEP *step = enemy_links[h] + 1; !(step->kind & STEP_END); step++) {
+        for (const ENEMY_STEP *step = enemy_steps + enemy_links[h] + 1; !(step->kind & STEP_END);
+             step++) {
             int next_cost = cost + step->cost * searcher_aggressive;
             int next_depth = depth + step->distance;
             int to = step->to;
@@ -1156,22 +1164,51 @@ struct ENEMY_VISIT {
 };
 static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
 
+// enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
+// tables when a walk first needs them.
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
+static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
+
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
+    if (aggressive == 1)
+        return enemy_steps;
+    int t = aggressive == 0 ? 0 : aggressive - 1;
+    if (scaled_steps_generation[t] != edges_generation) {
+        for (int k = 0; k < enemy_steps_used; k++) {
+            scaled_steps[t][k] = enemy_steps[k];
+            scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
+        }
+        scaled_steps_generation[t] = edges_generation;
+    }
+    return scaled_steps[t];
+}
+
 // An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
 // instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
 // serves while no path costs less than nothing and every link fits in the tables, so that each
-// hub's end link passes the test on the cost. `step` is the link tried last.
+// hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
+// is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+    int kept = path_kept;
+    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
+        path_kept = kept;
         return;
-    const int aggressive = searcher_aggressive;
+    }
+    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
     ENEMY_VISIT *top = enemy_path;
-    const ENEMY_STEP *step = enemy_links[h];
+    const ENEMY_STEP *step = steps + enemy_links[h];
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, two at a time.
         for (step++;; step += 2) {
-            if (improves(search_best[step[0].to], cost + step[0].cost * aggressive))
+            if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
-            if (improves(search_best[step[1].to], cost + step[1].cost * aggressive)) {
+            if (improves(search_best[step[1].to], cost + step[1].cost)) {
                 step++;
                 break;
             }
@@ -1179,34 +1216,36 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
         if (step->kind & STEP_END) {
             // Back to the hub before, with its next link.
             if (top == enemy_path)
-                return;
+                break;
             --top;
             step = top->link;
             cost = top->cost;
             depth = top->depth;
             n--;
             if (!CUTS) // only a search that cuts nothing writes its reaches down
-                path_kept = std::min(path_kept, n + 1);
+                kept = std::min(kept, n + 1);
             continue;
         }
-        int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
+        int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1))
+        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
             continue;
         *top++ = {step, cost, depth};
-        step = enemy_links[to];
+        step = steps + enemy_links[to];
         cost = next_cost;
         depth = next_depth;
         n++;
     }
+    path_kept = kept;
 }
 
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
+    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
+                 cost >= 0 && has_scaled_steps(searcher_aggressive);
     paths_shared = walks;
     if (e < 0) {
         make_search_steps();
