@@ -363,10 +363,27 @@ static bool edges_overflowing = false; // for some hub
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
 static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
+// The whole part of the distance between two cells of the map, by its square.
+constexpr int MOST_SQUARED_DISTANCE = 2 * (MAP_SIZE - 1) * (MAP_SIZE - 1);
+static unsigned char whole_distance[MOST_SQUARED_DISTANCE + 1];
+
+static bool start_whole_distance() {
+    for (int square = 0; square <= MOST_SQUARED_DISTANCE; square++)
+        whole_distance[square] = static_cast<unsigned char>(std::sqrt(double(square)));
+    return true;
+}
+static const bool whole_distance_started = start_whole_distance();
+
+static int hub_distance(int dx, int dy) {
+    unsigned square = unsigned(dx * dx + dy * dy);
+    if (square <= unsigned(MOST_SQUARED_DISTANCE))
+        return whole_distance[square];
+    return int(std::sqrt(double(dx) * dx + double(dy) * dy));
+}
+
 __attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
-    double dx = next.x - from.x, dy = next.y - from.y;
-    int d = int(std::sqrt(dx * dx + dy * dy));
+    int d = hub_distance(next.x - from.x, next.y - from.y);
     int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
@@ -416,8 +433,7 @@ static void build_search_edges() {
     for (int h = 0; h < hub_count; h++)
         note_search_hub(h);
     int count = 0;
-    least_enemy_cost = INT_MAX;
-    most_enemy_cost = INT_MIN;
+    int least = INT_MAX, most = INT_MIN;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
@@ -438,12 +454,13 @@ static void build_search_edges() {
                     edges_overflow[h] = true;
                     break;
                 }
-                const SEARCH_EDGE &edge = search_edges[count] = edge_to(h, j);
+                SEARCH_EDGE edge = edge_to(h, j);
+                search_edges[count] = edge;
                 enemy_steps[count + h + 1] = {(unsigned short)j,
                                               (unsigned char)std::min(edge.distance, 255),
                                               search_kind[j], edge.enemy_cost};
-                least_enemy_cost = std::min(least_enemy_cost, edge.enemy_cost);
-                most_enemy_cost = std::max(most_enemy_cost, edge.enemy_cost);
+                least = std::min(least, edge.enemy_cost);
+                most = std::max(most, edge.enemy_cost);
                 count++;
             }
         }
@@ -451,6 +468,8 @@ static void build_search_edges() {
         enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     enemy_steps_used = count + hub_count + 1;
+    least_enemy_cost = least;
+    most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
     edges_overflowing = false;
     for (int h = 0; h < hub_count; h++)
@@ -507,64 +526,61 @@ static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
 // links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
-// by their floor, where each hub is once at most.
+// by their floor, where each hub is once at most. The heap keeps each hub's floor beside it.
 static void spread_floor(long long *floor_of, long long scale) {
-    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
-    int size = 0;
-    auto rise = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
-        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
-            heap[i] = heap[(i - 1) / 2];
-            place[heap[i]] = i;
-        }
-        heap[i] = h;
-        place[h] = i;
+    struct HEAP_ENTRY {
+        long long floor;
+        int hub;
     };
-    auto sink = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
+    static HEAP_ENTRY heap[MAX_HUBS];
+    static int place[MAX_HUBS]; // where a hub is on the heap, or -1
+    unsigned size = 0;
+    auto rise = [&](unsigned i, HEAP_ENTRY entry) {
+        for (; i > 0 && heap[(i - 1) / 2].floor > entry.floor; i = (i - 1) / 2) {
+            heap[i] = heap[(i - 1) / 2];
+            place[heap[i].hub] = int(i);
+        }
+        heap[i] = entry;
+        place[entry.hub] = int(i);
+    };
+    auto sink = [&](unsigned i, HEAP_ENTRY entry) {
         for (;;) {
-            int child = 2 * i + 1;
+            unsigned child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+            if (child + 1 < size && heap[child + 1].floor < heap[child].floor)
                 child++;
-            if (floor_of[heap[child]] >= floor)
+            if (heap[child].floor >= entry.floor)
                 break;
             heap[i] = heap[child];
-            place[heap[i]] = i;
+            place[heap[i].hub] = int(i);
             i = child;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = entry;
+        place[entry.hub] = int(i);
     };
     for (int h = 0; h < hub_count; h++) {
         place[h] = -1;
         if (floor_of[h] < NO_TARGET_FLOOR) {
-            heap[size++] = h;
-            rise(size - 1);
+            size++;
+            rise(size - 1, {floor_of[h], h});
         }
     }
     while (size > 0) {
-        int h = heap[0];
-        place[h] = -1;
-        if (--size > 0) {
-            heap[0] = heap[size];
-            sink(0);
-        }
-        long long floor = floor_of[h];
-        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
+        HEAP_ENTRY least = heap[0];
+        place[least.hub] = -1;
+        if (--size > 0)
+            sink(0, heap[size]);
+        for (int k = floor_in_start[least.hub], end = floor_in_start[least.hub + 1]; k < end; k++) {
             int from = floor_in_from[k];
-            long long through = floor + scale * floor_in_cost[k];
+            long long through = least.floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
                 // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                if (place[from] == -1) {
-                    heap[size] = from;
-                    place[from] = size++;
-                }
-                rise(place[from]);
+                int at = place[from];
+                if (at == -1)
+                    at = int(size++);
+                rise(unsigned(at), {through, from});
             }
         }
     }
