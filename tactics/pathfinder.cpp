@@ -877,12 +877,20 @@ static void walk_from_entry(int h, int entry) {
     unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
-        // Most links fail on the cost: the loop passes them by first, two at a time.
-        for (step++;; step += 2) {
+        // Most links fail on the cost: the loop passes them by first, four at a time.
+        for (step++;; step += 4) {
             if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
             if (improves(search_best[step[1].to], cost + step[1].cost)) {
-                step++;
+                step += 1;
+                break;
+            }
+            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+                step += 2;
+                break;
+            }
+            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+                step += 3;
                 break;
             }
         }
