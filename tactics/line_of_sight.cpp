@@ -159,11 +159,42 @@ void index_obstacle(int cell) {
     sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
 }
 
+// The two tables hold the same bytes: compared in runs of 32-byte lanes, the differences
+// gathered into one value a lane. A pass compares every kept grid and the logic grid whole, so
+// the comparison runs as wide as the processor allows.
+using LANES = uint64_t __attribute__((vector_size(32)));
+constexpr int LANE_BYTES = int(sizeof(LANES));
+constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+
+AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
+    const char *one = static_cast<const char *>(first);
+    const char *other = static_cast<const char *>(second);
+    LANES differ{};
+    int at = 0;
+    for (; at + COMPARE_RUN <= bytes; at += COMPARE_RUN)
+        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+            LANES a, b;
+            std::memcpy(&a, one + at + lane, sizeof a);
+            std::memcpy(&b, other + at + lane, sizeof b);
+            differ |= a ^ b;
+        }
+    for (; at + LANE_BYTES <= bytes; at += LANE_BYTES) {
+        LANES a, b;
+        std::memcpy(&a, one + at, sizeof a);
+        std::memcpy(&b, other + at, sizeof b);
+        differ |= a ^ b;
+    }
+    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (; at < bytes; ++at)
+        any |= uint8_t(one[at] ^ other[at]);
+    return any == 0;
+}
+
 // 1 when the logic grid differs from the one the walls were built from: walls, fresh grid and
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (walls_built && std::memcmp(indexed_logic, mission.logic, sizeof indexed_logic) == 0)
+    if (walls_built && same_bytes(indexed_logic, mission.logic, sizeof indexed_logic))
         return 0;
     std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
@@ -713,22 +744,25 @@ inline bool near_walker_cell(int cell) {
 }
 
 // A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
-// that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
-// read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
-// in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
-// so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
-// that lies strictly inside the one shadow that covers the cell (the side's cursor), cast by
-// obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
-// there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
-// of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Asked only of the cells near the soldiers
+// that blocks there (a squad mate, an alien, a door) could change his sight. A walk reads the
+// cell in the rays with a sample on it, and in those squeezing diagonally between it and a cell
+// touching it at a corner (a ray of its own ring reads it only so). Rays draw away from his axis
+// as they go out, so they squeeze only past two of its corners: toward his axis one ring beyond,
+// away from it one ring nearer. For b above 0 all of those slopes lie between its edge toward his
+// axis taken at the centre of ring d + 1 and its far edge taken 0.6 cells short of ring d (b
+// below 0 mirrors it; on his axis both edges are taken short of the ring). When that lies
+// strictly inside the one shadow that covers the cell (the side's cursor), cast by obstacles
+// nearer than its ring, every such ray is blocked by those obstacles whatever stands there (and
+// where one of them is a settled cell too, by the ones nearer still that cover it). Rays of the
+// other axis never read a cell two or more across beyond their own cone; the cells next to him
+// are read at arrival and never settled. Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
     const SHADOW &shadow = side.shadows[side.cursor];
-    const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
-    const SLOPE high{5 * (2 * b + 3), b + 1 >= 0 ? 10 * d - 14 : 10 * d + 14};
+    const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
+    const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
     if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
@@ -791,8 +825,8 @@ int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, in
 // WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
 template <bool WALK>
-inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x, int y, int d, int side,
-                           int b) {
+[[gnu::always_inline]] inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x,
+                                                  int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
         ring_work.candidates[counts.candidates++] = uint16_t(cell);
@@ -905,7 +939,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     const int sx = soldier.x, sy = soldier.y;
     RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
     int seen = 0;
-    auto list_column = [&](int x) {
+    auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
         if (WALK && d == 1) {
@@ -1062,10 +1096,10 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells of his grid that are not as in a fresh grid, and their values.
+    // The cells he saw, his own first; and his whole grid as the trace left it.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
-    VISION_CELL seen_values[MAP_CELLS];
+    VISION_CELL grid[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
     uint64_t settled[SETTLED_WORDS];
@@ -1138,25 +1172,10 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A pass checks every kept grid whole, so the count runs as wide as the processor allows.
-//
-// How many cells of the grid differ from a fresh grid. The cells that match are counted, as
-// vectors count them with less work than the differences, a cell to a byte lane: in blocks
-// short enough that a block's count fits in a byte.
-AS_WIDE_AS_THE_PROCESSOR int cells_not_fresh(const VISION_CELL *grid) {
-    constexpr int BLOCK = 224; // whole 32-byte vectors, under 256
-    constexpr int WHOLE_BLOCKS = MAP_CELLS / BLOCK * BLOCK;
-    const VISION_CELL *fresh = sight_index.fresh_grid;
-    int same = 0;
-    for (int start = 0; start < WHOLE_BLOCKS; start += BLOCK) {
-        uint8_t block_same = 0;
-        for (int i = 0; i < BLOCK; ++i)
-            block_same += grid[start + i] == fresh[start + i];
-        same += block_same;
-    }
-    for (int cell = WHOLE_BLOCKS; cell < MAP_CELLS; ++cell)
-        same += grid[cell] == fresh[cell];
-    return MAP_CELLS - same;
+// A copy of the grid, as vectors copy it.
+AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
+    for (int cell = 0; cell < MAP_CELLS; ++cell)
+        copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
@@ -1165,14 +1184,11 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
         grid[cell] = sight_index.fresh_grid[cell];
 }
 
-// His grid holds exactly what his last trace left: every cell as fresh but the ones listed.
+// His grid holds exactly what his last trace left.
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
-    if (cells_not_fresh(soldier.vision) != record.seen_count)
-        return false;
-    for (int i = 0; i < record.seen_count; ++i)
-        if (soldier.vision[record.seen_cells[i]] != record.seen_values[i])
-            return false;
-    return true;
+    // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
+    // grid is compared.
+    return same_bytes(soldier.vision, record.grid, sizeof record.grid);
 }
 
 bool trace_still_holds(int slot) {
@@ -1233,15 +1249,26 @@ void keep_trace(int slot, int last_ring) {
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
-    for (int i = 0; i < record.seen_count; ++i)
-        record.seen_values[i] = soldier.vision[record.seen_cells[i]];
+    copy_grid(soldier.vision, record.grid);
     record.pass = pass_number;
     record.valid = 1;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.
+// Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
+// branch a cell.)
+AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
+    int unexplored = 0;
+    for (int i = 0; i < count; ++i)
+        unexplored |= explored_cells[cells[i]] == 0;
+    return unexplored != 0;
+}
+
 void explore_kept_trace(int slot) {
     const TRACE_RECORD &record = trace_records[slot];
+    trace_records[slot].pass = pass_number;
+    if (!any_unexplored(record.seen_cells, record.seen_count))
+        return;
     for (int i = 0; i < record.seen_count; ++i) {
         int &explored = explored_cells[record.seen_cells[i]];
         if (explored == 0) {
@@ -1249,7 +1276,6 @@ void explore_kept_trace(int slot) {
             new_cells_explored = 1;
         }
     }
-    trace_records[slot].pass = pass_number;
 }
 
 void rebuild_soldier_grid(int slot) {

@@ -46,7 +46,7 @@ static int field_index(int x, int y) {
 }
 
 // The eight directions as steps of an index of a grid stored in rows of `stride`.
-static std::array<int, 8> direction_steps(int stride) {
+static constexpr std::array<int, 8> direction_steps(int stride) {
     std::array<int, 8> steps{};
     for (int d = 0; d < 8; d++)
         steps[d] = direction_dx[d] * stride + direction_dy[d];
@@ -54,7 +54,7 @@ static std::array<int, 8> direction_steps(int stride) {
 }
 
 // The eight directions as steps of a field index.
-static const std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
+static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
@@ -66,11 +66,13 @@ constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once.
-constexpr unsigned char MARK_NONE = 0;
+// and each is asked once. A cell without a mark holds what its floor says, so that the flood
+// reads one byte of the cell.
+constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
+constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -86,7 +88,7 @@ static FIELD_CELL field[FIELD_CELLS];
 // Before the first floor is read every cell is a wall, as the border stays.
 static bool start_field() {
     for (FIELD_CELL &cell : field)
-        cell = {STEP_NEVER, -1, 0, 0, 0};
+        cell = {STEP_NEVER, -1, 0, MARK_CLOSED, 0};
     return true;
 }
 static const bool field_started = start_field();
@@ -97,6 +99,15 @@ static bool floor_ready = false;
 
 static int starting_cost(const FIELD_CELL &cell) {
     return (cell.floor & FLOOR_WALKED) ? STEP_UNREACHED : STEP_NEVER;
+}
+
+static bool is_marked(const FIELD_CELL &cell) {
+    return cell.mark != MARK_NONE && cell.mark != MARK_CLOSED;
+}
+
+// The mark of a cell nothing stands on.
+static unsigned char unmarked(const FIELD_CELL &cell) {
+    return (cell.floor & FLOOR_OPEN) != 0 ? MARK_NONE : MARK_CLOSED;
 }
 
 static void reset_cell(FIELD_CELL &cell) {
@@ -131,6 +142,8 @@ static void read_floor() {
                 kind |= FLOOR_OPEN;
             FIELD_CELL &cell = field[field_index(x, y)];
             cell.floor = kind;
+            if (!is_marked(cell))
+                cell.mark = unmarked(cell);
             reset_cell(cell);
         }
 }
@@ -141,7 +154,7 @@ static void mark_occupied(int x, int y) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
-    if (field[i].mark == MARK_NONE) {
+    if (!is_marked(field[i])) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
@@ -151,7 +164,7 @@ static bool planning = false;
 
 static void mark_board_occupancy() {
     for (int k = 0; k < marked_count; k++)
-        field[marked_cells[k]].mark = MARK_NONE;
+        field[marked_cells[k]].mark = unmarked(field[marked_cells[k]]);
     marked_count = 0;
     const MISSION &m = mission();
     if (current_chapter >= 0)
@@ -172,19 +185,25 @@ static bool noise_checked = false, noise_rising = false;
 
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        int least = 0;
+        // The sign bits of all the noise at once.
+        unsigned signs = 0;
         for (int noise : noise_map)
-            least = std::min(least, noise);
-        noise_rising = least >= 0;
+            signs |= static_cast<unsigned>(noise);
+        noise_rising = (signs >> 31) == 0;
         noise_checked = planning;
     }
     return noise_rising;
 }
 
+// No cost the field holds is below zero (walls aside): so while the noise it was made over is
+// never below zero and its floods start at costs not below zero.
+static bool field_not_below_zero = true;
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
     written_count = 0;
+    field_not_below_zero = true;
     if (!planning || !floor_ready) {
         read_floor();
         floor_ready = planning;
@@ -198,7 +217,7 @@ static void start_step_field() {
 // The field's cell at n = x * 100 + y on the map.
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
-        return (cell.floor & FLOOR_OPEN) != 0;
+        return true;
     if (cell.mark == MARK_OCCUPIED)
         cell.mark =
             can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
@@ -339,22 +358,40 @@ constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
 static int edges_start[MAX_HUBS + 1];
 static int edges_end[MAX_HUBS];
-static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENTRY_END_HUB
+static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENEMY_END_HUB
 static bool edges_ready = false;
 static unsigned edges_generation = 0; // counts the builds of the tables
 static bool tables_held = false;      // hold_search_tables: the network stays as it is
 // A hub whose links do not fit in the tables is searched through its link flags instead.
 static bool edges_overflow[MAX_HUBS];
+static bool edges_overflowing = false; // for some hub
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
 static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
-static SEARCH_EDGE edge_to(int h, int j) {
+__attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
     double dx = next.x - from.x, dy = next.y - from.y;
     int d = int(std::sqrt(dx * dx + dy * dy));
     int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
+
+// An enemy's search walks enemy_steps, made with the tables: each hub's links in the order they
+// are tried, with what the visit asks of the hub linked to and the cost before the enemy's
+// aggressiveness, then a link of the kind STEP_END to a slot whose cost every path improves on
+// (see ENEMY_END_HUB).
+constexpr unsigned char STEP_END = 8;   // beside the search_kind of the hub linked to
+constexpr int ENEMY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "enemy steps' fields");
+struct ENEMY_STEP {
+    unsigned short to;
+    unsigned char distance, kind; // a link at least as long as the depth limit stays one
+    int cost;
+};
+static ENEMY_STEP enemy_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
+static const ENEMY_STEP *enemy_links[MAX_HUBS]; // the slot before each hub's first link
+// The least and the most that a link costs before the enemy's aggressiveness.
+static int least_enemy_cost = INT_MAX, most_enemy_cost = INT_MIN;
 
 // What a visit asks of a hub, kept beside the tables so that a visit need not read the record.
 constexpr unsigned char SEARCH_TARGET = 1;      // a soldier or a protect marker
@@ -379,10 +416,14 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    int count = 0;
-    for (int h = 0; h < hub_count; h++) {
+    for (int h = 0; h < hub_count; h++)
         note_search_hub(h);
+    int count = 0;
+    least_enemy_cost = INT_MAX;
+    most_enemy_cost = INT_MIN;
+    for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
+        enemy_links[h] = enemy_steps + count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
@@ -400,11 +441,22 @@ static void build_search_edges() {
                     edges_overflow[h] = true;
                     break;
                 }
-                search_edges[count++] = edge_to(h, j);
+                const SEARCH_EDGE &edge = search_edges[count] = edge_to(h, j);
+                enemy_steps[count + h + 1] = {(unsigned short)j,
+                                              (unsigned char)std::min(edge.distance, 255),
+                                              search_kind[j], edge.enemy_cost};
+                least_enemy_cost = std::min(least_enemy_cost, edge.enemy_cost);
+                most_enemy_cost = std::max(most_enemy_cost, edge.enemy_cost);
+                count++;
             }
         }
         edges_end[h] = count;
+        enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    search_best[ENEMY_END_HUB] = -1;
+    edges_overflowing = false;
+    for (int h = 0; h < hub_count; h++)
+        edges_overflowing = edges_overflowing || edges_overflow[h];
     edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
@@ -456,29 +508,65 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets on a heap of (floor, hub).
+// links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
+// by their floor, where each hub is once at most.
 static void spread_floor(long long *floor_of, long long scale) {
-    static std::pair<long long, int> heap[MAX_SEARCH_EDGES + MAX_HUBS];
-    int heap_size = 0;
-    auto later = [](const std::pair<long long, int> &a, const std::pair<long long, int> &b) {
-        return a.first > b.first;
+    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    int size = 0;
+    auto rise = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
+            heap[i] = heap[(i - 1) / 2];
+            place[heap[i]] = i;
+        }
+        heap[i] = h;
+        place[h] = i;
     };
-    for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] < NO_TARGET_FLOOR)
-            heap[heap_size++] = {floor_of[h], h};
-    std::make_heap(heap, heap + heap_size, later);
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [floor, h] = heap[--heap_size];
-        if (floor != floor_of[h])
-            continue;
+    auto sink = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (;;) {
+            int child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+                child++;
+            if (floor_of[heap[child]] >= floor)
+                break;
+            heap[i] = heap[child];
+            place[heap[i]] = i;
+            i = child;
+        }
+        heap[i] = h;
+        place[h] = i;
+    };
+    for (int h = 0; h < hub_count; h++) {
+        place[h] = -1;
+        if (floor_of[h] < NO_TARGET_FLOOR) {
+            heap[size++] = h;
+            rise(size - 1);
+        }
+    }
+    while (size > 0) {
+        int h = heap[0];
+        place[h] = -1;
+        if (--size > 0) {
+            heap[0] = heap[size];
+            sink(0);
+        }
+        long long floor = floor_of[h];
         for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
             int from = floor_in_from[k];
             long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
+                // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                heap[heap_size++] = {through, from};
-                std::push_heap(heap, heap + heap_size, later);
+                if (place[from] == -1) {
+                    heap[size] = from;
+                    place[from] = size++;
+                }
+                rise(place[from]);
             }
         }
     }
@@ -619,7 +707,8 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
-// One search's view of the tables: each link's hub, distance and cost for this searcher.
+// An entry point's view of the tables, where its own table does not serve: each link's hub,
+// distance and cost.
 struct SEARCH_STEP {
     short to, distance; // below MAX_HUBS, and a line across the map
     int cost;
@@ -633,6 +722,8 @@ static unsigned char searcher_targets = SEARCH_TARGET; // the kinds of hub that 
 static bool searcher_cuts = false;                     // target mode 0: dearer paths stop
 // Entries of the searcher's path_hubs from here on are -1.
 static int path_hubs_filled = MAX_PATH_HUBS;
+// The reach whose path the searcher takes when the search ends, or -1.
+static int path_reach = -1;
 
 // The targets an enemy's search reached, in order, with the hubs that led to each. In target
 // modes 1 to 3 the way a search walks the network does not depend on what the enemy holds, only
@@ -641,8 +732,11 @@ static int path_hubs_filled = MAX_PATH_HUBS;
 // any path the cut search still walks: the cut search reaches exactly the targets of the full
 // walk that are not dearer than the path held when they come. So the mode-0 search that follows
 // an enemy's search in another mode replays the reaches of that search.
+// A reach writes down only the hubs of its path after those it shares with the reach before
+// (`shared`): an enemy's walk notes how many of the path's first hubs stay as they are
+// (path_kept), and any other search shares none.
 struct SEARCH_REACH {
-    int hub, cost, depth, n, path; // path: where its n hubs start in reach_paths
+    int hub, cost, depth, n, shared, path; // path: where its hubs after the shared ones start
 };
 constexpr int MAX_SEARCH_REACHES = 1 << 16;
 constexpr int MAX_REACH_PATH_HUBS = 1 << 20;
@@ -652,48 +746,61 @@ static int reach_count = 0, reach_path_count = 0;
 static bool recording = false;    // the search in progress writes the reaches down
 static bool reaches_kept = false; // the reaches hold a whole search of the enemy below
 static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
+static bool paths_shared = false; // the search in progress keeps path_kept
+static int path_kept = 0;
 
 static void note_reach(int h, int cost, int depth, int n) {
-    if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n > MAX_REACH_PATH_HUBS) {
+    int shared = paths_shared ? std::min(path_kept, n) : 0;
+    if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
         return;
     }
-    search_reaches[reach_count++] = {h, cost, depth, n, reach_path_count};
-    for (int i = 0; i < n; i++)
+    search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
+    for (int i = shared; i < n; i++)
         reach_paths[reach_path_count++] = hub_path_stack[i];
+    path_kept = n;
 }
 
-// What search_steps were last made for: the tables' build, an entry point's search or an
-// enemy's of that aggressiveness, and whether no link lowers a path's cost there.
-static unsigned steps_generation = 0;
-static bool steps_entry = false, steps_costs_rise = true;
-static int steps_aggressive = 0;
+// Puts the path of reach r into hub_path_stack, where the reach before it left its own.
+static void restore_reach_path(int r) {
+    const SEARCH_REACH &reach = search_reaches[r];
+    for (int i = reach.shared; i < reach.n; i++)
+        hub_path_stack[i] = reach_paths[reach.path + i - reach.shared];
+    hub_path_stack[reach.n] = reach.hub;
+}
 
-// Makes search_steps for the searcher e unless they hold already; whether no link lowers a
-// path's cost. The links cost the same for every searcher of the same kind and aggressiveness.
-static bool make_search_steps(int e) {
-    int aggressive = e < 0 ? 0 : enemies[e].aggressive;
-    if (steps_generation == edges_generation && steps_entry == (e < 0) &&
-        (e < 0 || steps_aggressive == aggressive))
-        return steps_costs_rise;
+// The hub at place i of the path of reach r, from the reach that wrote it down.
+static int reach_path_hub(int r, int i) {
+    while (i < search_reaches[r].shared)
+        r--;
+    return reach_paths[search_reaches[r].path + i - search_reaches[r].shared];
+}
+
+// The tables' build that search_steps were last made for.
+static unsigned search_steps_generation = 0;
+
+static void make_search_steps() {
+    if (search_steps_generation == edges_generation)
+        return;
     int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
-    bool costs_rise = true;
     for (int k = 0; k < count; k++) {
         const SEARCH_EDGE &edge = search_edges[k];
-        search_steps[k] = {short(edge.to), short(edge.distance),
-                           e < 0 ? edge.entry_cost : edge.enemy_cost * aggressive};
-        costs_rise = costs_rise && search_steps[k].cost >= 0;
+        search_steps[k] = {short(edge.to), short(edge.distance), edge.entry_cost};
     }
-    steps_generation = edges_generation;
-    steps_entry = e < 0;
-    steps_aggressive = aggressive;
-    steps_costs_rise = costs_rise;
-    return costs_rise;
+    search_steps_generation = edges_generation;
 }
 
-// For an enemy, whether no link lowers a path's cost. An entry point's search makes its
-// search_steps only when it walks them, since its own table mostly serves (and the enemies'
-// steps then stay).
+// The aggressiveness of the enemy searching, which each link's cost is multiplied by.
+static int searcher_aggressive = 0;
+
+// Whether no link lowers a path's cost for an enemy of this aggressiveness.
+static bool enemy_costs_rise(int aggressive) {
+    if (aggressive == 0 || least_enemy_cost > most_enemy_cost)
+        return true;
+    return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
+}
+
+// For an enemy, whether no link lowers a path's cost.
 static bool start_searcher(int e) {
     searcher = e;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
@@ -706,7 +813,8 @@ static bool start_searcher(int e) {
         searcher_targets |= SEARCH_LEADER_HOME;
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
-    return make_search_steps(e);
+    searcher_aggressive = searcher_enemy->aggressive;
+    return enemy_costs_rise(searcher_aggressive);
 }
 
 static int start_search(int e) {
@@ -720,9 +828,21 @@ static int start_search(int e) {
     for (int i = 0; i < MAX_PATH_HUBS; i++)
         hub_path_stack[i] = enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
+    path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
     held_score = NO_HELD_SCORE;
     return find_hub_at(enemy.x, enemy.y, 1);
+}
+
+// The searcher's path: the n hubs before the target h, then the target, then -1 to the end.
+static void set_path_hubs(const int *before, int h, int n) {
+    ENEMY &enemy = *searcher_enemy;
+    for (int i = 0; i < n; i++)
+        enemy.path_hubs[i] = before[i];
+    enemy.path_hubs[n] = h;
+    for (int i = n + 1; i < path_hubs_filled; i++)
+        enemy.path_hubs[i] = -1;
+    path_hubs_filled = n + 1;
 }
 
 static void reach_enemy_target(int h, int cost, int depth, int n) {
@@ -741,15 +861,28 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     enemy.target_distance = depth;
     enemy.path_length = n;
     enemy.target_hub = h;
-    // The path is the stack up to here, then the target, then -1 to the end.
-    for (int i = 0; i < n; i++)
-        enemy.path_hubs[i] = hub_path_stack[i];
-    enemy.path_hubs[n] = h;
-    for (int i = n + 1; i < path_hubs_filled; i++)
-        enemy.path_hubs[i] = -1;
-    path_hubs_filled = n + 1;
     enemy.path_score = score;
     held_score = std::min(held_score, (long long)score);
+    // While the reaches are written down this one was the last written, and its path waits
+    // there until the search ends.
+    if (recording)
+        path_reach = reach_count - 1;
+    else {
+        path_reach = -1;
+        set_path_hubs(hub_path_stack, h, n);
+    }
+}
+
+// The path of the target taken last, where it waits among the reaches.
+static void set_waiting_path() {
+    if (path_reach == -1)
+        return;
+    static int path[MAX_PATH_HUBS];
+    const SEARCH_REACH &reach = search_reaches[path_reach];
+    for (int i = 0; i < reach.n; i++)
+        path[i] = reach_path_hub(path_reach, i);
+    set_path_hubs(path, reach.hub, reach.n);
+    path_reach = -1;
 }
 
 // An entry point's search keeps the depth and cost of the first path that reaches a target at
@@ -958,64 +1091,144 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// What a visit of hub h, which the search reached on a path of n hubs before it at this cost
+// and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
+// search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
+// the search goes on from h.
+template <bool CUTS>
+__attribute__((always_inline)) static inline bool enter_enemy_hub(int h, unsigned char kind,
+                                                                  int cost, int depth, int n) {
+    search_best[h] = cost;
+    hub_path_stack[n] = h;
+    if (CUTS && held_score < cost + cut_floor[h])
+        return false;
+    if (kind & searcher_targets) {
+        if (recording)
+            note_reach(h, cost, depth, n);
+        reach_enemy_target(h, cost, depth, n);
+        return false;
+    }
+    return n + 1 < MAX_PATH_HUBS;
+}
+
 // A visit of hub h on a path of n hubs before it; the caller made sure that the path is within
 // the depth limit and cheaper than any that reached h before.
 template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int depth, int n) {
-    search_best[h] = cost;
-    unsigned char kind = search_kind[h];
     if (ENTRY) {
+        search_best[h] = cost;
+        unsigned char kind = search_kind[h];
         if (kind & SEARCH_SHUT)
             return;
-    } else {
-        hub_path_stack[n] = h;
-        if (CUTS && held_score < cost + cut_floor[h])
-            return;
-    }
-    if (kind & searcher_targets) {
-        if (ENTRY)
+        if (kind & searcher_targets) {
             reach_entry_target(-1 - searcher, cost, depth);
-        else {
-            if (recording)
-                note_reach(h, cost, depth, n);
-            reach_enemy_target(h, cost, depth, n);
-        }
-        return;
-    }
-    if (n + 1 >= MAX_PATH_HUBS)
-        return;
-    int next_n = ENTRY ? 0 : n + 1;
-    for (const SEARCH_STEP *step = search_steps + edges_start[h],
-                           *end = search_steps + edges_end[h];
-         step < end; step++) {
-        int next_cost = cost + step->cost, next_depth = depth + step->distance;
-        int to = step->to;
-        // Most links fail on the cost, so it is asked first.
-        if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
-            continue;
-        // A visit that would stop at once is done here: the hub takes the cost (and its place
-        // on the path) and goes no further.
-        if (ENTRY ? (search_kind[to] & SEARCH_SHUT) != 0
-                  : CUTS && held_score < next_cost + cut_floor[to]) {
-            search_best[to] = next_cost;
-            if (!ENTRY)
-                hub_path_stack[next_n] = to;
-            continue;
-        }
-        visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, next_n);
-        if (ENTRY && search_over)
             return;
+        }
+        for (const SEARCH_STEP *step = search_steps + edges_start[h],
+                               *end = search_steps + edges_end[h];
+             step < end; step++) {
+            int next_cost = cost + step->cost, next_depth = depth + step->distance;
+            int to = step->to;
+            // Most links fail on the cost, so it is asked first.
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A hub that shuts the way takes the cost here and goes no further.
+            if (search_kind[to] & SEARCH_SHUT)
+                search_best[to] = next_cost;
+            else
+                visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, 0);
+            if (search_over)
+                return;
+        }
+    } else {
+        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+            return;
+        for (const ENEMY_STEP *step = enemy_links[h] + 1; !(step->kind & STEP_END); step++) {
+            int next_cost = cost + step->cost * searcher_aggressive;
+            int next_depth = depth + step->distance;
+            int to = step->to;
+            if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
+                continue;
+            // A visit that would stop at once is done here.
+            if (CUTS && held_score < next_cost + cut_floor[to]) {
+                search_best[to] = next_cost;
+                hub_path_stack[n + 1] = to;
+                continue;
+            }
+            visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, n + 1);
+        }
     }
     if (edges_overflow[h])
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
+// instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
+// serves while no path costs less than nothing and every link fits in the tables, so that each
+// hub's end link passes the test on the cost. `step` is the link tried last.
+template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
+    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+        return;
+    const int aggressive = searcher_aggressive;
+    ENEMY_VISIT *top = enemy_path;
+    const ENEMY_STEP *step = enemy_links[h];
+    for (;;) {
+        // Most links fail on the cost: the loop passes them by first, two at a time.
+        for (step++;; step += 2) {
+            if (improves(search_best[step[0].to], cost + step[0].cost * aggressive))
+                break;
+            if (improves(search_best[step[1].to], cost + step[1].cost * aggressive)) {
+                step++;
+                break;
+            }
+        }
+        if (step->kind & STEP_END) {
+            // Back to the hub before, with its next link.
+            if (top == enemy_path)
+                return;
+            --top;
+            step = top->link;
+            cost = top->cost;
+            depth = top->depth;
+            n--;
+            if (!CUTS) // only a search that cuts nothing writes its reaches down
+                path_kept = std::min(path_kept, n + 1);
+            continue;
+        }
+        int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
+        if (next_depth >= SEARCH_DEPTH_LIMIT)
+            continue;
+        int to = step->to;
+        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1))
+            continue;
+        *top++ = {step, cost, depth};
+        step = enemy_links[to];
+        cost = next_cost;
+        depth = next_depth;
+        n++;
+    }
+}
+
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
+    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
+    paths_shared = walks;
     if (e < 0) {
-        make_search_steps(e);
+        make_search_steps();
         visit_hub<true, false>(h, cost, depth, n);
-    } else if (searcher_cuts)
+    } else if (walks && searcher_cuts)
+        walk_from_enemy<true>(h, cost, depth, n);
+    else if (walks)
+        walk_from_enemy<false>(h, cost, depth, n);
+    else if (searcher_cuts)
         visit_hub<false, true>(h, cost, depth, n);
     else
         visit_hub<false, false>(h, cost, depth, n);
@@ -1026,11 +1239,9 @@ static void replay_in_mode_zero() {
     ENEMY &enemy = *searcher_enemy;
     for (int r = 0; r < reach_count; r++) {
         const SEARCH_REACH &reach = search_reaches[r];
+        restore_reach_path(r);
         if (enemy.target_hub != -1 && enemy.path_score < reach.cost)
             continue;
-        for (int i = 0; i < reach.n; i++)
-            hub_path_stack[i] = reach_paths[reach.path + i];
-        hub_path_stack[reach.n] = reach.hub;
         reach_enemy_target(reach.hub, reach.cost, reach.depth, reach.n);
     }
 }
@@ -1094,7 +1305,7 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             return;
         }
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
-        reach_count = reach_path_count = 0;
+        reach_count = reach_path_count = path_kept = 0;
         floor_scale = 0;
         cut_floor = no_floor;
         if (h != -1 && searcher_cuts && costs_rise && !debug_mode) {
@@ -1111,8 +1322,10 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
             guess_mode_zero_search(e, h);
-        else if (h != -1 && !(e < 0 && search_from_entry(h)))
+        else if (h != -1 && !(e < 0 && search_from_entry(h))) {
             visit_first_hub(e, h, 0, 0, 0);
+            set_waiting_path();
+        }
         floor_scale = 0;
         cut_floor = no_floor;
         reaches_kept = recording && h != -1;
@@ -1150,10 +1363,16 @@ constexpr int TRACE_STEP_LIMIT = MAX_PATH_HUBS * 2 * MAP_SIZE;
 void trace_path_along_hubs(int e) {
     ENEMY &enemy = enemies[e];
     start_step_field();
+    field_not_below_zero = noise_never_below_zero();
     double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
     int k = 1, c = 0, direction = -1;
+    // The k-th hub of the chain (none past its end), and the cell of the one walked to next.
+    auto chain_hub = [&](int i) { return i - 1 < MAX_PATH_HUBS ? enemy.path_hubs[i - 1] : -1; };
+    const int first = chain_hub(k);
+    int reached_x = first != -1 ? hubs[first].x : -1, reached_y = first != -1 ? hubs[first].y : -1;
+    bool on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
     for (int walked = 0; walked < TRACE_STEP_LIMIT; walked++) {
-        if (px < 0 || py < 0 || px >= MAP_SIZE || py >= MAP_SIZE) {
+        if (!on_map) {
             if (debug_mode)
                 add_log_message("ERROR: Pathfinder failed to make path along hub network: X or Y "
                                 "is outside map!",
@@ -1165,13 +1384,14 @@ void trace_path_along_hubs(int e) {
             set_step_cell(field_index(x, y), c, STEP_GOAL);
             return;
         }
-        int reached = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
-        if (reached != -1 && hubs[reached].x == x && hubs[reached].y == y) {
+        if (x == reached_x && y == reached_y) {
             k++;
-            int next = k - 1 < MAX_PATH_HUBS ? enemy.path_hubs[k - 1] : -1;
+            int next = chain_hub(k);
             // The chain ends before the goal only when the goal is off its last hub.
             if (next == -1)
                 return;
+            reached_x = hubs[next].x;
+            reached_y = hubs[next].y;
             sx = hubs[next].x + 0.5 - px;
             sy = hubs[next].y + 0.5 - py;
             double longer = std::fabs(sx) > std::fabs(sy) ? std::fabs(sx) : std::fabs(sy);
@@ -1187,7 +1407,8 @@ void trace_path_along_hubs(int e) {
         px += sx;
         py += sy;
         c += 1;
-        if (px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE)
+        on_map = px >= 0 && py >= 0 && px < MAP_SIZE && py < MAP_SIZE;
+        if (on_map)
             c += noise_map[int(px) * MAP_SIZE + int(py)];
     }
 }
@@ -1239,12 +1460,19 @@ static void reach_flood_goal(int facing, int c) {
 // the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+template <bool RISING, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+
+// A direction as a base of the turn table.
+static constexpr int base_of(int direction) {
+    return direction >= 0 && direction <= 6 ? direction : 7;
+}
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <bool RISING, int D, bool STRAIGHT>
+template <bool RISING, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
@@ -1256,6 +1484,10 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
         return true;
     if (c + 1 >= bound && (c >= bound || next != flood_goal))
         return false;
+    // Rising, a cell already reached at the least cost a step can have is left at once, unless
+    // it is the goal.
+    if (RISING && m_cost <= c + 1 && next != flood_goal)
+        return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
     const int next_cost = c + 1 + *next_noise;
     // A cell already reached as cheaply is left at once, unless it is the goal.
@@ -1282,7 +1514,19 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
+    // direction, or the facing this cell took its moves from.
+    if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
+        if (!STRAIGHT && !turned)
+            flood_from<RISING, base_of(D), false>(D, next, next_noise, next_cost, 1);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_from<RISING, B, false>(facing, next, next_noise, next_cost,
+                                         STRAIGHT ? turned : 1);
+        else
+            flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    } else {
+        flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+    }
     bound = flood_bound;
     return true;
 }
@@ -1296,7 +1540,7 @@ flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<RISING, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+        return flood_move<RISING, B, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
@@ -1328,8 +1572,7 @@ template <bool RISING> struct FLOOD_FROM_TABLE {
 // one, else the branch's facing.
 template <bool RISING>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
-    int base = here->direction != -1 ? here->direction : facing;
-    base = base >= 0 && base <= 6 ? base : 7;
+    const int base = base_of(here->direction != -1 ? here->direction : facing);
     FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
         facing, here, noise, c, turned);
 }
@@ -1363,12 +1606,11 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
-static const int orthogonal_order[4] = {0, 2, 4, 6}; // N, E, S, W
-static const int diagonal_order[4] = {1, 3, 5, 7};   // NE, SE, SW, NW
 
 static void clear_steps(ENEMY &enemy) {
     for (auto &step : enemy.steps)
@@ -1376,30 +1618,57 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell. While a plan is made the occupancy marks hold, and a cell without
-// a mark has no door.
-static bool descent_meets_door(int i, int x, int y) {
-    if (planning && field[i].mark == MARK_NONE)
+// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
+// without a mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
+    if (planning && !is_marked(cell))
         return false;
     return find_door_at(x, y, 1) != -1;
 }
 
 // While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(int i, int x, int y) {
+static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
     if (planning)
-        return (field[i].floor & FLOOR_TUNNEL) != 0;
+        return (cell.floor & FLOOR_TUNNEL) != 0;
     return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
-void follow_step_field(int e, int stop) {
-    ENEMY &enemy = enemies[e];
-    clear_steps(enemy);
-    if (stop)
-        return;
+// A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
+// cost below zero a wall's reads as the dearest of all.
+template <bool NOT_BELOW_ZERO> static bool cheaper(int cost, int limit) {
+    if (NOT_BELOW_ZERO)
+        return static_cast<unsigned>(cost) < static_cast<unsigned>(limit);
+    return cost != STEP_NEVER && cost < limit;
+}
+
+// The descent from field cell `here` looks at the neighbour in direction D: taken when it is
+// cheaper than the best so far (by `slack` more).
+template <bool NOT_BELOW_ZERO, int D>
+static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &taken) {
+    const int cost = here[field_step[D]].cost;
+    if (cheaper<NOT_BELOW_ZERO>(cost, best + slack)) {
+        best = cost;
+        taken = D;
+    }
+}
+
+// The same for a diagonal from (x, y), which never enters a tunnel.
+template <bool NOT_BELOW_ZERO, int D>
+static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+    const FIELD_CELL &next = here[field_step[D]];
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
+        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+        best = next.cost;
+        taken = D;
+    }
+}
+
+template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
     int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
+    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
         if (x == enemy.x && y == enemy.y) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
@@ -1412,35 +1681,40 @@ void follow_step_field(int e, int stop) {
         }
         if (!is_on_map(x, y))
             break;
-        // The cell is on the map, so its neighbours lie on the map or on the field's border.
-        const int here = field_index(x, y);
-        int door = descent_meets_door(here, x, y) ? 1 : 0;
+        // The cell is on the map, so its neighbours lie on the map or on the field's border. The
+        // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
+        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
         int taken = -1;
-        for (int d : orthogonal_order) {
-            int cost = field[here + field_step[d]].cost;
-            if (cost != STEP_NEVER && cost < best + door) {
-                best = cost;
-                taken = d;
-            }
+        descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
+            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
         }
-        if (walked > 0 && !door && !descent_meets_tunnel(here, x, y))
-            for (int d : diagonal_order) {
-                int next = here + field_step[d];
-                int cost = field[next].cost;
-                if (cost != STEP_NEVER && cost < best &&
-                    !descent_meets_tunnel(next, x + direction_dx[d], y + direction_dy[d])) {
-                    best = cost;
-                    taken = d;
-                }
-            }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
         count++;
         x += direction_dx[taken];
         y += direction_dy[taken];
+        here += field_step[taken];
     }
     clear_steps(enemy);
+}
+
+void follow_step_field(int e, int stop) {
+    ENEMY &enemy = enemies[e];
+    clear_steps(enemy);
+    if (stop)
+        return;
+    if (field_not_below_zero)
+        descend<true>(enemy);
+    else
+        descend<false>(enemy);
 }
 
 // ---- Planning

@@ -376,8 +376,11 @@ static bool is_slope_open(const SLOPES &open, double r) {
 // The cells a sweep looked at: at each step k of each direction, the run of cells from `from` to
 // `to` along the grid line k cells away. A walk's cells lie in these runs or beside them: its
 // corners one line back or one cell along, its points one cell along where the walk's rounding
-// and the sweep's part at a half. So a cell that changed can alter a line from the start hub
-// only when it lies within two cells along and one line across of a run.
+// and the sweep's part at a half. Step k of a walk looks at lines k and k - 1 only, and it gets
+// there only on a slope the sweep kept open up to step k, whose points lie in the run of step k;
+// a sweep that ended before step k had closed every slope, or no hub lies that far. So a cell
+// that changed can alter a line from the start hub only when it lies within two cells along of
+// the run on its own line or on the next line out.
 struct SWEEP_REGION {
     int x, y;     // the start hub's cell
     int steps[4]; // the steps swept in each direction
@@ -385,33 +388,22 @@ struct SWEEP_REGION {
     int min_x, max_x, min_y, max_y; // the box around every run
 };
 
-// The run from..to along grid line `line`, at step k of direction d.
-static void note_run(SWEEP_REGION &region, int d, int k, int line, int from, int to) {
-    region.from[d][k] = short(std::max(from, -MAP_SIZE));
-    region.to[d][k] = short(std::min(to, 2 * MAP_SIZE));
-    region.steps[d] = k;
-    if (from > to)
-        return;
-    bool along_x = d < 2;
-    region.min_x = std::min(region.min_x, along_x ? line : from);
-    region.max_x = std::max(region.max_x, along_x ? line : to);
-    region.min_y = std::min(region.min_y, along_x ? from : line);
-    region.max_y = std::max(region.max_y, along_x ? to : line);
-}
-
-// Whether cell (x, y) lies near a run of the region.
-static bool region_touches(const SWEEP_REGION &region, int x, int y) {
-    if (x < region.min_x - 2 || x > region.max_x + 2 || y < region.min_y - 2 ||
-        y > region.max_y + 2)
-        return false;
+// Whether cell (x, y), near the box around the region's runs, lies near a run.
+static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
     const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
     for (int d = 0; d < 4; d++) {
         int along = d < 2 ? y : x;
-        for (int k = std::max(away[d] - 1, 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
+        for (int k = std::max(away[d], 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
             if (along >= region.from[d][k] - 2 && along <= region.to[d][k] + 2)
                 return true;
     }
     return false;
+}
+
+// Whether cell (x, y) lies near a run of the region.
+static inline bool region_touches(const SWEEP_REGION &region, int x, int y) {
+    return x >= region.min_x - 2 && x <= region.max_x + 2 && y >= region.min_y - 2 &&
+           y <= region.max_y + 2 && runs_touch(region, x, y);
 }
 
 static int sweep_candidates[MAX_HUBS];
@@ -473,69 +465,104 @@ static int round_across(double v) {
 
 constexpr int MAX_STEP_KILLS = 256;
 
-// One step of the sweep: offers the hubs of step k and narrows the open slopes by its cells.
+// The sweep of one direction, step by step: each step offers the hubs of step k and narrows the
+// open slopes by its cells, and notes its run in the region.
 //
 // The step's cells lie on one grid line, and the sweep goes along it by runs of cells that are not
 // free. A slope puts its point of t (t from k - 0.4 to k + 0.4) in the run of cells q to e
 // across when t * r lies within q - 0.5 and e + 0.5; for the three points together those slopes
 // form one interval, as the points of neighbouring t overlap by far more than a cell.
-static void sweep_step(SLOPES *&open_set, SLOPES *&spare, SWEEP_REGION &region, int start,
-                       int direction, int k) {
-    const SLOPES &open = *open_set;
-    int x0 = hubs[start].x, y0 = hubs[start].y;
-    int sign = direction % 2 == 0 ? 1 : -1;
-    bool along_x = direction < 2;
-    int line = along_x ? x0 + sign * k : y0 + sign * k, base = along_x ? y0 : x0;
-    bool line_on_map = line >= 0 && line < MAP_SIZE;
+static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start,
+                            int direction, int reach) {
+    const int x0 = hubs[start].x, y0 = hubs[start].y;
+    const int sign = direction % 2 == 0 ? 1 : -1;
+    const bool along_x = direction < 2;
+    const int origin = along_x ? x0 : y0, base = along_x ? y0 : x0;
     const LINE_RUNS &runs = along_x ? runs_down : runs_along;
-    const int row = line_on_map ? line * MAP_SIZE : 0;
+    short *run_from = region.from[direction], *run_to = region.to[direction];
+    int across_min = MAP_SIZE, across_max = -1, last_line = origin;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
-    int kills = 0;
-    const double inverse_near = step_inverse_table[size_t(k)][0];
-    const double inverse_far = step_inverse_table[size_t(k)][1];
-    int marked_from = MAP_SIZE, marked_to = -1;
-    // Every cell across before `q` has been looked at in this step.
-    int q = std::numeric_limits<int>::min();
-    for (int i = 0; i < open.count; i++) {
-        double near_lo = (k - 0.4) * open.lo[i], far_lo = (k + 0.4) * open.lo[i];
-        double near_hi = (k - 0.4) * open.hi[i], far_hi = (k + 0.4) * open.hi[i];
-        int q0 = round_across(std::min(near_lo, far_lo));
-        int q1 = round_across(std::max(near_hi, far_hi));
-        marked_from = std::min(marked_from, base + q0);
-        marked_to = std::max(marked_to, base + q1);
-        for (q = std::max(q, q0); q <= q1;) {
-            int along = base + q, last = base + q1; // the run's last cell
-            if (line_on_map && along >= 0 && along < MAP_SIZE) {
-                along = runs.not_free[row + along];
-                q = along - base;
-                if (q > q1)
-                    break;
-                if (along < MAP_SIZE) {
-                    last = std::min(last, runs.free[row + along] - 1);
-                    for (int c = runs.open_cell[row + along]; c <= last;
-                         c = c + 1 < MAP_SIZE ? runs.open_cell[row + c + 1] : MAP_SIZE)
-                        offer_hubs_on(start, along_x ? line : c, along_x ? c : line, direction, k,
-                                      open);
+    int hub_cells[MAP_SIZE];
+    // Every hub lies within the reach, so its lines are on the map.
+    reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
+    int k = 1;
+    for (; k <= reach && open_set->count > 0; k++) {
+        const SLOPES &open = *open_set;
+        const int line = origin + sign * k;
+        const unsigned char *not_free = runs.not_free + line * MAP_SIZE;
+        const unsigned char *free = runs.free + line * MAP_SIZE;
+        const unsigned char *open_cell = runs.open_cell + line * MAP_SIZE;
+        int kills = 0;
+        const double inverse_near = step_inverse_table[size_t(k)][0];
+        const double inverse_far = step_inverse_table[size_t(k)][1];
+        const double t_near = k - 0.4, t_far = k + 0.4;
+        int marked_from = MAP_SIZE, marked_to = -1;
+        int hub_cell_count = 0; // the cells across that hold hubs, in order
+        // Every cell across before `q` has been looked at in this step.
+        int q = std::numeric_limits<int>::min();
+        for (int i = 0; i < open.count; i++) {
+            double near_lo = t_near * open.lo[i], far_lo = t_far * open.lo[i];
+            double near_hi = t_near * open.hi[i], far_hi = t_far * open.hi[i];
+            int q0 = round_across(std::min(near_lo, far_lo));
+            int q1 = round_across(std::max(near_hi, far_hi));
+            marked_from = std::min(marked_from, base + q0);
+            marked_to = std::max(marked_to, base + q1);
+            for (q = std::max(q, q0); q <= q1;) {
+                int along = base + q, last = base + q1; // the run's last cell
+                if (along >= 0 && along < MAP_SIZE) {
+                    along = not_free[along];
+                    q = along - base;
+                    if (q > q1)
+                        break;
+                    if (along < MAP_SIZE) {
+                        last = std::min(last, free[along] - 1);
+                        for (int c = open_cell[along]; c <= last;
+                             c = c + 1 < MAP_SIZE ? open_cell[c + 1] : MAP_SIZE)
+                            hub_cells[hub_cell_count++] = c;
+                    }
+                } else if (along < 0) {
+                    last = std::min(last, -1); // off the map up to its first cell
                 }
-            } else if (line_on_map && along < 0) {
-                last = std::min(last, -1); // off the map up to its first cell
+                int e = last - base;
+                if (kills < MAX_STEP_KILLS) {
+                    kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
+                    kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
+                    kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
+                }
+                q = e + 1;
             }
-            int e = last - base;
-            if (kills < MAX_STEP_KILLS) {
-                kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
-                kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
-                kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
-            }
-            q = e + 1;
         }
+        for (int c = 0; c < hub_cell_count; c++)
+            offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
+                          direction, k, open);
+        // The slopes are open, so the run holds a cell at least.
+        run_from[k] = short(std::max(marked_from, -MAP_SIZE));
+        run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
+        across_min = std::min(across_min, marked_from);
+        across_max = std::max(across_max, marked_to);
+        last_line = line;
+        // The runs come across in order, so the kills are sorted by their lower ends.
+        if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
+            std::swap(open_set, spare);
     }
-    note_run(region, direction, k, line, marked_from, marked_to);
-    // The runs come across in order, so the kills are sorted by their lower ends.
-    if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
-        std::swap(open_set, spare);
+    if (k == 1)
+        return;
+    region.steps[direction] = k - 1;
+    // The lines from the first step to the last, and the runs across them.
+    const int first_line = origin + sign;
+    int &min_along = along_x ? region.min_x : region.min_y;
+    int &max_along = along_x ? region.max_x : region.max_y;
+    int &min_across = along_x ? region.min_y : region.min_x;
+    int &max_across = along_x ? region.max_y : region.max_x;
+    min_along = std::min(min_along, std::min(first_line, last_line));
+    max_along = std::max(max_along, std::max(first_line, last_line));
+    min_across = std::min(min_across, across_min);
+    max_across = std::max(max_across, across_max);
 }
 
-static int linkable_x[MAX_HUBS], linkable_y[MAX_HUBS], linkable_total;
+// The linkable hubs' cells; short, so that the reach of a hub is found eight hubs at a time.
+static short linkable_x[MAX_HUBS], linkable_y[MAX_HUBS];
+static int linkable_total;
 static int linkable_min_x, linkable_max_x, linkable_min_y, linkable_max_y;
 constexpr int SWEEP_EXACT_REACH_HUBS = 400;
 
@@ -548,12 +575,23 @@ static void find_sweep_reach(int start, int reach[4]) {
     reach[2] = linkable_max_y - y0;
     reach[3] = y0 - linkable_min_y;
     if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
-        reach[0] = reach[1] = reach[2] = reach[3] = 0;
+        // As axis_direction divides the lines, without a branch per hub.
+        short east = 0, west = 0, south = 0, north = 0;
+        const short sx = short(x0), sy = short(y0);
         for (int i = 0; i < linkable_total; i++) {
-            int length;
-            int d = axis_direction(linkable_x[i] - x0, linkable_y[i] - y0, length);
-            reach[d] = std::max(reach[d], length);
+            short dx = short(linkable_x[i] - sx), dy = short(linkable_y[i] - sy);
+            short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
+            short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
+            short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
+            east = std::max(east, short(on_x & -(dx >= 0)));
+            west = std::max(west, short(on_x & -(dx < 0)));
+            south = std::max(south, short(on_y & -(dy > 0)));
+            north = std::max(north, short(on_y & -(dy <= 0)));
         }
+        reach[0] = east;
+        reach[1] = west;
+        reach[2] = south;
+        reach[3] = north;
     }
 }
 
@@ -570,14 +608,17 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         if (only) {
-            *open = only[d];
+            open->count = only[d].count;
+            for (int i = 0; i < open->count; i++) {
+                open->lo[i] = only[d].lo[i];
+                open->hi[i] = only[d].hi[i];
+            }
         } else {
             open->count = 1;
             open->lo[0] = straight ? 0.0 : -1.0;
             open->hi[0] = straight ? 0.0 : 1.0;
         }
-        for (int k = 1; k <= reach[d] && open->count > 0; k++)
-            sweep_step(open, spare, region, start, d, k);
+        sweep_direction(open, spare, region, start, d, reach[d]);
     }
 }
 
@@ -640,6 +681,7 @@ static int take_region() {
 // The linkable hubs on those cells, which a kept sweep must reach.
 static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
+static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
@@ -651,7 +693,11 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
         return SWEEP_ALL;
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
-    for (int i = 0; i < new_end_count; i++) {
+    // A cell within the reaches along both axes lies within the reach of its own direction.
+    const int *reach = memo.reach[cell];
+    bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
+                      new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
+    for (int i = 0; i < new_end_count && !box_within; i++) {
         int length;
         int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
         if (length > memo.reach[cell][d])
@@ -821,8 +867,8 @@ void link_hubs() {
         sweep_found[h] = -1;
         if (!hub_linkable[h])
             continue;
-        linkable_x[linkable_total] = hubs[h].x;
-        linkable_y[linkable_total++] = hubs[h].y;
+        linkable_x[linkable_total] = short(hubs[h].x);
+        linkable_y[linkable_total++] = short(hubs[h].y);
         linkable_min_x = linkable_total == 1 ? hubs[h].x : std::min(linkable_min_x, hubs[h].x);
         linkable_max_x = linkable_total == 1 ? hubs[h].x : std::max(linkable_max_x, hubs[h].x);
         linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
@@ -836,6 +882,11 @@ void link_hubs() {
         if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
+            bool first = new_end_count == 1;
+            new_end_min_x = first ? changed_x[i] : std::min(new_end_min_x, changed_x[i]);
+            new_end_max_x = first ? changed_x[i] : std::max(new_end_max_x, changed_x[i]);
+            new_end_min_y = first ? changed_y[i] : std::min(new_end_min_y, changed_y[i]);
+            new_end_max_y = first ? changed_y[i] : std::max(new_end_max_y, changed_y[i]);
         }
     }
     // The runs change only in the columns and rows of cells that turned free or stopped being
@@ -1072,9 +1123,20 @@ static void add_item_hubs() {
 // adds what get_squad_visibility tells of him (his sight of the cell, an overwatch cell as a
 // cone cell while he is not on overwatch), read here straight from his grid.
 static void measure_hub_exposure() {
+    // The cells of the hubs to measure, and what the soldiers add to each.
+    static int cells[MAX_HUBS], measured_hub[MAX_HUBS], seen_sum[MAX_HUBS];
+    static bool fire_arc[MAX_HUBS];
+    int measured = 0;
     for (int h = 0; h < hub_count; h++) {
-        hubs[h].exposure = 1;
-        hubs[h].in_fire_arc = 0;
+        HUB &hub = hubs[h];
+        hub.exposure = 1;
+        hub.in_fire_arc = 0;
+        if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
+            continue;
+        cells[measured] = hub.x * MAP_SIZE + hub.y;
+        seen_sum[measured] = 0;
+        fire_arc[measured] = false;
+        measured_hub[measured++] = h;
     }
     if (current_chapter < 0)
         return;
@@ -1082,16 +1144,16 @@ static void measure_hub_exposure() {
         const SOLDIER &soldier = current_soldier(s);
         if (soldier.status != SOLDIER_ON_MAP)
             continue;
-        for (int h = 0; h < hub_count; h++) {
-            HUB &hub = hubs[h];
-            if (hub.type == HUB_DOOR || !is_on_map(hub.x, hub.y))
-                continue;
-            const int value = soldier.vision[hub.x * MAP_SIZE + hub.y];
-            const int seen = std::max(overwatch_graded(value, soldier.overwatch != 0), 0);
-            hub.exposure += seen;
-            if (seen == VISION_OVERWATCH)
-                hub.in_fire_arc = 1;
+        const bool on_overwatch = soldier.overwatch != 0;
+        for (int i = 0; i < measured; i++) {
+            const int seen = std::max(overwatch_graded(soldier.vision[cells[i]], on_overwatch), 0);
+            seen_sum[i] += seen;
+            fire_arc[i] = fire_arc[i] || seen == VISION_OVERWATCH;
         }
+    }
+    for (int i = 0; i < measured; i++) {
+        hubs[measured_hub[i]].exposure += seen_sum[i];
+        hubs[measured_hub[i]].in_fire_arc = fire_arc[i] ? 1 : 0;
     }
 }
 

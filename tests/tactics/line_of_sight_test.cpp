@@ -698,6 +698,94 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
     EXPECT_GT(kept_past_mates, steps / 2);
 }
 
+// A squad close together among scattered pillars, some touching at a corner: mates and aliens
+// step on and off cells at the edges of each other's shadows, where a ray may pass beside them
+// or squeeze between them and a pillar. The soldiers who keep their grids past them must have
+// the grids of walking every ray afresh.
+TEST(LineOfSight, KeptTracesFollowMatesAlongTheEdgesOfShadows) {
+    int kept_past_mates = 0, steps = 0;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        game_srand(seed);
+        start_fixture();
+        const int size = 32;
+        std::vector<std::string> rows(size, std::string(size, '.'));
+        for (int k = 0; k < 70 + int(seed) * 10; ++k) {
+            const int x = game_rand() % size, y = game_rand() % size;
+            rows[y][x] = '#';
+            if (k % 3 == 0) // a pillar touching it at a corner
+                rows[std::min(y + 1, size - 1)][std::min(x + 1, size - 1)] = '#';
+        }
+        fixture_map(rows);
+        for (int k = 0; k < 6; ++k)
+            fixture_enemy(8 + game_rand() % 16, 8 + game_rand() % 16, k % 2 ? BLIP_REVEALED : 2, 0);
+        MISSION &mission = current_mission_record();
+        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+            int x, y;
+            do
+                x = 10 + game_rand() % 12, y = 10 + game_rand() % 12;
+            while (get_logic_cell(mission, x, y) != LOGIC_NORMAL);
+            fixture_soldier(slot, x, y, game_rand() % 4, slot % 5);
+        }
+        update_squad_los();
+        for (int step = 0; step < 80; ++step, ++steps) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+            const int roll = game_rand() % 10;
+            int *x, *y;
+            if (roll == 0) {
+                current_soldier(game_rand() % SQUAD_SIZE).facing = game_rand() % 4;
+            } else {
+                if (roll < 3) {
+                    ENEMY &enemy = enemies[game_rand() % (enemy_last_index + 1)];
+                    x = &enemy.x, y = &enemy.y;
+                } else {
+                    SOLDIER &soldier = current_soldier(game_rand() % SQUAD_SIZE);
+                    x = &soldier.x, y = &soldier.y;
+                }
+                const int nx = *x + game_rand() % 3 - 1, ny = *y + game_rand() % 3 - 1;
+                if (get_logic_cell(mission, nx, ny) == LOGIC_NORMAL)
+                    *x = nx, *y = ny;
+            }
+            int past_mates = 0;
+            expect_kept_pass_gives_afresh_grids(0, &past_mates);
+            kept_past_mates += past_mates;
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(kept_past_mates, steps * 2 / 3); // most steps leave some grid kept past them
+}
+
+// A squad mate steps away from a cell near the edge of the shadow of the pillar at (5, 5), seen
+// from (2, 4). From (12, 8) every ray that would reach him there is blocked by the pillar: the
+// soldier keeps his grid. At (12, 9) a ray beside him squeezes past his corner between him and
+// the pillar at (11, 10) (clear of the shadow): once he is gone it reaches (14, 11) and beyond,
+// and the soldier is traced again.
+TEST(LineOfSight, KeptTraceFollowsAMateWhoLeavesTheEdgeOfAShadow) {
+    struct Case {
+        int mate_y, kept;
+    } cases[] = {{8, 1}, {9, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mate_y);
+        start_fixture();
+        fixture_map(std::vector<std::string>(24, std::string(40, '.')));
+        MISSION &mission = current_mission_record();
+        set_logic_cell(mission, 5, 5, LOGIC_VOID);
+        set_logic_cell(mission, 11, 10, LOGIC_VOID);
+        fixture_soldier(0, 2, 4, FACING_EAST, WEAPON_BOLTER);
+        fixture_soldier(1, 12, c.mate_y, FACING_WEST, WEAPON_BOLTER);
+        update_squad_los();
+        update_squad_los(); // with what the mate saw in the first
+        const int beyond = 14 * MAP_SIZE + 11;
+        const bool seen_beyond = current_soldier(0).vision[beyond] >= VISION_SEEN;
+        current_soldier(1).status = SOLDIER_DEAD;
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0), c.kept);
+        if (c.mate_y == 9) {
+            EXPECT_FALSE(seen_beyond);
+            EXPECT_GE(current_soldier(0).vision[beyond], VISION_SEEN);
+        }
+    }
+}
+
 // A squad mate or an alien who steps into the last ring a soldier traced, where he saw
 // nothing, leaves his grid kept; one who steps out of it may open a way, and has him traced
 // again. Beside the wall at (5, 4), what stands at (4, 5) hides (5, 5): a ray passes there only

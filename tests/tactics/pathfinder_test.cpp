@@ -526,6 +526,31 @@ TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
 // The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
 // plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
 // tunnels, and the enemy's phase and the squad's.
+// Plans enemy e as the game does and checks its choice and its step plan (left in `game`)
+// against the plain search, flood and descent, seeded alike; false when the plan has no target.
+// The enemy is left as planned.
+bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
+    const ENEMY before = enemies[e];
+    game_srand(seed);
+    literal_choice(e);
+    ENEMY chosen = enemies[e];
+    enemies[e] = before;
+    game_srand(seed);
+    plan_enemy_moves(e, 1, 0);
+    if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
+        EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+        return false;
+    }
+    const ENEMY after = enemies[e];
+    game = game_step_plan(e);
+    chosen.target_x = after.target_x;
+    chosen.target_y = after.target_y;
+    enemies[e] = chosen;
+    EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
+    enemies[e] = after;
+    return true;
+}
+
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     int planned = 0, walked = 0, marked = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
@@ -550,23 +575,12 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
             // The flood enters no soldier's cell but the selected one's.
             selected_soldier = (seed + e) % 5 - 1;
             const ENEMY before = enemies[e];
-            game_srand(seed);
-            literal_choice(e);
-            ENEMY chosen = enemies[e];
-            enemies[e] = before;
-            game_srand(seed);
-            plan_enemy_moves(e, 1, 0);
-            if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
-                EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
+            STEP_PLAN game;
+            if (!plan_as_plainly(e, seed, game)) {
                 enemies[e] = before;
                 continue;
             }
             const ENEMY after = enemies[e];
-            STEP_PLAN game = game_step_plan(e);
-            chosen.target_x = after.target_x;
-            chosen.target_y = after.target_y;
-            enemies[e] = chosen;
-            EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
             planned++;
             walked += game.target_distance > 0;
             // A traced way made dear, so that the flood finds cheaper ways past it to the goal.
@@ -612,24 +626,11 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
         link_hubs();
         for (int e = 0; e <= enemy_last_index; e++) {
             const ENEMY before = enemies[e];
-            game_srand(seed);
-            literal_choice(e);
-            ENEMY chosen = enemies[e];
-            enemies[e] = before;
-            game_srand(seed);
-            plan_enemy_moves(e, 1, 0);
-            if (enemies[e].target_hub == -1 || chosen.target_hub != enemies[e].target_hub) {
-                EXPECT_EQ(enemies[e].target_hub, chosen.target_hub) << "seed " << seed;
-                enemies[e] = before;
-                continue;
+            STEP_PLAN game;
+            if (plan_as_plainly(e, seed, game)) {
+                planned++;
+                walked += game.target_distance > 0;
             }
-            const STEP_PLAN game = game_step_plan(e);
-            chosen.target_x = enemies[e].target_x;
-            chosen.target_y = enemies[e].target_y;
-            enemies[e] = chosen;
-            EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
-            planned++;
-            walked += game.target_distance > 0;
             enemies[e] = before;
         }
     }
