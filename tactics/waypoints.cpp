@@ -480,7 +480,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     const int origin = along_x ? x0 : y0, base = along_x ? y0 : x0;
     const LINE_RUNS &runs = along_x ? runs_down : runs_along;
     short *run_from = region.from[direction], *run_to = region.to[direction];
-    int across_min = MAP_SIZE, across_max = -1, last_line = origin;
+    int across_min = MAP_SIZE, across_max = -1;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int hub_cells[MAP_SIZE];
     // Every hub lies within the reach, so its lines are on the map.
@@ -540,7 +540,6 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
         across_min = std::min(across_min, marked_from);
         across_max = std::max(across_max, marked_to);
-        last_line = line;
         // The runs come across in order, so the kills are sorted by their lower ends.
         if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
             std::swap(open_set, spare);
@@ -549,7 +548,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         return;
     region.steps[direction] = k - 1;
     // The lines from the first step to the last, and the runs across them.
-    const int first_line = origin + sign;
+    const int first_line = origin + sign, last_line = origin + sign * (k - 1);
     int &min_along = along_x ? region.min_x : region.min_y;
     int &max_along = along_x ? region.max_x : region.max_y;
     int &min_across = along_x ? region.min_y : region.min_x;
