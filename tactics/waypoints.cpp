@@ -696,12 +696,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
     const int *reach = memo.reach[cell];
     bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
                       new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
-    for (int i = 0; i < new_end_count && !box_within; i++) {
-        int length;
-        int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
-        if (length > memo.reach[cell][d])
-            return SWEEP_ALL;
-    }
+    if (!box_within)
+        for (int i = 0; i < new_end_count; i++) {
+            int length;
+            int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
+            if (length > reach[d])
+                return SWEEP_ALL;
+        }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = 0; i < changed_count; i++)
         if (region_touches(region, changed_x[i], changed_y[i])) {
