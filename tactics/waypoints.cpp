@@ -851,6 +851,15 @@ static void lay_line(int from, int end) {
         record_clear_line(from, line_grid[end]);
 }
 
+// The box min_x..max_x, min_y..max_y takes in cell (x, y); the first cell makes it.
+static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int &min_y,
+                          int &max_y) {
+    min_x = first ? x : std::min(min_x, x);
+    max_x = first ? x : std::max(max_x, x);
+    min_y = first ? y : std::min(min_y, y);
+    max_y = first ? y : std::max(max_y, y);
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
@@ -869,10 +878,8 @@ void link_hubs() {
             continue;
         linkable_x[linkable_total] = short(hubs[h].x);
         linkable_y[linkable_total++] = short(hubs[h].y);
-        linkable_min_x = linkable_total == 1 ? hubs[h].x : std::min(linkable_min_x, hubs[h].x);
-        linkable_max_x = linkable_total == 1 ? hubs[h].x : std::max(linkable_max_x, hubs[h].x);
-        linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
-        linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
+        take_into_box(linkable_total == 1, hubs[h].x, hubs[h].y, linkable_min_x, linkable_max_x,
+                      linkable_min_y, linkable_max_y);
     }
     bool afresh;
     update_line_grids(afresh);
@@ -882,11 +889,8 @@ void link_hubs() {
         if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
-            bool first = new_end_count == 1;
-            new_end_min_x = first ? changed_x[i] : std::min(new_end_min_x, changed_x[i]);
-            new_end_max_x = first ? changed_x[i] : std::max(new_end_max_x, changed_x[i]);
-            new_end_min_y = first ? changed_y[i] : std::min(new_end_min_y, changed_y[i]);
-            new_end_max_y = first ? changed_y[i] : std::max(new_end_max_y, changed_y[i]);
+            take_into_box(new_end_count == 1, changed_x[i], changed_y[i], new_end_min_x,
+                          new_end_max_x, new_end_min_y, new_end_max_y);
         }
     }
     // The runs change only in the columns and rows of cells that turned free or stopped being
