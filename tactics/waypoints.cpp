@@ -594,9 +594,10 @@ static void find_sweep_reach(int start, int reach[4]) {
     }
 }
 
-// Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
-// swept only as far as `reach`, at least as far as its farthest hub; a hub that links along its
-// row and column only sweeps the one slope 0. With `only`, each direction sweeps those slopes.
+// Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
+// looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
+// farthest hub; a hub that links along its row and column only sweeps the one slope 0. With
+// `only`, each direction sweeps those slopes.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
                              const SLOPES *only) {
     bool straight = is_straight_line_hub(start);
