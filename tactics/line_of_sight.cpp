@@ -476,8 +476,9 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
            !slope_less(side.shadows[side.hint].high, high);
 }
 
-// The first interval whose high end lies above the slope (count when none does).
-int first_shadow_above(const SHADOW_SIDE &side, SLOPE low) {
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
@@ -486,12 +487,6 @@ int first_shadow_above(const SHADOW_SIDE &side, SLOPE low) {
         else
             first = middle + 1;
     }
-    return first;
-}
-
-// add_shadow of an interval the hint does not hold.
-void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    const int first = first_shadow_above(side, low);
     side.hint = first;
     if (hint_holds(side, low, high))
         return; // already in its shadow
@@ -582,10 +577,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
 // samples k ahead all fall on (k, c_far) and whose centre k + 1 ahead falls on (k + 1, c_near):
-// such a ray would pass between them diagonally. The interval is empty when no ray does.
-void corner_shadow(int k, int c_near, int c_far, SLOPE &low, SLOPE &high) {
-    low = edge_slope(2 * c_near - 1, k + 1, 0);
-    high = edge_slope(2 * c_near + 1, k + 1, 0);
+// such a ray would pass between them diagonally.
+void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
+    if (k < 1)
+        return;
+    SLOPE low = edge_slope(2 * c_near - 1, k + 1, 0);
+    SLOPE high = edge_slope(2 * c_near + 1, k + 1, 0);
     for (int tenths : {-4, 0, 4}) {
         SLOPE a = edge_slope(2 * c_far - 1, k, tenths);
         SLOPE b = edge_slope(2 * c_far + 1, k, tenths);
@@ -594,25 +591,7 @@ void corner_shadow(int k, int c_near, int c_far, SLOPE &low, SLOPE &high) {
         if (slope_less(b, high))
             high = b;
     }
-}
-
-void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
-    if (k < 1)
-        return;
-    SLOPE low, high;
-    corner_shadow(k, c_near, c_far, low, high);
     add_shadow(side, low, high);
-}
-
-// The side's shadows block every ray of the interval and of its two ends: it lies strictly
-// inside one of them (an empty interval always does). The one at the hint is asked first.
-bool strictly_shadowed(const SHADOW_SIDE &side, int hint, SLOPE low, SLOPE high) {
-    if (!slope_less(low, high) ||
-        (slope_less(side.shadows[hint].low, low) && slope_less(high, side.shadows[hint].high)))
-        return true;
-    const int first = first_shadow_above(side, low);
-    return first < side.count && slope_less(side.shadows[first].low, low) &&
-           slope_less(high, side.shadows[first].high);
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
@@ -733,53 +712,27 @@ inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
 }
 
-// A cell d ahead on a side and b across whose ray lies in the cursor's shadow, nearer its edge
-// (see settle_shadowed_cell): the shadows block every ray that may read the cell, whatever
-// stands on it or on the cells around it. Those are the rays with a sample on it, and those
-// that would squeeze diagonally between it and a cell touching it at a corner (a ray of its own
-// ring reads it only so). Rays draw away from his axis as they go out, so they squeeze only
-// past corners whose nearer cell lies farther across: two of the four.
-bool settled_near_edge(int side, int d, int b) {
-    // His ray to the cell lies in the cursor's shadow, and so must its samples'.
-    const SHADOW_SIDE &shadows = shadow_sides[side];
-    const SHADOW &shadow = shadows.shadows[shadows.cursor];
-    if (shadows.full || !slope_less(shadow.low, edge_slope(2 * b - 1, d, b >= 1 ? 4 : -4)) ||
-        !slope_less(edge_slope(2 * b + 1, d, b >= 0 ? -4 : 4), shadow.high))
-        return false;
-    for (int ring_step : {-1, 1})
-        for (int across : {-1, 1}) {
-            const int near_across = ring_step > 0 ? b : b + across;
-            const int far_across = ring_step > 0 ? b + across : b;
-            if (std::abs(far_across) >= std::abs(near_across))
-                continue;
-            SLOPE low, high;
-            corner_shadow(ring_step > 0 ? d : d - 1, near_across, far_across, low, high);
-            if (!strictly_shadowed(shadows, shadows.cursor, low, high))
-                return false;
-        }
-    return true;
-}
-
 // A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
-// that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
-// read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
-// in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
-// so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
-// that lies strictly inside the one shadow that covers the cell (the side's cursor), cast by
-// obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
-// there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
-// of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Nearer the shadow's edge the rays that may read the
-// cell are asked for one by one (settled_near_edge). Asked only of the cells near the soldiers
+// that blocks there (a squad mate, an alien, a door) could change his sight. A walk reads the
+// cell in the rays with a sample on it, and in those squeezing diagonally between it and a cell
+// touching it at a corner (a ray of its own ring reads it only so). Rays draw away from his axis
+// as they go out, so they squeeze only past two of its corners: toward his axis one ring beyond,
+// away from it one ring nearer. For b above 0 all of those slopes lie between its edge toward his
+// axis taken at the centre of ring d + 1 and its far edge taken 0.6 cells short of ring d (b
+// below 0 mirrors it; on his axis both edges are taken short of the ring). When that lies
+// strictly inside the one shadow that covers the cell (the side's cursor), cast by obstacles
+// nearer than its ring, every such ray is blocked by those obstacles whatever stands there (and
+// where one of them is a settled cell too, by the ones nearer still that cover it). Rays of the
+// other axis never read a cell two or more across beyond their own cone; the cells next to him
+// are read at arrival and never settled. Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(int side, int cell, int d, int b) {
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
-    const SHADOW &shadow = shadow_sides[side].shadows[shadow_sides[side].cursor];
-    const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
-    const SLOPE high{5 * (2 * b + 3), b + 1 >= 0 ? 10 * d - 14 : 10 * d + 14};
-    if ((slope_less(shadow.low, low) && slope_less(high, shadow.high)) ||
-        settled_near_edge(side, d, b))
+    const SHADOW &shadow = side.shadows[side.cursor];
+    const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
+    const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
+    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
 
@@ -790,7 +743,7 @@ bool settled_near_edge(int side, int d, int b) {
     SHADOW_SIDE &shadows = shadow_sides[side];
     move_shadow_cursor(shadows, 0, d);
     if (in_shadow(shadows, 0))
-        settle_shadowed_cell(side, cell, d, 0);
+        settle_shadowed_cell(shadows, cell, d, 0);
 }
 
 // A straight ray goes on only over unseen cells, so it sees exactly when the cell in front of
@@ -861,7 +814,7 @@ template <bool WALK>
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b)) {
             if (near_walker_cell(cell))
-                settle_shadowed_cell(side, cell, d, b);
+                settle_shadowed_cell(shadows, cell, d, b);
             return 0;
         }
         if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
