@@ -159,11 +159,42 @@ void index_obstacle(int cell) {
     sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
 }
 
+// The two tables hold the same bytes: compared in runs of 32-byte lanes, the differences
+// gathered into one value a lane. A pass compares every kept grid and the logic grid whole, so
+// the comparison runs as wide as the processor allows.
+using LANES = uint64_t __attribute__((vector_size(32)));
+constexpr int LANE_BYTES = int(sizeof(LANES));
+constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+
+AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
+    const char *one = static_cast<const char *>(first);
+    const char *other = static_cast<const char *>(second);
+    LANES differ{};
+    int at = 0;
+    for (; at + COMPARE_RUN <= bytes; at += COMPARE_RUN)
+        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+            LANES a, b;
+            std::memcpy(&a, one + at + lane, sizeof a);
+            std::memcpy(&b, other + at + lane, sizeof b);
+            differ |= a ^ b;
+        }
+    for (; at + LANE_BYTES <= bytes; at += LANE_BYTES) {
+        LANES a, b;
+        std::memcpy(&a, one + at, sizeof a);
+        std::memcpy(&b, other + at, sizeof b);
+        differ |= a ^ b;
+    }
+    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (; at < bytes; ++at)
+        any |= uint8_t(one[at] ^ other[at]);
+    return any == 0;
+}
+
 // 1 when the logic grid differs from the one the walls were built from: walls, fresh grid and
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (walls_built && std::memcmp(indexed_logic, mission.logic, sizeof indexed_logic) == 0)
+    if (walls_built && same_bytes(indexed_logic, mission.logic, sizeof indexed_logic))
         return 0;
     std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
@@ -1141,32 +1172,6 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A pass checks every kept grid whole, so the comparison runs as wide as the processor allows.
-//
-// 32 bytes of a grid at once.
-using GRID_LANES = uint64_t __attribute__((vector_size(32)));
-constexpr int LANE_BYTES = int(sizeof(GRID_LANES));
-// The grids are compared in runs of lanes, the differences gathered into one value a lane.
-constexpr int COMPARE_RUN = 8 * LANE_BYTES;
-constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN;
-
-// The two grids hold the same values. Whole soldier records are copied in and out (a load,
-// a resume, the tests), so the whole grid is compared.
-AS_WIDE_AS_THE_PROCESSOR bool same_grid(const VISION_CELL *grid, const VISION_CELL *kept) {
-    GRID_LANES differ{};
-    for (int start = 0; start < WHOLE_RUNS; start += COMPARE_RUN)
-        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
-            GRID_LANES now, then;
-            std::memcpy(&now, grid + start + lane, sizeof now);
-            std::memcpy(&then, kept + start + lane, sizeof then);
-            differ |= now ^ then;
-        }
-    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
-    for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
-        any |= uint8_t(grid[cell] ^ kept[cell]);
-    return any == 0;
-}
-
 // A copy of the grid, as vectors copy it.
 AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
     for (int cell = 0; cell < MAP_CELLS; ++cell)
@@ -1181,7 +1186,9 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
 
 // His grid holds exactly what his last trace left.
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
-    return same_grid(soldier.vision, record.grid);
+    // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
+    // grid is compared.
+    return same_bytes(soldier.vision, record.grid, sizeof record.grid);
 }
 
 bool trace_still_holds(int slot) {
