@@ -195,10 +195,15 @@ static bool noise_never_below_zero() {
     return noise_rising;
 }
 
+// No cost the field holds is below zero (walls aside): so while the noise it was made over is
+// never below zero and its floods start at costs not below zero.
+static bool field_not_below_zero = true;
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
     written_count = 0;
+    field_not_below_zero = true;
     if (!planning || !floor_ready) {
         read_floor();
         floor_ready = planning;
@@ -1350,6 +1355,7 @@ constexpr int TRACE_STEP_LIMIT = MAX_PATH_HUBS * 2 * MAP_SIZE;
 void trace_path_along_hubs(int e) {
     ENEMY &enemy = enemies[e];
     start_step_field();
+    field_not_below_zero = noise_never_below_zero();
     double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
     int k = 1, c = 0, direction = -1;
     // The k-th hub of the chain (none past its end), and the cell of the one walked to next.
@@ -1592,6 +1598,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
@@ -1618,33 +1625,37 @@ static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
     return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
+// A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
+// cost below zero a wall's reads as the dearest of all.
+template <bool NOT_BELOW_ZERO> static bool cheaper(int cost, int limit) {
+    if (NOT_BELOW_ZERO)
+        return static_cast<unsigned>(cost) < static_cast<unsigned>(limit);
+    return cost != STEP_NEVER && cost < limit;
+}
+
 // The descent from field cell `here` looks at the neighbour in direction D: taken when it is
 // cheaper than the best so far (by `slack` more).
-template <int D>
+template <bool NOT_BELOW_ZERO, int D>
 static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &taken) {
     const int cost = here[field_step[D]].cost;
-    if (cost != STEP_NEVER && cost < best + slack) {
+    if (cheaper<NOT_BELOW_ZERO>(cost, best + slack)) {
         best = cost;
         taken = D;
     }
 }
 
 // The same for a diagonal from (x, y), which never enters a tunnel.
-template <int D>
+template <bool NOT_BELOW_ZERO, int D>
 static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (next.cost != STEP_NEVER && next.cost < best &&
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
         !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
         best = next.cost;
         taken = D;
     }
 }
 
-void follow_step_field(int e, int stop) {
-    ENEMY &enemy = enemies[e];
-    clear_steps(enemy);
-    if (stop)
-        return;
+template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
@@ -1666,15 +1677,15 @@ void follow_step_field(int e, int stop) {
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
         const int door = descent_meets_door(*here, x, y) ? 1 : 0;
         int taken = -1;
-        descend_toward<0>(here, door, best, taken);
-        descend_toward<2>(here, door, best, taken);
-        descend_toward<4>(here, door, best, taken);
-        descend_toward<6>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
         if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<1>(here, x, y, best, taken);
-            descend_across<3>(here, x, y, best, taken);
-            descend_across<5>(here, x, y, best, taken);
-            descend_across<7>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
         }
         if (taken == -1)
             break;
@@ -1685,6 +1696,17 @@ void follow_step_field(int e, int stop) {
         here += field_step[taken];
     }
     clear_steps(enemy);
+}
+
+void follow_step_field(int e, int stop) {
+    ENEMY &enemy = enemies[e];
+    clear_steps(enemy);
+    if (stop)
+        return;
+    if (field_not_below_zero)
+        descend<true>(enemy);
+    else
+        descend<false>(enemy);
 }
 
 // ---- Planning
