@@ -1450,10 +1450,11 @@ static void reach_flood_goal(int facing, int c) {
 
 // Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
 // the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
-template <bool RISING>
-static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
-template <bool RISING, int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+// A branch that TURNED keeps its facing from then on.
+template <bool RISING, bool TURNED>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // A direction as a base of the turn table.
 static constexpr int base_of(int direction) {
@@ -1464,9 +1465,9 @@ static constexpr int base_of(int direction) {
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <bool RISING, int B, int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool
-flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here,
+                                                             const int *noise, int c, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // A diagonal never enters a tunnel.
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
@@ -1490,7 +1491,8 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
-    const int next_facing = STRAIGHT || turned ? facing : D;
+    const int next_facing = STRAIGHT || TURNED ? facing : D;
+    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     if (next == flood_goal) {
         reach_flood_goal(next_facing, next_cost);
         bound = flood_bound;
@@ -1509,15 +1511,14 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
     // direction, or the facing this cell took its moves from.
     if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
-        if (!STRAIGHT && !turned)
-            flood_from<RISING, base_of(D), false>(D, next, next_noise, next_cost, 1);
+        if (!STRAIGHT && !TURNED)
+            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
         else if (B < 7 ? facing == B : base_of(facing) == 7)
-            flood_from<RISING, B, false>(facing, next, next_noise, next_cost,
-                                         STRAIGHT ? turned : 1);
+            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
         else
-            flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else {
-        flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
     bound = flood_bound;
     return true;
@@ -1525,48 +1526,48 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
 // would leave a tunnel by a diagonal.
-template <bool RISING, int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool
-flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+template <bool RISING, bool TURNED, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here,
+                                                             const int *noise, int c, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<RISING, B, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+        return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
-template <bool RISING, int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
+    (void)(flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
 }
 
-using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-template <bool RISING> struct FLOOD_FROM_TABLE {
-    static constexpr FLOOD_FROM from[2][8] = {
-        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
-         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
-         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
-        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
-         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
-         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
+    template <bool TUNNEL, int B>
+    static constexpr FLOOD_FROM at = flood_from<RISING, TURNED, B, TUNNEL>;
+    static constexpr FLOOD_FROM from[2][8] = {{at<false, 0>, at<false, 1>, at<false, 2>,
+                                               at<false, 3>, at<false, 4>, at<false, 5>,
+                                               at<false, 6>, at<false, 7>},
+                                              {at<true, 0>, at<true, 1>, at<true, 2>, at<true, 3>,
+                                               at<true, 4>, at<true, 5>, at<true, 6>, at<true, 7>}};
 };
 
 // The flood's moves from a cell it has entered: the traced way's direction leads where there is
 // one, else the branch's facing.
-template <bool RISING>
-static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+template <bool RISING, bool TURNED>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int base = base_of(here->direction != -1 ? here->direction : facing);
-    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
-        facing, here, noise, c, turned);
+    FLOOD_FROM_TABLE<RISING, TURNED>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c);
 }
 
 // The flood entering a cell of the field.
@@ -1583,10 +1584,15 @@ static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, in
     }
     if (c >= flood_bound)
         return;
-    if (c >= 0 && noise_never_below_zero())
-        flood_on<true>(facing, here, noise, c, turned);
+    const bool rising = c >= 0 && noise_never_below_zero();
+    if (rising && turned)
+        flood_on<true, true>(facing, here, noise, c);
+    else if (rising)
+        flood_on<true, false>(facing, here, noise, c);
+    else if (turned)
+        flood_on<false, true>(facing, here, noise, c);
     else
-        flood_on<false>(facing, here, noise, c, turned);
+        flood_on<false, false>(facing, here, noise, c);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
