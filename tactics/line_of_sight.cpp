@@ -84,7 +84,7 @@ int walls_built = 0;
 
 // How far from where the soldiers stand a trace looks for the cells they may come or go on
 // without changing it: one who walks farther may have it traced again.
-constexpr int NEAR_WALKER = 3;
+constexpr int NEAR_WALKER = 2;
 
 // Doors, items, enemies and soldiers stand on at most this many cells.
 constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZE;
