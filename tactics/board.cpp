@@ -824,6 +824,7 @@ struct LOOP_CELLS {
 };
 static LOOP_CELLS loop_cells;
 static const int recovered_types[RECOVERED_KINDS] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC};
+static const int recovered_loops[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
 
 static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state) {
     LOOP_CELLS &c = loop_cells;
@@ -850,6 +851,11 @@ static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state)
     }
 }
 
+// A loop heard from the cells plays as loud as the loudest of them, silent when none is heard.
+static void adjust_loop_sound(int slot, const SOUND_CELL *cells, int count) {
+    adjust_sound(slot, std::max(loudest_volume_at(cells, count), 0), 1);
+}
+
 void update_item_loop_sounds() {
     const int type = mission().objective_type;
     const bool recover = type == OBJECTIVE_RECOVER;
@@ -862,16 +868,12 @@ void update_item_loop_sounds() {
         stop_sound(SOUND_FLAME);
         play_sound(SOUND_FLAME, flame_volume, 1, 1000);
     }
-    if (recover) {
-        static const int slots[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
+    if (recover)
         for (int k = 0; k < RECOVERED_KINDS; k++)
-            adjust_sound(slots[k],
-                         std::max(loudest_volume_at(c.recovered[k], c.recovered_count[k]), 0), 1);
-    }
+            adjust_loop_sound(recovered_loops[k], c.recovered[k], c.recovered_count[k]);
     if (objects) {
-        adjust_sound(SOUND_COMPUTER, std::max(loudest_volume_at(c.computers, c.computer_count), 0),
-                     1);
-        adjust_sound(SOUND_CRYO, std::max(loudest_volume_at(c.cryos, c.cryo_count), 0), 1);
+        adjust_loop_sound(SOUND_COMPUTER, c.computers, c.computer_count);
+        adjust_loop_sound(SOUND_CRYO, c.cryos, c.cryo_count);
     }
 }
 

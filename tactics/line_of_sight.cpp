@@ -84,7 +84,7 @@ int walls_built = 0;
 
 // How far from where the soldiers stand a trace looks for the cells they may come or go on
 // without changing it: one who walks farther may have it traced again.
-constexpr int NEAR_WALKER = 3;
+constexpr int NEAR_WALKER = 2;
 
 // Doors, items, enemies and soldiers stand on at most this many cells.
 constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZE;
@@ -159,11 +159,42 @@ void index_obstacle(int cell) {
     sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
 }
 
+// The two tables hold the same bytes: compared in runs of 32-byte lanes, the differences
+// gathered into one value a lane. A pass compares every kept grid and the logic grid whole, so
+// the comparison runs as wide as the processor allows.
+using LANES = uint64_t __attribute__((vector_size(32)));
+constexpr int LANE_BYTES = int(sizeof(LANES));
+constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+
+AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
+    const char *one = static_cast<const char *>(first);
+    const char *other = static_cast<const char *>(second);
+    LANES differ{};
+    int at = 0;
+    for (; at + COMPARE_RUN <= bytes; at += COMPARE_RUN)
+        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+            LANES a, b;
+            std::memcpy(&a, one + at + lane, sizeof a);
+            std::memcpy(&b, other + at + lane, sizeof b);
+            differ |= a ^ b;
+        }
+    for (; at + LANE_BYTES <= bytes; at += LANE_BYTES) {
+        LANES a, b;
+        std::memcpy(&a, one + at, sizeof a);
+        std::memcpy(&b, other + at, sizeof b);
+        differ |= a ^ b;
+    }
+    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (; at < bytes; ++at)
+        any |= uint8_t(one[at] ^ other[at]);
+    return any == 0;
+}
+
 // 1 when the logic grid differs from the one the walls were built from: walls, fresh grid and
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (walls_built && std::memcmp(indexed_logic, mission.logic, sizeof indexed_logic) == 0)
+    if (walls_built && same_bytes(indexed_logic, mission.logic, sizeof indexed_logic))
         return 0;
     std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
@@ -476,8 +507,9 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
            !slope_less(side.shadows[side.hint].high, high);
 }
 
-// The first interval whose high end lies above the slope (count when none does).
-int first_shadow_above(const SHADOW_SIDE &side, SLOPE low) {
+// add_shadow of an interval the hint does not hold.
+void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
@@ -486,12 +518,6 @@ int first_shadow_above(const SHADOW_SIDE &side, SLOPE low) {
         else
             first = middle + 1;
     }
-    return first;
-}
-
-// add_shadow of an interval the hint does not hold.
-void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    const int first = first_shadow_above(side, low);
     side.hint = first;
     if (hint_holds(side, low, high))
         return; // already in its shadow
@@ -582,10 +608,12 @@ inline void add_obstacle_shadow(SHADOW_SIDE &side, int k, int c) {
 
 // Obstacles at (k, c_near) and (k + 1, c_far), c_far = c_near -+ 1, block the rays whose three
 // samples k ahead all fall on (k, c_far) and whose centre k + 1 ahead falls on (k + 1, c_near):
-// such a ray would pass between them diagonally. The interval is empty when no ray does.
-void corner_shadow(int k, int c_near, int c_far, SLOPE &low, SLOPE &high) {
-    low = edge_slope(2 * c_near - 1, k + 1, 0);
-    high = edge_slope(2 * c_near + 1, k + 1, 0);
+// such a ray would pass between them diagonally.
+void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
+    if (k < 1)
+        return;
+    SLOPE low = edge_slope(2 * c_near - 1, k + 1, 0);
+    SLOPE high = edge_slope(2 * c_near + 1, k + 1, 0);
     for (int tenths : {-4, 0, 4}) {
         SLOPE a = edge_slope(2 * c_far - 1, k, tenths);
         SLOPE b = edge_slope(2 * c_far + 1, k, tenths);
@@ -594,25 +622,7 @@ void corner_shadow(int k, int c_near, int c_far, SLOPE &low, SLOPE &high) {
         if (slope_less(b, high))
             high = b;
     }
-}
-
-void add_corner_shadow(SHADOW_SIDE &side, int k, int c_near, int c_far) {
-    if (k < 1)
-        return;
-    SLOPE low, high;
-    corner_shadow(k, c_near, c_far, low, high);
     add_shadow(side, low, high);
-}
-
-// The side's shadows block every ray of the interval and of its two ends: it lies strictly
-// inside one of them (an empty interval always does). The one at the hint is asked first.
-bool strictly_shadowed(const SHADOW_SIDE &side, int hint, SLOPE low, SLOPE high) {
-    if (!slope_less(low, high) ||
-        (slope_less(side.shadows[hint].low, low) && slope_less(high, side.shadows[hint].high)))
-        return true;
-    const int first = first_shadow_above(side, low);
-    return first < side.count && slope_less(side.shadows[first].low, low) &&
-           slope_less(high, side.shadows[first].high);
 }
 
 // The shadows an obstacle at (qx, qy) relative to the soldier casts on both sides it lies in.
@@ -733,53 +743,27 @@ inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
 }
 
-// A cell d ahead on a side and b across whose ray lies in the cursor's shadow, nearer its edge
-// (see settle_shadowed_cell): the shadows block every ray that may read the cell, whatever
-// stands on it or on the cells around it. Those are the rays with a sample on it, and those
-// that would squeeze diagonally between it and a cell touching it at a corner (a ray of its own
-// ring reads it only so). Rays draw away from his axis as they go out, so they squeeze only
-// past corners whose nearer cell lies farther across: two of the four.
-bool settled_near_edge(int side, int d, int b) {
-    // His ray to the cell lies in the cursor's shadow, and so must its samples'.
-    const SHADOW_SIDE &shadows = shadow_sides[side];
-    const SHADOW &shadow = shadows.shadows[shadows.cursor];
-    if (shadows.full || !slope_less(shadow.low, edge_slope(2 * b - 1, d, b >= 1 ? 4 : -4)) ||
-        !slope_less(edge_slope(2 * b + 1, d, b >= 0 ? -4 : 4), shadow.high))
-        return false;
-    for (int ring_step : {-1, 1})
-        for (int across : {-1, 1}) {
-            const int near_across = ring_step > 0 ? b : b + across;
-            const int far_across = ring_step > 0 ? b + across : b;
-            if (std::abs(far_across) >= std::abs(near_across))
-                continue;
-            SLOPE low, high;
-            corner_shadow(ring_step > 0 ? d : d - 1, near_across, far_across, low, high);
-            if (!strictly_shadowed(shadows, shadows.cursor, low, high))
-                return false;
-        }
-    return true;
-}
-
 // A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
-// that blocks there (a squad mate, an alien, a door) could change his sight. The rays that
-// read the cell in a walk (its samples, or the two cells a ray squeezes between) have their slopes
-// in the obstacle intervals of the cells around it, d - 1 .. d + 1 ahead and b - 1 .. b + 1 across;
-// so do the shadows the cell casts, alone and in corners with the cells touching it. When all of
-// that lies strictly inside the one shadow that covers the cell (the side's cursor), cast by
-// obstacles nearer than its ring, every such ray is blocked by those obstacles whatever stands
-// there (and where one of them is a settled cell too, by the ones nearer still that cover it). Rays
-// of the other axis never read a cell two or more across beyond their own cone; the cells next to
-// him are read at arrival and never settled. Nearer the shadow's edge the rays that may read the
-// cell are asked for one by one (settled_near_edge). Asked only of the cells near the soldiers
+// that blocks there (a squad mate, an alien, a door) could change his sight. A walk reads the
+// cell in the rays with a sample on it, and in those squeezing diagonally between it and a cell
+// touching it at a corner (a ray of its own ring reads it only so). Rays draw away from his axis
+// as they go out, so they squeeze only past two of its corners: toward his axis one ring beyond,
+// away from it one ring nearer. For b above 0 all of those slopes lie between its edge toward his
+// axis taken at the centre of ring d + 1 and its far edge taken 0.6 cells short of ring d (b
+// below 0 mirrors it; on his axis both edges are taken short of the ring). When that lies
+// strictly inside the one shadow that covers the cell (the side's cursor), cast by obstacles
+// nearer than its ring, every such ray is blocked by those obstacles whatever stands there (and
+// where one of them is a settled cell too, by the ones nearer still that cover it). Rays of the
+// other axis never read a cell two or more across beyond their own cone; the cells next to him
+// are read at arrival and never settled. Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(int side, int cell, int d, int b) {
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) > d - 2)
         return;
-    const SHADOW &shadow = shadow_sides[side].shadows[shadow_sides[side].cursor];
-    const SLOPE low{5 * (2 * b - 3), b - 1 >= 1 ? 10 * d + 14 : 10 * d - 14};
-    const SLOPE high{5 * (2 * b + 3), b + 1 >= 0 ? 10 * d - 14 : 10 * d + 14};
-    if ((slope_less(shadow.low, low) && slope_less(high, shadow.high)) ||
-        settled_near_edge(side, d, b))
+    const SHADOW &shadow = side.shadows[side.cursor];
+    const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
+    const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
+    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
 
@@ -790,7 +774,7 @@ bool settled_near_edge(int side, int d, int b) {
     SHADOW_SIDE &shadows = shadow_sides[side];
     move_shadow_cursor(shadows, 0, d);
     if (in_shadow(shadows, 0))
-        settle_shadowed_cell(side, cell, d, 0);
+        settle_shadowed_cell(shadows, cell, d, 0);
 }
 
 // A straight ray goes on only over unseen cells, so it sees exactly when the cell in front of
@@ -861,7 +845,7 @@ template <bool WALK>
         move_shadow_cursor(shadows, b, d);
         if (in_shadow(shadows, b)) {
             if (near_walker_cell(cell))
-                settle_shadowed_cell(side, cell, d, b);
+                settle_shadowed_cell(shadows, cell, d, b);
             return 0;
         }
         if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
@@ -1188,32 +1172,6 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A pass checks every kept grid whole, so the comparison runs as wide as the processor allows.
-//
-// 32 bytes of a grid at once.
-using GRID_LANES = uint64_t __attribute__((vector_size(32)));
-constexpr int LANE_BYTES = int(sizeof(GRID_LANES));
-// The grids are compared in runs of lanes, the differences gathered into one value a lane.
-constexpr int COMPARE_RUN = 8 * LANE_BYTES;
-constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN;
-
-// The two grids hold the same values. Whole soldier records are copied in and out (a load,
-// a resume, the tests), so the whole grid is compared.
-AS_WIDE_AS_THE_PROCESSOR bool same_grid(const VISION_CELL *grid, const VISION_CELL *kept) {
-    GRID_LANES differ{};
-    for (int start = 0; start < WHOLE_RUNS; start += COMPARE_RUN)
-        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
-            GRID_LANES now, then;
-            std::memcpy(&now, grid + start + lane, sizeof now);
-            std::memcpy(&then, kept + start + lane, sizeof then);
-            differ |= now ^ then;
-        }
-    uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
-    for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
-        any |= uint8_t(grid[cell] ^ kept[cell]);
-    return any == 0;
-}
-
 // A copy of the grid, as vectors copy it.
 AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
     for (int cell = 0; cell < MAP_CELLS; ++cell)
@@ -1228,7 +1186,9 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
 
 // His grid holds exactly what his last trace left.
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
-    return same_grid(soldier.vision, record.grid);
+    // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
+    // grid is compared.
+    return same_bytes(soldier.vision, record.grid, sizeof record.grid);
 }
 
 bool trace_still_holds(int slot) {

@@ -195,10 +195,15 @@ static bool noise_never_below_zero() {
     return noise_rising;
 }
 
+// No cost the field holds is below zero (walls aside): so while the noise it was made over is
+// never below zero and its floods start at costs not below zero.
+static bool field_not_below_zero = true;
+
 static void start_step_field() {
     for (int k = 0; k < written_count; k++)
         reset_cell(field[written_cells[k]]);
     written_count = 0;
+    field_not_below_zero = true;
     if (!planning || !floor_ready) {
         read_floor();
         floor_ready = planning;
@@ -1024,12 +1029,20 @@ static void walk_from_entry(int h, int entry) {
     unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
-        // Most links fail on the cost: the loop passes them by first, two at a time.
-        for (step++;; step += 2) {
+        // Most links fail on the cost: the loop passes them by first, four at a time.
+        for (step++;; step += 4) {
             if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
             if (improves(search_best[step[1].to], cost + step[1].cost)) {
-                step++;
+                step += 1;
+                break;
+            }
+            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+                step += 2;
+                break;
+            }
+            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+                step += 3;
                 break;
             }
         }
@@ -1405,6 +1418,7 @@ constexpr int TRACE_STEP_LIMIT = MAX_PATH_HUBS * 2 * MAP_SIZE;
 void trace_path_along_hubs(int e) {
     ENEMY &enemy = enemies[e];
     start_step_field();
+    field_not_below_zero = noise_never_below_zero();
     double px = enemy.x + 0.5, py = enemy.y + 0.5, sx = 0, sy = 0;
     int k = 1, c = 0, direction = -1;
     // The k-th hub of the chain (none past its end), and the cell of the one walked to next.
@@ -1499,10 +1513,11 @@ static void reach_flood_goal(int facing, int c) {
 
 // Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
 // the flood carries is above zero and above the cost it came from (RISING), which spares it tests.
-template <bool RISING>
-static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
-template <bool RISING, int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+// A branch that TURNED keeps its facing from then on.
+template <bool RISING, bool TURNED>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // A direction as a base of the turn table.
 static constexpr int base_of(int direction) {
@@ -1513,9 +1528,9 @@ static constexpr int base_of(int direction) {
 // straight one when STRAIGHT; `bound` is the flood's bound as last read. False when the flood
 // makes no further move from `here`. The flood enters the next cell only when that lowers it,
 // so the cell's entry needs no test of its cost.
-template <bool RISING, int B, int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool
-flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_CELL *here,
+                                                             const int *noise, int c, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // A diagonal never enters a tunnel.
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
@@ -1539,7 +1554,8 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
-    const int next_facing = STRAIGHT || turned ? facing : D;
+    const int next_facing = STRAIGHT || TURNED ? facing : D;
+    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     if (next == flood_goal) {
         reach_flood_goal(next_facing, next_cost);
         bound = flood_bound;
@@ -1558,15 +1574,14 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
     // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
     // direction, or the facing this cell took its moves from.
     if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
-        if (!STRAIGHT && !turned)
-            flood_from<RISING, base_of(D), false>(D, next, next_noise, next_cost, 1);
+        if (!STRAIGHT && !TURNED)
+            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
         else if (B < 7 ? facing == B : base_of(facing) == 7)
-            flood_from<RISING, B, false>(facing, next, next_noise, next_cost,
-                                         STRAIGHT ? turned : 1);
+            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
         else
-            flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else {
-        flood_on<RISING>(next_facing, next, next_noise, next_cost, STRAIGHT ? turned : 1);
+        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
     bound = flood_bound;
     return true;
@@ -1574,48 +1589,48 @@ flood_move(int facing, FIELD_CELL *here, const int *noise, int c, int turned, in
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
 // would leave a tunnel by a diagonal.
-template <bool RISING, int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool
-flood_turn(int facing, FIELD_CELL *here, const int *noise, int c, int turned, int &bound) {
+template <bool RISING, bool TURNED, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here,
+                                                             const int *noise, int c, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else
-        return flood_move<RISING, B, d, CHOICE == 0>(facing, here, noise, c, turned, bound);
+        return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
 // The flood's moves from a cell of base direction B, in the turn table's order.
-template <bool RISING, int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<RISING, B, TUNNEL, 0>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 1>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 2>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 3>(facing, here, noise, c, turned, bound) &&
-           flood_turn<RISING, B, TUNNEL, 4>(facing, here, noise, c, turned, bound));
+    (void)(flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
 }
 
-using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c, int turned);
+using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-template <bool RISING> struct FLOOD_FROM_TABLE {
-    static constexpr FLOOD_FROM from[2][8] = {
-        {flood_from<RISING, 0, false>, flood_from<RISING, 1, false>, flood_from<RISING, 2, false>,
-         flood_from<RISING, 3, false>, flood_from<RISING, 4, false>, flood_from<RISING, 5, false>,
-         flood_from<RISING, 6, false>, flood_from<RISING, 7, false>},
-        {flood_from<RISING, 0, true>, flood_from<RISING, 1, true>, flood_from<RISING, 2, true>,
-         flood_from<RISING, 3, true>, flood_from<RISING, 4, true>, flood_from<RISING, 5, true>,
-         flood_from<RISING, 6, true>, flood_from<RISING, 7, true>}};
+template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
+    template <bool TUNNEL, int B>
+    static constexpr FLOOD_FROM at = flood_from<RISING, TURNED, B, TUNNEL>;
+    static constexpr FLOOD_FROM from[2][8] = {{at<false, 0>, at<false, 1>, at<false, 2>,
+                                               at<false, 3>, at<false, 4>, at<false, 5>,
+                                               at<false, 6>, at<false, 7>},
+                                              {at<true, 0>, at<true, 1>, at<true, 2>, at<true, 3>,
+                                               at<true, 4>, at<true, 5>, at<true, 6>, at<true, 7>}};
 };
 
 // The flood's moves from a cell it has entered: the traced way's direction leads where there is
 // one, else the branch's facing.
-template <bool RISING>
-static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+template <bool RISING, bool TURNED>
+static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int base = base_of(here->direction != -1 ? here->direction : facing);
-    FLOOD_FROM_TABLE<RISING>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
-        facing, here, noise, c, turned);
+    FLOOD_FROM_TABLE<RISING, TURNED>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
+        facing, here, noise, c);
 }
 
 // The flood entering a cell of the field.
@@ -1632,10 +1647,15 @@ static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, in
     }
     if (c >= flood_bound)
         return;
-    if (c >= 0 && noise_never_below_zero())
-        flood_on<true>(facing, here, noise, c, turned);
+    const bool rising = c >= 0 && noise_never_below_zero();
+    if (rising && turned)
+        flood_on<true, true>(facing, here, noise, c);
+    else if (rising)
+        flood_on<true, false>(facing, here, noise, c);
+    else if (turned)
+        flood_on<false, true>(facing, here, noise, c);
     else
-        flood_on<false>(facing, here, noise, c, turned);
+        flood_on<false, false>(facing, here, noise, c);
 }
 
 void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
@@ -1647,6 +1667,7 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
+    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
 }
 
@@ -1673,33 +1694,37 @@ static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
     return cell_logic(x, y) == LOGIC_TUNNEL;
 }
 
+// A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
+// cost below zero a wall's reads as the dearest of all.
+template <bool NOT_BELOW_ZERO> static bool cheaper(int cost, int limit) {
+    if (NOT_BELOW_ZERO)
+        return static_cast<unsigned>(cost) < static_cast<unsigned>(limit);
+    return cost != STEP_NEVER && cost < limit;
+}
+
 // The descent from field cell `here` looks at the neighbour in direction D: taken when it is
 // cheaper than the best so far (by `slack` more).
-template <int D>
+template <bool NOT_BELOW_ZERO, int D>
 static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &taken) {
     const int cost = here[field_step[D]].cost;
-    if (cost != STEP_NEVER && cost < best + slack) {
+    if (cheaper<NOT_BELOW_ZERO>(cost, best + slack)) {
         best = cost;
         taken = D;
     }
 }
 
 // The same for a diagonal from (x, y), which never enters a tunnel.
-template <int D>
+template <bool NOT_BELOW_ZERO, int D>
 static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (next.cost != STEP_NEVER && next.cost < best &&
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
         !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
         best = next.cost;
         taken = D;
     }
 }
 
-void follow_step_field(int e, int stop) {
-    ENEMY &enemy = enemies[e];
-    clear_steps(enemy);
-    if (stop)
-        return;
+template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
@@ -1721,15 +1746,15 @@ void follow_step_field(int e, int stop) {
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
         const int door = descent_meets_door(*here, x, y) ? 1 : 0;
         int taken = -1;
-        descend_toward<0>(here, door, best, taken);
-        descend_toward<2>(here, door, best, taken);
-        descend_toward<4>(here, door, best, taken);
-        descend_toward<6>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
+        descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
         if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<1>(here, x, y, best, taken);
-            descend_across<3>(here, x, y, best, taken);
-            descend_across<5>(here, x, y, best, taken);
-            descend_across<7>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
         }
         if (taken == -1)
             break;
@@ -1740,6 +1765,17 @@ void follow_step_field(int e, int stop) {
         here += field_step[taken];
     }
     clear_steps(enemy);
+}
+
+void follow_step_field(int e, int stop) {
+    ENEMY &enemy = enemies[e];
+    clear_steps(enemy);
+    if (stop)
+        return;
+    if (field_not_below_zero)
+        descend<true>(enemy);
+    else
+        descend<false>(enemy);
 }
 
 // ---- Planning

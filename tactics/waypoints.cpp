@@ -480,7 +480,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     const int origin = along_x ? x0 : y0, base = along_x ? y0 : x0;
     const LINE_RUNS &runs = along_x ? runs_down : runs_along;
     short *run_from = region.from[direction], *run_to = region.to[direction];
-    int across_min = MAP_SIZE, across_max = -1, last_line = origin;
+    int across_min = MAP_SIZE, across_max = -1;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int hub_cells[MAP_SIZE];
     // Every hub lies within the reach, so its lines are on the map.
@@ -540,7 +540,6 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
         across_min = std::min(across_min, marked_from);
         across_max = std::max(across_max, marked_to);
-        last_line = line;
         // The runs come across in order, so the kills are sorted by their lower ends.
         if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
             std::swap(open_set, spare);
@@ -549,7 +548,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         return;
     region.steps[direction] = k - 1;
     // The lines from the first step to the last, and the runs across them.
-    const int first_line = origin + sign;
+    const int first_line = origin + sign, last_line = origin + sign * (k - 1);
     int &min_along = along_x ? region.min_x : region.min_y;
     int &max_along = along_x ? region.max_x : region.max_y;
     int &min_across = along_x ? region.min_y : region.min_x;
@@ -595,9 +594,10 @@ static void find_sweep_reach(int start, int reach[4]) {
     }
 }
 
-// Fills sweep_candidates with the hubs whose line from `start` may be clear. Each direction is
-// swept only as far as `reach`, at least as far as its farthest hub; a hub that links along its
-// row and column only sweeps the one slope 0. With `only`, each direction sweeps those slopes.
+// Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
+// looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
+// farthest hub; a hub that links along its row and column only sweeps the one slope 0. With
+// `only`, each direction sweeps those slopes.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
                              const SLOPES *only) {
     bool straight = is_straight_line_hub(start);
@@ -697,12 +697,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
     const int *reach = memo.reach[cell];
     bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
                       new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
-    for (int i = 0; i < new_end_count && !box_within; i++) {
-        int length;
-        int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
-        if (length > memo.reach[cell][d])
-            return SWEEP_ALL;
-    }
+    if (!box_within)
+        for (int i = 0; i < new_end_count; i++) {
+            int length;
+            int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
+            if (length > reach[d])
+                return SWEEP_ALL;
+        }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = 0; i < changed_count; i++)
         if (region_touches(region, changed_x[i], changed_y[i])) {
@@ -851,6 +852,15 @@ static void lay_line(int from, int end) {
         record_clear_line(from, line_grid[end]);
 }
 
+// The box min_x..max_x, min_y..max_y takes in cell (x, y); the first cell makes it.
+static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int &min_y,
+                          int &max_y) {
+    min_x = first ? x : std::min(min_x, x);
+    max_x = first ? x : std::max(max_x, x);
+    min_y = first ? y : std::min(min_y, y);
+    max_y = first ? y : std::max(max_y, y);
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
@@ -869,10 +879,8 @@ void link_hubs() {
             continue;
         linkable_x[linkable_total] = short(hubs[h].x);
         linkable_y[linkable_total++] = short(hubs[h].y);
-        linkable_min_x = linkable_total == 1 ? hubs[h].x : std::min(linkable_min_x, hubs[h].x);
-        linkable_max_x = linkable_total == 1 ? hubs[h].x : std::max(linkable_max_x, hubs[h].x);
-        linkable_min_y = linkable_total == 1 ? hubs[h].y : std::min(linkable_min_y, hubs[h].y);
-        linkable_max_y = linkable_total == 1 ? hubs[h].y : std::max(linkable_max_y, hubs[h].y);
+        take_into_box(linkable_total == 1, hubs[h].x, hubs[h].y, linkable_min_x, linkable_max_x,
+                      linkable_min_y, linkable_max_y);
     }
     bool afresh;
     update_line_grids(afresh);
@@ -882,11 +890,8 @@ void link_hubs() {
         if (value >= 0 && hub_linkable[value]) {
             new_end_x[new_end_count] = changed_x[i];
             new_end_y[new_end_count++] = changed_y[i];
-            bool first = new_end_count == 1;
-            new_end_min_x = first ? changed_x[i] : std::min(new_end_min_x, changed_x[i]);
-            new_end_max_x = first ? changed_x[i] : std::max(new_end_max_x, changed_x[i]);
-            new_end_min_y = first ? changed_y[i] : std::min(new_end_min_y, changed_y[i]);
-            new_end_max_y = first ? changed_y[i] : std::max(new_end_max_y, changed_y[i]);
+            take_into_box(new_end_count == 1, changed_x[i], changed_y[i], new_end_min_x,
+                          new_end_max_x, new_end_min_y, new_end_max_y);
         }
     }
     // The runs change only in the columns and rows of cells that turned free or stopped being
