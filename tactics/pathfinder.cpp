@@ -599,17 +599,14 @@ static void spread_floor(long long *floor_of, long long scale) {
 static void find_target_floor() {
     floor_links_ready = true;
     floor_links_usable = false;
+    int links = hub_count > 0 ? edges_end[hub_count - 1] : 0;
+    if (edges_overflowing || (links > 0 && least_enemy_cost < 0))
+        return;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
-    for (int h = 0; h < hub_count; h++) {
-        if (edges_overflow[h])
-            return;
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
-            if (search_edges[k].enemy_cost < 0)
-                return;
-            floor_in_start[search_edges[k].to + 1]++;
-        }
-    }
+    // The tables hold each hub's links right after those of the hub before.
+    for (int k = 0; k < links; k++)
+        floor_in_start[search_edges[k].to + 1]++;
     for (int h = 0; h < hub_count; h++)
         floor_in_start[h + 1] += floor_in_start[h];
     static int fill[MAX_HUBS];
