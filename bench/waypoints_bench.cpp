@@ -1,6 +1,7 @@
 // The enemy's planning: linking the waypoint network at 40, 300 and 2000 hubs, the tables' share
 // of a map read, one full plan (dynamic rebuild, links, paths) for 10, 30 and 100 enemies on a map
-// of rooms, and one plan for 30 enemies on each map of the default data set.
+// of rooms, and one plan for 30 enemies and the search of every entry point on each map of the
+// default data set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +15,9 @@
 #include "core/records.h"
 #include "tactics/board.h"
 #include "tactics/enemies.h"
+#include "tactics/enemy_phase.h"
 #include "tactics/line_of_sight.h"
+#include "tactics/mission.h"
 #include "tactics/pathfinder.h"
 #include "tactics/waypoints.h"
 
@@ -246,6 +249,24 @@ void plan_on_default_map(benchmark::State &state, int c, int m) {
         run_plans(state);
 }
 
+// The search of every entry point of a default map for the reinforcements, on its network as it
+// stands with the squad and 30 enemies; counts the entry points that reach a target.
+void score_entries_on_default_map(benchmark::State &state, int c, int m) {
+    if (!prepare_default_map(state, c, m))
+        return;
+    enemy_spawn_count = current_mission_record().n_enemy_spawns;
+    round_number = 2;
+    rebuild_dynamic_hubs();
+    link_hubs();
+    for (auto _ : state)
+        score_entry_points();
+    int reached = 0;
+    for (int i = 0; i < enemy_spawn_count && i < MAX_ENEMY_SPAWNS; i++)
+        reached += current_mission_record().enemy_spawns[i].path_score != -1;
+    state.counters["entries"] = enemy_spawn_count;
+    state.counters["reaching"] = reached;
+}
+
 const int default_maps_registered = [] {
     std::string folder = GAME_FOLDER;
     for (int c = 0; c < MAX_CAMPAIGNS; c++)
@@ -264,6 +285,9 @@ const int default_maps_registered = [] {
             benchmark::RegisterBenchmark(("BM_PlanEnemyMoves_DefaultMap/" + map).c_str(),
                                          plan_on_default_map, c, m)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_ScoreEntryPoints_DefaultMap/" + map).c_str(),
+                                         score_entries_on_default_map, c, m)
+                ->Unit(benchmark::kMicrosecond);
         }
     return 1;
 }();

@@ -368,10 +368,27 @@ static bool edges_overflowing = false; // for some hub
 // target_penalty of each target hub at depths below 6, at 6 and beyond 6.
 static int penalty_near[MAX_HUBS], penalty_six[MAX_HUBS], penalty_far[MAX_HUBS];
 
+// The whole part of the distance between two cells of the map, by its square.
+constexpr int MOST_SQUARED_DISTANCE = 2 * (MAP_SIZE - 1) * (MAP_SIZE - 1);
+static unsigned char whole_distance[MOST_SQUARED_DISTANCE + 1];
+
+static bool start_whole_distance() {
+    for (int square = 0; square <= MOST_SQUARED_DISTANCE; square++)
+        whole_distance[square] = static_cast<unsigned char>(std::sqrt(double(square)));
+    return true;
+}
+static const bool whole_distance_started = start_whole_distance();
+
+static int hub_distance(int dx, int dy) {
+    unsigned square = unsigned(dx * dx + dy * dy);
+    if (square <= unsigned(MOST_SQUARED_DISTANCE))
+        return whole_distance[square];
+    return int(std::sqrt(double(dx) * dx + double(dy) * dy));
+}
+
 __attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
     const HUB &from = hubs[h], &next = hubs[j];
-    double dx = next.x - from.x, dy = next.y - from.y;
-    int d = int(std::sqrt(dx * dx + dy * dy));
+    int d = hub_distance(next.x - from.x, next.y - from.y);
     int deterrence = next.exposure * d + next.recent_deaths + next.in_fire_arc + next.weight;
     return {j, d, deterrence, next.exposure * d + next.weight};
 }
@@ -388,8 +405,10 @@ struct ENEMY_STEP {
     unsigned char distance, kind; // a link at least as long as the depth limit stays one
     int cost;
 };
-static ENEMY_STEP enemy_steps[1 + MAX_SEARCH_EDGES + MAX_HUBS]; // slot 0 is no link
-static const ENEMY_STEP *enemy_links[MAX_HUBS]; // the slot before each hub's first link
+constexpr int MAX_ENEMY_STEPS = 1 + MAX_SEARCH_EDGES + MAX_HUBS;
+static ENEMY_STEP enemy_steps[MAX_ENEMY_STEPS]; // slot 0 is no link
+static int enemy_steps_used = 1;
+static int enemy_links[MAX_HUBS]; // the slot before each hub's first link
 // The least and the most that a link costs before the enemy's aggressiveness.
 static int least_enemy_cost = INT_MAX, most_enemy_cost = INT_MIN;
 
@@ -419,11 +438,10 @@ static void build_search_edges() {
     for (int h = 0; h < hub_count; h++)
         note_search_hub(h);
     int count = 0;
-    least_enemy_cost = INT_MAX;
-    most_enemy_cost = INT_MIN;
+    int least = INT_MAX, most = INT_MIN;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
-        enemy_links[h] = enemy_steps + count + h; // the slot before its first link
+        enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
@@ -441,18 +459,22 @@ static void build_search_edges() {
                     edges_overflow[h] = true;
                     break;
                 }
-                const SEARCH_EDGE &edge = search_edges[count] = edge_to(h, j);
+                SEARCH_EDGE edge = edge_to(h, j);
+                search_edges[count] = edge;
                 enemy_steps[count + h + 1] = {(unsigned short)j,
                                               (unsigned char)std::min(edge.distance, 255),
                                               search_kind[j], edge.enemy_cost};
-                least_enemy_cost = std::min(least_enemy_cost, edge.enemy_cost);
-                most_enemy_cost = std::max(most_enemy_cost, edge.enemy_cost);
+                least = std::min(least, edge.enemy_cost);
+                most = std::max(most, edge.enemy_cost);
                 count++;
             }
         }
         edges_end[h] = count;
         enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    enemy_steps_used = count + hub_count + 1;
+    least_enemy_cost = least;
+    most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
     edges_overflowing = false;
     for (int h = 0; h < hub_count; h++)
@@ -509,64 +531,61 @@ static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
 // links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
-// by their floor, where each hub is once at most.
+// by their floor, where each hub is once at most. The heap keeps each hub's floor beside it.
 static void spread_floor(long long *floor_of, long long scale) {
-    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
-    int size = 0;
-    auto rise = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
-        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
-            heap[i] = heap[(i - 1) / 2];
-            place[heap[i]] = i;
-        }
-        heap[i] = h;
-        place[h] = i;
+    struct HEAP_ENTRY {
+        long long floor;
+        int hub;
     };
-    auto sink = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
+    static HEAP_ENTRY heap[MAX_HUBS];
+    static int place[MAX_HUBS]; // where a hub is on the heap, or -1
+    unsigned size = 0;
+    auto rise = [&](unsigned i, HEAP_ENTRY entry) {
+        for (; i > 0 && heap[(i - 1) / 2].floor > entry.floor; i = (i - 1) / 2) {
+            heap[i] = heap[(i - 1) / 2];
+            place[heap[i].hub] = int(i);
+        }
+        heap[i] = entry;
+        place[entry.hub] = int(i);
+    };
+    auto sink = [&](unsigned i, HEAP_ENTRY entry) {
         for (;;) {
-            int child = 2 * i + 1;
+            unsigned child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+            if (child + 1 < size && heap[child + 1].floor < heap[child].floor)
                 child++;
-            if (floor_of[heap[child]] >= floor)
+            if (heap[child].floor >= entry.floor)
                 break;
             heap[i] = heap[child];
-            place[heap[i]] = i;
+            place[heap[i].hub] = int(i);
             i = child;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = entry;
+        place[entry.hub] = int(i);
     };
     for (int h = 0; h < hub_count; h++) {
         place[h] = -1;
         if (floor_of[h] < NO_TARGET_FLOOR) {
-            heap[size++] = h;
-            rise(size - 1);
+            size++;
+            rise(size - 1, {floor_of[h], h});
         }
     }
     while (size > 0) {
-        int h = heap[0];
-        place[h] = -1;
-        if (--size > 0) {
-            heap[0] = heap[size];
-            sink(0);
-        }
-        long long floor = floor_of[h];
-        for (int k = floor_in_start[h]; k < floor_in_start[h + 1]; k++) {
+        HEAP_ENTRY least = heap[0];
+        place[least.hub] = -1;
+        if (--size > 0)
+            sink(0, heap[size]);
+        for (int k = floor_in_start[least.hub], end = floor_in_start[least.hub + 1]; k < end; k++) {
             int from = floor_in_from[k];
-            long long through = floor + scale * floor_in_cost[k];
+            long long through = least.floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
                 // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                if (place[from] == -1) {
-                    heap[size] = from;
-                    place[from] = size++;
-                }
-                rise(place[from]);
+                int at = place[from];
+                if (at == -1)
+                    at = int(size++);
+                rise(unsigned(at), {through, from});
             }
         }
     }
@@ -1010,12 +1029,20 @@ static void walk_from_entry(int h, int entry) {
     unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
     search_best[h] = 0;
     for (;;) {
-        // Most links fail on the cost: the loop passes them by first, two at a time.
-        for (step++;; step += 2) {
+        // Most links fail on the cost: the loop passes them by first, four at a time.
+        for (step++;; step += 4) {
             if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
             if (improves(search_best[step[1].to], cost + step[1].cost)) {
-                step++;
+                step += 1;
+                break;
+            }
+            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+                step += 2;
+                break;
+            }
+            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+                step += 3;
                 break;
             }
         }
@@ -1087,16 +1114,20 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
+// `kept` stands for path_kept, which the walk keeps in a register.
 template <bool CUTS>
-__attribute__((always_inline)) static inline bool enter_enemy_hub(int h, unsigned char kind,
-                                                                  int cost, int depth, int n) {
+__attribute__((always_inline)) static inline bool
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
     search_best[h] = cost;
     hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (recording)
+        if (recording) {
+            path_kept = kept;
             note_reach(h, cost, depth, n);
+            kept = path_kept;
+        }
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
@@ -1132,9 +1163,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
                 return;
         }
     } else {
-        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+        if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, path_kept))
             return;
-        for (const ENEMY_STEP *step = enemy_links[h] + 1; !(step->kind & STEP_END); step++) {
+        for (const ENEMY_STEP *step = enemy_steps + enemy_links[h] + 1; !(step->kind & STEP_END);
+             step++) {
             int next_cost = cost + step->cost * searcher_aggressive;
             int next_depth = depth + step->distance;
             int to = step->to;
@@ -1161,22 +1193,51 @@ struct ENEMY_VISIT {
 };
 static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
 
+// enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
+// tables when a walk first needs them.
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
+static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
+
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
+    if (aggressive == 1)
+        return enemy_steps;
+    int t = aggressive == 0 ? 0 : aggressive - 1;
+    if (scaled_steps_generation[t] != edges_generation) {
+        for (int k = 0; k < enemy_steps_used; k++) {
+            scaled_steps[t][k] = enemy_steps[k];
+            scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
+        }
+        scaled_steps_generation[t] = edges_generation;
+    }
+    return scaled_steps[t];
+}
+
 // An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
 // instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
 // serves while no path costs less than nothing and every link fits in the tables, so that each
-// hub's end link passes the test on the cost. `step` is the link tried last.
+// hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
+// is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n))
+    int kept = path_kept;
+    if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
+        path_kept = kept;
         return;
-    const int aggressive = searcher_aggressive;
+    }
+    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
     ENEMY_VISIT *top = enemy_path;
-    const ENEMY_STEP *step = enemy_links[h];
+    const ENEMY_STEP *step = steps + enemy_links[h];
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, two at a time.
         for (step++;; step += 2) {
-            if (improves(search_best[step[0].to], cost + step[0].cost * aggressive))
+            if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
-            if (improves(search_best[step[1].to], cost + step[1].cost * aggressive)) {
+            if (improves(search_best[step[1].to], cost + step[1].cost)) {
                 step++;
                 break;
             }
@@ -1184,34 +1245,36 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
         if (step->kind & STEP_END) {
             // Back to the hub before, with its next link.
             if (top == enemy_path)
-                return;
+                break;
             --top;
             step = top->link;
             cost = top->cost;
             depth = top->depth;
             n--;
             if (!CUTS) // only a search that cuts nothing writes its reaches down
-                path_kept = std::min(path_kept, n + 1);
+                kept = std::min(kept, n + 1);
             continue;
         }
-        int next_cost = cost + step->cost * aggressive, next_depth = depth + step->distance;
+        int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1))
+        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
             continue;
         *top++ = {step, cost, depth};
-        step = enemy_links[to];
+        step = steps + enemy_links[to];
         cost = next_cost;
         depth = next_depth;
         n++;
     }
+    path_kept = kept;
 }
 
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing && cost >= 0;
+    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
+                 cost >= 0 && has_scaled_steps(searcher_aggressive);
     paths_shared = walks;
     if (e < 0) {
         make_search_steps();
