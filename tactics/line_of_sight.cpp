@@ -764,14 +764,28 @@ inline bool near_walker_cell(int cell) {
 // other axis never read a cell two or more across beyond their own cone; the cells next to him
 // are read at arrival and never settled. Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
-    if (std::abs(b) > d - 2)
-        return;
-    const SHADOW &shadow = side.shadows[side.cursor];
+inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
     const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
     const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
-    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
+    return slope_less(shadow.low, low) && slope_less(high, shadow.high);
+}
+
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+}
+
+// An obstacle of ring d, b across on the side, casts nothing that the shadows do not hold
+// already: the rays with a sample on it and those squeezing between it and a cell touching it
+// at a corner are the rays settle_shadowed_cell asks for, and those lie strictly inside the
+// shadow that covers it. (Of the other axis it is two cells or more beyond the cone, where
+// nothing it casts reaches a ray of that side.) Such an obstacle is not cast at all.
+inline bool casts_nothing_new(int side, int d, int b) {
+    if (std::abs(b) > d - 2)
+        return false;
+    SHADOW_SIDE &shadows = shadow_sides[side];
+    move_shadow_cursor(shadows, b, d);
+    return in_shadow(shadows, b) && shadow_covers_readers(shadows.shadows[shadows.cursor], d, b);
 }
 
 // The same for a cell on his axis that he does not see: a straight ray is blocked by a shadow
@@ -836,7 +850,8 @@ template <bool WALK>
                                                   int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[counts.candidates++] = uint16_t(cell);
+        if (WALK || !casts_nothing_new(side, d, b))
+            ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
