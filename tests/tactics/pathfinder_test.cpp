@@ -523,9 +523,6 @@ TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
     EXPECT_GT(planned, 20);
 }
 
-// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
-// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
-// tunnels, and the enemy's phase and the squad's.
 // Plans enemy e as the game does and checks its choice and its step plan (left in `game`)
 // against the plain search, flood and descent, seeded alike; false when the plan has no target.
 // The enemy is left as planned.
@@ -551,6 +548,9 @@ bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
     return true;
 }
 
+// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
+// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
+// tunnels, and the enemy's phase and the squad's.
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     int planned = 0, walked = 0, marked = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
