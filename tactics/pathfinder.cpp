@@ -1633,8 +1633,9 @@ static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
         facing, here, noise, c);
 }
 
-// The flood entering a cell of the field.
-static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+// The flood entering a cell of the field; RISING as flood_on's.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned,
+                       bool rising) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1647,7 +1648,6 @@ static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, in
     }
     if (c >= flood_bound)
         return;
-    const bool rising = c >= 0 && noise_never_below_zero();
     if (rising && turned)
         flood_on<true, true>(facing, here, noise, c);
     else if (rising)
@@ -1667,8 +1667,9 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
-    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
+    const bool rising = c >= 0 && noise_never_below_zero();
+    field_not_below_zero = field_not_below_zero && rising;
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
