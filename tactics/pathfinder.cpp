@@ -180,7 +180,7 @@ static void mark_board_occupancy() {
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
-// not change while a plan is made) and once per flood outside a plan.
+// not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
 static bool noise_never_below_zero() {
@@ -1840,7 +1840,8 @@ static void plan_enemy(int e) {
 
 // Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
-    // The network stays as it is while the plan is made, so its searches share one table.
+    // The network, the board and the noise stay as they are while the plan is made, so its
+    // searches share one table and its fields one floor, one set of marks and one noise check.
     planning = true;
     edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {
