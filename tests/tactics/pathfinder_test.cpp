@@ -612,9 +612,9 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(marked, 15);
 }
 
-// The game never makes noise below zero, and the flood takes a shorter way where none is; over
-// noise of -1 it is still the plain flood, with costs that stay or fall from cell to cell and
-// cells that keep their cost where the flood's cost falls to zero.
+// The game never makes noise below zero, and where none is the flood and the descent spare tests
+// that such noise needs; over noise of -1 they are still the plain ones, with costs that stay or
+// fall from cell to cell and cells that keep their cost where the flood's cost falls to zero.
 TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
     int planned = 0, walked = 0;
     for (unsigned seed = 31; seed <= 40; seed++) {
