@@ -531,61 +531,64 @@ static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
 // links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
-// by their floor, where each hub is once at most. The heap keeps each hub's floor beside it.
+// by their floor, where each hub is once at most.
 static void spread_floor(long long *floor_of, long long scale) {
-    struct HEAP_ENTRY {
-        long long floor;
-        int hub;
-    };
-    static HEAP_ENTRY heap[MAX_HUBS];
-    static int place[MAX_HUBS]; // where a hub is on the heap, or -1
-    unsigned size = 0;
-    auto rise = [&](unsigned i, HEAP_ENTRY entry) {
-        for (; i > 0 && heap[(i - 1) / 2].floor > entry.floor; i = (i - 1) / 2) {
+    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    int size = 0;
+    auto rise = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
+        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
             heap[i] = heap[(i - 1) / 2];
-            place[heap[i].hub] = int(i);
+            place[heap[i]] = i;
         }
-        heap[i] = entry;
-        place[entry.hub] = int(i);
+        heap[i] = h;
+        place[h] = i;
     };
-    auto sink = [&](unsigned i, HEAP_ENTRY entry) {
+    auto sink = [&](int i) {
+        int h = heap[i];
+        long long floor = floor_of[h];
         for (;;) {
-            unsigned child = 2 * i + 1;
+            int child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && heap[child + 1].floor < heap[child].floor)
+            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
                 child++;
-            if (heap[child].floor >= entry.floor)
+            if (floor_of[heap[child]] >= floor)
                 break;
             heap[i] = heap[child];
-            place[heap[i].hub] = int(i);
+            place[heap[i]] = i;
             i = child;
         }
-        heap[i] = entry;
-        place[entry.hub] = int(i);
+        heap[i] = h;
+        place[h] = i;
     };
     for (int h = 0; h < hub_count; h++) {
         place[h] = -1;
         if (floor_of[h] < NO_TARGET_FLOOR) {
-            size++;
-            rise(size - 1, {floor_of[h], h});
+            heap[size++] = h;
+            rise(size - 1);
         }
     }
     while (size > 0) {
-        HEAP_ENTRY least = heap[0];
-        place[least.hub] = -1;
-        if (--size > 0)
-            sink(0, heap[size]);
-        for (int k = floor_in_start[least.hub], end = floor_in_start[least.hub + 1]; k < end; k++) {
+        int h = heap[0];
+        place[h] = -1;
+        if (--size > 0) {
+            heap[0] = heap[size];
+            sink(0);
+        }
+        long long floor = floor_of[h];
+        for (int k = floor_in_start[h], end = floor_in_start[h + 1]; k < end; k++) {
             int from = floor_in_from[k];
-            long long through = least.floor + scale * floor_in_cost[k];
+            long long through = floor + scale * floor_in_cost[k];
             if (through < floor_of[from]) {
                 // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                int at = place[from];
-                if (at == -1)
-                    at = int(size++);
-                rise(unsigned(at), {through, from});
+                if (place[from] == -1) {
+                    heap[size] = from;
+                    place[from] = size++;
+                }
+                rise(place[from]);
             }
         }
     }
@@ -596,17 +599,14 @@ static void spread_floor(long long *floor_of, long long scale) {
 static void find_target_floor() {
     floor_links_ready = true;
     floor_links_usable = false;
+    int links = hub_count > 0 ? edges_end[hub_count - 1] : 0;
+    if (edges_overflowing || (links > 0 && least_enemy_cost < 0))
+        return;
     for (int h = 0; h <= hub_count; h++)
         floor_in_start[h] = 0;
-    for (int h = 0; h < hub_count; h++) {
-        if (edges_overflow[h])
-            return;
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
-            if (search_edges[k].enemy_cost < 0)
-                return;
-            floor_in_start[search_edges[k].to + 1]++;
-        }
-    }
+    // The tables hold each hub's links right after those of the hub before.
+    for (int k = 0; k < links; k++)
+        floor_in_start[search_edges[k].to + 1]++;
     for (int h = 0; h < hub_count; h++)
         floor_in_start[h + 1] += floor_in_start[h];
     static int fill[MAX_HUBS];
