@@ -495,8 +495,11 @@ static void build_search_edges() {
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
 static bool floor_links_usable = false;
-static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
-static int floor_in_cost[MAX_SEARCH_EDGES];
+struct FLOOR_LINK {
+    int from, cost;
+};
+static int floor_in_start[MAX_HUBS + 1];
+static FLOOR_LINK floor_in[MAX_SEARCH_EDGES];
 // The hubs that end a path of some searcher.
 static int target_hubs[MAX_HUBS];
 static int target_hub_count = 0;
@@ -530,65 +533,58 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
-// by their floor, where each hub is once at most.
+// links at `scale` times their cost: a Dijkstra search from the targets. Its heap holds each
+// floor found with its hub in one number, floor above hub, so that the least comes first; a
+// floor that a lower one replaced since is passed by when it comes.
+static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
 static void spread_floor(long long *floor_of, long long scale) {
-    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    // Every hub once at first, and one more for each link that lowers a floor.
+    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES];
     int size = 0;
-    auto rise = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
-        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
-            heap[i] = heap[(i - 1) / 2];
-            place[heap[i]] = i;
+    auto push = [&](long long floor, int h) {
+        unsigned long long key = (unsigned long long)floor << 16 | unsigned(h);
+        int i = size++;
+        while (i > 0 && heap[(i - 1) >> 1] > key) {
+            heap[i] = heap[(i - 1) >> 1];
+            i = (i - 1) >> 1;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = key;
     };
-    auto sink = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
+    auto pop = [&]() {
+        unsigned long long least = heap[0], last = heap[--size];
+        int i = 0;
         for (;;) {
             int child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+            if (child + 1 < size && heap[child + 1] < heap[child])
                 child++;
-            if (floor_of[heap[child]] >= floor)
+            if (heap[child] >= last)
                 break;
             heap[i] = heap[child];
-            place[heap[i]] = i;
             i = child;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = last;
+        return least;
     };
-    for (int h = 0; h < hub_count; h++) {
-        place[h] = -1;
-        if (floor_of[h] < NO_TARGET_FLOOR) {
-            heap[size++] = h;
-            rise(size - 1);
-        }
-    }
+    for (int h = 0; h < hub_count; h++)
+        if (floor_of[h] < NO_TARGET_FLOOR)
+            push(floor_of[h], h);
     while (size > 0) {
-        int h = heap[0];
-        place[h] = -1;
-        if (--size > 0) {
-            heap[0] = heap[size];
-            sink(0);
-        }
-        long long floor = floor_of[h];
-        for (int k = floor_in_start[h], end = floor_in_start[h + 1]; k < end; k++) {
-            int from = floor_in_from[k];
-            long long through = floor + scale * floor_in_cost[k];
+        unsigned long long key = pop();
+        int h = int(key & 0xffff);
+        long long floor = (long long)(key >> 16);
+        if (floor != floor_of[h])
+            continue;
+        for (const FLOOR_LINK *link = floor_in + floor_in_start[h],
+                              *end = floor_in + floor_in_start[h + 1];
+             link < end; link++) {
+            int from = link->from;
+            long long through = floor + scale * link->cost;
+            // No link lowers a floor, so a hub taken off the heap is never lowered again.
             if (through < floor_of[from]) {
-                // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                if (place[from] == -1) {
-                    heap[size] = from;
-                    place[from] = size++;
-                }
-                rise(place[from]);
+                push(through, from);
             }
         }
     }
@@ -615,8 +611,7 @@ static void find_target_floor() {
     for (int h = 0; h < hub_count; h++)
         for (int k = edges_start[h]; k < edges_end[h]; k++) {
             int slot = fill[search_edges[k].to]++;
-            floor_in_from[slot] = h;
-            floor_in_cost[slot] = search_edges[k].enemy_cost;
+            floor_in[slot] = {h, search_edges[k].enemy_cost};
         }
     target_hub_count = 0;
     for (int h = 0; h < hub_count; h++) {

@@ -280,6 +280,35 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// An enemy's walk reads its links with their costs times its aggressiveness, made for each
+// aggressiveness up to 3; beyond that it searches as the plain search does. In every target mode
+// and at every aggressiveness from none to beyond those it finds what the plain search finds.
+TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
+    int targets = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int mode = 0; mode < 4; mode++)
+                for (int aggressive = 0; aggressive <= 4; aggressive++) {
+                    ENEMY before = enemies[e];
+                    enemies[e].target_mode = mode;
+                    enemies[e].aggressive = aggressive;
+                    ENEMY start = enemies[e];
+                    game_srand(seed);
+                    SEARCH_RESULT fast = game_search(e);
+                    enemies[e] = start;
+                    game_srand(seed);
+                    SEARCH_RESULT plain = literal_search(e);
+                    EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " mode "
+                                               << mode << " aggressive " << aggressive;
+                    targets += fast.target_hub != -1;
+                    enemies[e] = before;
+                }
+    }
+    EXPECT_GT(targets, 300);
+}
+
 // Hubs that lower a path's cost keep the entry points off their own table: they search the
 // links as the enemies do, on costs of their own. Entry points and enemies searched in turn on
 // held tables find what each finds alone.
