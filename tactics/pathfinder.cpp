@@ -180,7 +180,7 @@ static void mark_board_occupancy() {
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
-// not change while a plan is made) and once per flood outside a plan.
+// not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
 static bool noise_never_below_zero() {
@@ -1631,8 +1631,9 @@ static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
         facing, here, noise, c);
 }
 
-// The flood entering a cell of the field.
-static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+// The flood entering a cell of the field; RISING as flood_on's.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned,
+                       bool rising) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1645,7 +1646,6 @@ static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, in
     }
     if (c >= flood_bound)
         return;
-    const bool rising = c >= 0 && noise_never_below_zero();
     if (rising && turned)
         flood_on<true, true>(facing, here, noise, c);
     else if (rising)
@@ -1665,8 +1665,9 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
-    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
+    const bool rising = c >= 0 && noise_never_below_zero();
+    field_not_below_zero = field_not_below_zero && rising;
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1837,7 +1838,8 @@ static void plan_enemy(int e) {
 
 // Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
-    // The network stays as it is while the plan is made, so its searches share one table.
+    // The network, the board and the noise stay as they are while the plan is made, so its
+    // searches share one table and its fields one floor, one set of marks and one noise check.
     planning = true;
     edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {

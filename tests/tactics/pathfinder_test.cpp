@@ -552,9 +552,6 @@ TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
     EXPECT_GT(planned, 20);
 }
 
-// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
-// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
-// tunnels, and the enemy's phase and the squad's.
 // Plans enemy e as the game does and checks its choice and its step plan (left in `game`)
 // against the plain search, flood and descent, seeded alike; false when the plan has no target.
 // The enemy is left as planned.
@@ -580,6 +577,9 @@ bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
     return true;
 }
 
+// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
+// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
+// tunnels, and the enemy's phase and the squad's.
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     int planned = 0, walked = 0, marked = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
@@ -641,9 +641,9 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(marked, 15);
 }
 
-// The game never makes noise below zero, and the flood takes a shorter way where none is; over
-// noise of -1 it is still the plain flood, with costs that stay or fall from cell to cell and
-// cells that keep their cost where the flood's cost falls to zero.
+// The game never makes noise below zero, and where none is the flood and the descent spare tests
+// that such noise needs; over noise of -1 they are still the plain ones, with costs that stay or
+// fall from cell to cell and cells that keep their cost where the flood's cost falls to zero.
 TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
     int planned = 0, walked = 0;
     for (unsigned seed = 31; seed <= 40; seed++) {
