@@ -356,7 +356,7 @@ struct SEARCH_EDGE {
 };
 constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
-static int edges_start[MAX_HUBS + 1];
+static int edges_start[MAX_HUBS + 1]; // and the count of links in the tables after the last hub
 static int edges_end[MAX_HUBS];
 static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENEMY_END_HUB
 static bool edges_ready = false;
@@ -435,9 +435,10 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    // The active hubs, as the links' words hold them.
+    // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
-    for (int word = 0; word <= (hub_count - 1) >> 6; word++)
+    int top = (hub_count - 1) >> 6;
+    for (int word = 0; word <= top; word++)
         active[word] = 0;
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
@@ -446,12 +447,12 @@ static void build_search_edges() {
     }
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
+    edges_overflowing = false;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const HUB &hub = hubs[h];
-        int top = (hub_count - 1) >> 6;
         for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
             uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
             while (bits) {
@@ -459,7 +460,7 @@ static void build_search_edges() {
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
                 if (count == MAX_SEARCH_EDGES) {
-                    edges_overflow[h] = true;
+                    edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
                 SEARCH_EDGE edge = edge_to(h, j);
@@ -475,13 +476,11 @@ static void build_search_edges() {
         edges_end[h] = count;
         enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
+    edges_start[hub_count] = count;
     enemy_steps_used = count + hub_count + 1;
     least_enemy_cost = least;
     most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
-    edges_overflowing = false;
-    for (int h = 0; h < hub_count; h++)
-        edges_overflowing = edges_overflowing || edges_overflow[h];
     edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
@@ -598,7 +597,7 @@ static void spread_floor(long long *floor_of, long long scale) {
 static void find_target_floor() {
     floor_links_ready = true;
     floor_links_usable = false;
-    int links = hub_count > 0 ? edges_end[hub_count - 1] : 0;
+    int links = edges_start[hub_count];
     if (edges_overflowing || (links > 0 && least_enemy_cost < 0))
         return;
     for (int h = 0; h <= hub_count; h++)
@@ -799,8 +798,7 @@ static unsigned search_steps_generation = 0;
 static void make_search_steps() {
     if (search_steps_generation == edges_generation)
         return;
-    int count = hub_count > 0 ? edges_end[hub_count - 1] : 0;
-    for (int k = 0; k < count; k++) {
+    for (int k = 0, count = edges_start[hub_count]; k < count; k++) {
         const SEARCH_EDGE &edge = search_edges[k];
         search_steps[k] = {short(edge.to), short(edge.distance), edge.entry_cost};
     }
