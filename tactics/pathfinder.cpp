@@ -510,6 +510,13 @@ static int target_hub_count = 0;
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
+// What target hub h adds to the cost of a path that reaches it at this depth.
+static int penalty_at(int h, int depth) {
+    if (depth < NEAR_TARGET_DEPTH)
+        return penalty_near[h];
+    return depth == NEAR_TARGET_DEPTH ? penalty_six[h] : penalty_far[h];
+}
+
 // The least that target hub h adds to the cost of a path that reaches it at least_depth cells
 // or more, and never below nothing: a path dearer than the target held stops anyway.
 static int least_penalty(int h, int least_depth) {
@@ -869,8 +876,7 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
             (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
             return;
     }
-    int penalty = depth < 6 ? penalty_near[h] : (depth == 6 ? penalty_six[h] : penalty_far[h]);
-    int score = cost + penalty;
+    int score = cost + penalty_at(h, depth);
     if (!takes_target(enemy, h, score, depth))
         return;
     enemy.target_distance = depth;
