@@ -1104,8 +1104,7 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
         if (!hub_linked(hubs[h], j) || hubs[j].active != 1)
             continue;
         SEARCH_EDGE edge = edge_to(h, j);
-        int next_cost =
-            (ENTRY ? edge.entry_cost : edge.enemy_cost * searcher_enemy->aggressive) + cost;
+        int next_cost = (ENTRY ? edge.entry_cost : edge.enemy_cost * searcher_aggressive) + cost;
         int next_depth = depth + edge.distance;
         if (next_depth < SEARCH_DEPTH_LIMIT && improves(search_best[j], next_cost))
             visit_hub<ENTRY, CUTS>(j, next_cost, next_depth, ENTRY ? 0 : n + 1);
