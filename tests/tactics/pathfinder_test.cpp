@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/platform.h"
@@ -280,6 +281,20 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// The game's search and the plain one of enemy e from the record `start`, seeded alike; the enemy
+// is left as it was.
+std::pair<SEARCH_RESULT, SEARCH_RESULT> search_both_ways(int e, const ENEMY &start, unsigned seed) {
+    const ENEMY before = enemies[e];
+    enemies[e] = start;
+    game_srand(seed);
+    SEARCH_RESULT fast = game_search(e);
+    enemies[e] = start;
+    game_srand(seed);
+    SEARCH_RESULT plain = literal_search(e);
+    enemies[e] = before;
+    return {fast, plain};
+}
+
 // An enemy's walk reads its links with their costs times its aggressiveness, made for each
 // aggressiveness up to 3; beyond that it searches as the plain search does. In every target mode
 // and at every aggressiveness from none to beyond those it finds what the plain search finds.
@@ -291,19 +306,13 @@ TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
         for (int e = 0; e <= enemy_last_index; e++)
             for (int mode = 0; mode < 4; mode++)
                 for (int aggressive = 0; aggressive <= 4; aggressive++) {
-                    ENEMY before = enemies[e];
-                    enemies[e].target_mode = mode;
-                    enemies[e].aggressive = aggressive;
                     ENEMY start = enemies[e];
-                    game_srand(seed);
-                    SEARCH_RESULT fast = game_search(e);
-                    enemies[e] = start;
-                    game_srand(seed);
-                    SEARCH_RESULT plain = literal_search(e);
+                    start.target_mode = mode;
+                    start.aggressive = aggressive;
+                    auto [fast, plain] = search_both_ways(e, start, seed);
                     EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " mode "
                                                << mode << " aggressive " << aggressive;
                     targets += fast.target_hub != -1;
-                    enemies[e] = before;
                 }
     }
     EXPECT_GT(targets, 300);
@@ -384,19 +393,15 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
         for (int e = 0; e <= enemy_last_index; e++)
             for (int aggressive = 1; aggressive <= 3; aggressive++)
                 for (int previous : held_before) {
-                    ENEMY before = enemies[e];
-                    enemies[e].target_mode = 0;
-                    enemies[e].aggressive = aggressive;
-                    enemies[e].previous_target_hub = previous;
                     ENEMY start = enemies[e];
-                    SEARCH_RESULT fast = game_search(e);
-                    enemies[e] = start;
-                    SEARCH_RESULT plain = literal_search(e);
+                    start.target_mode = 0;
+                    start.aggressive = aggressive;
+                    start.previous_target_hub = previous;
+                    auto [fast, plain] = search_both_ways(e, start, seed);
                     EXPECT_TRUE(fast == plain)
                         << "seed " << seed << " enemy " << e << " aggressive " << aggressive
                         << " previous " << previous;
                     targets += fast.target_hub != -1;
-                    enemies[e] = before;
                 }
     }
     EXPECT_GT(targets, 500);
@@ -437,20 +442,16 @@ TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
             for (int aggressive = 1; aggressive <= 3; aggressive++)
                 for (int previous : {-1, soldier_hub}) {
                     fixture_mission().objective_type = objective;
-                    ENEMY before = enemies[0];
-                    enemies[0].target_mode = 0;
-                    enemies[0].aggressive = aggressive;
-                    enemies[0].previous_target_hub = previous;
                     ENEMY start = enemies[0];
-                    SEARCH_RESULT fast = game_search(0);
-                    enemies[0] = start;
-                    SEARCH_RESULT plain = literal_search(0);
+                    start.target_mode = 0;
+                    start.aggressive = aggressive;
+                    start.previous_target_hub = previous;
+                    auto [fast, plain] = search_both_ways(0, start, seed);
                     EXPECT_TRUE(fast == plain)
                         << "seed " << seed << " objective " << objective << " aggressive "
                         << aggressive << " previous " << previous;
                     near += fast.target_hub != -1 && fast.target_distance < 6;
                     far += fast.target_hub != -1 && fast.target_distance >= 6;
-                    enemies[0] = before;
                 }
     }
     EXPECT_GT(near, 50);
