@@ -822,7 +822,8 @@ static bool enemy_costs_rise(int aggressive) {
     return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
 }
 
-// For an enemy, whether no link lowers a path's cost.
+// Makes e the searcher, an enemy or (below 0) an entry point; for an enemy, whether no link
+// lowers a path's cost at its aggressiveness.
 static bool start_searcher(int e) {
     searcher = e;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
