@@ -512,8 +512,9 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
             double near_hi = t_near * open.hi[i], far_hi = t_far * open.hi[i];
             int q0 = round_across(std::min(near_lo, far_lo));
             int q1 = round_across(std::max(near_hi, far_hi));
-            marked_from = std::min(marked_from, base + q0);
-            marked_to = std::max(marked_to, base + q1);
+            // The intervals come in order and their points move across with the slope.
+            marked_from = i == 0 ? base + q0 : marked_from;
+            marked_to = base + q1;
             for (q = std::max(q, q0); q <= q1;) {
                 int along = base + q, last = base + q1; // the run's last cell
                 if (along >= 0 && along < MAP_SIZE) {
