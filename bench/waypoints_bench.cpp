@@ -251,9 +251,12 @@ void plan_on_default_map(benchmark::State &state, int c, int m) {
 
 // The search of every entry point of a default map for the reinforcements, on its network as it
 // stands with the squad and 30 enemies; counts the entry points that reach a target.
+// The entry points count from the second round on; the round and their count are put back after,
+// so that the benchmarks that follow play as before.
 void score_entries_on_default_map(benchmark::State &state, int c, int m) {
     if (!prepare_default_map(state, c, m))
         return;
+    const int round_before = round_number, spawns_before = enemy_spawn_count;
     enemy_spawn_count = current_mission_record().n_enemy_spawns;
     round_number = 2;
     rebuild_dynamic_hubs();
@@ -265,6 +268,8 @@ void score_entries_on_default_map(benchmark::State &state, int c, int m) {
         reached += current_mission_record().enemy_spawns[i].path_score != -1;
     state.counters["entries"] = enemy_spawn_count;
     state.counters["reaching"] = reached;
+    round_number = round_before;
+    enemy_spawn_count = spawns_before;
 }
 
 const int default_maps_registered = [] {

@@ -93,6 +93,7 @@ constexpr int MAX_RECORD_CELLS = MAX_DOORS + MAX_ITEMS + MAX_ENEMIES + SQUAD_SIZ
 struct STATE_CHANGE {
     int cell;
     uint32_t before, now;
+    int x, y; // of the cell
 };
 
 // The cells whose state is not 0, in the order first set; what changed since the last pass;
@@ -164,7 +165,7 @@ void index_obstacle(int cell) {
 // the comparison runs as wide as the processor allows.
 using LANES = uint64_t __attribute__((vector_size(32)));
 constexpr int LANE_BYTES = int(sizeof(LANES));
-constexpr int COMPARE_RUN = 8 * LANE_BYTES;
+constexpr int COMPARE_RUN = 16 * LANE_BYTES;
 
 AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
     const char *one = static_cast<const char *>(first);
@@ -185,6 +186,12 @@ AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, 
         differ |= a ^ b;
     }
     uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
+    for (; at + 8 <= bytes; at += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, one + at, sizeof a);
+        std::memcpy(&b, other + at, sizeof b);
+        any |= a ^ b;
+    }
     for (; at < bytes; ++at)
         any |= uint8_t(one[at] ^ other[at]);
     return any == 0;
@@ -288,15 +295,15 @@ int build_sight_index() {
         int cell = records.previous[i];
         uint32_t now = sight_index.state[cell];
         if (now != records.previous_state[i])
-            records.changes[records.change_count++] =
-                STATE_CHANGE{cell, records.previous_state[i], now};
+            records.changes[records.change_count++] = STATE_CHANGE{
+                cell, records.previous_state[i], now, cell / MAP_SIZE, cell % MAP_SIZE};
         records.compared[cell] = records.stamp;
     }
     for (int i = 0; i < records.count; ++i) {
         int cell = records.cells[i];
         if (records.compared[cell] != records.stamp)
             records.changes[records.change_count++] =
-                STATE_CHANGE{cell, 0u, sight_index.state[cell]};
+                STATE_CHANGE{cell, 0u, sight_index.state[cell], cell / MAP_SIZE, cell % MAP_SIZE};
     }
     if (walls_rebuilt) {
         for (int cell = 0; cell < MAP_CELLS; ++cell)
@@ -757,14 +764,28 @@ inline bool near_walker_cell(int cell) {
 // other axis never read a cell two or more across beyond their own cone; the cells next to him
 // are read at arrival and never settled. Asked only of the cells near the soldiers
 // (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
-    if (std::abs(b) > d - 2)
-        return;
-    const SHADOW &shadow = side.shadows[side.cursor];
+inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
     const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
     const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
-    if (slope_less(shadow.low, low) && slope_less(high, shadow.high))
+    return slope_less(shadow.low, low) && slope_less(high, shadow.high);
+}
+
+[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+}
+
+// An obstacle of ring d, b across on the side, casts nothing that the shadows do not hold
+// already: the rays with a sample on it and those squeezing between it and a cell touching it
+// at a corner are the rays settle_shadowed_cell asks for, and those lie strictly inside the
+// shadow that covers it. (Of the other axis it is two cells or more beyond the cone, where
+// nothing it casts reaches a ray of that side.) Such an obstacle is not cast at all.
+inline bool casts_nothing_new(int side, int d, int b) {
+    if (std::abs(b) > d - 2)
+        return false;
+    SHADOW_SIDE &shadows = shadow_sides[side];
+    move_shadow_cursor(shadows, b, d);
+    return in_shadow(shadows, b) && shadow_covers_readers(shadows.shadows[shadows.cursor], d, b);
 }
 
 // The same for a cell on his axis that he does not see: a straight ray is blocked by a shadow
@@ -829,7 +850,8 @@ template <bool WALK>
                                                   int y, int d, int side, int b) {
     const int cell = x * MAP_SIZE + y;
     if (sight_index.obstacle[cell]) {
-        ring_work.candidates[counts.candidates++] = uint16_t(cell);
+        if (WALK || !casts_nothing_new(side, d, b))
+            ring_work.candidates[counts.candidates++] = uint16_t(cell);
         if (soldier.vision[cell] == VISION_BLOCKED)
             return 0;
     }
@@ -1119,15 +1141,15 @@ inline bool stopped_at_reach(const TRACE_RECORD &record) {
 }
 
 // The ring of the cell around him.
-inline int ring_of(const TRACE_RECORD &record, int cell) {
-    return std::max(std::abs(cell / MAP_SIZE - record.x), std::abs(cell % MAP_SIZE - record.y));
+inline int ring_of(const TRACE_RECORD &record, int x, int y) {
+    return std::max(std::abs(x - record.x), std::abs(y - record.y));
 }
 
-// Whether his last trace may depend on the cell.
-inline bool within_reach(const TRACE_RECORD &record, int cell) {
-    if (ring_of(record, cell) > record.reach)
+// Whether his last trace may depend on the cell at (x, y).
+inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
+    if (ring_of(record, x, y) > record.reach)
         return false;
-    const int qx = cell / MAP_SIZE - record.x, qy = cell % MAP_SIZE - record.y;
+    const int qx = x - record.x, qy = y - record.y;
     const int ahead = record.facing == FACING_NORTH   ? -qy
                       : record.facing == FACING_EAST  ? qx
                       : record.facing == FACING_SOUTH ? qy
@@ -1152,7 +1174,7 @@ void list_enemies_within_reach(int slot, TRACE_RECORD &record) {
     record.enemy_count = 0;
     for (int i = 0; i < record_cells.enemy_count; ++i) {
         const int cell = record_cells.enemy_cells[i];
-        if (!within_reach(record, cell) || is_settled(record, cell))
+        if (!within_reach(record, cell / MAP_SIZE, cell % MAP_SIZE) || is_settled(record, cell))
             continue;
         record.enemy_cells[record.enemy_count] = cell;
         record.enemy_seen[record.enemy_count++] = squad_mate_sees(slot, cell);
@@ -1207,7 +1229,7 @@ bool trace_still_holds(int slot) {
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
-        if (changed == 0 || !within_reach(record, change.cell))
+        if (changed == 0 || !within_reach(record, change.x, change.y))
             continue;
         // Whatever comes or goes on a cell his sight does not depend on, and what comes to the
         // last ring when he saw nothing there (it only blocks more), changes nothing; nor do
@@ -1215,7 +1237,7 @@ bool trace_still_holds(int slot) {
         const bool only_more = (change.before & ~change.now & (blocking | STATE_ENEMY)) == 0;
         if (is_settled(record, change.cell) ||
             (only_more && stopped_at_reach(record) &&
-             ring_of(record, change.cell) == record.reach) ||
+             ring_of(record, change.x, change.y) == record.reach) ||
             ((changed & ~STATE_SOLDIERS) == 0 &&
              ((change.before & blocking) != 0) == ((change.now & blocking) != 0))) {
             mates_moved = mates_moved || (changed & STATE_SOLDIERS) != 0;
