@@ -1276,7 +1276,6 @@ void keep_trace(int slot, int last_ring) {
     record.valid = 1;
 }
 
-// The cells his kept trace saw are explored again, as tracing them would.
 // Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
 // branch a cell.)
 AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
@@ -1286,6 +1285,7 @@ AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
     return unexplored != 0;
 }
 
+// The cells his kept trace saw are explored again, as tracing them would.
 void explore_kept_trace(int slot) {
     const TRACE_RECORD &record = trace_records[slot];
     trace_records[slot].pass = pass_number;
