@@ -435,8 +435,15 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    for (int h = 0; h < hub_count; h++)
+    // The active hubs, as the links' words hold them.
+    static uint64_t active[HUB_LINK_WORDS];
+    for (int word = 0; word <= (hub_count - 1) >> 6; word++)
+        active[word] = 0;
+    for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
+        if (hubs[h].active == 1)
+            active[h >> 6] |= uint64_t(1) << (h & 63);
+    }
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     for (int h = 0; h < hub_count; h++) {
@@ -446,15 +453,11 @@ static void build_search_edges() {
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
         for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word];
-            if (word == top && ((hub_count - 1) & 63) != 63)
-                bits &= (uint64_t(1) << (((hub_count - 1) & 63) + 1)) - 1;
+            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
-                if (hubs[j].active != 1)
-                    continue;
                 if (count == MAX_SEARCH_EDGES) {
                     edges_overflow[h] = true;
                     break;
