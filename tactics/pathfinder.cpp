@@ -180,7 +180,7 @@ static void mark_board_occupancy() {
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
-// not change while a plan is made) and once per flood outside a plan.
+// not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
 static bool noise_never_below_zero() {
@@ -435,8 +435,15 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 static void build_search_edges() {
-    for (int h = 0; h < hub_count; h++)
+    // The active hubs, as the links' words hold them.
+    static uint64_t active[HUB_LINK_WORDS];
+    for (int word = 0; word <= (hub_count - 1) >> 6; word++)
+        active[word] = 0;
+    for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
+        if (hubs[h].active == 1)
+            active[h >> 6] |= uint64_t(1) << (h & 63);
+    }
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     for (int h = 0; h < hub_count; h++) {
@@ -446,15 +453,11 @@ static void build_search_edges() {
         const HUB &hub = hubs[h];
         int top = (hub_count - 1) >> 6;
         for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word];
-            if (word == top && ((hub_count - 1) & 63) != 63)
-                bits &= (uint64_t(1) << (((hub_count - 1) & 63) + 1)) - 1;
+            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
-                if (hubs[j].active != 1)
-                    continue;
                 if (count == MAX_SEARCH_EDGES) {
                     edges_overflow[h] = true;
                     break;
@@ -495,8 +498,11 @@ static void build_search_edges() {
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
 static bool floor_links_usable = false;
-static int floor_in_start[MAX_HUBS + 1], floor_in_from[MAX_SEARCH_EDGES];
-static int floor_in_cost[MAX_SEARCH_EDGES];
+struct FLOOR_LINK {
+    int from, cost;
+};
+static int floor_in_start[MAX_HUBS + 1];
+static FLOOR_LINK floor_in[MAX_SEARCH_EDGES];
 // The hubs that end a path of some searcher.
 static int target_hubs[MAX_HUBS];
 static int target_hub_count = 0;
@@ -530,65 +536,58 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets on a heap of the hubs
-// by their floor, where each hub is once at most.
+// links at `scale` times their cost: a Dijkstra search from the targets. Its heap holds each
+// floor found with its hub in one number, floor above hub, so that the least comes first; a
+// floor that a lower one replaced since is passed by when it comes.
+static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
 static void spread_floor(long long *floor_of, long long scale) {
-    static int heap[MAX_HUBS], place[MAX_HUBS]; // place: where a hub is on the heap, or -1
+    // Every hub once at first, and one more for each link that lowers a floor.
+    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES];
     int size = 0;
-    auto rise = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
-        for (; i > 0 && floor_of[heap[(i - 1) / 2]] > floor; i = (i - 1) / 2) {
-            heap[i] = heap[(i - 1) / 2];
-            place[heap[i]] = i;
+    auto push = [&](long long floor, int h) {
+        unsigned long long key = (unsigned long long)floor << 16 | unsigned(h);
+        int i = size++;
+        while (i > 0 && heap[(i - 1) >> 1] > key) {
+            heap[i] = heap[(i - 1) >> 1];
+            i = (i - 1) >> 1;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = key;
     };
-    auto sink = [&](int i) {
-        int h = heap[i];
-        long long floor = floor_of[h];
+    auto pop = [&]() {
+        unsigned long long least = heap[0], last = heap[--size];
+        int i = 0;
         for (;;) {
             int child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && floor_of[heap[child + 1]] < floor_of[heap[child]])
+            if (child + 1 < size && heap[child + 1] < heap[child])
                 child++;
-            if (floor_of[heap[child]] >= floor)
+            if (heap[child] >= last)
                 break;
             heap[i] = heap[child];
-            place[heap[i]] = i;
             i = child;
         }
-        heap[i] = h;
-        place[h] = i;
+        heap[i] = last;
+        return least;
     };
-    for (int h = 0; h < hub_count; h++) {
-        place[h] = -1;
-        if (floor_of[h] < NO_TARGET_FLOOR) {
-            heap[size++] = h;
-            rise(size - 1);
-        }
-    }
+    for (int h = 0; h < hub_count; h++)
+        if (floor_of[h] < NO_TARGET_FLOOR)
+            push(floor_of[h], h);
     while (size > 0) {
-        int h = heap[0];
-        place[h] = -1;
-        if (--size > 0) {
-            heap[0] = heap[size];
-            sink(0);
-        }
-        long long floor = floor_of[h];
-        for (int k = floor_in_start[h], end = floor_in_start[h + 1]; k < end; k++) {
-            int from = floor_in_from[k];
-            long long through = floor + scale * floor_in_cost[k];
+        unsigned long long key = pop();
+        int h = int(key & 0xffff);
+        long long floor = (long long)(key >> 16);
+        if (floor != floor_of[h])
+            continue;
+        for (const FLOOR_LINK *link = floor_in + floor_in_start[h],
+                              *end = floor_in + floor_in_start[h + 1];
+             link < end; link++) {
+            int from = link->from;
+            long long through = floor + scale * link->cost;
+            // No link lowers a floor, so a hub taken off the heap is never lowered again.
             if (through < floor_of[from]) {
-                // No link lowers a floor, so a hub taken off the heap is never lowered again.
                 floor_of[from] = through;
-                if (place[from] == -1) {
-                    heap[size] = from;
-                    place[from] = size++;
-                }
-                rise(place[from]);
+                push(through, from);
             }
         }
     }
@@ -615,8 +614,7 @@ static void find_target_floor() {
     for (int h = 0; h < hub_count; h++)
         for (int k = edges_start[h]; k < edges_end[h]; k++) {
             int slot = fill[search_edges[k].to]++;
-            floor_in_from[slot] = h;
-            floor_in_cost[slot] = search_edges[k].enemy_cost;
+            floor_in[slot] = {h, search_edges[k].enemy_cost};
         }
     target_hub_count = 0;
     for (int h = 0; h < hub_count; h++) {
@@ -1629,8 +1627,9 @@ static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
         facing, here, noise, c);
 }
 
-// The flood entering a cell of the field.
-static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned) {
+// The flood entering a cell of the field; RISING as flood_on's.
+static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, int turned,
+                       bool rising) {
     if (here == flood_goal) {
         reach_flood_goal(facing, c);
         return;
@@ -1643,7 +1642,6 @@ static void flood_cell(int facing, FIELD_CELL *here, const int *noise, int c, in
     }
     if (c >= flood_bound)
         return;
-    const bool rising = c >= 0 && noise_never_below_zero();
     if (rising && turned)
         flood_on<true, true>(facing, here, noise, c);
     else if (rising)
@@ -1663,8 +1661,9 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
                      ? &field[field_index(enemy.target_x, enemy.target_y)]
                      : nullptr;
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
-    field_not_below_zero = field_not_below_zero && c >= 0 && noise_never_below_zero();
-    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned);
+    const bool rising = c >= 0 && noise_never_below_zero();
+    field_not_below_zero = field_not_below_zero && rising;
+    flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1835,7 +1834,8 @@ static void plan_enemy(int e) {
 
 // Plans the enemies on the map from slot first to slot last that `chosen` picks, in slot order.
 template <typename CHOSEN> static void plan_enemies(int first, int last, const CHOSEN &chosen) {
-    // The network stays as it is while the plan is made, so its searches share one table.
+    // The network, the board and the noise stay as they are while the plan is made, so its
+    // searches share one table and its fields one floor, one set of marks and one noise check.
     planning = true;
     edges_ready = floor_ready = occupancy_ready = noise_checked = false;
     for (int i = first; i <= last && i < MAX_ENEMIES; i++) {

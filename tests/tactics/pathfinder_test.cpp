@@ -280,6 +280,35 @@ TEST(Pathfinder, SearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 100);
 }
 
+// An enemy's walk reads its links with their costs times its aggressiveness, made for each
+// aggressiveness up to 3; beyond that it searches as the plain search does. In every target mode
+// and at every aggressiveness from none to beyond those it finds what the plain search finds.
+TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
+    int targets = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int mode = 0; mode < 4; mode++)
+                for (int aggressive = 0; aggressive <= 4; aggressive++) {
+                    ENEMY before = enemies[e];
+                    enemies[e].target_mode = mode;
+                    enemies[e].aggressive = aggressive;
+                    ENEMY start = enemies[e];
+                    game_srand(seed);
+                    SEARCH_RESULT fast = game_search(e);
+                    enemies[e] = start;
+                    game_srand(seed);
+                    SEARCH_RESULT plain = literal_search(e);
+                    EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " mode "
+                                               << mode << " aggressive " << aggressive;
+                    targets += fast.target_hub != -1;
+                    enemies[e] = before;
+                }
+    }
+    EXPECT_GT(targets, 300);
+}
+
 // Hubs that lower a path's cost keep the entry points off their own table: they search the
 // links as the enemies do, on costs of their own. Entry points and enemies searched in turn on
 // held tables find what each finds alone.
@@ -523,9 +552,6 @@ TEST(Pathfinder, EnemiesPlannedTogetherAsEachAlone) {
     EXPECT_GT(planned, 20);
 }
 
-// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
-// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
-// tunnels, and the enemy's phase and the squad's.
 // Plans enemy e as the game does and checks its choice and its step plan (left in `game`)
 // against the plain search, flood and descent, seeded alike; false when the plan has no target.
 // The enemy is left as planned.
@@ -551,6 +577,9 @@ bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
     return true;
 }
 
+// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
+// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
+// tunnels, and the enemy's phase and the squad's.
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     int planned = 0, walked = 0, marked = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
@@ -612,9 +641,9 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(marked, 15);
 }
 
-// The game never makes noise below zero, and the flood takes a shorter way where none is; over
-// noise of -1 it is still the plain flood, with costs that stay or fall from cell to cell and
-// cells that keep their cost where the flood's cost falls to zero.
+// The game never makes noise below zero, and where none is the flood and the descent spare tests
+// that such noise needs; over noise of -1 they are still the plain ones, with costs that stay or
+// fall from cell to cell and cells that keep their cost where the flood's cost falls to zero.
 TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
     int planned = 0, walked = 0;
     for (unsigned seed = 31; seed <= 40; seed++) {
