@@ -388,16 +388,23 @@ struct SWEEP_REGION {
     int min_x, max_x, min_y, max_y; // the box around every run
 };
 
-// Whether cell (x, y), near the box around the region's runs, lies near a run.
-static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
-    const int away[4] = {x - region.x, region.x - x, y - region.y, region.y - y};
-    for (int d = 0; d < 4; d++) {
-        int along = d < 2 ? y : x;
-        for (int k = std::max(away[d], 1); k <= std::min(away[d] + 1, region.steps[d]); k++)
-            if (along >= region.from[d][k] - 2 && along <= region.to[d][k] + 2)
-                return true;
-    }
+// Whether a cell `along` across lies near the run of step `away` or `away + 1` of direction d.
+static bool near_run(const SWEEP_REGION &region, int d, int away, int along) {
+    int last = std::min(away + 1, region.steps[d]);
+    for (int k = std::max(away, 1); k <= last; k++)
+        if (along >= region.from[d][k] - 2 && along <= region.to[d][k] + 2)
+            return true;
     return false;
+}
+
+// Whether cell (x, y), near the box around the region's runs, lies near a run: of the directions
+// it lies toward, both of an axis when it lies on the start's row or column.
+static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
+    int away_x = x - region.x, away_y = y - region.y;
+    return (away_x >= 0 && near_run(region, 0, away_x, y)) ||
+           (away_x <= 0 && near_run(region, 1, -away_x, y)) ||
+           (away_y >= 0 && near_run(region, 2, away_y, x)) ||
+           (away_y <= 0 && near_run(region, 3, -away_y, x));
 }
 
 // Whether cell (x, y) lies near a run of the region.
@@ -505,8 +512,9 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
             double near_hi = t_near * open.hi[i], far_hi = t_far * open.hi[i];
             int q0 = round_across(std::min(near_lo, far_lo));
             int q1 = round_across(std::max(near_hi, far_hi));
-            marked_from = std::min(marked_from, base + q0);
-            marked_to = std::max(marked_to, base + q1);
+            // The intervals come in order and their points move across with the slope.
+            marked_from = i == 0 ? base + q0 : marked_from;
+            marked_to = base + q1;
             for (q = std::max(q, q0); q <= q1;) {
                 int along = base + q, last = base + q1; // the run's last cell
                 if (along >= 0 && along < MAP_SIZE) {
