@@ -750,36 +750,48 @@ inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
 }
 
-// A cell d ahead on a side and b across, whose ray lies in the shadow, is settled when nothing
-// that blocks there (a squad mate, an alien, a door) could change his sight. A walk reads the
-// cell in the rays with a sample on it, and in those squeezing diagonally between it and a cell
-// touching it at a corner (a ray of its own ring reads it only so). Rays draw away from his axis
-// as they go out, so they squeeze only past two of its corners: toward his axis one ring beyond,
-// away from it one ring nearer. For b above 0 all of those slopes lie between its edge toward his
-// axis taken at the centre of ring d + 1 and its far edge taken 0.6 cells short of ring d (b
-// below 0 mirrors it; on his axis both edges are taken short of the ring). When that lies
-// strictly inside the one shadow that covers the cell (the side's cursor), cast by obstacles
-// nearer than its ring, every such ray is blocked by those obstacles whatever stands there (and
-// where one of them is a settled cell too, by the ones nearer still that cover it). Rays of the
-// other axis never read a cell two or more across beyond their own cone; the cells next to him
-// are read at arrival and never settled. Asked only of the cells near the soldiers
-// (near_walker_cell), so the trace's own path stays short.
+// The rays that can read the cell d ahead on a side and b across, with 0 <= |b| <= d - 2, have
+// their slopes inside the interval this gives; it asks whether the shadow holds that interval
+// strictly. For b above 0 (b below 0 mirrors it) a walk reads the cell in three kinds of rays:
+// - those with a sample on it: slopes from (b - 1/2) / (d + 0.4) up to (b + 1/2) / (d - 0.4);
+// - those squeezing diagonally between it and (d + 1, b - 1), their centre in ring d + 1 on
+//   column b and their samples in ring d on b - 1: from (b - 1/2) / (d + 1) up to
+//   (b - 1/2) / (d + 0.4);
+// - those squeezing between it and (d - 1, b + 1), their samples in ring d - 1 on b and their
+//   centre in ring d on b + 1 (how a ray of its own ring reads it): from (b + 1/2) / d up to
+//   (b + 1/2) / (d - 0.6), d - 0.6 being the farthest sample of ring d - 1.
+// A ray draws away from his axis as it goes out (never back), so it squeezes past no other
+// corner of the cell. The union runs from (b - 1/2) / (d + 1) up to (b + 1/2) / (d - 0.6). On his
+// axis (b = 0) the second kind cannot be, and the third reads it past both its nearer corners:
+// the interval runs from -(1/2) / (d - 0.6) up to (1/2) / (d - 0.6), and holds the first kind.
+// Rays of the other axis never read a cell two or more across beyond their own cone.
 inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
     const SLOPE low = b > 0 ? edge_slope(2 * b - 1, d + 1, 0) : edge_slope(2 * b - 1, d, -6);
     const SLOPE high = b >= 0 ? edge_slope(2 * b + 1, d, -6) : edge_slope(2 * b + 1, d + 1, 0);
     return slope_less(shadow.low, low) && slope_less(high, shadow.high);
 }
 
+// A cell whose ray lies in the shadow is settled when nothing that blocks there (a squad mate,
+// an alien, a door) could change his sight: every ray that can read it (shadow_covers_readers)
+// lies strictly inside the one shadow that covers it (the side's cursor), cast by obstacles
+// nearer than its ring, so is blocked by those obstacles whatever stands there (and where one of
+// them is a settled cell too, by the ones nearer still that cover it). The cells next to him are
+// read at arrival and never settled (d - 2 >= |b| keeps them out). Asked only of the cells near
+// the soldiers (near_walker_cell), so the trace's own path stays short.
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
     if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b))
         ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
 }
 
 // An obstacle of ring d, b across on the side, casts nothing that the shadows do not hold
-// already: the rays with a sample on it and those squeezing between it and a cell touching it
-// at a corner are the rays settle_shadowed_cell asks for, and those lie strictly inside the
-// shadow that covers it. (Of the other axis it is two cells or more beyond the cone, where
-// nothing it casts reaches a ray of that side.) Such an obstacle is not cast at all.
+// already, when the shadow that covers it holds every ray that can read it
+// (shadow_covers_readers): its own shadow is the first kind of those rays; of the pairs it forms
+// with the obstacles touching it at a corner, the two past which rays squeeze are the other two
+// kinds, and the other two (for b above 0, toward his axis one ring nearer and away from it one
+// ring beyond; on his axis both one ring beyond) block no slope at all. Shadows only grow as
+// rings are cast, so an interval held now is held later, and adding it would change nothing.
+// (Of the other axis it is two cells or more beyond the cone, where nothing it casts reaches a
+// ray of that side.) Such an obstacle is not cast at all, nor paired with any at its corners.
 inline bool casts_nothing_new(int side, int d, int b) {
     if (std::abs(b) > d - 2)
         return false;
@@ -1276,7 +1288,6 @@ void keep_trace(int slot, int last_ring) {
     record.valid = 1;
 }
 
-// The cells his kept trace saw are explored again, as tracing them would.
 // Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
 // branch a cell.)
 AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
@@ -1286,6 +1297,7 @@ AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
     return unexplored != 0;
 }
 
+// The cells his kept trace saw are explored again, as tracing them would.
 void explore_kept_trace(int slot) {
     const TRACE_RECORD &record = trace_records[slot];
     trace_records[slot].pass = pass_number;

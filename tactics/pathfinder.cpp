@@ -976,12 +976,8 @@ constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENT
                         ENTRY_OVER = 4;
 constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
-static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "entry steps' fields");
-struct ENTRY_STEP {
-    unsigned short to;
-    unsigned char distance, kind; // a link at least as long as the depth limit stays one
-    int cost;
-};
+// The same record as an enemy's walk reads, with the kinds above.
+using ENTRY_STEP = ENEMY_STEP;
 static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
 static int entry_steps_start[MAX_HUBS];
 static unsigned entry_steps_generation = 0;

@@ -647,6 +647,27 @@ TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
     EXPECT_GT(kept, traced / 2);
 }
 
+// The squad on normal cells at random, first .. first + span - 1 on both axes, each facing a
+// way at random, the weapons by slot.
+void place_squad_at_random(int first, int span) {
+    const MISSION &mission = current_mission_record();
+    for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
+        int x, y;
+        do
+            x = first + game_rand() % span, y = first + game_rand() % span;
+        while (get_logic_cell(mission, x, y) != LOGIC_NORMAL);
+        fixture_soldier(slot, x, y, game_rand() % 4, slot % 5);
+    }
+}
+
+// One step from (x, y) to a cell around it at random (or none), taken when it ends on a normal
+// cell.
+void step_at_random(int &x, int &y) {
+    const int nx = x + game_rand() % 3 - 1, ny = y + game_rand() % 3 - 1;
+    if (get_logic_cell(current_mission_record(), nx, ny) == LOGIC_NORMAL)
+        x = nx, y = ny;
+}
+
 // The squad's turn on a deck of rooms: one soldier steps or turns between two passes, in
 // sight of the others or behind the walls. Squad mates who come and go in the shadows leave
 // the others' grids kept, and every grid is still the one of walking every ray afresh. With
@@ -669,14 +690,7 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
             fixture_item(ITEM_CRATE, game_rand() % size, game_rand() % size, 1);
         for (int k = 0; k < aliens; ++k)
             fixture_enemy(game_rand() % size, game_rand() % size, k % 2 ? BLIP_REVEALED : 2, 0);
-        MISSION &mission = current_mission_record();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-            int x, y;
-            do
-                x = game_rand() % size, y = game_rand() % size;
-            while (get_logic_cell(mission, x, y) != LOGIC_NORMAL);
-            fixture_soldier(slot, x, y, game_rand() % 4, slot % 5);
-        }
+        place_squad_at_random(0, size);
         update_squad_los();
         for (int step = 0; step < 60; ++step, ++steps) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
@@ -684,9 +698,7 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
             if (game_rand() % 5 == 0) {
                 soldier.facing = game_rand() % 4;
             } else {
-                const int x = soldier.x + game_rand() % 3 - 1, y = soldier.y + game_rand() % 3 - 1;
-                if (get_logic_cell(mission, x, y) == LOGIC_NORMAL)
-                    soldier.x = x, soldier.y = y;
+                step_at_random(soldier.x, soldier.y);
             }
             int past_mates = 0;
             expect_kept_pass_gives_afresh_grids(0, &past_mates);
@@ -718,14 +730,7 @@ TEST(LineOfSight, KeptTracesFollowMatesAlongTheEdgesOfShadows) {
         fixture_map(rows);
         for (int k = 0; k < 6; ++k)
             fixture_enemy(8 + game_rand() % 16, 8 + game_rand() % 16, k % 2 ? BLIP_REVEALED : 2, 0);
-        MISSION &mission = current_mission_record();
-        for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
-            int x, y;
-            do
-                x = 10 + game_rand() % 12, y = 10 + game_rand() % 12;
-            while (get_logic_cell(mission, x, y) != LOGIC_NORMAL);
-            fixture_soldier(slot, x, y, game_rand() % 4, slot % 5);
-        }
+        place_squad_at_random(10, 12);
         update_squad_los();
         for (int step = 0; step < 80; ++step, ++steps) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
@@ -741,9 +746,7 @@ TEST(LineOfSight, KeptTracesFollowMatesAlongTheEdgesOfShadows) {
                     SOLDIER &soldier = current_soldier(game_rand() % SQUAD_SIZE);
                     x = &soldier.x, y = &soldier.y;
                 }
-                const int nx = *x + game_rand() % 3 - 1, ny = *y + game_rand() % 3 - 1;
-                if (get_logic_cell(mission, nx, ny) == LOGIC_NORMAL)
-                    *x = nx, *y = ny;
+                step_at_random(*x, *y);
             }
             int past_mates = 0;
             expect_kept_pass_gives_afresh_grids(0, &past_mates);
