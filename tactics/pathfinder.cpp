@@ -730,14 +730,6 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
-// An entry point's view of the tables, where its own table does not serve: each link's hub,
-// distance and cost.
-struct SEARCH_STEP {
-    short to, distance; // below MAX_HUBS, and a line across the map
-    int cost;
-};
-static SEARCH_STEP search_steps[MAX_SEARCH_EDGES];
-
 // The searcher of the search in progress.
 static int searcher = 0;
 static ENEMY *searcher_enemy = nullptr;
@@ -797,19 +789,6 @@ static int reach_path_hub(int r, int i) {
     while (i < search_reaches[r].shared)
         r--;
     return reach_paths[search_reaches[r].path + i - search_reaches[r].shared];
-}
-
-// The tables' build that search_steps were last made for.
-static unsigned search_steps_generation = 0;
-
-static void make_search_steps() {
-    if (search_steps_generation == edges_generation)
-        return;
-    for (int k = 0, count = edges_start[hub_count]; k < count; k++) {
-        const SEARCH_EDGE &edge = search_edges[k];
-        search_steps[k] = {short(edge.to), short(edge.distance), edge.entry_cost};
-    }
-    search_steps_generation = edges_generation;
 }
 
 // The aggressiveness of the enemy searching, which each link's cost is multiplied by.
@@ -1144,11 +1123,12 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             reach_entry_target(-1 - searcher, cost, depth);
             return;
         }
-        for (const SEARCH_STEP *step = search_steps + edges_start[h],
-                               *end = search_steps + edges_end[h];
-             step < end; step++) {
-            int next_cost = cost + step->cost, next_depth = depth + step->distance;
-            int to = step->to;
+        // Where its own table does not serve, an entry point's search reads the tables.
+        for (const SEARCH_EDGE *edge = search_edges + edges_start[h],
+                               *end = search_edges + edges_end[h];
+             edge < end; edge++) {
+            int next_cost = cost + edge->entry_cost, next_depth = depth + edge->distance;
+            int to = edge->to;
             // Most links fail on the cost, so it is asked first.
             if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
                 continue;
@@ -1274,10 +1254,9 @@ static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
                  cost >= 0 && has_scaled_steps(searcher_aggressive);
     paths_shared = walks;
-    if (e < 0) {
-        make_search_steps();
+    if (e < 0)
         visit_hub<true, false>(h, cost, depth, n);
-    } else if (walks && searcher_cuts)
+    else if (walks && searcher_cuts)
         walk_from_enemy<true>(h, cost, depth, n);
     else if (walks)
         walk_from_enemy<false>(h, cost, depth, n);
