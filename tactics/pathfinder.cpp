@@ -356,8 +356,9 @@ struct SEARCH_EDGE {
 };
 constexpr int MAX_SEARCH_EDGES = 1 << 18;
 static SEARCH_EDGE search_edges[MAX_SEARCH_EDGES];
-static int edges_start[MAX_HUBS + 1]; // and the count of links in the tables after the last hub
-static int edges_end[MAX_HUBS];
+// Where each hub's links start in the tables: they end where those of the hub after it start,
+// and the slot after the last hub's holds the count of links.
+static int edges_start[MAX_HUBS + 1];
 static int search_best[MAX_HUBS + 1]; // and one slot that no path reaches, see ENEMY_END_HUB
 static bool edges_ready = false;
 static unsigned edges_generation = 0; // counts the builds of the tables
@@ -473,7 +474,6 @@ static void build_search_edges() {
                 count++;
             }
         }
-        edges_end[h] = count;
         enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     edges_start[hub_count] = count;
@@ -618,7 +618,7 @@ static void find_target_floor() {
     for (int h = 0; h < hub_count; h++)
         fill[h] = floor_in_start[h];
     for (int h = 0; h < hub_count; h++)
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
             int slot = fill[search_edges[k].to]++;
             floor_in[slot] = {h, search_edges[k].enemy_cost};
         }
@@ -668,7 +668,7 @@ static void find_hubs_near(int start) {
     queue[tail++] = start;
     while (head < tail) {
         int h = queue[head++];
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
             int to = search_edges[k].to, depth = near_depth[h] + search_edges[k].distance;
             if (depth >= near_depth[to])
                 continue;
@@ -918,7 +918,7 @@ static int find_least_target_depth(int start) {
         if (edges_overflow[h])
             return -1; // its links beyond the tables are not counted here
 
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
             int to = search_edges[k].to, through = depth + search_edges[k].distance;
             if (through < least[to]) {
                 least[to] = through;
@@ -978,7 +978,7 @@ static void make_entry_steps() {
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
         entry_steps_usable = entry_steps_usable && !edges_overflow[h];
-        for (int k = edges_start[h]; k < edges_end[h]; k++) {
+        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
             const SEARCH_EDGE &edge = search_edges[k];
             entry_steps_usable = entry_steps_usable && edge.entry_cost >= 0;
             entry_steps[count++] = {(unsigned short)edge.to,
@@ -1075,7 +1075,8 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 // The links beyond the tables, still from the highest index down.
 template <bool ENTRY, bool CUTS>
 static void visit_overflow_links(int h, int cost, int depth, int n) {
-    int last = edges_end[h] > edges_start[h] ? search_edges[edges_end[h] - 1].to : hub_count;
+    int last =
+        edges_start[h + 1] > edges_start[h] ? search_edges[edges_start[h + 1] - 1].to : hub_count;
     for (int j = last - 1; j >= 0; j--) {
         if (!hub_linked(hubs[h], j) || hubs[j].active != 1)
             continue;
@@ -1125,7 +1126,7 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         }
         // Where its own table does not serve, an entry point's search reads the tables.
         for (const SEARCH_EDGE *edge = search_edges + edges_start[h],
-                               *end = search_edges + edges_end[h];
+                               *end = search_edges + edges_start[h + 1];
              edge < end; edge++) {
             int next_cost = cost + edge->entry_cost, next_depth = depth + edge->distance;
             int to = edge->to;
