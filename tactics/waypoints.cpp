@@ -301,7 +301,8 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
     }
 }
 
-static void find_closed_runs() {
+// Every line's runs found afresh.
+static void find_all_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
         find_runs(runs_down, x, true, MAP_SIZE - 1, false);
     for (int y = 0; y < MAP_SIZE; y++)
@@ -905,7 +906,7 @@ void link_hubs() {
     // The runs change only in the columns and rows of cells that turned free or stopped being
     // free: on the same floor a cell holds active hubs exactly when it is open and not free.
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
-        find_closed_runs();
+        find_all_runs();
     } else {
         for (int i = 0; i < changed_count; i++) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
