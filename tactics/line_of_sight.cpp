@@ -844,16 +844,6 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
     return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
 }
 
-// The same for a cell of ring d, on the given side of him and b cells across, that no shadow
-// covers wholly, when its ray lies on the end of a shadow (or the list of shadows is full) or
-// else arrives near the edge of his side.
-int sees_unshaded_cell(const SOLDIER &soldier, int x, int y, int d, int side, int b) {
-    const SHADOW_SIDE &shadows = shadow_sides[side];
-    if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
-        return sees_by_walking(soldier, x, y);
-    return trace_unshaded_ray(soldier, x, y, side, d, b);
-}
-
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
 // WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
@@ -882,10 +872,14 @@ template <bool WALK>
                 settle_shadowed_cell(shadows, cell, d, b);
             return 0;
         }
-        if (2 * std::abs(b) < d && b != shadows.low_tie && b != shadows.high_tie && !shadows.full)
+        // No shadow covers the cell wholly: a ray on the end of a shadow (or with the list of
+        // shadows full) is walked; else it arrives well inside his side or near its edge.
+        if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
+            seen = sees_by_walking(soldier, x, y);
+        else if (2 * std::abs(b) < d)
             seen = ring_work.arrives[side][1];
         else
-            seen = sees_unshaded_cell(soldier, x, y, d, side, b);
+            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
     }
     if (!seen)
         return 0;

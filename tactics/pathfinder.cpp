@@ -58,8 +58,8 @@ static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 
 // What the field needs of the floor, made from the map once per plan (the board does not change
 // while a plan is made) and once per field outside a plan. The border is none of these.
-constexpr unsigned char FLOOR_WALKED =
-    1; // normal, vent or tunnel: the field's cost starts unreached
+// Normal, vent or tunnel: the field's cost starts unreached.
+constexpr unsigned char FLOOR_WALKED = 1;
 constexpr unsigned char FLOOR_TUNNEL = 2;
 constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
 
@@ -258,11 +258,15 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
     return soldier.x == hub.x && soldier.y == hub.y;
 }
 
+// A target reached at fewer than six cells from the start is near; at six cells it adds its
+// penalty there, and beyond it adds the far one.
+constexpr int NEAR_TARGET_DEPTH = 6;
+
 // What a target hub adds to the path's cost: the soldiers that stand on it and the objective.
 // Every soldier record of the chapter counts by its cell alone, whatever his status.
 static int target_penalty(const HUB &hub, int depth) {
     const MISSION &m = mission();
-    bool near = depth < 6;
+    bool near = depth < NEAR_TARGET_DEPTH;
     int penalty = 0;
     bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
     if (soldier_hub &&
@@ -299,7 +303,7 @@ static int target_penalty(const HUB &hub, int depth) {
             else if (soldier.defence == DEFENCE_CF)
                 penalty += 4;
         }
-    if (depth > 6)
+    if (depth > NEAR_TARGET_DEPTH)
         penalty *= 3;
     return penalty;
 }
@@ -310,7 +314,7 @@ static bool is_seen_by_squad(int x, int y) {
 
 // Whether the enemy takes the target hub h reached at this cost and depth.
 static bool takes_target(const ENEMY &enemy, int h, int score, int depth) {
-    bool far = depth >= 6;
+    bool far = depth >= NEAR_TARGET_DEPTH;
     switch (enemy.target_mode) {
     case 0:
         if (enemy.path_score != -1 && enemy.path_score < score)
@@ -505,10 +509,6 @@ static FLOOR_LINK floor_in[MAX_SEARCH_EDGES];
 // The hubs that end a path of some searcher.
 static int target_hubs[MAX_HUBS];
 static int target_hub_count = 0;
-
-// A target reached at fewer than six cells from the start is near; at six cells it adds its
-// penalty there, and beyond it adds the far one.
-constexpr int NEAR_TARGET_DEPTH = 6;
 
 // What target hub h adds to the cost of a path that reaches it at this depth.
 static int penalty_at(int h, int depth) {
@@ -953,7 +953,7 @@ static bool improves(int best, int cost) {
 // on the cost, and no path is short enough to take it.
 constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
                         ENTRY_OVER = 4;
-constexpr int ENTRY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
+constexpr int ENTRY_END_HUB = ENEMY_END_HUB; // the same spare slot of search_best
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 // The same record as an enemy's walk reads, with the kinds above.
 using ENTRY_STEP = ENEMY_STEP;
@@ -971,7 +971,6 @@ static unsigned char entry_kind(int h) {
 static void make_entry_steps() {
     entry_steps_generation = edges_generation;
     entry_steps_usable = true;
-    search_best[ENTRY_END_HUB] = -1;
     entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
     entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
     int count = ENTRY_FIRST_HUB_LINK;
