@@ -801,10 +801,22 @@ static bool enemy_costs_rise(int aggressive) {
     return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
 }
 
+// enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// Whether the searcher, an enemy, walks enemy_steps (see walk_from_enemy) from a start that
+// costs nothing or more.
+static bool searcher_walks = false;
+
 // Makes e the searcher, an enemy or (below 0) an entry point; for an enemy, whether no link
 // lowers a path's cost at its aggressiveness.
 static bool start_searcher(int e) {
     searcher = e;
+    searcher_walks = false;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
     searcher_targets = SEARCH_TARGET;
     searcher_cuts = false;
@@ -816,7 +828,9 @@ static bool start_searcher(int e) {
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     searcher_aggressive = searcher_enemy->aggressive;
-    return enemy_costs_rise(searcher_aggressive);
+    bool costs_rise = enemy_costs_rise(searcher_aggressive);
+    searcher_walks = costs_rise && !edges_overflowing && has_scaled_steps(searcher_aggressive);
+    return costs_rise;
 }
 
 static int start_search(int e) {
@@ -1087,24 +1101,47 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
+// where it holds those before `from` and the walk started at place `first`.
+static void write_walked_path(int from, int first, int n) {
+    for (int i = std::max(from, first + 1); i < n; i++)
+        hub_path_stack[i] = enemy_path[i - first - 1].link->to;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register.
-template <bool CUTS>
+// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
+// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
+// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
+// `first` is the place of the hub the walk started from.
+template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
     search_best[h] = cost;
-    hub_path_stack[n] = h;
+    if (!WALKED)
+        hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
+        if (WALKED)
+            write_walked_path(kept, first, n);
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
             kept = path_kept;
         }
+        if (WALKED)
+            kept = n;
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
@@ -1163,23 +1200,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
-struct ENEMY_VISIT {
-    const ENEMY_STEP *link;
-    int cost, depth;
-};
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
-
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
 // tables when a walk first needs them.
-constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
 static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
-
-static bool has_scaled_steps(int aggressive) {
-    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
-}
 
 // The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
 static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
@@ -1202,7 +1226,9 @@ static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
 // hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
 // is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    int kept = path_kept;
+    // The stack holds the path up to h, which the first visit writes.
+    int kept = std::min(path_kept, n + 1);
+    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
@@ -1229,15 +1255,14 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             cost = top->cost;
             depth = top->depth;
             n--;
-            if (!CUTS) // only a search that cuts nothing writes its reaches down
-                kept = std::min(kept, n + 1);
+            kept = std::min(kept, n + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
+        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
             continue;
         *top++ = {step, cost, depth};
         step = steps + enemy_links[to];
@@ -1251,8 +1276,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
-                 cost >= 0 && has_scaled_steps(searcher_aggressive);
+    bool walks = searcher_walks && cost >= 0;
     paths_shared = walks;
     if (e < 0)
         visit_hub<true, false>(h, cost, depth, n);
