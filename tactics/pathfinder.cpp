@@ -439,6 +439,54 @@ static void note_search_hub(int h) {
 
 static bool floor_links_ready = false; // the floors below hold for the tables
 
+// What the tables are made of, hub by hub, as the last build found it: the hub's cell, what
+// entering it costs (its exposure per cell of the link, its weight, and the rest that an enemy
+// adds), what a visit asks of it and what it adds to a path as a target. The tables are the same
+// for the same network, so a build that finds the network as it was keeps them, and with them
+// what was made from them (the floors, the scaled links and the entry points' links).
+struct NETWORK_HUB {
+    int x, y, exposure, weight, deterrence, kind, near, six, far;
+};
+static NETWORK_HUB network_hubs[MAX_HUBS];
+static uint64_t network_links[MAX_HUBS * HUB_LINK_WORDS]; // the active links, top word first
+static int network_hub_count = -1;                        // none built yet
+
+// Notes the network as it is, with the links of each hub up to word `top` to active hubs only;
+// whether it is the one of the last build.
+static bool note_network(int top, const uint64_t *active) {
+    unsigned differ = network_hub_count != hub_count;
+    network_hub_count = hub_count;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &hub = hubs[h];
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        NETWORK_HUB now = {hub.x,
+                           hub.y,
+                           hub.exposure,
+                           hub.weight,
+                           hub.recent_deaths + hub.in_fire_arc + hub.weight,
+                           search_kind[h],
+                           target ? penalty_near[h] : 0,
+                           target ? penalty_six[h] : 0,
+                           target ? penalty_far[h] : 0};
+        NETWORK_HUB &kept = network_hubs[h];
+        differ |= unsigned(now.x ^ kept.x) | unsigned(now.y ^ kept.y) |
+                  unsigned(now.exposure ^ kept.exposure) | unsigned(now.weight ^ kept.weight) |
+                  unsigned(now.deterrence ^ kept.deterrence) | unsigned(now.kind ^ kept.kind) |
+                  unsigned(now.near ^ kept.near) | unsigned(now.six ^ kept.six) |
+                  unsigned(now.far ^ kept.far);
+        kept = now;
+    }
+    uint64_t links_differ = 0;
+    uint64_t *links = network_links;
+    for (int h = 0; h < hub_count; h++)
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = hubs[h].links[word] & active[word];
+            links_differ |= bits ^ *links;
+            *links = bits;
+        }
+    return differ == 0 && links_differ == 0;
+}
+
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
@@ -450,16 +498,20 @@ static void build_search_edges() {
         if (hubs[h].active == 1)
             active[h >> 6] |= uint64_t(1) << (h & 63);
     }
+    edges_ready = true;
+    if (note_network(top, active))
+        return;
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
+    const uint64_t *links = network_links;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
-        const HUB &hub = hubs[h];
-        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
+        const NETWORK_HUB &from = network_hubs[h];
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
@@ -468,13 +520,15 @@ static void build_search_edges() {
                     edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
-                SEARCH_EDGE edge = edge_to(h, j);
-                search_edges[count] = edge;
-                enemy_steps[count + h + 1] = {(unsigned short)j,
-                                              (unsigned char)std::min(edge.distance, 255),
-                                              search_kind[j], edge.enemy_cost};
-                least = std::min(least, edge.enemy_cost);
-                most = std::max(most, edge.enemy_cost);
+                // As edge_to makes it.
+                const NETWORK_HUB &next = network_hubs[j];
+                int d = hub_distance(next.x - from.x, next.y - from.y);
+                int enemy_cost = next.exposure * d + next.deterrence;
+                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
+                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
+                                              (unsigned char)next.kind, enemy_cost};
+                least = std::min(least, enemy_cost);
+                most = std::max(most, enemy_cost);
                 count++;
             }
         }
@@ -485,7 +539,6 @@ static void build_search_edges() {
     least_enemy_cost = least;
     most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
-    edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
 }
