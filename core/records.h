@@ -508,7 +508,8 @@ struct LOGIC_KEPT {
 };
 bool logic_contents_changed(LOGIC_KEPT &kept, const MISSION &mission);
 // Whether the grid of `mission` differs from the kept one, which it then becomes. A stamp that
-// moved over the same contents (a cell set and set back) is no change.
+// moved over the same contents (a cell set and set back) is no change. Ask at every use, ahead of
+// the user's other tests, so that the kept grid is always the one last built from.
 inline bool logic_changed(LOGIC_KEPT &kept, const MISSION &mission) {
     if (kept.valid && kept.stamp == mission.logic_stamp)
         return false;
