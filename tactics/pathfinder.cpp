@@ -120,17 +120,14 @@ static void reset_cell(FIELD_CELL &cell) {
 }
 
 // The logic grid and phase the floor was last made from.
-static int floor_logic[LOGIC_CELLS];
+static LOGIC_KEPT floor_logic;
 static int floor_enemy_phase = -1;
 
 static void read_floor() {
     const MISSION &m = current_mission_record();
-    static_assert(sizeof floor_logic == sizeof m.logic, "the floor keeps the whole logic grid");
     int enemy_phase = ai_turn != 0 ? 1 : 0;
-    if (floor_enemy_phase == enemy_phase &&
-        std::memcmp(floor_logic, m.logic, sizeof floor_logic) == 0)
+    if (!logic_changed(floor_logic, m) && floor_enemy_phase == enemy_phase)
         return;
-    std::memcpy(floor_logic, m.logic, sizeof floor_logic);
     floor_enemy_phase = enemy_phase;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
