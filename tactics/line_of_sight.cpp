@@ -735,16 +735,6 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
     return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
-// What a cell he sees at (px, py) from him holds: graded when it lies in his cone.
-inline int cone_grade(int px, int py) {
-    const RING_WORK &work = ring_work;
-    int r = px * work.ahead_x + py * work.ahead_y;
-    int k = px * work.ahead_y - py * work.ahead_x;
-    if (r < 1 || r > work.reach || std::abs(k) > r)
-        return VISION_SEEN;
-    return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
-}
-
 // A soldier may step to the cell while a trace of this pass is kept.
 inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
@@ -820,17 +810,32 @@ inline int straight_ray_sees(int x, int y, int side) {
     return indexed_sight_state(x, y, 0) == 1;
 }
 
-// The counts of ring_work's lists while a ring is traced, and whether the cells he sees are
-// graded at once (with the shortcuts).
+// The counts of ring_work's lists while a ring is traced; and, when the cells he sees are graded
+// at once (with the shortcuts), the line of his cone in the ring and what a cell he sees on it
+// holds (else VISION_SEEN).
 struct RING_COUNTS {
     int candidates, seen;
-    bool grade;
+    int cone_line;
+    VISION_CELL cone_value;
 };
+
+// Of ring d, his cone holds the row (or column) d ahead of him while his weapon reaches it: the
+// ring's cells fewer rows ahead lie d cells across, outside the cone.
+RING_COUNTS start_ring_counts(const SOLDIER &soldier, int d) {
+    const RING_WORK &work = ring_work;
+    RING_COUNTS counts{0, work.seen_count, 0, VISION_SEEN};
+    if (los_shortcuts && d <= work.reach) {
+        counts.cone_line =
+            work.ahead_x != 0 ? soldier.x + d * work.ahead_x : soldier.y + d * work.ahead_y;
+        counts.cone_value = VISION_CELL(d <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE);
+    }
+    return counts;
+}
 
 inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
     soldier.vision[cell] =
-        VISION_CELL(counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN);
+        (ring_work.ahead_x != 0 ? x : y) == counts.cone_line ? counts.cone_value : VISION_SEEN;
     ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
@@ -965,7 +970,7 @@ struct HALF_PLANE {
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
-    RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
+    RING_COUNTS counts = start_ring_counts(soldier, d);
     int seen = 0;
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
