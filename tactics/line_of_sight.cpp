@@ -231,10 +231,39 @@ void set_cell_state(int cell, uint32_t bit) {
 // The cells around one who may walk while a trace is kept.
 void mark_near(int cx, int cy) {
     RECORD_CELLS &records = record_cells;
+    constexpr int SPAN = 2 * NEAR_WALKER + 1;
+    if (cx >= NEAR_WALKER && cx < MAP_SIZE - NEAR_WALKER && cy >= NEAR_WALKER &&
+        cy < MAP_SIZE - NEAR_WALKER) {
+        // Away from the map's edges: the square's rows, each of a fixed length.
+        for (int x = cx - NEAR_WALKER; x <= cx + NEAR_WALKER; ++x)
+            std::fill_n(&records.near_walker[x * MAP_SIZE + cy - NEAR_WALKER], SPAN, records.stamp);
+        return;
+    }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
              ++y)
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
+}
+
+// Calls visit on each record of the table, in order, whose FIELD is not -1 (a free slot). The
+// tables are mostly free slots, and -1 has every bit set: one AND over eight slots' fields tells
+// that all eight are free.
+template <typename RECORD, int RECORD::*FIELD, typename VISIT>
+[[gnu::always_inline]] inline void for_slots_in_use(const RECORD *table, int count, VISIT visit) {
+    constexpr int GROUP = 8;
+    for (int first = 0; first < count; first += GROUP) {
+        const int last = std::min(first + GROUP, count);
+        if (last - first == GROUP) {
+            int all = -1;
+            for (int i = first; i < last; ++i)
+                all &= table[i].*FIELD;
+            if (all == -1)
+                continue;
+        }
+        for (int i = first; i < last; ++i)
+            if (table[i].*FIELD != -1)
+                visit(table[i]);
+    }
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -264,23 +293,24 @@ int build_sight_index() {
             set_cell_state(door.x * MAP_SIZE + door.y, STATE_BLOCKS);
     }
     // Only the first item of a cell counts, so a cell is decided by its lowest slot.
-    for (const ITEM &item : mission.items) {
-        if (item.type == -1 || !is_on_map(item.x, item.y))
-            continue;
+    for_slots_in_use<ITEM, &ITEM::type>(mission.items, MAX_ITEMS, [&](const ITEM &item) {
+        if (!is_on_map(item.x, item.y))
+            return;
         int cell = item.x * MAP_SIZE + item.y;
         if (records.first_item[cell] == records.stamp)
-            continue;
+            return;
         records.first_item[cell] = records.stamp;
         if (item.blocks == 1)
             set_cell_state(cell, STATE_BLOCKS);
-    }
+    });
     // An alien's cell too is settled where it can be: whether the squad sees the alien there then
     // leaves the traces kept.
-    for (const ENEMY &enemy : enemies)
+    for_slots_in_use<ENEMY, &ENEMY::x>(enemies, MAX_ENEMIES, [&](const ENEMY &enemy) {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
         }
+    });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
@@ -316,9 +346,10 @@ int build_sight_index() {
     std::copy_n(records.doors, records.door_count, records.previous_doors);
     records.previous_door_count = records.door_count;
     records.door_count = 0;
-    for (const DOOR &door : mission.doors)
-        if (door.kind != -1 && door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
+    for_slots_in_use<DOOR, &DOOR::kind>(mission.doors, MAX_DOORS, [&](const DOOR &door) {
+        if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
             records.doors[records.door_count++] = door.x * MAP_SIZE + door.y;
+    });
     records.doors_changed =
         records.door_count != records.previous_door_count ||
         !std::equal(records.doors, records.doors + records.door_count, records.previous_doors);
