@@ -543,6 +543,20 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
 
 // add_shadow of an interval the hint does not hold.
 void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // Mostly it overlaps the interval at the hint and no other: that one grows.
+    const int hint = side.hint;
+    if (hint < side.count) {
+        SHADOW &at = side.shadows[hint];
+        if (slope_less(low, at.high) && slope_less(at.low, high) &&
+            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
+            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
+            if (slope_less(low, at.low))
+                at.low = low;
+            if (slope_less(at.high, high))
+                at.high = high;
+            return;
+        }
+    }
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
