@@ -262,11 +262,11 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost: the soldiers that stand on it and the objective.
-// Every soldier record of the chapter counts by its cell alone, whatever his status.
-static int target_penalty(const HUB &hub, int depth) {
+// What a target hub adds to the path's cost: the soldiers that stand on it and the objective,
+// reached near the start or not; reached beyond six cells it adds three times what it adds at
+// six. Every soldier record of the chapter counts by its cell alone, whatever his status.
+static int target_penalty(const HUB &hub, bool near) {
     const MISSION &m = mission();
-    bool near = depth < NEAR_TARGET_DEPTH;
     int penalty = 0;
     bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
     if (soldier_hub &&
@@ -303,8 +303,6 @@ static int target_penalty(const HUB &hub, int depth) {
             else if (soldier.defence == DEFENCE_CF)
                 penalty += 4;
         }
-    if (depth > NEAR_TARGET_DEPTH)
-        penalty *= 3;
     return penalty;
 }
 
@@ -431,9 +429,9 @@ static void note_search_hub(int h) {
     if (is_shut_for_entry(record))
         search_kind[h] |= SEARCH_SHUT;
     if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
-        penalty_near[h] = target_penalty(record, 0);
-        penalty_six[h] = target_penalty(record, 6);
-        penalty_far[h] = target_penalty(record, 7);
+        penalty_near[h] = target_penalty(record, true);
+        penalty_six[h] = target_penalty(record, false);
+        penalty_far[h] = 3 * penalty_six[h];
     }
 }
 
