@@ -1167,6 +1167,19 @@ static void write_walked_path(int from, int first, int n) {
         hub_path_stack[i] = enemy_path[i - first - 1].link->to;
 }
 
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
+// the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
+__attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
+                                                         int kept, int first) {
+    write_walked_path(kept, first, n);
+    if (recording) {
+        path_kept = kept;
+        note_reach(h, cost, depth, n);
+    }
+    reach_enemy_target(h, cost, depth, n);
+    return n;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
@@ -1184,15 +1197,15 @@ enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (WALKED)
-            write_walked_path(kept, first, n);
+        if (WALKED) {
+            kept = reach_walked_target(h, cost, depth, n, kept, first);
+            return false;
+        }
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
             kept = path_kept;
         }
-        if (WALKED)
-            kept = n;
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
