@@ -551,6 +551,7 @@ static void build_search_edges() {
 // and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
+static unsigned target_floors_made = 0; // counts the target floors made
 static bool floor_links_usable = false;
 struct FLOOR_LINK {
     int from, cost;
@@ -653,6 +654,7 @@ static void spread_floor(long long *floor_of, long long scale) {
 // The links backwards and target_floor; they serve while every link fits in the tables and none
 // lowers a path's cost.
 static void find_target_floor() {
+    target_floors_made++;
     floor_links_ready = true;
     floor_links_usable = false;
     int links = edges_start[hub_count];
@@ -739,6 +741,22 @@ static void find_hubs_near(int start) {
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
 
+// target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
+// a search first needs it.
+constexpr int FLOOR_SCALES = 3;
+static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
+static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
+
+static const long long *scaled_target_floor(int scale) {
+    long long *scaled = scaled_floors[scale - 1];
+    if (scaled_floors_made[scale - 1] != target_floors_made) {
+        for (int h = 0; h < hub_count; h++)
+            scaled[h] = scale * target_floor[h];
+        scaled_floors_made[scale - 1] = target_floors_made;
+    }
+    return scaled;
+}
+
 static void find_search_floor(unsigned char targets, int start, int previous) {
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
@@ -753,8 +771,13 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             }
         }
         // Where no target is within reach the floor is far beyond any path's cost.
-        for (int h = 0; h < hub_count; h++)
-            search_floor[h] = floor_scale * target_floor[h] + least;
+        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES) {
+            const long long *scaled = scaled_target_floor(int(floor_scale));
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = scaled[h] + least;
+        } else
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = floor_scale * target_floor[h] + least;
         floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
         floor_penalty_spread = penalties.most - least;
         return;
