@@ -183,13 +183,30 @@ static void mark_board_occupancy() {
 // not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
+// The sign bits of all the noise at once, gathered in 32-byte lanes.
+using NOISE_LANES = unsigned __attribute__((vector_size(32)));
+constexpr int NOISE_LANE = int(sizeof(NOISE_LANES) / sizeof(int));
+constexpr int NOISE_RUN = 10; // lanes a step
+static_assert(MAP_CELLS % (NOISE_RUN * NOISE_LANE) == 0,
+              "the noise is read in whole runs of lanes");
+
+AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
+    NOISE_LANES signs{};
+    for (int at = 0; at < MAP_CELLS; at += NOISE_RUN * NOISE_LANE)
+        for (int lane = 0; lane < NOISE_RUN; lane++) {
+            NOISE_LANES noise;
+            std::memcpy(&noise, &noise_map[at + lane * NOISE_LANE], sizeof noise);
+            signs |= noise;
+        }
+    unsigned any = 0;
+    for (int k = 0; k < NOISE_LANE; k++)
+        any |= signs[k];
+    return (any >> 31) == 0;
+}
+
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        // The sign bits of all the noise at once.
-        unsigned signs = 0;
-        for (int noise : noise_map)
-            signs |= static_cast<unsigned>(noise);
-        noise_rising = (signs >> 31) == 0;
+        noise_rising = no_noise_below_zero();
         noise_checked = planning;
     }
     return noise_rising;
