@@ -1772,19 +1772,28 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
-// without a mark has no door.
-static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
-    if (planning && !is_marked(cell))
-        return false;
-    return find_door_at(x, y, 1) != -1;
+// The map cell of a field cell on the map.
+static int field_x(const FIELD_CELL *cell) {
+    return int(cell - field) / FIELD_STRIDE - 1;
+}
+static int field_y(const FIELD_CELL *cell) {
+    return int(cell - field) % FIELD_STRIDE - 1;
 }
 
-// While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
+// A closed door on the field cell, which is on the map. While a plan is made the occupancy marks
+// hold, and a cell without a mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell) {
+    if (planning && !is_marked(cell))
+        return false;
+    return find_door_at(field_x(&cell), field_y(&cell), 1) != -1;
+}
+
+// A tunnel on the field cell, which is on the map or on its border (which is none). While a plan
+// is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(const FIELD_CELL &cell) {
     if (planning)
         return (cell.floor & FLOOR_TUNNEL) != 0;
-    return cell_logic(x, y) == LOGIC_TUNNEL;
+    return cell_logic(field_x(&cell), field_y(&cell)) == LOGIC_TUNNEL;
 }
 
 // A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
@@ -1806,12 +1815,11 @@ static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &ta
     }
 }
 
-// The same for a diagonal from (x, y), which never enters a tunnel.
+// The same for a diagonal, which never enters a tunnel.
 template <bool NOT_BELOW_ZERO, int D>
-static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+static void descend_across(const FIELD_CELL *here, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
-        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) && !descent_meets_tunnel(next)) {
         best = next.cost;
         taken = D;
     }
@@ -1821,10 +1829,23 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
-    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
+    int count = 0;
+    // A cell the descent takes has a cost a wall has not, so it lies on the map, as the goal does
+    // when the descent starts from it; the enemy's cell is met only on the map.
+    if (enemy.x == enemy.target_x && enemy.y == enemy.target_y) {
+        enemy.target_distance = 0;
+        return;
+    }
+    if (!is_on_map(enemy.target_x, enemy.target_y)) {
+        clear_steps(enemy);
+        return;
+    }
+    const FIELD_CELL *here = &field[field_index(enemy.target_x, enemy.target_y)];
+    const FIELD_CELL *enemy_cell =
+        is_on_map(enemy.x, enemy.y) ? &field[field_index(enemy.x, enemy.y)] : nullptr;
+    int best = STEP_UNREACHED;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y) {
+        if (here == enemy_cell) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
                 int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
                 enemy.steps[k][0] = -direction_dx[d];
@@ -1833,28 +1854,24 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
             enemy.target_distance = count;
             return;
         }
-        if (!is_on_map(x, y))
-            break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here) ? 1 : 0;
         int taken = -1;
         descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(*here)) {
+            descend_across<NOT_BELOW_ZERO, 1>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, best, taken);
         }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
         count++;
-        x += direction_dx[taken];
-        y += direction_dy[taken];
         here += field_step[taken];
     }
     clear_steps(enemy);
