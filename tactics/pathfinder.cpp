@@ -69,13 +69,17 @@ constexpr unsigned char FLOOR_BY_GOAL = 8;
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once. A cell without a mark holds what its floor says, so that the flood
-// reads one byte of the cell.
+// and each is asked once, of the kinds of record that lie there. A cell without a mark holds
+// what its floor says, so that the flood reads one byte of the cell.
 constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
 constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
+constexpr unsigned char MARK_STATE = 7;    // the bits of the MARK_ above
+constexpr int MARK_KINDS_SHIFT = 3;        // a marked cell's HELD_* kinds lie above them
+static_assert((HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES) << MARK_KINDS_SHIFT <= 0xFF,
+              "a mark holds the kinds on its cell");
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -83,7 +87,7 @@ struct FIELD_CELL {
     int cost;
     signed char direction;
     unsigned char floor;   // FLOOR_* of the floor last read
-    unsigned char mark;    // MARK_*
+    unsigned char mark;    // MARK_*, and on a marked cell the kinds lying there
     unsigned char written; // the field in progress wrote the cell
 };
 static FIELD_CELL field[FIELD_CELLS];
@@ -150,7 +154,8 @@ static void read_floor() {
 
 static bool occupancy_ready = false;
 
-static void mark_occupied(int x, int y) {
+// A record of kind HELD_* lies on (x, y).
+static void mark_occupied(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
@@ -158,6 +163,12 @@ static void mark_occupied(int x, int y) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
+    field[i].mark |= static_cast<unsigned char>(kind << MARK_KINDS_SHIFT);
+}
+
+// The kinds of record lying on a marked cell.
+static int kinds_marked(const FIELD_CELL &cell) {
+    return cell.mark >> MARK_KINDS_SHIFT;
 }
 
 static bool planning = false;
@@ -169,14 +180,15 @@ static void mark_board_occupancy() {
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
-            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+            mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
     for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y);
+        mark_occupied(door.x, door.y, HELD_DOORS);
+    // A free item blocks nothing.
     for (const ITEM &item : m.items)
         if (item.type != -1)
-            mark_occupied(item.x, item.y);
+            mark_occupied(item.x, item.y, HELD_ITEMS);
     for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y);
+        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
@@ -231,14 +243,18 @@ static void start_step_field() {
     }
 }
 
-// The field's cell at n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return true;
-    if (cell.mark == MARK_OCCUPIED)
-        cell.mark =
-            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
-    return cell.mark == MARK_ENTERED;
+    if ((cell.mark & MARK_STATE) == MARK_OCCUPIED) {
+        const int kinds = kinds_marked(cell) | (current_chapter >= 0 ? 0 : HELD_SOLDIERS);
+        const bool enters = can_enter_cell_among(n / MAP_SIZE, n % MAP_SIZE, kinds, 0, 0) == 1;
+        cell.mark = static_cast<unsigned char>((cell.mark & ~MARK_STATE) |
+                                               (enters ? MARK_ENTERED : MARK_SHUT));
+    }
+    return (cell.mark & MARK_STATE) == MARK_ENTERED;
 }
 
 // Before the field writes a cell.
@@ -1781,9 +1797,9 @@ static int field_y(const FIELD_CELL *cell) {
 }
 
 // A closed door on the field cell, which is on the map. While a plan is made the occupancy marks
-// hold, and a cell without a mark has no door.
+// hold, and a cell without a door's mark has no door.
 static bool descent_meets_door(const FIELD_CELL &cell) {
-    if (planning && !is_marked(cell))
+    if (planning && (kinds_marked(cell) & HELD_DOORS) == 0)
         return false;
     return find_door_at(field_x(&cell), field_y(&cell), 1) != -1;
 }
