@@ -839,29 +839,43 @@ static LOOP_CELLS loop_cells;
 static const int recovered_types[RECOVERED_KINDS] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC};
 static const int recovered_loops[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
 
+// Most slots of the item table are free (type -1): four free ones in a row are passed over at
+// once, as the bits of -1 are all set and so are those of four types anded only when all are -1.
+static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
+static bool four_free_items(const ITEM *items) {
+    return (items[0].type & items[1].type & items[2].type & items[3].type) == -1;
+}
+
+static void sort_loop_cell(const ITEM &item, bool recover, bool objects, int wanted_marker_state) {
+    LOOP_CELLS &c = loop_cells;
+    if (item.type == -1)
+        return;
+    const SOUND_CELL cell = {item.x, item.y};
+    if (item.type == ITEM_FLAME) {
+        c.flames[c.flame_count++] = cell;
+        return;
+    }
+    if (recover && item.carrier == -1)
+        for (int k = 0; k < RECOVERED_KINDS; k++)
+            if (item.type == recovered_types[k])
+                c.recovered[k][c.recovered_count[k]++] = cell;
+    if (objects && objective_item_sounds(item, wanted_marker_state)) {
+        if (item.type == ITEM_TERMINAL)
+            c.computers[c.computer_count++] = cell;
+        else
+            c.cryos[c.cryo_count++] = cell;
+    }
+}
+
 static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state) {
     LOOP_CELLS &c = loop_cells;
     c.flame_count = c.computer_count = c.cryo_count = 0;
     std::fill(std::begin(c.recovered_count), std::end(c.recovered_count), 0);
-    for (const ITEM &item : mission().items) {
-        if (item.type == -1)
-            continue;
-        const SOUND_CELL cell = {item.x, item.y};
-        if (item.type == ITEM_FLAME) {
-            c.flames[c.flame_count++] = cell;
-            continue;
-        }
-        if (recover && item.carrier == -1)
-            for (int k = 0; k < RECOVERED_KINDS; k++)
-                if (item.type == recovered_types[k])
-                    c.recovered[k][c.recovered_count[k]++] = cell;
-        if (objects && objective_item_sounds(item, wanted_marker_state)) {
-            if (item.type == ITEM_TERMINAL)
-                c.computers[c.computer_count++] = cell;
-            else
-                c.cryos[c.cryo_count++] = cell;
-        }
-    }
+    const ITEM *items = mission().items;
+    for (int i = 0; i < MAX_ITEMS; i += 4)
+        if (!four_free_items(&items[i]))
+            for (int k = i; k < i + 4; k++)
+                sort_loop_cell(items[k], recover, objects, wanted_marker_state);
 }
 
 // A loop heard from the cells plays as loud as the loudest of them, silent when none is heard.
