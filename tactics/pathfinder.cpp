@@ -472,6 +472,54 @@ static void note_search_hub(int h) {
 
 static bool floor_links_ready = false; // the floors below hold for the tables
 
+// What the tables are made of, hub by hub, as the last build found it: the hub's cell, what
+// entering it costs (its exposure per cell of the link, its weight, and the rest that an enemy
+// adds), what a visit asks of it and what it adds to a path as a target. The tables are the same
+// for the same network, so a build that finds the network as it was keeps them, and with them
+// what was made from them (the floors, the scaled links and the entry points' links).
+struct NETWORK_HUB {
+    int x, y, exposure, weight, deterrence, kind, near, six, far;
+};
+static NETWORK_HUB network_hubs[MAX_HUBS];
+static uint64_t network_links[MAX_HUBS * HUB_LINK_WORDS]; // the active links, top word first
+static int network_hub_count = -1;                        // none built yet
+
+// Notes the network as it is, with the links of each hub up to word `top` to active hubs only;
+// whether it is the one of the last build.
+static bool note_network(int top, const uint64_t *active) {
+    unsigned differ = network_hub_count != hub_count;
+    network_hub_count = hub_count;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &hub = hubs[h];
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        NETWORK_HUB now = {hub.x,
+                           hub.y,
+                           hub.exposure,
+                           hub.weight,
+                           hub.recent_deaths + hub.in_fire_arc + hub.weight,
+                           search_kind[h],
+                           target ? penalty_near[h] : 0,
+                           target ? penalty_six[h] : 0,
+                           target ? penalty_far[h] : 0};
+        NETWORK_HUB &kept = network_hubs[h];
+        differ |= unsigned(now.x ^ kept.x) | unsigned(now.y ^ kept.y) |
+                  unsigned(now.exposure ^ kept.exposure) | unsigned(now.weight ^ kept.weight) |
+                  unsigned(now.deterrence ^ kept.deterrence) | unsigned(now.kind ^ kept.kind) |
+                  unsigned(now.near ^ kept.near) | unsigned(now.six ^ kept.six) |
+                  unsigned(now.far ^ kept.far);
+        kept = now;
+    }
+    uint64_t links_differ = 0;
+    uint64_t *links = network_links;
+    for (int h = 0; h < hub_count; h++)
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = hubs[h].links[word] & active[word];
+            links_differ |= bits ^ *links;
+            *links = bits;
+        }
+    return differ == 0 && links_differ == 0;
+}
+
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
@@ -483,16 +531,20 @@ static void build_search_edges() {
         if (hubs[h].active == 1)
             active[h >> 6] |= uint64_t(1) << (h & 63);
     }
+    edges_ready = true;
+    if (note_network(top, active))
+        return;
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
+    const uint64_t *links = network_links;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
-        const HUB &hub = hubs[h];
-        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
+        const NETWORK_HUB &from = network_hubs[h];
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
@@ -501,13 +553,15 @@ static void build_search_edges() {
                     edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
-                SEARCH_EDGE edge = edge_to(h, j);
-                search_edges[count] = edge;
-                enemy_steps[count + h + 1] = {(unsigned short)j,
-                                              (unsigned char)std::min(edge.distance, 255),
-                                              search_kind[j], edge.enemy_cost};
-                least = std::min(least, edge.enemy_cost);
-                most = std::max(most, edge.enemy_cost);
+                // As edge_to makes it.
+                const NETWORK_HUB &next = network_hubs[j];
+                int d = hub_distance(next.x - from.x, next.y - from.y);
+                int enemy_cost = next.exposure * d + next.deterrence;
+                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
+                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
+                                              (unsigned char)next.kind, enemy_cost};
+                least = std::min(least, enemy_cost);
+                most = std::max(most, enemy_cost);
                 count++;
             }
         }
@@ -518,7 +572,6 @@ static void build_search_edges() {
     least_enemy_cost = least;
     most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
-    edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
 }
@@ -834,10 +887,22 @@ static bool enemy_costs_rise(int aggressive) {
     return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
 }
 
+// enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// Whether the searcher, an enemy, walks enemy_steps (see walk_from_enemy) from a start that
+// costs nothing or more.
+static bool searcher_walks = false;
+
 // Makes e the searcher, an enemy or (below 0) an entry point; for an enemy, whether no link
 // lowers a path's cost at its aggressiveness.
 static bool start_searcher(int e) {
     searcher = e;
+    searcher_walks = false;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
     searcher_targets = SEARCH_TARGET;
     searcher_cuts = false;
@@ -849,7 +914,9 @@ static bool start_searcher(int e) {
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     searcher_aggressive = searcher_enemy->aggressive;
-    return enemy_costs_rise(searcher_aggressive);
+    bool costs_rise = enemy_costs_rise(searcher_aggressive);
+    searcher_walks = costs_rise && !edges_overflowing && has_scaled_steps(searcher_aggressive);
+    return costs_rise;
 }
 
 static int start_search(int e) {
@@ -1120,24 +1187,47 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
+// where it holds those before `from` and the walk started at place `first`.
+static void write_walked_path(int from, int first, int n) {
+    for (int i = std::max(from, first + 1); i < n; i++)
+        hub_path_stack[i] = enemy_path[i - first - 1].link->to;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register.
-template <bool CUTS>
+// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
+// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
+// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
+// `first` is the place of the hub the walk started from.
+template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
     search_best[h] = cost;
-    hub_path_stack[n] = h;
+    if (!WALKED)
+        hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
+        if (WALKED)
+            write_walked_path(kept, first, n);
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
             kept = path_kept;
         }
+        if (WALKED)
+            kept = n;
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
@@ -1196,23 +1286,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
-struct ENEMY_VISIT {
-    const ENEMY_STEP *link;
-    int cost, depth;
-};
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
-
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
 // tables when a walk first needs them.
-constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
 static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
-
-static bool has_scaled_steps(int aggressive) {
-    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
-}
 
 // The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
 static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
@@ -1235,7 +1312,9 @@ static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
 // hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
 // is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    int kept = path_kept;
+    // The stack holds the path up to h, which the first visit writes.
+    int kept = std::min(path_kept, n + 1);
+    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
@@ -1262,15 +1341,14 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             cost = top->cost;
             depth = top->depth;
             n--;
-            if (!CUTS) // only a search that cuts nothing writes its reaches down
-                kept = std::min(kept, n + 1);
+            kept = std::min(kept, n + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
+        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
             continue;
         *top++ = {step, cost, depth};
         step = steps + enemy_links[to];
@@ -1284,8 +1362,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
-                 cost >= 0 && has_scaled_steps(searcher_aggressive);
+    bool walks = searcher_walks && cost >= 0;
     paths_shared = walks;
     if (e < 0)
         visit_hub<true, false>(h, cost, depth, n);
