@@ -115,6 +115,10 @@ void hold_board_cells(int kinds) {
     held_marked = false;
 }
 
+void release_board_cells(int kinds) {
+    held_kinds &= ~kinds;
+}
+
 static void mark_held_cell(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
@@ -216,6 +220,20 @@ static bool enemy_blocks(int x, int y, int enemy_rule) {
     return false;
 }
 
+static bool floor_lets_in(int x, int y) {
+    int logic = cell_logic(x, y);
+    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+           (logic != LOGIC_TUNNEL || ai_turn != 0);
+}
+
+// Whether a record of the kinds given blocks (x, y), a cell on the map.
+static bool kinds_block(int x, int y, int kinds, int soldier_rule, int enemy_rule, int mover) {
+    return ((kinds & HELD_SOLDIERS) && soldier_blocks(x, y, soldier_rule, mover)) ||
+           ((kinds & HELD_DOORS) && door_blocks(x, y)) ||
+           ((kinds & HELD_ITEMS) && item_blocks(x, y, mover)) ||
+           ((kinds & HELD_ENEMIES) && enemy_blocks(x, y, enemy_rule));
+}
+
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
     if (mover >= SQUAD_SIZE)
         return 0;
@@ -223,16 +241,15 @@ int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
         const SOLDIER &soldier = current_soldier(mover);
         cell_in_front(soldier.x, soldier.y, soldier.facing, x, y);
     }
-    int logic = cell_logic(x, y);
-    if (logic == LOGIC_VOID || logic == LOGIC_NO_FLOOR || (logic == LOGIC_TUNNEL && ai_turn == 0))
+    if (!floor_lets_in(x, y))
         return 0;
-    const int kinds = kinds_on_cell(x, y);
-    if (((kinds & HELD_SOLDIERS) && soldier_blocks(x, y, soldier_rule, mover)) ||
-        ((kinds & HELD_DOORS) && door_blocks(x, y)) ||
-        ((kinds & HELD_ITEMS) && item_blocks(x, y, mover)) ||
-        ((kinds & HELD_ENEMIES) && enemy_blocks(x, y, enemy_rule)))
+    return kinds_block(x, y, kinds_on_cell(x, y), soldier_rule, enemy_rule, mover) ? 0 : 1;
+}
+
+int can_enter_cell_among(int x, int y, int kinds, int soldier_rule, int enemy_rule) {
+    if (!floor_lets_in(x, y))
         return 0;
-    return 1;
+    return kinds_block(x, y, kinds, soldier_rule, enemy_rule, -1) ? 0 : 1;
 }
 
 int is_tunnel_cell(int x, int y) {

@@ -69,13 +69,17 @@ constexpr unsigned char FLOOR_BY_GOAL = 8;
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once. A cell without a mark holds what its floor says, so that the flood
-// reads one byte of the cell.
+// and each is asked once, of the kinds of record that lie there. A cell without a mark holds
+// what its floor says, so that the flood reads one byte of the cell.
 constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
 constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
+constexpr unsigned char MARK_STATE = 7;    // the bits of the MARK_ above
+constexpr int MARK_KINDS_SHIFT = 3;        // a marked cell's HELD_* kinds lie above them
+static_assert((HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES) << MARK_KINDS_SHIFT <= 0xFF,
+              "a mark holds the kinds on its cell");
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -83,7 +87,7 @@ struct FIELD_CELL {
     int cost;
     signed char direction;
     unsigned char floor;   // FLOOR_* of the floor last read
-    unsigned char mark;    // MARK_*
+    unsigned char mark;    // MARK_*, and on a marked cell the kinds lying there
     unsigned char written; // the field in progress wrote the cell
 };
 static FIELD_CELL field[FIELD_CELLS];
@@ -150,7 +154,8 @@ static void read_floor() {
 
 static bool occupancy_ready = false;
 
-static void mark_occupied(int x, int y) {
+// A record of kind HELD_* lies on (x, y).
+static void mark_occupied(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
@@ -158,6 +163,12 @@ static void mark_occupied(int x, int y) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
+    field[i].mark |= static_cast<unsigned char>(kind << MARK_KINDS_SHIFT);
+}
+
+// The kinds of record lying on a marked cell.
+static int kinds_marked(const FIELD_CELL &cell) {
+    return cell.mark >> MARK_KINDS_SHIFT;
 }
 
 static bool planning = false;
@@ -169,27 +180,45 @@ static void mark_board_occupancy() {
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
-            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+            mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
     for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y);
+        mark_occupied(door.x, door.y, HELD_DOORS);
+    // A free item blocks nothing.
     for (const ITEM &item : m.items)
         if (item.type != -1)
-            mark_occupied(item.x, item.y);
+            mark_occupied(item.x, item.y, HELD_ITEMS);
     for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y);
+        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
 // not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
+// The sign bits of all the noise at once, gathered in 32-byte lanes.
+using NOISE_LANES = unsigned __attribute__((vector_size(32)));
+constexpr int NOISE_LANE = int(sizeof(NOISE_LANES) / sizeof(int));
+constexpr int NOISE_RUN = 10; // lanes a step
+static_assert(MAP_CELLS % (NOISE_RUN * NOISE_LANE) == 0,
+              "the noise is read in whole runs of lanes");
+
+AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
+    NOISE_LANES signs{};
+    for (int at = 0; at < MAP_CELLS; at += NOISE_RUN * NOISE_LANE)
+        for (int lane = 0; lane < NOISE_RUN; lane++) {
+            NOISE_LANES noise;
+            std::memcpy(&noise, &noise_map[at + lane * NOISE_LANE], sizeof noise);
+            signs |= noise;
+        }
+    unsigned any = 0;
+    for (int k = 0; k < NOISE_LANE; k++)
+        any |= signs[k];
+    return (any >> 31) == 0;
+}
+
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        // The sign bits of all the noise at once.
-        unsigned signs = 0;
-        for (int noise : noise_map)
-            signs |= static_cast<unsigned>(noise);
-        noise_rising = (signs >> 31) == 0;
+        noise_rising = no_noise_below_zero();
         noise_checked = planning;
     }
     return noise_rising;
@@ -214,14 +243,18 @@ static void start_step_field() {
     }
 }
 
-// The field's cell at n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return true;
-    if (cell.mark == MARK_OCCUPIED)
-        cell.mark =
-            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
-    return cell.mark == MARK_ENTERED;
+    if ((cell.mark & MARK_STATE) == MARK_OCCUPIED) {
+        const int kinds = kinds_marked(cell) | (current_chapter >= 0 ? 0 : HELD_SOLDIERS);
+        const bool enters = can_enter_cell_among(n / MAP_SIZE, n % MAP_SIZE, kinds, 0, 0) == 1;
+        cell.mark = static_cast<unsigned char>((cell.mark & ~MARK_STATE) |
+                                               (enters ? MARK_ENTERED : MARK_SHUT));
+    }
+    return (cell.mark & MARK_STATE) == MARK_ENTERED;
 }
 
 // Before the field writes a cell.
@@ -1866,19 +1899,28 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
-// without a mark has no door.
-static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
-    if (planning && !is_marked(cell))
-        return false;
-    return find_door_at(x, y, 1) != -1;
+// The map cell of a field cell on the map.
+static int field_x(const FIELD_CELL *cell) {
+    return int(cell - field) / FIELD_STRIDE - 1;
+}
+static int field_y(const FIELD_CELL *cell) {
+    return int(cell - field) % FIELD_STRIDE - 1;
 }
 
-// While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
+// A closed door on the field cell, which is on the map. While a plan is made the occupancy marks
+// hold, and a cell without a door's mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell) {
+    if (planning && (kinds_marked(cell) & HELD_DOORS) == 0)
+        return false;
+    return find_door_at(field_x(&cell), field_y(&cell), 1) != -1;
+}
+
+// A tunnel on the field cell, which is on the map or on its border (which is none). While a plan
+// is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(const FIELD_CELL &cell) {
     if (planning)
         return (cell.floor & FLOOR_TUNNEL) != 0;
-    return cell_logic(x, y) == LOGIC_TUNNEL;
+    return cell_logic(field_x(&cell), field_y(&cell)) == LOGIC_TUNNEL;
 }
 
 // A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
@@ -1900,12 +1942,11 @@ static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &ta
     }
 }
 
-// The same for a diagonal from (x, y), which never enters a tunnel.
+// The same for a diagonal, which never enters a tunnel.
 template <bool NOT_BELOW_ZERO, int D>
-static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+static void descend_across(const FIELD_CELL *here, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
-        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) && !descent_meets_tunnel(next)) {
         best = next.cost;
         taken = D;
     }
@@ -1915,10 +1956,23 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
-    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
+    int count = 0;
+    // A cell the descent takes has a cost a wall has not, so it lies on the map, as the goal does
+    // when the descent starts from it; the enemy's cell is met only on the map.
+    if (enemy.x == enemy.target_x && enemy.y == enemy.target_y) {
+        enemy.target_distance = 0;
+        return;
+    }
+    if (!is_on_map(enemy.target_x, enemy.target_y)) {
+        clear_steps(enemy);
+        return;
+    }
+    const FIELD_CELL *here = &field[field_index(enemy.target_x, enemy.target_y)];
+    const FIELD_CELL *enemy_cell =
+        is_on_map(enemy.x, enemy.y) ? &field[field_index(enemy.x, enemy.y)] : nullptr;
+    int best = STEP_UNREACHED;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y) {
+        if (here == enemy_cell) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
                 int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
                 enemy.steps[k][0] = -direction_dx[d];
@@ -1927,28 +1981,24 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
             enemy.target_distance = count;
             return;
         }
-        if (!is_on_map(x, y))
-            break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here) ? 1 : 0;
         int taken = -1;
         descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(*here)) {
+            descend_across<NOT_BELOW_ZERO, 1>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, best, taken);
         }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
         count++;
-        x += direction_dx[taken];
-        y += direction_dy[taken];
         here += field_step[taken];
     }
     clear_steps(enemy);
