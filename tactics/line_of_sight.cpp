@@ -74,11 +74,8 @@ inline uint32_t blocking_state(int slot) {
     return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
 }
 
-// The logic cells the index was built from, and the wall each gives.
-// (In the grid's own rows, so that one comparison covers them: the cells past each row's end
-// are compared too, and a change there only builds the same walls again.)
-constexpr int LOGIC_SPAN = (MAP_SIZE - 1) * LOGIC_STRIDE + MAP_SIZE;
-int indexed_logic[LOGIC_SPAN];
+// The logic grid the index was built from, and the wall each cell gives.
+LOGIC_KEPT indexed_logic;
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
@@ -201,9 +198,8 @@ AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, 
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (walls_built && same_bytes(indexed_logic, mission.logic, sizeof indexed_logic))
+    if (!logic_changed(indexed_logic, mission) && walls_built)
         return 0;
-    std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;

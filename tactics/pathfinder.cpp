@@ -62,6 +62,9 @@ static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 constexpr unsigned char FLOOR_WALKED = 1;
 constexpr unsigned char FLOOR_TUNNEL = 2;
 constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
+// Set through one flood on the goal's cell and its neighbours: the flood's moves from any other
+// cell never meet the goal.
+constexpr unsigned char FLOOR_BY_GOAL = 8;
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
@@ -117,17 +120,14 @@ static void reset_cell(FIELD_CELL &cell) {
 }
 
 // The logic grid and phase the floor was last made from.
-static int floor_logic[LOGIC_CELLS];
+static LOGIC_KEPT floor_logic;
 static int floor_enemy_phase = -1;
 
 static void read_floor() {
     const MISSION &m = current_mission_record();
-    static_assert(sizeof floor_logic == sizeof m.logic, "the floor keeps the whole logic grid");
     int enemy_phase = ai_turn != 0 ? 1 : 0;
-    if (floor_enemy_phase == enemy_phase &&
-        std::memcmp(floor_logic, m.logic, sizeof floor_logic) == 0)
+    if (!logic_changed(floor_logic, m) && floor_enemy_phase == enemy_phase)
         return;
-    std::memcpy(floor_logic, m.logic, sizeof floor_logic);
     floor_enemy_phase = enemy_phase;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
@@ -1493,12 +1493,45 @@ static void reach_flood_goal(int facing, int c) {
 // A branch that TURNED keeps its facing from then on.
 template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c);
-template <bool RISING, bool TURNED, int B, bool TUNNEL>
+template <bool RISING, bool TURNED, int B, bool TUNNEL, int FIRST = 0>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // A direction as a base of the turn table.
 static constexpr int base_of(int direction) {
     return direction >= 0 && direction <= 6 ? direction : 7;
+}
+
+// The flood goes on from `next`, which it entered by the move in direction D (straight when
+// STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
+// gives the moves: the first turn's direction, or the facing this cell took its moves from.
+// Rising, a cell away from the goal makes the moves that need no test of the goal.
+template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline void
+flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost) {
+    const int next_facing = STRAIGHT || TURNED ? facing : D;
+    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
+    constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
+    if (next->direction == -1 && (next->floor & OWN_MOVES) == 0) {
+        if constexpr (RISING) {
+            if (!STRAIGHT && !TURNED)
+                flood_away<true, base_of(D), false>(D, next, next_noise, next_cost);
+            else if (B < 7 ? facing == B : base_of(facing) == 7)
+                flood_away<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+            else
+                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+        } else {
+            if (!STRAIGHT && !TURNED)
+                flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
+            else if (B < 7 ? facing == B : base_of(facing) == 7)
+                flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+            else
+                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+        }
+    } else {
+        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    }
 }
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
@@ -1532,7 +1565,6 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
-    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     if (next == flood_goal) {
         reach_flood_goal(next_facing, next_cost);
         bound = flood_bound;
@@ -1548,18 +1580,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
-    // direction, or the facing this cell took its moves from.
-    if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
-        if (!STRAIGHT && !TURNED)
-            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
-        else if (B < 7 ? facing == B : base_of(facing) == 7)
-            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-        else
-            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-    } else {
-        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-    }
+    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
     bound = flood_bound;
     return true;
 }
@@ -1576,24 +1597,85 @@ __attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_C
         return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
-// The flood's moves from a cell of base direction B, in the turn table's order.
-template <bool RISING, bool TURNED, int B, bool TUNNEL>
+// The flood's moves from a cell of base direction B, in the turn table's order, from turn FIRST
+// on (later turns go on from a cell away from the goal once the bound comes within a step).
+template <bool RISING, bool TURNED, int B, bool TUNNEL, int FIRST>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)(flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
+    (void)((FIRST > 0 || flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound)) &&
+           (FIRST > 1 || flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound)) &&
+           (FIRST > 2 || flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound)) &&
+           (FIRST > 3 || flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound)) &&
            flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
+}
+
+// Rising, the move in direction D from a cell away from the goal while the cell's cost lies more
+// than a step below the bound: a wall's cost (below zero) and a cost a step cannot lower are both
+// at most c + 1, and the move never meets the goal nor the bound. False when the bound came
+// within a step of the cell's cost while the flood went on from the next cell.
+template <bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+    FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
+        return true;
+    const int m_cost = next->cost;
+    if (m_cost <= c + 1)
+        return true;
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
+    if (m_cost <= next_cost)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
+        return true;
+    if (m_cost == STEP_UNREACHED)
+        note_written(*next, int(next - field));
+    next->cost = next_cost;
+    if (next_cost >= bound)
+        return true;
+    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
+    bound = flood_bound;
+    return c + 1 < bound;
+}
+
+// The move of turn CHOICE of flood_away, as flood_turn's.
+template <bool TURNED, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+    constexpr int d = turn_table[B][CHOICE];
+    if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
+        return true;
+    else
+        return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
+}
+
+// Rising, the flood's moves from a cell of base direction B away from the goal: as flood_from's,
+// with the general moves once the bound is within a step of the cell's cost.
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
+    int bound = flood_bound;
+    if (c + 1 >= bound)
+        return flood_from<true, TURNED, B, TUNNEL, 0>(facing, here, noise, c);
+    if (!flood_turn_away<TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound))
+        return flood_from<true, TURNED, B, TUNNEL, 1>(facing, here, noise, c);
+    if (!flood_turn_away<TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound))
+        return flood_from<true, TURNED, B, TUNNEL, 2>(facing, here, noise, c);
+    if (!flood_turn_away<TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound))
+        return flood_from<true, TURNED, B, TUNNEL, 3>(facing, here, noise, c);
+    if (!flood_turn_away<TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound))
+        return flood_from<true, TURNED, B, TUNNEL, 4>(facing, here, noise, c);
+    flood_turn_away<TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
 
-// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction;
+// AWAY for the moves of a rising flood from a cell away from the goal.
+template <bool RISING, bool TURNED, bool AWAY> struct FLOOD_FROM_TABLE {
     template <bool TUNNEL, int B>
-    static constexpr FLOOD_FROM at = flood_from<RISING, TURNED, B, TUNNEL>;
+    static constexpr FLOOD_FROM at =
+        AWAY ? flood_away<TURNED, B, TUNNEL> : flood_from<RISING, TURNED, B, TUNNEL>;
     static constexpr FLOOD_FROM from[2][8] = {{at<false, 0>, at<false, 1>, at<false, 2>,
                                                at<false, 3>, at<false, 4>, at<false, 5>,
                                                at<false, 6>, at<false, 7>},
@@ -1606,8 +1688,22 @@ template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
 template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int base = base_of(here->direction != -1 ? here->direction : facing);
-    FLOOD_FROM_TABLE<RISING, TURNED>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
-        facing, here, noise, c);
+    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    if (RISING && (here->floor & FLOOR_BY_GOAL) == 0)
+        FLOOD_FROM_TABLE<RISING, TURNED, true>::from[tunnel][base](facing, here, noise, c);
+    else
+        FLOOD_FROM_TABLE<RISING, TURNED, false>::from[tunnel][base](facing, here, noise, c);
+}
+
+// Sets or clears FLOOR_BY_GOAL on the goal's cell and its neighbours (on the map or its border).
+static void mark_by_goal(unsigned char mark) {
+    if (flood_goal == nullptr)
+        return;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++) {
+            unsigned char &floor = flood_goal[dx * FIELD_STRIDE + dy].floor;
+            floor = static_cast<unsigned char>((floor & ~FLOOR_BY_GOAL) | mark);
+        }
 }
 
 // The flood entering a cell of the field; RISING as flood_on's.
@@ -1646,7 +1742,9 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
     const bool rising = c >= 0 && noise_never_below_zero();
     field_not_below_zero = field_not_below_zero && rising;
+    mark_by_goal(FLOOR_BY_GOAL);
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
+    mark_by_goal(0);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;

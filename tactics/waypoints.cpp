@@ -167,8 +167,8 @@ static bool line_key_has_one_hub(int key) {
 // when its floor changed or an active hub, a soldier or an object stands on it now or stood there
 // at the last linking; so those cells are read again, and a change of the floor anywhere has the
 // grids made afresh.
-static int line_key[MAP_CELLS];     // line_cell_key at the last linking
-static int grid_logic[LOGIC_CELLS]; // the floor the grids were made from
+static int line_key[MAP_CELLS]; // line_cell_key at the last linking
+static LOGIC_KEPT grid_logic;   // the floor the grids were made from
 static bool grids_ready = false;
 constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
 static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
@@ -243,11 +243,10 @@ static void update_line_grids(bool &afresh) {
         item_first[cell] = i;
         now_cells[now_count++] = cell;
     }
-    afresh = !grids_ready || std::memcmp(grid_logic, m.logic, sizeof grid_logic) != 0;
+    afresh = logic_changed(grid_logic, m) || !grids_ready;
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
             read_line_cell(cell);
-        std::memcpy(grid_logic, m.logic, sizeof grid_logic);
         grids_ready = true;
     } else {
         auto read_once = [](int cell) {
