@@ -82,8 +82,9 @@ void get_hub_line_step(int dx, int dy, double &step_x, double &step_y) {
 // The walk of a line, with the cell test given: the game's own asks the hub table, link_hubs a
 // grid made for the pass. Positions are doubles, p = start + k * step, as the points are written.
 template <typename OPEN>
-static int walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x,
-                         int start_y, double step_x, double step_y, int length, int k) {
+[[gnu::always_inline]] static inline int
+walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x, int start_y,
+              double step_x, double step_y, int length, int k) {
     for (; k <= length; k++) {
         double px = start_x + k * step_x, py = start_y + k * step_y;
         int cx = int(px + 0.5), cy = int(py + 0.5);
@@ -444,7 +445,12 @@ static int line_direction(int dx, int dy, int &length, double &slope) {
     return d;
 }
 
-static bool straight_rule_allows(int i, int j);
+static bool hub_straight[MAX_HUBS]; // is_straight_line_hub at this linking
+
+static bool straight_rule_allows(int i, int j) {
+    return !(hub_straight[i] || hub_straight[j]) || hubs[i].x == hubs[j].x ||
+           hubs[i].y == hubs[j].y;
+}
 
 // A hub on a cell of step k is a candidate when its own line is this one and its slope is still
 // open after step k - 1.
@@ -640,11 +646,6 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
     }
 }
 
-static bool straight_rule_allows(int i, int j) {
-    return !(is_straight_line_hub(i) || is_straight_line_hub(j)) || hubs[i].x == hubs[j].x ||
-           hubs[i].y == hubs[j].y;
-}
-
 // The walk from hub `from` to hub `to` came through clear. In the plain loop's order, for i < j
 // the line from i to j sets both entries and the line from j to i only entry j of row i.
 static void record_clear_line(int from, int to) {
@@ -701,7 +702,7 @@ static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
-constexpr int MAX_UNSWEPT_HUBS = 16;
+constexpr int MAX_UNSWEPT_HUBS = 12;
 
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
@@ -807,7 +808,7 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
 }
 
 // Whether the line from hub `start` to hub `end_hub` is clear, by the grids.
-static bool walk_is_clear(int start, int end_hub) {
+[[gnu::always_inline]] static inline bool walk_is_clear(int start, int end_hub) {
     const HUB &end = hubs[end_hub], &from = hubs[start];
     int dx = end.x - from.x, dy = end.y - from.y;
     double step_x, step_y;
@@ -823,7 +824,8 @@ static bool centres_free(int start, int end_hub) {
     int dx = end.x - from.x, dy = end.y - from.y, length = line_length(dx, dy);
     double step_x, step_y;
     get_hub_line_step(dx, dy, step_x, step_y);
-    for (int k : {length / 2, length / 4, length - length / 4}) {
+    for (int k : {1, length - 1, length / 2, length / 4, length - length / 4, length / 8,
+                  length - length / 8}) {
         if (k < 1 || k >= length)
             continue;
         double px = from.x + k * step_x, py = from.y + k * step_y;
@@ -908,49 +910,39 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
 // without a sweep of its own. A line from it to a hub swept in full or in part is clear only if
 // the other's sweep offered it: the line back passes the same points, so the other's sweep kept
 // its slope open to the end, and its region reached every changed cell the line reads. So the
-// lines walked are those offered, those to other unswept hubs, and, for a hub that stayed, its
-// lines of the last linking to hubs that were not swept in full: kept when no changed cell lies
-// near them, walked again when one does.
-static int unswept_seen[MAX_HUBS]; // the unswept hub whose lines were found to the hub last
-
-static void link_unswept(int from, int to, std::vector<int> &ends) {
-    if (unswept_seen[to] == from)
-        return;
-    unswept_seen[to] = from;
-    if (!walk_is_clear(from, to))
-        return;
-    record_clear_line(from, to);
-    ends.push_back(hubs[to].x * MAP_SIZE + hubs[to].y);
-}
+// lines looked at are those offered, those to other unswept hubs and, for a hub that stayed, its
+// lines of the last linking. A line between two cells that did not change, with no changed cell
+// near it, is as it was at the last linking; any other is walked.
+static int unswept_seen[MAX_HUBS]; // the unswept hub whose line to the hub was looked at last
+static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to the hub
 
 // Whether a cell that changed lies within the box around the line from one cell to another,
 // widened by the cells a walk reads beside it.
 static bool changed_near_line(int x0, int y0, int x1, int y1) {
     int min_x = std::min(x0, x1) - 2, max_x = std::max(x0, x1) + 2;
     int min_y = std::min(y0, y1) - 2, max_y = std::max(y0, y1) + 2;
-    for (int i = 0; i < changed_count; i++)
-        if (changed_x[i] >= min_x && changed_x[i] <= max_x && changed_y[i] >= min_y &&
-            changed_y[i] <= max_y)
+    // The changed cells come in order of their cells, so by x.
+    for (int i = int(std::lower_bound(changed_x, changed_x + changed_count, min_x) - changed_x);
+         i < changed_count && changed_x[i] <= max_x; i++)
+        if (changed_y[i] >= min_y && changed_y[i] <= max_y)
             return true;
     return false;
 }
 
-static void keep_unswept_lines(int from, const int *old_ends, int old_count,
-                               const LINE_REUSE *reuse, std::vector<int> &ends) {
-    for (int i = 0; i < old_count; i++) {
-        int end = old_ends[i], to = line_grid[end];
-        // A hub on a changed cell, swept in full or unswept, offered or was walked above.
-        if (changed_stamp[end] == grid_stamp || to < 0 || to >= hub_count ||
-            (reuse[to] == SWEEP_ALL && !unswept[to]) || unswept_seen[to] == from)
-            continue;
-        if (!changed_near_line(hubs[from].x, hubs[from].y, end / MAP_SIZE, end % MAP_SIZE)) {
-            unswept_seen[to] = from;
-            record_clear_line(from, to);
-            ends.push_back(end);
-        } else {
-            link_unswept(from, to, ends);
-        }
-    }
+static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) {
+    if (unswept_seen[to] == from)
+        return;
+    unswept_seen[to] = from;
+    if (!straight_rule_allows(from, to))
+        return;
+    const HUB &end = hubs[to];
+    int end_cell = end.x * MAP_SIZE + end.y;
+    bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
+                     !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
+    if (as_before ? unswept_had[to] != from : !centres_free(from, to) || !walk_is_clear(from, to))
+        return;
+    record_clear_line(from, to);
+    ends.push_back(end_cell);
 }
 
 void link_hubs() {
@@ -966,8 +958,8 @@ void link_hubs() {
     linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
         hub_linkable[h] = is_hub_linkable(h) != 0;
+        hub_straight[h] = is_straight_line_hub(h) != 0;
         sweep_found[h] = -1;
-        unswept_seen[h] = -1;
         if (!hub_linkable[h])
             continue;
         linkable_x[linkable_total] = short(hubs[h].x);
@@ -1091,27 +1083,30 @@ void link_hubs() {
     }
     std::sort(offers.begin(), offers.end(),
               [](const OFFER &a, const OFFER &b) { return a.hub < b.hub; });
+    if (unswept_count > 0) {
+        std::fill(unswept_seen, unswept_seen + hub_count, -1);
+        std::fill(unswept_had, unswept_had + hub_count, -1);
+    }
     size_t next_offer = 0;
     for (int i = 0; i < unswept_count; i++) {
         int begin = int(next.ends.size());
-        int h = unswept_hubs[i];
+        int h = unswept_hubs[i], cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        bool stayed = changed_stamp[cell] != grid_stamp;
+        const int *old_ends = last.ends.data() + last.lines_begin[cell];
+        int old_count = stayed ? last.lines_count[cell] : 0;
+        for (int e = 0; e < old_count; e++)
+            if (line_grid[old_ends[e]] >= 0)
+                unswept_had[line_grid[old_ends[e]]] = h;
         for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
-            link_unswept(h, offers[next_offer].start, next.ends);
-        int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
-        for (int j = 0; j < unswept_count; j++) {
-            int to = unswept_hubs[j], to_cell = hubs[to].x * MAP_SIZE + hubs[to].y;
-            // Between two that stayed, a line no changed cell lies near is as it was.
-            if (j == i || !straight_rule_allows(h, to) ||
-                (changed_stamp[cell] != grid_stamp && changed_stamp[to_cell] != grid_stamp &&
-                 !changed_near_line(hubs[h].x, hubs[h].y, hubs[to].x, hubs[to].y)))
-                continue;
-            if (centres_free(h, to))
-                link_unswept(h, to, next.ends);
-            unswept_seen[to] = h;
+            link_unswept(h, stayed, offers[next_offer].start, next.ends);
+        for (int j = 0; j < unswept_count; j++)
+            if (j != i)
+                link_unswept(h, stayed, unswept_hubs[j], next.ends);
+        for (int e = 0; e < old_count; e++) {
+            int to = line_grid[old_ends[e]];
+            if (to >= 0 && to < hub_count && hub_linkable[to])
+                link_unswept(h, stayed, to, next.ends);
         }
-        if (changed_stamp[cell] != grid_stamp)
-            keep_unswept_lines(h, last.ends.data() + last.lines_begin[cell], last.lines_count[cell],
-                               reuse, next.ends);
         hub_lines_swept++;
         next.region_slot[cell] = -1;
         next.lines_begin[cell] = begin;
