@@ -69,13 +69,17 @@ constexpr unsigned char FLOOR_BY_GOAL = 8;
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once. A cell without a mark holds what its floor says, so that the flood
-// reads one byte of the cell.
+// and each is asked once, of the kinds of record that lie there. A cell without a mark holds
+// what its floor says, so that the flood reads one byte of the cell.
 constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
 constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
+constexpr unsigned char MARK_STATE = 7;    // the bits of the MARK_ above
+constexpr int MARK_KINDS_SHIFT = 3;        // a marked cell's HELD_* kinds lie above them
+static_assert((HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES) << MARK_KINDS_SHIFT <= 0xFF,
+              "a mark holds the kinds on its cell");
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -83,7 +87,7 @@ struct FIELD_CELL {
     int cost;
     signed char direction;
     unsigned char floor;   // FLOOR_* of the floor last read
-    unsigned char mark;    // MARK_*
+    unsigned char mark;    // MARK_*, and on a marked cell the kinds lying there
     unsigned char written; // the field in progress wrote the cell
 };
 static FIELD_CELL field[FIELD_CELLS];
@@ -150,7 +154,8 @@ static void read_floor() {
 
 static bool occupancy_ready = false;
 
-static void mark_occupied(int x, int y) {
+// A record of kind HELD_* lies on (x, y).
+static void mark_occupied(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
@@ -158,6 +163,12 @@ static void mark_occupied(int x, int y) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
+    field[i].mark |= static_cast<unsigned char>(kind << MARK_KINDS_SHIFT);
+}
+
+// The kinds of record lying on a marked cell.
+static int kinds_marked(const FIELD_CELL &cell) {
+    return cell.mark >> MARK_KINDS_SHIFT;
 }
 
 static bool planning = false;
@@ -169,27 +180,45 @@ static void mark_board_occupancy() {
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
-            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+            mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
     for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y);
+        mark_occupied(door.x, door.y, HELD_DOORS);
+    // A free item blocks nothing.
     for (const ITEM &item : m.items)
         if (item.type != -1)
-            mark_occupied(item.x, item.y);
+            mark_occupied(item.x, item.y, HELD_ITEMS);
     for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y);
+        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
 // not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
+// The sign bits of all the noise at once, gathered in 32-byte lanes.
+using NOISE_LANES = unsigned __attribute__((vector_size(32)));
+constexpr int NOISE_LANE = int(sizeof(NOISE_LANES) / sizeof(int));
+constexpr int NOISE_RUN = 10; // lanes a step
+static_assert(MAP_CELLS % (NOISE_RUN * NOISE_LANE) == 0,
+              "the noise is read in whole runs of lanes");
+
+AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
+    NOISE_LANES signs{};
+    for (int at = 0; at < MAP_CELLS; at += NOISE_RUN * NOISE_LANE)
+        for (int lane = 0; lane < NOISE_RUN; lane++) {
+            NOISE_LANES noise;
+            std::memcpy(&noise, &noise_map[at + lane * NOISE_LANE], sizeof noise);
+            signs |= noise;
+        }
+    unsigned any = 0;
+    for (int k = 0; k < NOISE_LANE; k++)
+        any |= signs[k];
+    return (any >> 31) == 0;
+}
+
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        // The sign bits of all the noise at once.
-        unsigned signs = 0;
-        for (int noise : noise_map)
-            signs |= static_cast<unsigned>(noise);
-        noise_rising = (signs >> 31) == 0;
+        noise_rising = no_noise_below_zero();
         noise_checked = planning;
     }
     return noise_rising;
@@ -214,14 +243,18 @@ static void start_step_field() {
     }
 }
 
-// The field's cell at n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return true;
-    if (cell.mark == MARK_OCCUPIED)
-        cell.mark =
-            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
-    return cell.mark == MARK_ENTERED;
+    if ((cell.mark & MARK_STATE) == MARK_OCCUPIED) {
+        const int kinds = kinds_marked(cell) | (current_chapter >= 0 ? 0 : HELD_SOLDIERS);
+        const bool enters = can_enter_cell_among(n / MAP_SIZE, n % MAP_SIZE, kinds, 0, 0) == 1;
+        cell.mark = static_cast<unsigned char>((cell.mark & ~MARK_STATE) |
+                                               (enters ? MARK_ENTERED : MARK_SHUT));
+    }
+    return (cell.mark & MARK_STATE) == MARK_ENTERED;
 }
 
 // Before the field writes a cell.
@@ -439,6 +472,54 @@ static void note_search_hub(int h) {
 
 static bool floor_links_ready = false; // the floors below hold for the tables
 
+// What the tables are made of, hub by hub, as the last build found it: the hub's cell, what
+// entering it costs (its exposure per cell of the link, its weight, and the rest that an enemy
+// adds), what a visit asks of it and what it adds to a path as a target. The tables are the same
+// for the same network, so a build that finds the network as it was keeps them, and with them
+// what was made from them (the floors, the scaled links and the entry points' links).
+struct NETWORK_HUB {
+    int x, y, exposure, weight, deterrence, kind, near, six, far;
+};
+static NETWORK_HUB network_hubs[MAX_HUBS];
+static uint64_t network_links[MAX_HUBS * HUB_LINK_WORDS]; // the active links, top word first
+static int network_hub_count = -1;                        // none built yet
+
+// Notes the network as it is, with the links of each hub up to word `top` to active hubs only;
+// whether it is the one of the last build.
+static bool note_network(int top, const uint64_t *active) {
+    unsigned differ = network_hub_count != hub_count;
+    network_hub_count = hub_count;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &hub = hubs[h];
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        NETWORK_HUB now = {hub.x,
+                           hub.y,
+                           hub.exposure,
+                           hub.weight,
+                           hub.recent_deaths + hub.in_fire_arc + hub.weight,
+                           search_kind[h],
+                           target ? penalty_near[h] : 0,
+                           target ? penalty_six[h] : 0,
+                           target ? penalty_far[h] : 0};
+        NETWORK_HUB &kept = network_hubs[h];
+        differ |= unsigned(now.x ^ kept.x) | unsigned(now.y ^ kept.y) |
+                  unsigned(now.exposure ^ kept.exposure) | unsigned(now.weight ^ kept.weight) |
+                  unsigned(now.deterrence ^ kept.deterrence) | unsigned(now.kind ^ kept.kind) |
+                  unsigned(now.near ^ kept.near) | unsigned(now.six ^ kept.six) |
+                  unsigned(now.far ^ kept.far);
+        kept = now;
+    }
+    uint64_t links_differ = 0;
+    uint64_t *links = network_links;
+    for (int h = 0; h < hub_count; h++)
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = hubs[h].links[word] & active[word];
+            links_differ |= bits ^ *links;
+            *links = bits;
+        }
+    return differ == 0 && links_differ == 0;
+}
+
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
@@ -450,16 +531,20 @@ static void build_search_edges() {
         if (hubs[h].active == 1)
             active[h >> 6] |= uint64_t(1) << (h & 63);
     }
+    edges_ready = true;
+    if (note_network(top, active))
+        return;
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
+    const uint64_t *links = network_links;
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
-        const HUB &hub = hubs[h];
-        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
+        const NETWORK_HUB &from = network_hubs[h];
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
@@ -468,13 +553,15 @@ static void build_search_edges() {
                     edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
-                SEARCH_EDGE edge = edge_to(h, j);
-                search_edges[count] = edge;
-                enemy_steps[count + h + 1] = {(unsigned short)j,
-                                              (unsigned char)std::min(edge.distance, 255),
-                                              search_kind[j], edge.enemy_cost};
-                least = std::min(least, edge.enemy_cost);
-                most = std::max(most, edge.enemy_cost);
+                // As edge_to makes it.
+                const NETWORK_HUB &next = network_hubs[j];
+                int d = hub_distance(next.x - from.x, next.y - from.y);
+                int enemy_cost = next.exposure * d + next.deterrence;
+                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
+                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
+                                              (unsigned char)next.kind, enemy_cost};
+                least = std::min(least, enemy_cost);
+                most = std::max(most, enemy_cost);
                 count++;
             }
         }
@@ -485,7 +572,6 @@ static void build_search_edges() {
     least_enemy_cost = least;
     most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
-    edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
 }
@@ -801,10 +887,22 @@ static bool enemy_costs_rise(int aggressive) {
     return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
 }
 
+// enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// Whether the searcher, an enemy, walks enemy_steps (see walk_from_enemy) from a start that
+// costs nothing or more.
+static bool searcher_walks = false;
+
 // Makes e the searcher, an enemy or (below 0) an entry point; for an enemy, whether no link
 // lowers a path's cost at its aggressiveness.
 static bool start_searcher(int e) {
     searcher = e;
+    searcher_walks = false;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
     searcher_targets = SEARCH_TARGET;
     searcher_cuts = false;
@@ -816,7 +914,9 @@ static bool start_searcher(int e) {
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     searcher_aggressive = searcher_enemy->aggressive;
-    return enemy_costs_rise(searcher_aggressive);
+    bool costs_rise = enemy_costs_rise(searcher_aggressive);
+    searcher_walks = costs_rise && !edges_overflowing && has_scaled_steps(searcher_aggressive);
+    return costs_rise;
 }
 
 static int start_search(int e) {
@@ -1087,24 +1187,47 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
+// where it holds those before `from` and the walk started at place `first`.
+static void write_walked_path(int from, int first, int n) {
+    for (int i = std::max(from, first + 1); i < n; i++)
+        hub_path_stack[i] = enemy_path[i - first - 1].link->to;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register.
-template <bool CUTS>
+// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
+// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
+// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
+// `first` is the place of the hub the walk started from.
+template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
     search_best[h] = cost;
-    hub_path_stack[n] = h;
+    if (!WALKED)
+        hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
+        if (WALKED)
+            write_walked_path(kept, first, n);
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
             kept = path_kept;
         }
+        if (WALKED)
+            kept = n;
         reach_enemy_target(h, cost, depth, n);
         return false;
     }
@@ -1163,23 +1286,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
-struct ENEMY_VISIT {
-    const ENEMY_STEP *link;
-    int cost, depth;
-};
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
-
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
 // tables when a walk first needs them.
-constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
 static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
-
-static bool has_scaled_steps(int aggressive) {
-    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
-}
 
 // The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
 static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
@@ -1202,7 +1312,9 @@ static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
 // hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
 // is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    int kept = path_kept;
+    // The stack holds the path up to h, which the first visit writes.
+    int kept = std::min(path_kept, n + 1);
+    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
@@ -1229,15 +1341,14 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             cost = top->cost;
             depth = top->depth;
             n--;
-            if (!CUTS) // only a search that cuts nothing writes its reaches down
-                kept = std::min(kept, n + 1);
+            kept = std::min(kept, n + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
+        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
             continue;
         *top++ = {step, cost, depth};
         step = steps + enemy_links[to];
@@ -1251,8 +1362,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
-                 cost >= 0 && has_scaled_steps(searcher_aggressive);
+    bool walks = searcher_walks && cost >= 0;
     paths_shared = walks;
     if (e < 0)
         visit_hub<true, false>(h, cost, depth, n);
@@ -1755,19 +1865,28 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
-// without a mark has no door.
-static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
-    if (planning && !is_marked(cell))
-        return false;
-    return find_door_at(x, y, 1) != -1;
+// The map cell of a field cell on the map.
+static int field_x(const FIELD_CELL *cell) {
+    return int(cell - field) / FIELD_STRIDE - 1;
+}
+static int field_y(const FIELD_CELL *cell) {
+    return int(cell - field) % FIELD_STRIDE - 1;
 }
 
-// While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
+// A closed door on the field cell, which is on the map. While a plan is made the occupancy marks
+// hold, and a cell without a door's mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell) {
+    if (planning && (kinds_marked(cell) & HELD_DOORS) == 0)
+        return false;
+    return find_door_at(field_x(&cell), field_y(&cell), 1) != -1;
+}
+
+// A tunnel on the field cell, which is on the map or on its border (which is none). While a plan
+// is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(const FIELD_CELL &cell) {
     if (planning)
         return (cell.floor & FLOOR_TUNNEL) != 0;
-    return cell_logic(x, y) == LOGIC_TUNNEL;
+    return cell_logic(field_x(&cell), field_y(&cell)) == LOGIC_TUNNEL;
 }
 
 // A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
@@ -1789,12 +1908,11 @@ static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &ta
     }
 }
 
-// The same for a diagonal from (x, y), which never enters a tunnel.
+// The same for a diagonal, which never enters a tunnel.
 template <bool NOT_BELOW_ZERO, int D>
-static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+static void descend_across(const FIELD_CELL *here, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
-        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) && !descent_meets_tunnel(next)) {
         best = next.cost;
         taken = D;
     }
@@ -1804,10 +1922,23 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
-    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
+    int count = 0;
+    // A cell the descent takes has a cost a wall has not, so it lies on the map, as the goal does
+    // when the descent starts from it; the enemy's cell is met only on the map.
+    if (enemy.x == enemy.target_x && enemy.y == enemy.target_y) {
+        enemy.target_distance = 0;
+        return;
+    }
+    if (!is_on_map(enemy.target_x, enemy.target_y)) {
+        clear_steps(enemy);
+        return;
+    }
+    const FIELD_CELL *here = &field[field_index(enemy.target_x, enemy.target_y)];
+    const FIELD_CELL *enemy_cell =
+        is_on_map(enemy.x, enemy.y) ? &field[field_index(enemy.x, enemy.y)] : nullptr;
+    int best = STEP_UNREACHED;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y) {
+        if (here == enemy_cell) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
                 int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
                 enemy.steps[k][0] = -direction_dx[d];
@@ -1816,28 +1947,24 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
             enemy.target_distance = count;
             return;
         }
-        if (!is_on_map(x, y))
-            break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here) ? 1 : 0;
         int taken = -1;
         descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(*here)) {
+            descend_across<NOT_BELOW_ZERO, 1>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, best, taken);
         }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
         count++;
-        x += direction_dx[taken];
-        y += direction_dy[taken];
         here += field_step[taken];
     }
     clear_steps(enemy);
