@@ -1253,14 +1253,22 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 // A copy of the grid's cells first up to end, as vectors copy it.
 AS_WIDE_AS_THE_PROCESSOR void copy_cells(const VISION_CELL *grid, VISION_CELL *copy, int first,
                                          int end) {
-    for (int cell = first; cell < end; ++cell)
-        copy[cell] = grid[cell];
+    // In the comparison's runs (first a multiple of COMPARE_RUN; end one too, or MAP_CELLS).
+    const int runs_end = std::min(end, WHOLE_RUNS);
+    for (int at = first; at < runs_end; at += COMPARE_RUN)
+        for (int lane = at; lane < at + COMPARE_RUN; lane += LANE_BYTES) {
+            LANES cells;
+            std::memcpy(&cells, grid + lane, sizeof cells);
+            std::memcpy(copy + lane, &cells, sizeof cells);
+        }
+    if (end == MAP_CELLS)
+        for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
+            copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
-AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        grid[cell] = sight_index.fresh_grid[cell];
+void reset_to_fresh(VISION_CELL *grid) {
+    copy_cells(sight_index.fresh_grid, grid, 0, MAP_CELLS);
 }
 
 // His grid holds exactly what his last trace left. (The fresh grid is as it was then: when the
