@@ -243,11 +243,11 @@ void mark_near(int cx, int cy) {
 }
 
 // Calls visit on each record of the table, in order, whose FIELD is not -1 (a free slot). The
-// tables are mostly free slots, and -1 has every bit set: one AND over eight slots' fields tells
-// that all eight are free.
+// tables are mostly free slots, and -1 has every bit set: one AND over sixteen slots' fields tells
+// that all sixteen are free.
 template <typename RECORD, int RECORD::*FIELD, typename VISIT>
 [[gnu::always_inline]] inline void for_slots_in_use(const RECORD *table, int count, VISIT visit) {
-    constexpr int GROUP = 8;
+    constexpr int GROUP = 16;
     for (int first = 0; first < count; first += GROUP) {
         const int last = std::min(first + GROUP, count);
         if (last - first == GROUP) {
