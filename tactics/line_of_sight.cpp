@@ -1038,6 +1038,12 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
             if (south_row)
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
+    } else if (x_first <= x_last && north_row != south_row) {
+        // One row (he faces along the columns), skipping the void's inside.
+        const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
+        const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
+        for (int x = row[x_first]; x <= x_last; x = row[x + 1])
+            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside.
         const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
