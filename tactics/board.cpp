@@ -115,6 +115,10 @@ void hold_board_cells(int kinds) {
     held_marked = false;
 }
 
+void release_board_cells(int kinds) {
+    held_kinds &= ~kinds;
+}
+
 static void mark_held_cell(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;

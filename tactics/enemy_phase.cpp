@@ -557,16 +557,18 @@ int find_next_enemy(int from, int to) {
     if (debug_mode && key_held(KEY_F2))
         for (ENEMY &enemy : enemies)
             enemy.ap = 0;
-    int best = -1;
+    // Every enemy is asked at every pick of a step: its tests are made with one branch for all.
+    int best = -1, best_distance = 0;
     for (int e = std::max(from, 0); e <= to && e < MAX_ENEMIES; e++) {
-        if (!is_enemy_on_map(e))
-            continue;
         const ENEMY &enemy = enemies[e];
-        if (enemy.blocked || enemy.replanned || !has_target(enemy) || !at_level(enemy) ||
-            enemy.target_distance >= 1000)
-            continue;
-        if (best == -1 || enemy.target_distance < enemies[best].target_distance)
+        const bool next =
+            (unsigned(enemy.x) < unsigned(MAP_SIZE)) & (unsigned(enemy.y) < unsigned(MAP_SIZE)) &
+            (enemy.blocked == 0) & (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
+            (enemy.target_distance < 1000) & (best == -1 || enemy.target_distance < best_distance);
+        if (next) {
             best = e;
+            best_distance = enemy.target_distance;
+        }
     }
     return best;
 }

@@ -157,40 +157,41 @@ void index_obstacle(int cell) {
     sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
 }
 
-// The two tables hold the same bytes: compared in runs of 32-byte lanes, the differences
-// gathered into one value a lane. A pass compares every kept grid and the logic grid whole, so
-// the comparison runs as wide as the processor allows.
+// A soldier's grid compared with what his kept trace left: the kept grid's cells first up to end,
+// the fresh grid's elsewhere. first is a multiple of COMPARE_RUN; so is end, or it is MAP_CELLS.
+// In runs of 32-byte lanes, the differences gathered into one value a lane: a pass compares
+// every kept grid whole, so the comparison runs as wide as the processor allows.
 using LANES = uint64_t __attribute__((vector_size(32)));
 constexpr int LANE_BYTES = int(sizeof(LANES));
 constexpr int COMPARE_RUN = 16 * LANE_BYTES;
+constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN; // the cells in whole runs
 
-AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
-    const char *one = static_cast<const char *>(first);
-    const char *other = static_cast<const char *>(second);
+AS_WIDE_AS_THE_PROCESSOR bool grid_matches(const VISION_CELL *grid, const VISION_CELL *kept,
+                                           const VISION_CELL *fresh, int first, int end) {
     LANES differ{};
-    int at = 0;
-    for (; at + COMPARE_RUN <= bytes; at += COMPARE_RUN)
-        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+    auto compare_lanes = [&](int from, int to, const VISION_CELL *other) {
+        for (int at = from; at < to; at += LANE_BYTES) {
             LANES a, b;
-            std::memcpy(&a, one + at + lane, sizeof a);
-            std::memcpy(&b, other + at + lane, sizeof b);
+            std::memcpy(&a, grid + at, sizeof a);
+            std::memcpy(&b, other + at, sizeof b);
             differ |= a ^ b;
         }
-    for (; at + LANE_BYTES <= bytes; at += LANE_BYTES) {
-        LANES a, b;
-        std::memcpy(&a, one + at, sizeof a);
-        std::memcpy(&b, other + at, sizeof b);
-        differ |= a ^ b;
-    }
+    };
+    auto compare_runs = [&](int from, int to, const VISION_CELL *other) {
+        for (int at = from; at < to; at += COMPARE_RUN)
+            compare_lanes(at, at + COMPARE_RUN, other);
+    };
+    const int kept_end = std::min(end, WHOLE_RUNS);
+    compare_runs(0, first, fresh);
+    compare_runs(first, kept_end, kept);
+    compare_runs(kept_end, WHOLE_RUNS, fresh);
+    // The cells past the whole runs.
+    const VISION_CELL *other = end == MAP_CELLS ? kept : fresh;
+    constexpr int LANES_END = MAP_CELLS / LANE_BYTES * LANE_BYTES;
+    compare_lanes(WHOLE_RUNS, LANES_END, other);
     uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
-    for (; at + 8 <= bytes; at += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, one + at, sizeof a);
-        std::memcpy(&b, other + at, sizeof b);
-        any |= a ^ b;
-    }
-    for (; at < bytes; ++at)
-        any |= uint8_t(one[at] ^ other[at]);
+    for (int at = LANES_END; at < MAP_CELLS; ++at)
+        any |= uint8_t(grid[at] ^ other[at]);
     return any == 0;
 }
 
@@ -1170,9 +1171,12 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells he saw, his own first; and his whole grid as the trace left it.
+    // The cells he saw, his own first; and his grid as the trace left it over the columns it may
+    // have seen (the cells grid_first up to grid_end). The trace leaves the fresh grid on every
+    // cell he did not see, so the rest of the grid is the fresh grid's.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
+    int grid_first, grid_end;
     VISION_CELL grid[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
@@ -1246,9 +1250,10 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A copy of the grid, as vectors copy it.
-AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
+// A copy of the grid's cells first up to end, as vectors copy it.
+AS_WIDE_AS_THE_PROCESSOR void copy_cells(const VISION_CELL *grid, VISION_CELL *copy, int first,
+                                         int end) {
+    for (int cell = first; cell < end; ++cell)
         copy[cell] = grid[cell];
 }
 
@@ -1258,11 +1263,14 @@ AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
         grid[cell] = sight_index.fresh_grid[cell];
 }
 
-// His grid holds exactly what his last trace left.
+// His grid holds exactly what his last trace left. (The fresh grid is as it was then: when the
+// walls are built anew no trace is kept.)
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
     // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
-    // grid is compared.
-    return same_bytes(soldier.vision, record.grid, sizeof record.grid);
+    // grid is compared: the cells before and after the ones he saw with the fresh grid, which
+    // the traces of the whole squad read, and the rest with his kept grid.
+    return grid_matches(soldier.vision, record.grid, sight_index.fresh_grid, record.grid_first,
+                        record.grid_end);
 }
 
 bool trace_still_holds(int slot) {
@@ -1311,6 +1319,20 @@ bool trace_still_holds(int slot) {
     return true;
 }
 
+// Copies his grid from the first column his last trace may have seen to the last, the bounds
+// taken at whole runs of the comparison.
+void keep_grid_span(const SOLDIER &soldier, TRACE_RECORD &record) {
+    const int reach = record.reach;
+    const int x_first = soldier.facing == FACING_EAST ? soldier.x : soldier.x - reach;
+    const int x_last = soldier.facing == FACING_WEST ? soldier.x : soldier.x + reach;
+    const int first = std::max(x_first, 0) * MAP_SIZE;
+    const int end = (std::min(x_last, MAP_SIZE - 1) + 1) * MAP_SIZE;
+    record.grid_first = first / COMPARE_RUN * COMPARE_RUN;
+    const int run_end = (end + COMPARE_RUN - 1) / COMPARE_RUN * COMPARE_RUN;
+    record.grid_end = run_end > WHOLE_RUNS ? MAP_CELLS : run_end;
+    copy_cells(soldier.vision, record.grid, record.grid_first, record.grid_end);
+}
+
 void keep_trace(int slot, int last_ring) {
     const SOLDIER &soldier = current_soldier(slot);
     TRACE_RECORD &record = trace_records[slot];
@@ -1323,7 +1345,7 @@ void keep_trace(int slot, int last_ring) {
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
-    copy_grid(soldier.vision, record.grid);
+    keep_grid_span(soldier, record);
     record.pass = pass_number;
     record.valid = 1;
 }

@@ -295,11 +295,11 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost: the soldiers that stand on it and the objective.
-// Every soldier record of the chapter counts by its cell alone, whatever his status.
-static int target_penalty(const HUB &hub, int depth) {
+// What a target hub adds to the path's cost: the soldiers that stand on it and the objective,
+// reached near the start or not; reached beyond six cells it adds three times what it adds at
+// six. Every soldier record of the chapter counts by its cell alone, whatever his status.
+static int target_penalty(const HUB &hub, bool near) {
     const MISSION &m = mission();
-    bool near = depth < NEAR_TARGET_DEPTH;
     int penalty = 0;
     bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
     if (soldier_hub &&
@@ -336,8 +336,6 @@ static int target_penalty(const HUB &hub, int depth) {
             else if (soldier.defence == DEFENCE_CF)
                 penalty += 4;
         }
-    if (depth > NEAR_TARGET_DEPTH)
-        penalty *= 3;
     return penalty;
 }
 
@@ -464,9 +462,9 @@ static void note_search_hub(int h) {
     if (is_shut_for_entry(record))
         search_kind[h] |= SEARCH_SHUT;
     if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
-        penalty_near[h] = target_penalty(record, 0);
-        penalty_six[h] = target_penalty(record, 6);
-        penalty_far[h] = target_penalty(record, 7);
+        penalty_near[h] = target_penalty(record, true);
+        penalty_six[h] = target_penalty(record, false);
+        penalty_far[h] = 3 * penalty_six[h];
     }
 }
 
@@ -586,6 +584,7 @@ static void build_search_edges() {
 // and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
+static unsigned target_floors_made = 0; // counts the target floors made
 static bool floor_links_usable = false;
 struct FLOOR_LINK {
     int from, cost;
@@ -688,6 +687,7 @@ static void spread_floor(long long *floor_of, long long scale) {
 // The links backwards and target_floor; they serve while every link fits in the tables and none
 // lowers a path's cost.
 static void find_target_floor() {
+    target_floors_made++;
     floor_links_ready = true;
     floor_links_usable = false;
     int links = edges_start[hub_count];
@@ -774,6 +774,22 @@ static void find_hubs_near(int start) {
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
 
+// target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
+// a search first needs it.
+constexpr int FLOOR_SCALES = 3;
+static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
+static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
+
+static const long long *scaled_target_floor(int scale) {
+    long long *scaled = scaled_floors[scale - 1];
+    if (scaled_floors_made[scale - 1] != target_floors_made) {
+        for (int h = 0; h < hub_count; h++)
+            scaled[h] = scale * target_floor[h];
+        scaled_floors_made[scale - 1] = target_floors_made;
+    }
+    return scaled;
+}
+
 static void find_search_floor(unsigned char targets, int start, int previous) {
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
@@ -788,8 +804,13 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             }
         }
         // Where no target is within reach the floor is far beyond any path's cost.
-        for (int h = 0; h < hub_count; h++)
-            search_floor[h] = floor_scale * target_floor[h] + least;
+        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES) {
+            const long long *scaled = scaled_target_floor(int(floor_scale));
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = scaled[h] + least;
+        } else
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = floor_scale * target_floor[h] + least;
         floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
         floor_penalty_spread = penalties.most - least;
         return;
@@ -1202,6 +1223,19 @@ static void write_walked_path(int from, int first, int n) {
         hub_path_stack[i] = enemy_path[i - first - 1].link->to;
 }
 
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
+// the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
+__attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
+                                                         int kept, int first) {
+    write_walked_path(kept, first, n);
+    if (recording) {
+        path_kept = kept;
+        note_reach(h, cost, depth, n);
+    }
+    reach_enemy_target(h, cost, depth, n);
+    return n;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
@@ -1219,15 +1253,15 @@ enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (WALKED)
-            write_walked_path(kept, first, n);
+        if (WALKED) {
+            kept = reach_walked_target(h, cost, depth, n, kept, first);
+            return false;
+        }
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
             kept = path_kept;
         }
-        if (WALKED)
-            kept = n;
         reach_enemy_target(h, cost, depth, n);
         return false;
     }

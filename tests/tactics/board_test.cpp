@@ -173,15 +173,17 @@ TEST(Board, CellAskedOfTheKindsOnItAnswersAsAskedOfAll) {
 }
 
 // While the cells are held records may leave theirs: a soldier dies, an enemy goes, an object is
-// destroyed, a door opens. Every cell then answers as the tables do.
+// destroyed, a door opens. Every cell then answers as the tables do; and so it does when the
+// enemies are let go and then walk onto other cells while the other kinds stay held.
 TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
     TempGameFolder folder;
-    for (unsigned seed = 1; seed <= 6; seed++) {
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        const bool enemies_let_go = seed > 6;
         build_random_board(seed);
         ai_turn = seed % 2;
         selected_soldier = 0;
         hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
-        can_enter_cell(0, 0, 0, 0, -1);
+        find_door_at(0, 0, 0); // a query of a cell on the map: the cells are marked now
         current_soldier(1).x = current_soldier(1).y = -1;
         remove_enemy(0, 0);
         for (int i = 0; i < MAX_ITEMS; i++)
@@ -191,6 +193,14 @@ TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
             }
         if (door_count > 0)
             fixture_mission().doors[0].state = DOOR_OPEN;
+        if (enemies_let_go) {
+            release_board_cells(HELD_ENEMIES);
+            for (int e = 1; e <= enemy_last_index; e++)
+                if (is_enemy_on_map(e)) {
+                    enemies[e].x = (enemies[e].x + 3 * e) % MAP_SIZE;
+                    enemies[e].y = (enemies[e].y + 1) % MAP_SIZE;
+                }
+        }
         std::vector<int> held;
         for (int pass = 0; pass < 2; pass++) {
             int k = 0;
