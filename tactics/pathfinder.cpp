@@ -1637,7 +1637,7 @@ static void reach_flood_goal(int facing, int c) {
 // A branch that TURNED keeps its facing from then on.
 template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c);
-template <bool RISING, bool TURNED, int B, bool TUNNEL, int FIRST = 0>
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
@@ -1741,23 +1741,24 @@ __attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_C
         return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
-// The flood's moves from a cell of base direction B, in the turn table's order, from turn FIRST
-// on (later turns go on from a cell away from the goal once the bound comes within a step).
-template <bool RISING, bool TURNED, int B, bool TUNNEL, int FIRST>
+// The flood's moves from a cell of base direction B, in the turn table's order.
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
     static_assert(TURN_CHOICES == 5, "the flood tries five turns");
     int bound = flood_bound;
-    (void)((FIRST > 0 || flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound)) &&
-           (FIRST > 1 || flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound)) &&
-           (FIRST > 2 || flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound)) &&
-           (FIRST > 3 || flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound)) &&
+    (void)(flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
            flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
 }
 
 // Rising, the move in direction D from a cell away from the goal while the cell's cost lies more
 // than a step below the bound: a wall's cost (below zero) and a cost a step cannot lower are both
 // at most c + 1, and the move never meets the goal nor the bound. False when the bound came
-// within a step of the cell's cost while the flood went on from the next cell.
+// within a step of the cell's cost while the flood went on from the next cell: from a cell away
+// from the goal the flood then makes no further move, as the first move that meets no wall ends
+// it.
 template <bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
@@ -1794,22 +1795,18 @@ flood_turn_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
-// Rising, the flood's moves from a cell of base direction B away from the goal: as flood_from's,
-// with the general moves once the bound is within a step of the cell's cost.
+// Rising, the flood's moves from a cell of base direction B away from the goal, as flood_from's.
+// A cell within a step of the bound makes none (see flood_move_away).
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
     int bound = flood_bound;
     if (c + 1 >= bound)
-        return flood_from<true, TURNED, B, TUNNEL, 0>(facing, here, noise, c);
-    if (!flood_turn_away<TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound))
-        return flood_from<true, TURNED, B, TUNNEL, 1>(facing, here, noise, c);
-    if (!flood_turn_away<TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound))
-        return flood_from<true, TURNED, B, TUNNEL, 2>(facing, here, noise, c);
-    if (!flood_turn_away<TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound))
-        return flood_from<true, TURNED, B, TUNNEL, 3>(facing, here, noise, c);
-    if (!flood_turn_away<TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound))
-        return flood_from<true, TURNED, B, TUNNEL, 4>(facing, here, noise, c);
-    flood_turn_away<TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound);
+        return;
+    (void)(flood_turn_away<TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
