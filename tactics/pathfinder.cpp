@@ -1767,10 +1767,11 @@ template <bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
-    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
-        return true;
+    // Both tests pass the move by, so the one that passes more comes first.
     const int m_cost = next->cost;
     if (m_cost <= c + 1)
+        return true;
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
         return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
     const int next_cost = c + 1 + *next_noise;
@@ -1778,8 +1779,7 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
-    if (m_cost == STEP_UNREACHED)
-        note_written(*next, int(next - field));
+    note_written(*next, int(next - field));
     next->cost = next_cost;
     if (next_cost >= bound)
         return true;
