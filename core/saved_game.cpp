@@ -637,6 +637,14 @@ void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
         set_saved_counts(saved, mission_entry(c, m));
 }
 
+void capture_explored_grid(SAVED_MISSION &saved, const int *explored) {
+    bool changed[MAP_SIZE];
+    find_changed_columns(explored, saved.explored, changed);
+    for (int x = 0; x < MAP_SIZE; x++)
+        if (changed[x])
+            memcpy(saved.explored + x * MAP_SIZE, explored + x * MAP_SIZE, sizeof(int) * MAP_SIZE);
+}
+
 void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {
     // The walk reads the record only when writing.
     SAVED_MISSION &s = const_cast<SAVED_MISSION &>(saved);

@@ -158,6 +158,9 @@ void hesitate_in_flames(ENEMY &enemy) {
 }
 
 void hand_out_action_points() {
+    // Nothing comes onto a cell while the points are handed out: the flames are asked of the
+    // held cells.
+    hold_board_cells(HELD_ITEMS);
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || enemies[e].active != 1)
             continue;
@@ -175,6 +178,7 @@ void hand_out_action_points() {
         enemy.blocked = enemy.aim_bonus = 0;
         hesitate_in_flames(enemy);
     }
+    hold_board_cells(0);
 }
 
 // Step 4: the aliens waiting at entry points come in where they can.

@@ -243,11 +243,11 @@ void mark_near(int cx, int cy) {
 }
 
 // Calls visit on each record of the table, in order, whose FIELD is not -1 (a free slot). The
-// tables are mostly free slots, and -1 has every bit set: one AND over eight slots' fields tells
-// that all eight are free.
+// tables are mostly free slots, and -1 has every bit set: one AND over sixteen slots' fields tells
+// that all sixteen are free.
 template <typename RECORD, int RECORD::*FIELD, typename VISIT>
 [[gnu::always_inline]] inline void for_slots_in_use(const RECORD *table, int count, VISIT visit) {
-    constexpr int GROUP = 8;
+    constexpr int GROUP = 16;
     for (int first = 0; first < count; first += GROUP) {
         const int last = std::min(first + GROUP, count);
         if (last - first == GROUP) {
@@ -1006,9 +1006,10 @@ struct HALF_PLANE {
     int x_low, x_high, y_low, y_high;
 };
 
-// Traces ring d, column by column and down each column, as the cells are listed; the number of
-// cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
-// nothing of its own. So the ring leaves them out. Ring 1 is always walked.
+// Traces ring d, column by column and down each column, as the cells are listed (beyond ring 1
+// the two rows one after the other); the number of cells he saw. Beyond ring 1 a cell inside the
+// void does nothing: it is never seen, and casts nothing of its own. So the ring leaves them out.
+// Ring 1 is always walked.
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
@@ -1039,21 +1040,18 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last) {
-        // The two rows in step, x by x, each skipping the void's inside.
-        const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
-        const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
-        int north_x = north ? north[x_first] : MAP_SIZE;
-        int south_x = south ? south[x_first] : MAP_SIZE;
-        for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
-            if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
-                north_x = north[x + 1];
-            }
-            if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
-                south_x = south[x + 1];
-            }
-        }
+        // Each row by itself, skipping the void's inside. What a cell of a row reads lies between
+        // it and him, or beside it in its own row where a ray squeezes between two cells: never
+        // in the other row, so the order of the two rows changes nothing he sees.
+        auto list_row = [&](int y, int side) __attribute__((always_inline)) {
+            const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
+            for (int x = row[x_first]; x <= x_last; x = row[x + 1])
+                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
+        };
+        if (north_row)
+            list_row(sy - d, 3);
+        if (south_row)
+            list_row(sy + d, 2);
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
@@ -1253,14 +1251,22 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
 // A copy of the grid's cells first up to end, as vectors copy it.
 AS_WIDE_AS_THE_PROCESSOR void copy_cells(const VISION_CELL *grid, VISION_CELL *copy, int first,
                                          int end) {
-    for (int cell = first; cell < end; ++cell)
-        copy[cell] = grid[cell];
+    // In the comparison's runs (first a multiple of COMPARE_RUN; end one too, or MAP_CELLS).
+    const int runs_end = std::min(end, WHOLE_RUNS);
+    for (int at = first; at < runs_end; at += COMPARE_RUN)
+        for (int lane = at; lane < at + COMPARE_RUN; lane += LANE_BYTES) {
+            LANES cells;
+            std::memcpy(&cells, grid + lane, sizeof cells);
+            std::memcpy(copy + lane, &cells, sizeof cells);
+        }
+    if (end == MAP_CELLS)
+        for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
+            copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
-AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        grid[cell] = sight_index.fresh_grid[cell];
+void reset_to_fresh(VISION_CELL *grid) {
+    copy_cells(sight_index.fresh_grid, grid, 0, MAP_CELLS);
 }
 
 // His grid holds exactly what his last trace left. (The fresh grid is as it was then: when the
