@@ -166,11 +166,10 @@ static bool line_key_has_one_hub(int key) {
 
 // The grids are kept from one linking to the next. A cell holds something else for the lines only
 // when its floor changed or an active hub, a soldier or an object stands on it now or stood there
-// at the last linking; so those cells are read again, and a change of the floor anywhere has the
-// grids made afresh.
+// at the last linking; so those cells are read again, and a change of the floor anywhere (or the
+// first linking, before any floor was kept) has the grids made afresh.
 static int line_key[MAP_CELLS]; // line_cell_key at the last linking
 static LOGIC_KEPT grid_logic;   // the floor the grids were made from
-static bool grids_ready = false;
 constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
 static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
 static int held_count;
@@ -244,11 +243,10 @@ static void update_line_grids(bool &afresh) {
         item_first[cell] = i;
         now_cells[now_count++] = cell;
     }
-    afresh = logic_changed(grid_logic, m) || !grids_ready;
+    afresh = logic_changed(grid_logic, m);
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
             read_line_cell(cell);
-        grids_ready = true;
     } else {
         auto read_once = [](int cell) {
             if (read_stamp[cell] != grid_stamp) {
