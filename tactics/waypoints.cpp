@@ -622,7 +622,7 @@ static void find_sweep_reach(int start, int reach[4]) {
 // `only`, each direction sweeps those slopes.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
                              const SLOPES *only) {
-    bool straight = is_straight_line_hub(start);
+    bool straight = hub_straight[start];
     sweep_candidate_count = 0;
     SLOPES sets[2];
     for (int d = 0; d < 4; d++) {
@@ -876,7 +876,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
                                  std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(region, is_straight_line_hub(start) != 0, first_touch, near);
+    find_changed_slopes(region, hub_straight[start], first_touch, near);
     for (int i = 0; i < old_count; i++) {
         int end = old_ends[i], length;
         double slope;
