@@ -470,53 +470,21 @@ static void note_search_hub(int h) {
 
 static bool floor_links_ready = false; // the floors below hold for the tables
 
-// What the tables are made of, hub by hub, as the last build found it: the hub's cell, what
-// entering it costs (its exposure per cell of the link, its weight, and the rest that an enemy
-// adds), what a visit asks of it and what it adds to a path as a target. The tables are the same
-// for the same network, so a build that finds the network as it was keeps them, and with them
-// what was made from them (the floors, the scaled links and the entry points' links).
+// What the tables are made of, hub by hub: the hub's cell, what entering it costs (its exposure
+// per cell of the link, its weight, and the rest that an enemy adds), what a visit asks of it and
+// what it adds to a path as a target. The tables are the same for the same network, so a build
+// that finds the network as the last build found it keeps the tables, and with them what was
+// made from them (the floors, the scaled links and the entry points' links). Each build notes
+// the network in the other of two records, the one the tables are made of staying as it was.
 struct NETWORK_HUB {
-    int x, y, exposure, weight, deterrence, kind, near, six, far;
+    int x, y, exposure, weight, deterrence, kind, near, six;
 };
-static NETWORK_HUB network_hubs[MAX_HUBS];
-static uint64_t network_links[MAX_HUBS * HUB_LINK_WORDS]; // the active links, top word first
-static int network_hub_count = -1;                        // none built yet
-
-// Notes the network as it is, with the links of each hub up to word `top` to active hubs only;
-// whether it is the one of the last build.
-static bool note_network(int top, const uint64_t *active) {
-    unsigned differ = network_hub_count != hub_count;
-    network_hub_count = hub_count;
-    for (int h = 0; h < hub_count; h++) {
-        const HUB &hub = hubs[h];
-        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
-        NETWORK_HUB now = {hub.x,
-                           hub.y,
-                           hub.exposure,
-                           hub.weight,
-                           hub.recent_deaths + hub.in_fire_arc + hub.weight,
-                           search_kind[h],
-                           target ? penalty_near[h] : 0,
-                           target ? penalty_six[h] : 0,
-                           target ? penalty_far[h] : 0};
-        NETWORK_HUB &kept = network_hubs[h];
-        differ |= unsigned(now.x ^ kept.x) | unsigned(now.y ^ kept.y) |
-                  unsigned(now.exposure ^ kept.exposure) | unsigned(now.weight ^ kept.weight) |
-                  unsigned(now.deterrence ^ kept.deterrence) | unsigned(now.kind ^ kept.kind) |
-                  unsigned(now.near ^ kept.near) | unsigned(now.six ^ kept.six) |
-                  unsigned(now.far ^ kept.far);
-        kept = now;
-    }
-    uint64_t links_differ = 0;
-    uint64_t *links = network_links;
-    for (int h = 0; h < hub_count; h++)
-        for (int word = top; word >= 0; word--, links++) {
-            uint64_t bits = hubs[h].links[word] & active[word];
-            links_differ |= bits ^ *links;
-            *links = bits;
-        }
-    return differ == 0 && links_differ == 0;
-}
+static_assert(sizeof(NETWORK_HUB) == 8 * sizeof(int), "compared whole");
+static NETWORK_HUB network_hubs[2][MAX_HUBS];
+// The links of each hub to active hubs, its top word first.
+static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
+static int network_made = 0;       // the record the tables are made of
+static int network_hub_count = -1; // its hubs, none before the first build
 
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
@@ -524,23 +492,45 @@ static void build_search_edges() {
     int top = (hub_count - 1) >> 6;
     for (int word = 0; word <= top; word++)
         active[word] = 0;
+    NETWORK_HUB *network = network_hubs[1 - network_made];
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
-        if (hubs[h].active == 1)
+        const HUB &hub = hubs[h];
+        if (hub.active == 1)
             active[h >> 6] |= uint64_t(1) << (h & 63);
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        network[h] = {hub.x,
+                      hub.y,
+                      hub.exposure,
+                      hub.weight,
+                      hub.recent_deaths + hub.in_fire_arc + hub.weight,
+                      search_kind[h],
+                      target ? penalty_near[h] : 0,
+                      target ? penalty_six[h] : 0};
     }
+    uint64_t *network_link = network_links[1 - network_made];
+    for (int h = 0; h < hub_count; h++)
+        for (int word = top; word >= 0; word--)
+            *network_link++ = hubs[h].links[word] & active[word];
     edges_ready = true;
-    if (note_network(top, active))
+    size_t link_words = size_t(hub_count) * size_t(top + 1);
+    if (hub_count == network_hub_count &&
+        std::memcmp(network, network_hubs[network_made], sizeof(NETWORK_HUB) * size_t(hub_count)) ==
+            0 &&
+        std::memcmp(network_links[1 - network_made], network_links[network_made],
+                    sizeof(uint64_t) * link_words) == 0)
         return;
+    network_made = 1 - network_made;
+    network_hub_count = hub_count;
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
-    const uint64_t *links = network_links;
+    const uint64_t *links = network_links[network_made];
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
-        const NETWORK_HUB &from = network_hubs[h];
+        const NETWORK_HUB &from = network[h];
         for (int word = top; word >= 0; word--, links++) {
             uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
@@ -552,7 +542,7 @@ static void build_search_edges() {
                     break;
                 }
                 // As edge_to makes it.
-                const NETWORK_HUB &next = network_hubs[j];
+                const NETWORK_HUB &next = network[j];
                 int d = hub_distance(next.x - from.x, next.y - from.y);
                 int enemy_cost = next.exposure * d + next.deterrence;
                 search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
@@ -1763,10 +1753,11 @@ template <bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
-    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
-        return true;
+    // Both tests pass the move by, so the one that passes more comes first.
     const int m_cost = next->cost;
     if (m_cost <= c + 1)
+        return true;
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
         return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
     const int next_cost = c + 1 + *next_noise;
@@ -1774,8 +1765,7 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
-    if (m_cost == STEP_UNREACHED)
-        note_written(*next, int(next - field));
+    note_written(*next, int(next - field));
     next->cost = next_cost;
     if (next_cost >= bound)
         return true;
