@@ -135,7 +135,32 @@ bool load_value_file(const char *path, VALUE_TEXT &text) {
     return read;
 }
 
-int next_value(VALUE_TEXT &text) {
+// Nearly every line of a map is a short number and its line feed: such a line is read in one
+// pass, as text_to_int reads it, and true returned; any other line is left to the general read.
+// The string's closing '\0' ends every run of digits, so no byte past it is looked at.
+static bool next_short_number(VALUE_TEXT &text, int &value) {
+    constexpr int SHORT_DIGITS = 9; // below INT_MAX whatever they are
+    const char *line = text.bytes.data() + text.at;
+    const unsigned first = unsigned(line[0] - '0');
+    if (first < 10 && line[1] == '\n') {
+        value = int(first);
+        text.at += 2;
+        return true;
+    }
+    const bool negative = line[0] == '-';
+    const char *digits = line + (negative ? 1 : 0), *end = digits;
+    int v = 0;
+    for (; end - digits < SHORT_DIGITS && unsigned(*end - '0') < 10; end++)
+        v = v * 10 + (*end - '0');
+    if (end == digits || *end != '\n')
+        return false;
+    value = negative ? -v : v;
+    text.at = size_t(end + 1 - text.bytes.data());
+    return true;
+}
+
+// Any line: comments are passed over, and the value line read as read_value reads it.
+[[gnu::noinline]] static int next_value_line(VALUE_TEXT &text) {
     constexpr size_t VALUE_LINE_LIMIT = 255;
     const char *bytes = text.bytes.data();
     size_t size = text.bytes.size();
@@ -151,6 +176,13 @@ int next_value(VALUE_TEXT &text) {
     }
     text.ended = true;
     return 0;
+}
+
+int next_value(VALUE_TEXT &text) {
+    int value;
+    if (text.at < text.bytes.size() && next_short_number(text, value))
+        return value;
+    return next_value_line(text);
 }
 
 void append_value(std::string &out, int value, const char *text) {

@@ -93,6 +93,7 @@ void read_map_grid(MAP_READER &in, MISSION &mission) {
     read_grid(in, mission.logic, LOGIC_STRIDE, [](int value) {
         return or_fallback(value, LOGIC_VOID + 1, LOGIC_TUNNEL + 1, LOGIC_VOID + 1) - 1;
     });
+    stamp_logic(mission);
 }
 
 void read_sound_material(MAP_READER &in, MISSION &mission) {
@@ -460,6 +461,7 @@ template <typename Move> void move_grids(MISSION &mission, Move move) {
             mission.logic[nx * LOGIC_STRIDE + ny] = logic[x * LOGIC_STRIDE + y];
             mission.sound_material[nx * MAP_SIZE + ny] = material[x * MAP_SIZE + y];
         }
+    stamp_logic(mission);
 }
 
 int clamped_count(int n, int size) {

@@ -106,15 +106,34 @@ int get_entry_logic_cell(int c, int m, int x, int y) {
     return mission_entry_logic[c][m][x * MAP_SIZE + y];
 }
 
+// Stamps of the logic grid are drawn from one count for every record, so none repeats.
+static uint64_t logic_writes = 0;
+
+void stamp_logic(MISSION &mission) {
+    mission.logic_stamp = ++logic_writes;
+}
+
+bool logic_contents_changed(LOGIC_KEPT &kept, const MISSION &mission) {
+    kept.stamp = mission.logic_stamp;
+    if (kept.valid && std::memcmp(kept.cells, mission.logic, sizeof kept.cells) == 0)
+        return false;
+    std::memcpy(kept.cells, mission.logic, sizeof kept.cells);
+    kept.valid = true;
+    return true;
+}
+
 void set_logic_cell(MISSION &mission, int x, int y, int value) {
-    if (is_on_map(x, y))
-        mission.logic[x * LOGIC_STRIDE + y] = value;
+    if (!is_on_map(x, y) || mission.logic[x * LOGIC_STRIDE + y] == value)
+        return;
+    mission.logic[x * LOGIC_STRIDE + y] = value;
+    stamp_logic(mission);
 }
 
 static void reset_map_grids(MISSION &mission) {
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
             mission.logic[x * LOGIC_STRIDE + y] = LOGIC_VOID;
+    stamp_logic(mission);
     for (int &material : mission.sound_material)
         material = 0;
 }

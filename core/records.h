@@ -358,6 +358,7 @@ struct TUNNEL_OPENING {
 // transform it is read with belong to its catalogue entry (MISSION_ENTRY).
 struct MISSION {
     int logic[LOGIC_CELLS];        // x * 110 + y; use get_logic_cell off the map
+    uint64_t logic_stamp;          // new at every write of logic (see stamp_logic)
     int sound_material[MAP_CELLS]; // x * 100 + y, footstep material 0..3
     FLOOR_TILE floor_tiles[MAX_FLOOR_TILES];
     LIGHT lights[MAX_LIGHTS];
@@ -492,6 +493,28 @@ inline int get_logic_cell(const MISSION &mission, int x, int y) {
 }
 // Writes off the map are ignored.
 void set_logic_cell(MISSION &mission, int x, int y, int value);
+
+// The logic grid is written only through set_logic_cell, reset_mission, the map reader and the
+// transform, which give the record a stamp no grid had before: two records with one stamp hold
+// the same grid, so the grid's users compare stamps rather than 48 KB. Any other writer must
+// call stamp_logic after it.
+void stamp_logic(MISSION &mission);
+
+// What a user of the logic grid keeps of the grid it last built from.
+struct LOGIC_KEPT {
+    bool valid; // false until the first look
+    uint64_t stamp;
+    int cells[LOGIC_CELLS];
+};
+bool logic_contents_changed(LOGIC_KEPT &kept, const MISSION &mission);
+// Whether the grid of `mission` differs from the kept one, which it then becomes. A stamp that
+// moved over the same contents (a cell set and set back) is no change. Ask at every use, ahead of
+// the user's other tests, so that the kept grid is always the one last built from.
+inline bool logic_changed(LOGIC_KEPT &kept, const MISSION &mission) {
+    if (kept.valid && kept.stamp == mission.logic_stamp)
+        return false;
+    return logic_contents_changed(kept, mission);
+}
 
 // Empties mission m of campaign c and the waypoint network before a map file is read into it;
 // the mission becomes the open one. Opening another mission starts from a record of zeros, as

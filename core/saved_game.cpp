@@ -481,15 +481,30 @@ struct KEPT_EXPLORED {
 
 KEPT_EXPLORED kept_explored;
 
+// Which columns (x) of the grid differ from the kept one. Every grid is compared whole after
+// each action, so the comparison has no branch inside a column and runs as wide as the
+// processor allows.
+AS_WIDE_AS_THE_PROCESSOR void find_changed_columns(const int *grid, const int *kept,
+                                                   bool (&changed)[MAP_SIZE]) {
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *column = grid + x * MAP_SIZE, *kept_column = kept + x * MAP_SIZE;
+        int differ = 0;
+        for (int y = 0; y < MAP_SIZE; y++)
+            differ |= column[y] ^ kept_column[y];
+        changed[x] = differ != 0;
+    }
+}
+
 // Writes afresh the rows with a cell that changed; a column (x) that is unchanged is passed
 // over whole.
 void keep_explored_rows(const int *explored) {
     KEPT_EXPLORED &k = kept_explored;
-    bool changed[MAP_SIZE] = {};
+    bool changed[MAP_SIZE] = {}, changed_columns[MAP_SIZE];
+    find_changed_columns(explored, k.cells, changed_columns);
     for (int x = 0; x < MAP_SIZE; x++) {
         const int *column = explored + x * MAP_SIZE;
         int *kept_column = k.cells + x * MAP_SIZE;
-        if (k.kept && memcmp(column, kept_column, sizeof(int) * MAP_SIZE) == 0)
+        if (k.kept && !changed_columns[x])
             continue;
         for (int y = 0; y < MAP_SIZE; y++)
             changed[y] = changed[y] || !k.kept || column[y] != kept_column[y];
@@ -620,6 +635,14 @@ void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m) {
         set_saved_counts(saved, mission_at(c, m));
     else
         set_saved_counts(saved, mission_entry(c, m));
+}
+
+void capture_explored_grid(SAVED_MISSION &saved, const int *explored) {
+    bool changed[MAP_SIZE];
+    find_changed_columns(explored, saved.explored, changed);
+    for (int x = 0; x < MAP_SIZE; x++)
+        if (changed[x])
+            memcpy(saved.explored + x * MAP_SIZE, explored + x * MAP_SIZE, sizeof(int) * MAP_SIZE);
 }
 
 void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {

@@ -111,6 +111,9 @@ struct SAVED_MISSION {
 // The counts the file takes from the mission (c, m), each within its table: the doors, markers,
 // enemy spawns and items of `saved` are set from them.
 void set_saved_mission_counts(SAVED_MISSION &saved, int c, int m);
+// The explored grid `saved` holds made the same as `explored`, column by column (x): after an
+// action most columns have not changed.
+void capture_explored_grid(SAVED_MISSION &saved, const int *explored);
 
 // The file's text: every section in order, with a comment line before each when `comments` is 1
 // (the -debug form), the check value, its two fillers and the closing ".". The second form puts

@@ -318,6 +318,8 @@ void count_blip_free_squares(int e) {
         return;
     const ENEMY &blip = enemies[e];
     const int tunnel = is_tunnel_cell(blip.x, blip.y);
+    // The eight cells are asked of the board while nothing moves.
+    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
     for (int k = 0; k < 8; k++) {
         int x = blip.x + direction_dx[k], y = blip.y + direction_dy[k];
         if (!is_on_map(x, y) || !can_enter_cell(x, y, 1, 0, -1) ||
@@ -328,6 +330,7 @@ void count_blip_free_squares(int e) {
         blip_free_squares[blip_free_square_count][1] = y;
         blip_free_square_count++;
     }
+    hold_board_cells(0);
 }
 
 void reveal_blip(int e, int no_plan) {

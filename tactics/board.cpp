@@ -115,6 +115,10 @@ void hold_board_cells(int kinds) {
     held_marked = false;
 }
 
+void release_board_cells(int kinds) {
+    held_kinds &= ~kinds;
+}
+
 static void mark_held_cell(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
@@ -216,6 +220,20 @@ static bool enemy_blocks(int x, int y, int enemy_rule) {
     return false;
 }
 
+static bool floor_lets_in(int x, int y) {
+    int logic = cell_logic(x, y);
+    return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR &&
+           (logic != LOGIC_TUNNEL || ai_turn != 0);
+}
+
+// Whether a record of the kinds given blocks (x, y), a cell on the map.
+static bool kinds_block(int x, int y, int kinds, int soldier_rule, int enemy_rule, int mover) {
+    return ((kinds & HELD_SOLDIERS) && soldier_blocks(x, y, soldier_rule, mover)) ||
+           ((kinds & HELD_DOORS) && door_blocks(x, y)) ||
+           ((kinds & HELD_ITEMS) && item_blocks(x, y, mover)) ||
+           ((kinds & HELD_ENEMIES) && enemy_blocks(x, y, enemy_rule));
+}
+
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
     if (mover >= SQUAD_SIZE)
         return 0;
@@ -223,16 +241,15 @@ int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover) {
         const SOLDIER &soldier = current_soldier(mover);
         cell_in_front(soldier.x, soldier.y, soldier.facing, x, y);
     }
-    int logic = cell_logic(x, y);
-    if (logic == LOGIC_VOID || logic == LOGIC_NO_FLOOR || (logic == LOGIC_TUNNEL && ai_turn == 0))
+    if (!floor_lets_in(x, y))
         return 0;
-    const int kinds = kinds_on_cell(x, y);
-    if (((kinds & HELD_SOLDIERS) && soldier_blocks(x, y, soldier_rule, mover)) ||
-        ((kinds & HELD_DOORS) && door_blocks(x, y)) ||
-        ((kinds & HELD_ITEMS) && item_blocks(x, y, mover)) ||
-        ((kinds & HELD_ENEMIES) && enemy_blocks(x, y, enemy_rule)))
+    return kinds_block(x, y, kinds_on_cell(x, y), soldier_rule, enemy_rule, mover) ? 0 : 1;
+}
+
+int can_enter_cell_among(int x, int y, int kinds, int soldier_rule, int enemy_rule) {
+    if (!floor_lets_in(x, y))
         return 0;
-    return 1;
+    return kinds_block(x, y, kinds, soldier_rule, enemy_rule, -1) ? 0 : 1;
 }
 
 int is_tunnel_cell(int x, int y) {
@@ -826,29 +843,43 @@ static LOOP_CELLS loop_cells;
 static const int recovered_types[RECOVERED_KINDS] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC};
 static const int recovered_loops[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
 
+// Most slots of the item table are free (type -1): four free ones in a row are passed over at
+// once, as the bits of -1 are all set and so are those of four types anded only when all are -1.
+static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
+static bool four_free_items(const ITEM *items) {
+    return (items[0].type & items[1].type & items[2].type & items[3].type) == -1;
+}
+
+static void sort_loop_cell(const ITEM &item, bool recover, bool objects, int wanted_marker_state) {
+    LOOP_CELLS &c = loop_cells;
+    if (item.type == -1)
+        return;
+    const SOUND_CELL cell = {item.x, item.y};
+    if (item.type == ITEM_FLAME) {
+        c.flames[c.flame_count++] = cell;
+        return;
+    }
+    if (recover && item.carrier == -1)
+        for (int k = 0; k < RECOVERED_KINDS; k++)
+            if (item.type == recovered_types[k])
+                c.recovered[k][c.recovered_count[k]++] = cell;
+    if (objects && objective_item_sounds(item, wanted_marker_state)) {
+        if (item.type == ITEM_TERMINAL)
+            c.computers[c.computer_count++] = cell;
+        else
+            c.cryos[c.cryo_count++] = cell;
+    }
+}
+
 static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state) {
     LOOP_CELLS &c = loop_cells;
     c.flame_count = c.computer_count = c.cryo_count = 0;
     std::fill(std::begin(c.recovered_count), std::end(c.recovered_count), 0);
-    for (const ITEM &item : mission().items) {
-        if (item.type == -1)
-            continue;
-        const SOUND_CELL cell = {item.x, item.y};
-        if (item.type == ITEM_FLAME) {
-            c.flames[c.flame_count++] = cell;
-            continue;
-        }
-        if (recover && item.carrier == -1)
-            for (int k = 0; k < RECOVERED_KINDS; k++)
-                if (item.type == recovered_types[k])
-                    c.recovered[k][c.recovered_count[k]++] = cell;
-        if (objects && objective_item_sounds(item, wanted_marker_state)) {
-            if (item.type == ITEM_TERMINAL)
-                c.computers[c.computer_count++] = cell;
-            else
-                c.cryos[c.cryo_count++] = cell;
-        }
-    }
+    const ITEM *items = mission().items;
+    for (int i = 0; i < MAX_ITEMS; i += 4)
+        if (!four_free_items(&items[i]))
+            for (int k = i; k < i + 4; k++)
+                sort_loop_cell(items[k], recover, objects, wanted_marker_state);
 }
 
 // A loop heard from the cells plays as loud as the loudest of them, silent when none is heard.

@@ -49,9 +49,14 @@ constexpr int HELD_DOORS = 2;
 constexpr int HELD_ITEMS = 4;
 constexpr int HELD_ENEMIES = 8;
 void hold_board_cells(int kinds);
+// Ends the hold of `kinds` alone: the kinds still held keep the marks made for them.
+void release_board_cells(int kinds);
 
 // Queries (x, y are cells; cells off the map hold nothing and cannot be entered).
 int can_enter_cell(int x, int y, int soldier_rule, int enemy_rule, int mover);
+// can_enter_cell(x, y, soldier_rule, enemy_rule, -1) for a cell where no record lies but of the
+// HELD_* kinds given.
+int can_enter_cell_among(int x, int y, int kinds, int soldier_rule, int enemy_rule);
 int is_tunnel_cell(int x, int y);
 int find_soldier_at(int x, int y, int except);
 int find_enemy_at(int x, int y);

@@ -671,6 +671,8 @@ int step_enemies(int e) {
     int blocked = 0;
     const int from = first_of(e), to = last_of(e);
     // Until the steps are taken the enemies only wait, merge or plan: nobody comes onto a cell.
+    // Then the steps move enemies alone (an enemy burnt on the way leaves only remains), so the
+    // other kinds stay held, with their marks, to the end of the steps.
     hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
     for (int picks = 1;; picks++) {
         const int p = find_next_enemy(from, to);
@@ -683,18 +685,17 @@ int step_enemies(int e) {
                     enemies[i].ap -= 1;
         blocked |= try_step(p);
     }
-    hold_board_cells(0);
+    release_board_cells(HELD_ENEMIES);
     bool any = false;
     for (int i = 0; i < MAX_ENEMIES; i++)
         any |= enemy_action_flags[i] > 0;
     if (!any) {
+        hold_board_cells(0);
         update_scanner();
         return blocked;
     }
     settle_shared_cells();
     animate_enemy_steps();
-    // The steps move enemies alone; an enemy burnt on the way leaves only remains.
-    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS);
     for (int i = 0; i < MAX_ENEMIES; i++)
         if (enemy_action_flags[i] > 0 && is_enemy_on_map(i))
             take_step(i);

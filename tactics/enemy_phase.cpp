@@ -102,6 +102,18 @@ AS_WIDE_AS_THE_PROCESSOR void keep_best_sight(VISION_CELL *seen, const VISION_CE
             seen[cell] = std::max(seen[cell], VISION_CELL(overwatch_graded(vision[cell], false)));
 }
 
+// The noise of every cell that is not void gains what `seen` holds of it; the rows of the logic
+// grid lie LOGIC_STRIDE apart.
+AS_WIDE_AS_THE_PROCESSOR void add_seen_to_noise(const VISION_CELL *seen, const int *logic) {
+    for (int x = 0; x < MAP_SIZE; x++) {
+        const int *row_logic = &logic[x * LOGIC_STRIDE];
+        const VISION_CELL *row_seen = &seen[x * MAP_SIZE];
+        int *row_noise = &noise_map[x * MAP_SIZE];
+        for (int y = 0; y < MAP_SIZE; y++) // with no branch, so that the loop runs wide
+            row_noise[y] += int(row_seen[y]) & -int(row_logic[y] != LOGIC_VOID);
+    }
+}
+
 // Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
 // the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
 // overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
@@ -115,14 +127,13 @@ void raise_noise() {
         if (soldier.status == SOLDIER_ON_MAP)
             keep_best_sight(seen, soldier.vision, soldier.overwatch != 0);
     }
-    const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++) {
-        const int *logic = &m.logic[x * LOGIC_STRIDE];
-        const VISION_CELL *row_seen = &seen[x * MAP_SIZE];
-        int *row_noise = &noise_map[x * MAP_SIZE];
-        for (int y = 0; y < MAP_SIZE; y++)
-            row_noise[y] += logic[y] != LOGIC_VOID ? row_seen[y] : 0;
-    }
+    add_seen_to_noise(seen, mission().logic);
+}
+
+// At the end of the phase every noise above nothing fades by one.
+AS_WIDE_AS_THE_PROCESSOR void fade_noise() {
+    for (int &noise : noise_map)
+        noise -= noise > 0 ? 1 : 0;
 }
 
 // An enemy in a flame whose next step is another flame may lose heart.
@@ -147,6 +158,9 @@ void hesitate_in_flames(ENEMY &enemy) {
 }
 
 void hand_out_action_points() {
+    // Nothing comes onto a cell while the points are handed out: the flames are asked of the
+    // held cells.
+    hold_board_cells(HELD_ITEMS);
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_enemy_on_map(e) || enemies[e].active != 1)
             continue;
@@ -164,6 +178,7 @@ void hand_out_action_points() {
         enemy.blocked = enemy.aim_bonus = 0;
         hesitate_in_flames(enemy);
     }
+    hold_board_cells(0);
 }
 
 // Step 4: the aliens waiting at entry points come in where they can.
@@ -484,8 +499,7 @@ void end_phase() {
         if (enemies[e].x != -1 && cell_logic(enemies[e].x, enemies[e].y) == LOGIC_VOID)
             remove_enemy(e, 0);
     decay_hub_deaths();
-    for (int &noise : noise_map)
-        noise -= noise > 0 ? 1 : 0;
+    fade_noise();
     clamp_blip_contents();
 }
 
@@ -547,16 +561,18 @@ int find_next_enemy(int from, int to) {
     if (debug_mode && key_held(KEY_F2))
         for (ENEMY &enemy : enemies)
             enemy.ap = 0;
-    int best = -1;
+    // Every enemy is asked at every pick of a step: its tests are made with one branch for all.
+    int best = -1, best_distance = 0;
     for (int e = std::max(from, 0); e <= to && e < MAX_ENEMIES; e++) {
-        if (!is_enemy_on_map(e))
-            continue;
         const ENEMY &enemy = enemies[e];
-        if (enemy.blocked || enemy.replanned || !has_target(enemy) || !at_level(enemy) ||
-            enemy.target_distance >= 1000)
-            continue;
-        if (best == -1 || enemy.target_distance < enemies[best].target_distance)
+        const bool next =
+            (unsigned(enemy.x) < unsigned(MAP_SIZE)) & (unsigned(enemy.y) < unsigned(MAP_SIZE)) &
+            (enemy.blocked == 0) & (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
+            (enemy.target_distance < 1000) & (best == -1 || enemy.target_distance < best_distance);
+        if (next) {
             best = e;
+            best_distance = enemy.target_distance;
+        }
     }
     return best;
 }

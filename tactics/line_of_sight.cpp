@@ -74,11 +74,8 @@ inline uint32_t blocking_state(int slot) {
     return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
 }
 
-// The logic cells the index was built from, and the wall each gives.
-// (In the grid's own rows, so that one comparison covers them: the cells past each row's end
-// are compared too, and a change there only builds the same walls again.)
-constexpr int LOGIC_SPAN = (MAP_SIZE - 1) * LOGIC_STRIDE + MAP_SIZE;
-int indexed_logic[LOGIC_SPAN];
+// The logic grid the index was built from, and the wall each cell gives.
+LOGIC_KEPT indexed_logic;
 uint8_t logic_wall[MAP_CELLS];
 int walls_built = 0;
 
@@ -160,40 +157,41 @@ void index_obstacle(int cell) {
     sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
 }
 
-// The two tables hold the same bytes: compared in runs of 32-byte lanes, the differences
-// gathered into one value a lane. A pass compares every kept grid and the logic grid whole, so
-// the comparison runs as wide as the processor allows.
+// A soldier's grid compared with what his kept trace left: the kept grid's cells first up to end,
+// the fresh grid's elsewhere. first is a multiple of COMPARE_RUN; so is end, or it is MAP_CELLS.
+// In runs of 32-byte lanes, the differences gathered into one value a lane: a pass compares
+// every kept grid whole, so the comparison runs as wide as the processor allows.
 using LANES = uint64_t __attribute__((vector_size(32)));
 constexpr int LANE_BYTES = int(sizeof(LANES));
 constexpr int COMPARE_RUN = 16 * LANE_BYTES;
+constexpr int WHOLE_RUNS = MAP_CELLS / COMPARE_RUN * COMPARE_RUN; // the cells in whole runs
 
-AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, int bytes) {
-    const char *one = static_cast<const char *>(first);
-    const char *other = static_cast<const char *>(second);
+AS_WIDE_AS_THE_PROCESSOR bool grid_matches(const VISION_CELL *grid, const VISION_CELL *kept,
+                                           const VISION_CELL *fresh, int first, int end) {
     LANES differ{};
-    int at = 0;
-    for (; at + COMPARE_RUN <= bytes; at += COMPARE_RUN)
-        for (int lane = 0; lane < COMPARE_RUN; lane += LANE_BYTES) {
+    auto compare_lanes = [&](int from, int to, const VISION_CELL *other) {
+        for (int at = from; at < to; at += LANE_BYTES) {
             LANES a, b;
-            std::memcpy(&a, one + at + lane, sizeof a);
-            std::memcpy(&b, other + at + lane, sizeof b);
+            std::memcpy(&a, grid + at, sizeof a);
+            std::memcpy(&b, other + at, sizeof b);
             differ |= a ^ b;
         }
-    for (; at + LANE_BYTES <= bytes; at += LANE_BYTES) {
-        LANES a, b;
-        std::memcpy(&a, one + at, sizeof a);
-        std::memcpy(&b, other + at, sizeof b);
-        differ |= a ^ b;
-    }
+    };
+    auto compare_runs = [&](int from, int to, const VISION_CELL *other) {
+        for (int at = from; at < to; at += COMPARE_RUN)
+            compare_lanes(at, at + COMPARE_RUN, other);
+    };
+    const int kept_end = std::min(end, WHOLE_RUNS);
+    compare_runs(0, first, fresh);
+    compare_runs(first, kept_end, kept);
+    compare_runs(kept_end, WHOLE_RUNS, fresh);
+    // The cells past the whole runs.
+    const VISION_CELL *other = end == MAP_CELLS ? kept : fresh;
+    constexpr int LANES_END = MAP_CELLS / LANE_BYTES * LANE_BYTES;
+    compare_lanes(WHOLE_RUNS, LANES_END, other);
     uint64_t any = differ[0] | differ[1] | differ[2] | differ[3];
-    for (; at + 8 <= bytes; at += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, one + at, sizeof a);
-        std::memcpy(&b, other + at, sizeof b);
-        any |= a ^ b;
-    }
-    for (; at < bytes; ++at)
-        any |= uint8_t(one[at] ^ other[at]);
+    for (int at = LANES_END; at < MAP_CELLS; ++at)
+        any |= uint8_t(grid[at] ^ other[at]);
     return any == 0;
 }
 
@@ -201,9 +199,8 @@ AS_WIDE_AS_THE_PROCESSOR bool same_bytes(const void *first, const void *second, 
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (walls_built && same_bytes(indexed_logic, mission.logic, sizeof indexed_logic))
+    if (!logic_changed(indexed_logic, mission) && walls_built)
         return 0;
-    std::memcpy(indexed_logic, mission.logic, sizeof indexed_logic);
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
             int cell = x * MAP_SIZE + y;
@@ -231,10 +228,39 @@ void set_cell_state(int cell, uint32_t bit) {
 // The cells around one who may walk while a trace is kept.
 void mark_near(int cx, int cy) {
     RECORD_CELLS &records = record_cells;
+    constexpr int SPAN = 2 * NEAR_WALKER + 1;
+    if (cx >= NEAR_WALKER && cx < MAP_SIZE - NEAR_WALKER && cy >= NEAR_WALKER &&
+        cy < MAP_SIZE - NEAR_WALKER) {
+        // Away from the map's edges: the square's rows, each of a fixed length.
+        for (int x = cx - NEAR_WALKER; x <= cx + NEAR_WALKER; ++x)
+            std::fill_n(&records.near_walker[x * MAP_SIZE + cy - NEAR_WALKER], SPAN, records.stamp);
+        return;
+    }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
              ++y)
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
+}
+
+// Calls visit on each record of the table, in order, whose FIELD is not -1 (a free slot). The
+// tables are mostly free slots, and -1 has every bit set: one AND over sixteen slots' fields tells
+// that all sixteen are free.
+template <typename RECORD, int RECORD::*FIELD, typename VISIT>
+[[gnu::always_inline]] inline void for_slots_in_use(const RECORD *table, int count, VISIT visit) {
+    constexpr int GROUP = 16;
+    for (int first = 0; first < count; first += GROUP) {
+        const int last = std::min(first + GROUP, count);
+        if (last - first == GROUP) {
+            int all = -1;
+            for (int i = first; i < last; ++i)
+                all &= table[i].*FIELD;
+            if (all == -1)
+                continue;
+        }
+        for (int i = first; i < last; ++i)
+            if (table[i].*FIELD != -1)
+                visit(table[i]);
+    }
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -264,23 +290,24 @@ int build_sight_index() {
             set_cell_state(door.x * MAP_SIZE + door.y, STATE_BLOCKS);
     }
     // Only the first item of a cell counts, so a cell is decided by its lowest slot.
-    for (const ITEM &item : mission.items) {
-        if (item.type == -1 || !is_on_map(item.x, item.y))
-            continue;
+    for_slots_in_use<ITEM, &ITEM::type>(mission.items, MAX_ITEMS, [&](const ITEM &item) {
+        if (!is_on_map(item.x, item.y))
+            return;
         int cell = item.x * MAP_SIZE + item.y;
         if (records.first_item[cell] == records.stamp)
-            continue;
+            return;
         records.first_item[cell] = records.stamp;
         if (item.blocks == 1)
             set_cell_state(cell, STATE_BLOCKS);
-    }
+    });
     // An alien's cell too is settled where it can be: whether the squad sees the alien there then
     // leaves the traces kept.
-    for (const ENEMY &enemy : enemies)
+    for_slots_in_use<ENEMY, &ENEMY::x>(enemies, MAX_ENEMIES, [&](const ENEMY &enemy) {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
         }
+    });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
         const SOLDIER &soldier = current_soldier(slot);
         if (soldier.status != SOLDIER_ON_MAP || !is_on_map(soldier.x, soldier.y))
@@ -316,9 +343,10 @@ int build_sight_index() {
     std::copy_n(records.doors, records.door_count, records.previous_doors);
     records.previous_door_count = records.door_count;
     records.door_count = 0;
-    for (const DOOR &door : mission.doors)
-        if (door.kind != -1 && door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
+    for_slots_in_use<DOOR, &DOOR::kind>(mission.doors, MAX_DOORS, [&](const DOOR &door) {
+        if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
             records.doors[records.door_count++] = door.x * MAP_SIZE + door.y;
+    });
     records.doors_changed =
         records.door_count != records.previous_door_count ||
         !std::equal(records.doors, records.doors + records.door_count, records.previous_doors);
@@ -516,6 +544,20 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
 
 // add_shadow of an interval the hint does not hold.
 void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // Mostly it overlaps the interval at the hint and no other: that one grows.
+    const int hint = side.hint;
+    if (hint < side.count) {
+        SHADOW &at = side.shadows[hint];
+        if (slope_less(low, at.high) && slope_less(at.low, high) &&
+            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
+            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
+            if (slope_less(low, at.low))
+                at.low = low;
+            if (slope_less(at.high, high))
+                at.high = high;
+            return;
+        }
+    }
     // The first interval whose high end lies above the new low end.
     int first = 0, beyond = side.count;
     while (first < beyond) {
@@ -735,16 +777,6 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
     return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
-// What a cell he sees at (px, py) from him holds: graded when it lies in his cone.
-inline int cone_grade(int px, int py) {
-    const RING_WORK &work = ring_work;
-    int r = px * work.ahead_x + py * work.ahead_y;
-    int k = px * work.ahead_y - py * work.ahead_x;
-    if (r < 1 || r > work.reach || std::abs(k) > r)
-        return VISION_SEEN;
-    return r <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE;
-}
-
 // A soldier may step to the cell while a trace of this pass is kept.
 inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
@@ -820,17 +852,32 @@ inline int straight_ray_sees(int x, int y, int side) {
     return indexed_sight_state(x, y, 0) == 1;
 }
 
-// The counts of ring_work's lists while a ring is traced, and whether the cells he sees are
-// graded at once (with the shortcuts).
+// The counts of ring_work's lists while a ring is traced; and, when the cells he sees are graded
+// at once (with the shortcuts), the line of his cone in the ring and what a cell he sees on it
+// holds (else VISION_SEEN).
 struct RING_COUNTS {
     int candidates, seen;
-    bool grade;
+    int cone_line;
+    VISION_CELL cone_value;
 };
+
+// Of ring d, his cone holds the row (or column) d ahead of him while his weapon reaches it: the
+// ring's cells fewer rows ahead lie d cells across, outside the cone.
+RING_COUNTS start_ring_counts(const SOLDIER &soldier, int d) {
+    const RING_WORK &work = ring_work;
+    RING_COUNTS counts{0, work.seen_count, 0, VISION_SEEN};
+    if (los_shortcuts && d <= work.reach) {
+        counts.cone_line =
+            work.ahead_x != 0 ? soldier.x + d * work.ahead_x : soldier.y + d * work.ahead_y;
+        counts.cone_value = VISION_CELL(d <= OVERWATCH_RANGE ? work.near_value : VISION_IN_CONE);
+    }
+    return counts;
+}
 
 inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) {
     const int cell = x * MAP_SIZE + y;
     soldier.vision[cell] =
-        VISION_CELL(counts.grade ? cone_grade(x - soldier.x, y - soldier.y) : VISION_SEEN);
+        (ring_work.ahead_x != 0 ? x : y) == counts.cone_line ? counts.cone_value : VISION_SEEN;
     ring_work.seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
@@ -959,13 +1006,14 @@ struct HALF_PLANE {
     int x_low, x_high, y_low, y_high;
 };
 
-// Traces ring d, column by column and down each column, as the cells are listed; the number of
-// cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
-// nothing of its own. So the ring leaves them out. Ring 1 is always walked.
+// Traces ring d, column by column and down each column, as the cells are listed (beyond ring 1
+// the two rows one after the other); the number of cells he saw. Beyond ring 1 a cell inside the
+// void does nothing: it is never seen, and casts nothing of its own. So the ring leaves them out.
+// Ring 1 is always walked.
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
-    RING_COUNTS counts{0, ring_work.seen_count, los_shortcuts != 0};
+    RING_COUNTS counts = start_ring_counts(soldier, d);
     int seen = 0;
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
@@ -992,21 +1040,18 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last) {
-        // The two rows in step, x by x, each skipping the void's inside.
-        const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
-        const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
-        int north_x = north ? north[x_first] : MAP_SIZE;
-        int south_x = south ? south[x_first] : MAP_SIZE;
-        for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
-            if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
-                north_x = north[x + 1];
-            }
-            if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
-                south_x = south[x + 1];
-            }
-        }
+        // Each row by itself, skipping the void's inside. What a cell of a row reads lies between
+        // it and him, or beside it in its own row where a ray squeezes between two cells: never
+        // in the other row, so the order of the two rows changes nothing he sees.
+        auto list_row = [&](int y, int side) __attribute__((always_inline)) {
+            const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
+            for (int x = row[x_first]; x <= x_last; x = row[x + 1])
+                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
+        };
+        if (north_row)
+            list_row(sy - d, 3);
+        if (south_row)
+            list_row(sy + d, 2);
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
@@ -1124,9 +1169,12 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells he saw, his own first; and his whole grid as the trace left it.
+    // The cells he saw, his own first; and his grid as the trace left it over the columns it may
+    // have seen (the cells grid_first up to grid_end). The trace leaves the fresh grid on every
+    // cell he did not see, so the rest of the grid is the fresh grid's.
     int seen_count;
     uint16_t seen_cells[MAP_CELLS];
+    int grid_first, grid_end;
     VISION_CELL grid[MAP_CELLS];
     // The cells where anything that blocks may come or go without changing his trace (see
     // settle_shadowed_cell).
@@ -1200,23 +1248,35 @@ bool enemy_change_unseen(const SOLDIER &soldier, int slot, int cell) {
     return soldier.vision[cell] < VISION_SEEN && !squad_mate_sees(slot, cell);
 }
 
-// A copy of the grid, as vectors copy it.
-AS_WIDE_AS_THE_PROCESSOR void copy_grid(const VISION_CELL *grid, VISION_CELL *copy) {
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        copy[cell] = grid[cell];
+// A copy of the grid's cells first up to end, as vectors copy it.
+AS_WIDE_AS_THE_PROCESSOR void copy_cells(const VISION_CELL *grid, VISION_CELL *copy, int first,
+                                         int end) {
+    // In the comparison's runs (first a multiple of COMPARE_RUN; end one too, or MAP_CELLS).
+    const int runs_end = std::min(end, WHOLE_RUNS);
+    for (int at = first; at < runs_end; at += COMPARE_RUN)
+        for (int lane = at; lane < at + COMPARE_RUN; lane += LANE_BYTES) {
+            LANES cells;
+            std::memcpy(&cells, grid + lane, sizeof cells);
+            std::memcpy(copy + lane, &cells, sizeof cells);
+        }
+    if (end == MAP_CELLS)
+        for (int cell = WHOLE_RUNS; cell < MAP_CELLS; ++cell)
+            copy[cell] = grid[cell];
 }
 
 // The grid as before any ray.
-AS_WIDE_AS_THE_PROCESSOR void reset_to_fresh(VISION_CELL *grid) {
-    for (int cell = 0; cell < MAP_CELLS; ++cell)
-        grid[cell] = sight_index.fresh_grid[cell];
+void reset_to_fresh(VISION_CELL *grid) {
+    copy_cells(sight_index.fresh_grid, grid, 0, MAP_CELLS);
 }
 
-// His grid holds exactly what his last trace left.
+// His grid holds exactly what his last trace left. (The fresh grid is as it was then: when the
+// walls are built anew no trace is kept.)
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
     // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
-    // grid is compared.
-    return same_bytes(soldier.vision, record.grid, sizeof record.grid);
+    // grid is compared: the cells before and after the ones he saw with the fresh grid, which
+    // the traces of the whole squad read, and the rest with his kept grid.
+    return grid_matches(soldier.vision, record.grid, sight_index.fresh_grid, record.grid_first,
+                        record.grid_end);
 }
 
 bool trace_still_holds(int slot) {
@@ -1265,6 +1325,20 @@ bool trace_still_holds(int slot) {
     return true;
 }
 
+// Copies his grid from the first column his last trace may have seen to the last, the bounds
+// taken at whole runs of the comparison.
+void keep_grid_span(const SOLDIER &soldier, TRACE_RECORD &record) {
+    const int reach = record.reach;
+    const int x_first = soldier.facing == FACING_EAST ? soldier.x : soldier.x - reach;
+    const int x_last = soldier.facing == FACING_WEST ? soldier.x : soldier.x + reach;
+    const int first = std::max(x_first, 0) * MAP_SIZE;
+    const int end = (std::min(x_last, MAP_SIZE - 1) + 1) * MAP_SIZE;
+    record.grid_first = first / COMPARE_RUN * COMPARE_RUN;
+    const int run_end = (end + COMPARE_RUN - 1) / COMPARE_RUN * COMPARE_RUN;
+    record.grid_end = run_end > WHOLE_RUNS ? MAP_CELLS : run_end;
+    copy_cells(soldier.vision, record.grid, record.grid_first, record.grid_end);
+}
+
 void keep_trace(int slot, int last_ring) {
     const SOLDIER &soldier = current_soldier(slot);
     TRACE_RECORD &record = trace_records[slot];
@@ -1277,7 +1351,7 @@ void keep_trace(int slot, int last_ring) {
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
     record.seen_count = ring_work.seen_count;
-    copy_grid(soldier.vision, record.grid);
+    keep_grid_span(soldier, record);
     record.pass = pass_number;
     record.valid = 1;
 }

@@ -62,17 +62,24 @@ static constexpr std::array<int, 8> field_step = direction_steps(FIELD_STRIDE);
 constexpr unsigned char FLOOR_WALKED = 1;
 constexpr unsigned char FLOOR_TUNNEL = 2;
 constexpr unsigned char FLOOR_OPEN = 4; // the flood may enter unless something stands there
+// Set through one flood on the goal's cell and its neighbours: the flood's moves from any other
+// cell never meet the goal.
+constexpr unsigned char FLOOR_BY_GOAL = 8;
 
 // What the flood asks of a cell, can_enter_cell(x, y, 0, 0, -1), depends on the floor alone
 // unless a soldier, a door, an object or an enemy record lies there. Those cells are marked once
 // per plan (the board does not change while a plan is made) and once per field outside a plan,
-// and each is asked once. A cell without a mark holds what its floor says, so that the flood
-// reads one byte of the cell.
+// and each is asked once, of the kinds of record that lie there. A cell without a mark holds
+// what its floor says, so that the flood reads one byte of the cell.
 constexpr unsigned char MARK_NONE = 0;     // no mark: the floor lets the flood in
 constexpr unsigned char MARK_OCCUPIED = 1; // not yet asked
 constexpr unsigned char MARK_SHUT = 2;     // asked: cannot be entered
 constexpr unsigned char MARK_ENTERED = 3;  // asked: can be entered
 constexpr unsigned char MARK_CLOSED = 4;   // no mark: the floor shuts the flood out
+constexpr unsigned char MARK_STATE = 7;    // the bits of the MARK_ above
+constexpr int MARK_KINDS_SHIFT = 3;        // a marked cell's HELD_* kinds lie above them
+static_assert((HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES) << MARK_KINDS_SHIFT <= 0xFF,
+              "a mark holds the kinds on its cell");
 
 // A cell of the field: its value, the floor below it and its occupancy mark, side by side since
 // the flood reads them together.
@@ -80,7 +87,7 @@ struct FIELD_CELL {
     int cost;
     signed char direction;
     unsigned char floor;   // FLOOR_* of the floor last read
-    unsigned char mark;    // MARK_*
+    unsigned char mark;    // MARK_*, and on a marked cell the kinds lying there
     unsigned char written; // the field in progress wrote the cell
 };
 static FIELD_CELL field[FIELD_CELLS];
@@ -117,17 +124,14 @@ static void reset_cell(FIELD_CELL &cell) {
 }
 
 // The logic grid and phase the floor was last made from.
-static int floor_logic[LOGIC_CELLS];
+static LOGIC_KEPT floor_logic;
 static int floor_enemy_phase = -1;
 
 static void read_floor() {
     const MISSION &m = current_mission_record();
-    static_assert(sizeof floor_logic == sizeof m.logic, "the floor keeps the whole logic grid");
     int enemy_phase = ai_turn != 0 ? 1 : 0;
-    if (floor_enemy_phase == enemy_phase &&
-        std::memcmp(floor_logic, m.logic, sizeof floor_logic) == 0)
+    if (!logic_changed(floor_logic, m) && floor_enemy_phase == enemy_phase)
         return;
-    std::memcpy(floor_logic, m.logic, sizeof floor_logic);
     floor_enemy_phase = enemy_phase;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++) {
@@ -150,7 +154,8 @@ static void read_floor() {
 
 static bool occupancy_ready = false;
 
-static void mark_occupied(int x, int y) {
+// A record of kind HELD_* lies on (x, y).
+static void mark_occupied(int x, int y, int kind) {
     if (!is_on_map(x, y))
         return;
     int i = field_index(x, y);
@@ -158,6 +163,12 @@ static void mark_occupied(int x, int y) {
         field[i].mark = MARK_OCCUPIED;
         marked_cells[marked_count++] = i;
     }
+    field[i].mark |= static_cast<unsigned char>(kind << MARK_KINDS_SHIFT);
+}
+
+// The kinds of record lying on a marked cell.
+static int kinds_marked(const FIELD_CELL &cell) {
+    return cell.mark >> MARK_KINDS_SHIFT;
 }
 
 static bool planning = false;
@@ -169,27 +180,45 @@ static void mark_board_occupancy() {
     const MISSION &m = mission();
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
-            mark_occupied(current_soldier(s).x, current_soldier(s).y);
+            mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
     for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y);
+        mark_occupied(door.x, door.y, HELD_DOORS);
+    // A free item blocks nothing.
     for (const ITEM &item : m.items)
         if (item.type != -1)
-            mark_occupied(item.x, item.y);
+            mark_occupied(item.x, item.y, HELD_ITEMS);
     for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y);
+        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
 // not change while a plan is made) and once per trace and per flood outside a plan.
 static bool noise_checked = false, noise_rising = false;
 
+// The sign bits of all the noise at once, gathered in 32-byte lanes.
+using NOISE_LANES = unsigned __attribute__((vector_size(32)));
+constexpr int NOISE_LANE = int(sizeof(NOISE_LANES) / sizeof(int));
+constexpr int NOISE_RUN = 10; // lanes a step
+static_assert(MAP_CELLS % (NOISE_RUN * NOISE_LANE) == 0,
+              "the noise is read in whole runs of lanes");
+
+AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
+    NOISE_LANES signs{};
+    for (int at = 0; at < MAP_CELLS; at += NOISE_RUN * NOISE_LANE)
+        for (int lane = 0; lane < NOISE_RUN; lane++) {
+            NOISE_LANES noise;
+            std::memcpy(&noise, &noise_map[at + lane * NOISE_LANE], sizeof noise);
+            signs |= noise;
+        }
+    unsigned any = 0;
+    for (int k = 0; k < NOISE_LANE; k++)
+        any |= signs[k];
+    return (any >> 31) == 0;
+}
+
 static bool noise_never_below_zero() {
     if (!planning || !noise_checked) {
-        // The sign bits of all the noise at once.
-        unsigned signs = 0;
-        for (int noise : noise_map)
-            signs |= static_cast<unsigned>(noise);
-        noise_rising = (signs >> 31) == 0;
+        noise_rising = no_noise_below_zero();
         noise_checked = planning;
     }
     return noise_rising;
@@ -214,14 +243,18 @@ static void start_step_field() {
     }
 }
 
-// The field's cell at n = x * 100 + y on the map.
+// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
         return true;
-    if (cell.mark == MARK_OCCUPIED)
-        cell.mark =
-            can_enter_cell(n / MAP_SIZE, n % MAP_SIZE, 0, 0, -1) == 1 ? MARK_ENTERED : MARK_SHUT;
-    return cell.mark == MARK_ENTERED;
+    if ((cell.mark & MARK_STATE) == MARK_OCCUPIED) {
+        const int kinds = kinds_marked(cell) | (current_chapter >= 0 ? 0 : HELD_SOLDIERS);
+        const bool enters = can_enter_cell_among(n / MAP_SIZE, n % MAP_SIZE, kinds, 0, 0) == 1;
+        cell.mark = static_cast<unsigned char>((cell.mark & ~MARK_STATE) |
+                                               (enters ? MARK_ENTERED : MARK_SHUT));
+    }
+    return (cell.mark & MARK_STATE) == MARK_ENTERED;
 }
 
 // Before the field writes a cell.
@@ -262,11 +295,11 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost: the soldiers that stand on it and the objective.
-// Every soldier record of the chapter counts by its cell alone, whatever his status.
-static int target_penalty(const HUB &hub, int depth) {
+// What a target hub adds to the path's cost: the soldiers that stand on it and the objective,
+// reached near the start or not; reached beyond six cells it adds three times what it adds at
+// six. Every soldier record of the chapter counts by its cell alone, whatever his status.
+static int target_penalty(const HUB &hub, bool near) {
     const MISSION &m = mission();
-    bool near = depth < NEAR_TARGET_DEPTH;
     int penalty = 0;
     bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
     if (soldier_hub &&
@@ -303,8 +336,6 @@ static int target_penalty(const HUB &hub, int depth) {
             else if (soldier.defence == DEFENCE_CF)
                 penalty += 4;
         }
-    if (depth > NEAR_TARGET_DEPTH)
-        penalty *= 3;
     return penalty;
 }
 
@@ -431,13 +462,29 @@ static void note_search_hub(int h) {
     if (is_shut_for_entry(record))
         search_kind[h] |= SEARCH_SHUT;
     if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
-        penalty_near[h] = target_penalty(record, 0);
-        penalty_six[h] = target_penalty(record, 6);
-        penalty_far[h] = target_penalty(record, 7);
+        penalty_near[h] = target_penalty(record, true);
+        penalty_six[h] = target_penalty(record, false);
+        penalty_far[h] = 3 * penalty_six[h];
     }
 }
 
 static bool floor_links_ready = false; // the floors below hold for the tables
+
+// What the tables are made of, hub by hub: the hub's cell, what entering it costs (its exposure
+// per cell of the link, its weight, and the rest that an enemy adds), what a visit asks of it and
+// what it adds to a path as a target. The tables are the same for the same network, so a build
+// that finds the network as the last build found it keeps the tables, and with them what was
+// made from them (the floors, the scaled links and the entry points' links). Each build notes
+// the network in the other of two records, the one the tables are made of staying as it was.
+struct NETWORK_HUB {
+    int x, y, exposure, weight, deterrence, kind, near, six;
+};
+static_assert(sizeof(NETWORK_HUB) == 8 * sizeof(int), "compared whole");
+static NETWORK_HUB network_hubs[2][MAX_HUBS];
+// The links of each hub to active hubs, its top word first.
+static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
+static int network_made = 0;       // the record the tables are made of
+static int network_hub_count = -1; // its hubs, none before the first build
 
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
@@ -445,21 +492,47 @@ static void build_search_edges() {
     int top = (hub_count - 1) >> 6;
     for (int word = 0; word <= top; word++)
         active[word] = 0;
+    NETWORK_HUB *network = network_hubs[1 - network_made];
     for (int h = 0; h < hub_count; h++) {
         note_search_hub(h);
-        if (hubs[h].active == 1)
+        const HUB &hub = hubs[h];
+        if (hub.active == 1)
             active[h >> 6] |= uint64_t(1) << (h & 63);
+        bool target = search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME);
+        network[h] = {hub.x,
+                      hub.y,
+                      hub.exposure,
+                      hub.weight,
+                      hub.recent_deaths + hub.in_fire_arc + hub.weight,
+                      search_kind[h],
+                      target ? penalty_near[h] : 0,
+                      target ? penalty_six[h] : 0};
     }
+    uint64_t *network_link = network_links[1 - network_made];
+    for (int h = 0; h < hub_count; h++)
+        for (int word = top; word >= 0; word--)
+            *network_link++ = hubs[h].links[word] & active[word];
+    edges_ready = true;
+    size_t link_words = size_t(hub_count) * size_t(top + 1);
+    if (hub_count == network_hub_count &&
+        std::memcmp(network, network_hubs[network_made], sizeof(NETWORK_HUB) * size_t(hub_count)) ==
+            0 &&
+        std::memcmp(network_links[1 - network_made], network_links[network_made],
+                    sizeof(uint64_t) * link_words) == 0)
+        return;
+    network_made = 1 - network_made;
+    network_hub_count = hub_count;
     int count = 0;
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
+    const uint64_t *links = network_links[network_made];
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
-        const HUB &hub = hubs[h];
-        for (int word = top; word >= 0 && !edges_overflow[h]; word--) {
-            uint64_t bits = hub.links[word] & active[word]; // none beyond hub_count
+        const NETWORK_HUB &from = network[h];
+        for (int word = top; word >= 0; word--, links++) {
+            uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
@@ -468,13 +541,15 @@ static void build_search_edges() {
                     edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
-                SEARCH_EDGE edge = edge_to(h, j);
-                search_edges[count] = edge;
-                enemy_steps[count + h + 1] = {(unsigned short)j,
-                                              (unsigned char)std::min(edge.distance, 255),
-                                              search_kind[j], edge.enemy_cost};
-                least = std::min(least, edge.enemy_cost);
-                most = std::max(most, edge.enemy_cost);
+                // As edge_to makes it.
+                const NETWORK_HUB &next = network[j];
+                int d = hub_distance(next.x - from.x, next.y - from.y);
+                int enemy_cost = next.exposure * d + next.deterrence;
+                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
+                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
+                                              (unsigned char)next.kind, enemy_cost};
+                least = std::min(least, enemy_cost);
+                most = std::max(most, enemy_cost);
                 count++;
             }
         }
@@ -485,7 +560,6 @@ static void build_search_edges() {
     least_enemy_cost = least;
     most_enemy_cost = most;
     search_best[ENEMY_END_HUB] = -1;
-    edges_ready = true;
     edges_generation++;
     floor_links_ready = false;
 }
@@ -500,6 +574,7 @@ static void build_search_edges() {
 // and from the least that a target adds to a path's cost (see least_penalty).
 constexpr long long NO_TARGET_FLOOR = 1LL << 40;
 static long long target_floor[MAX_HUBS];
+static unsigned target_floors_made = 0; // counts the target floors made
 static bool floor_links_usable = false;
 struct FLOOR_LINK {
     int from, cost;
@@ -602,6 +677,7 @@ static void spread_floor(long long *floor_of, long long scale) {
 // The links backwards and target_floor; they serve while every link fits in the tables and none
 // lowers a path's cost.
 static void find_target_floor() {
+    target_floors_made++;
     floor_links_ready = true;
     floor_links_usable = false;
     int links = edges_start[hub_count];
@@ -688,6 +764,22 @@ static void find_hubs_near(int start) {
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
 
+// target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
+// a search first needs it.
+constexpr int FLOOR_SCALES = 3;
+static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
+static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
+
+static const long long *scaled_target_floor(int scale) {
+    long long *scaled = scaled_floors[scale - 1];
+    if (scaled_floors_made[scale - 1] != target_floors_made) {
+        for (int h = 0; h < hub_count; h++)
+            scaled[h] = scale * target_floor[h];
+        scaled_floors_made[scale - 1] = target_floors_made;
+    }
+    return scaled;
+}
+
 static void find_search_floor(unsigned char targets, int start, int previous) {
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
@@ -702,8 +794,13 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             }
         }
         // Where no target is within reach the floor is far beyond any path's cost.
-        for (int h = 0; h < hub_count; h++)
-            search_floor[h] = floor_scale * target_floor[h] + least;
+        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES) {
+            const long long *scaled = scaled_target_floor(int(floor_scale));
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = scaled[h] + least;
+        } else
+            for (int h = 0; h < hub_count; h++)
+                search_floor[h] = floor_scale * target_floor[h] + least;
         floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
         floor_penalty_spread = penalties.most - least;
         return;
@@ -801,10 +898,22 @@ static bool enemy_costs_rise(int aggressive) {
     return aggressive > 0 ? least_enemy_cost >= 0 : most_enemy_cost <= 0;
 }
 
+// enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+constexpr int MOST_SCALED_AGGRESSIVE = 3;
+static bool has_scaled_steps(int aggressive) {
+    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
+}
+
+// Whether the searcher, an enemy, walks enemy_steps (see walk_from_enemy) from a start that
+// costs nothing or more.
+static bool searcher_walks = false;
+
 // Makes e the searcher, an enemy or (below 0) an entry point; for an enemy, whether no link
 // lowers a path's cost at its aggressiveness.
 static bool start_searcher(int e) {
     searcher = e;
+    searcher_walks = false;
     searcher_enemy = e < 0 ? nullptr : &enemies[e];
     searcher_targets = SEARCH_TARGET;
     searcher_cuts = false;
@@ -816,7 +925,9 @@ static bool start_searcher(int e) {
     searcher_cuts = searcher_enemy->target_mode == 0;
     held_score = searcher_enemy->target_hub != -1 ? searcher_enemy->path_score : NO_HELD_SCORE;
     searcher_aggressive = searcher_enemy->aggressive;
-    return enemy_costs_rise(searcher_aggressive);
+    bool costs_rise = enemy_costs_rise(searcher_aggressive);
+    searcher_walks = costs_rise && !edges_overflowing && has_scaled_steps(searcher_aggressive);
+    return costs_rise;
 }
 
 static int start_search(int e) {
@@ -1161,19 +1272,55 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
+// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
+// it was visited at and the link it goes on from.
+struct ENEMY_VISIT {
+    const ENEMY_STEP *link;
+    int cost, depth;
+};
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+
+// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
+// where it holds those before `from` and the walk started at place `first`.
+static void write_walked_path(int from, int first, int n) {
+    for (int i = std::max(from, first + 1); i < n; i++)
+        hub_path_stack[i] = enemy_path[i - first - 1].link->to;
+}
+
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
+// the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
+__attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
+                                                         int kept, int first) {
+    write_walked_path(kept, first, n);
+    if (recording) {
+        path_kept = kept;
+        note_reach(h, cost, depth, n);
+    }
+    reach_enemy_target(h, cost, depth, n);
+    return n;
+}
+
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register.
-template <bool CUTS>
+// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
+// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
+// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
+// `first` is the place of the hub the walk started from.
+template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
     search_best[h] = cost;
-    hub_path_stack[n] = h;
+    if (!WALKED)
+        hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
+        if (WALKED) {
+            kept = reach_walked_target(h, cost, depth, n, kept, first);
+            return false;
+        }
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
@@ -1237,23 +1384,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
         visit_overflow_links<ENTRY, CUTS>(h, cost, depth, n);
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
-struct ENEMY_VISIT {
-    const ENEMY_STEP *link;
-    int cost, depth;
-};
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
-
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
 // tables when a walk first needs them.
-constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
 static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
-
-static bool has_scaled_steps(int aggressive) {
-    return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
-}
 
 // The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
 static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
@@ -1276,7 +1410,9 @@ static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
 // hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
 // is the link tried last.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    int kept = path_kept;
+    // The stack holds the path up to h, which the first visit writes.
+    int kept = std::min(path_kept, n + 1);
+    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
@@ -1303,15 +1439,14 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             cost = top->cost;
             depth = top->depth;
             n--;
-            if (!CUTS) // only a search that cuts nothing writes its reaches down
-                kept = std::min(kept, n + 1);
+            kept = std::min(kept, n + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
         int to = step->to;
-        if (!enter_enemy_hub<CUTS>(to, step->kind, next_cost, next_depth, n + 1, kept))
+        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
             continue;
         *top++ = {step, cost, depth};
         step = steps + enemy_links[to];
@@ -1325,8 +1460,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
     if (depth >= SEARCH_DEPTH_LIMIT || !improves(search_best[h], cost))
         return;
-    bool walks = e >= 0 && enemy_costs_rise(searcher_aggressive) && !edges_overflowing &&
-                 cost >= 0 && has_scaled_steps(searcher_aggressive);
+    bool walks = searcher_walks && cost >= 0;
     paths_shared = walks;
     if (e < 0)
         visit_hub<true, false>(h, cost, depth, n);
@@ -1569,10 +1703,43 @@ template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // A direction as a base of the turn table.
 static constexpr int base_of(int direction) {
     return direction >= 0 && direction <= 6 ? direction : 7;
+}
+
+// The flood goes on from `next`, which it entered by the move in direction D (straight when
+// STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
+// gives the moves: the first turn's direction, or the facing this cell took its moves from.
+// Rising, a cell away from the goal makes the moves that need no test of the goal.
+template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline void
+flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost) {
+    const int next_facing = STRAIGHT || TURNED ? facing : D;
+    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
+    constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
+    if (next->direction == -1 && (next->floor & OWN_MOVES) == 0) {
+        if constexpr (RISING) {
+            if (!STRAIGHT && !TURNED)
+                flood_away<true, base_of(D), false>(D, next, next_noise, next_cost);
+            else if (B < 7 ? facing == B : base_of(facing) == 7)
+                flood_away<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+            else
+                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+        } else {
+            if (!STRAIGHT && !TURNED)
+                flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
+            else if (B < 7 ? facing == B : base_of(facing) == 7)
+                flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+            else
+                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+        }
+    } else {
+        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    }
 }
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
@@ -1606,7 +1773,6 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
-    constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     if (next == flood_goal) {
         reach_flood_goal(next_facing, next_cost);
         bound = flood_bound;
@@ -1622,18 +1788,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     // reaches the goal.
     if (next_cost >= bound)
         return true;
-    // Off the traced way and out of tunnels the branch's facing gives the moves: the first turn's
-    // direction, or the facing this cell took its moves from.
-    if (next->direction == -1 && (next->floor & FLOOR_TUNNEL) == 0) {
-        if (!STRAIGHT && !TURNED)
-            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
-        else if (B < 7 ? facing == B : base_of(facing) == 7)
-            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-        else
-            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-    } else {
-        flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-    }
+    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
     bound = flood_bound;
     return true;
 }
@@ -1662,12 +1817,70 @@ static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
            flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
 }
 
+// Rising, the move in direction D from a cell away from the goal while the cell's cost lies more
+// than a step below the bound: a wall's cost (below zero) and a cost a step cannot lower are both
+// at most c + 1, and the move never meets the goal nor the bound. False when the bound came
+// within a step of the cell's cost while the flood went on from the next cell: from a cell away
+// from the goal the flood then makes no further move, as the first move that meets no wall ends
+// it.
+template <bool TURNED, int B, int D, bool STRAIGHT>
+__attribute__((always_inline)) static inline bool
+flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+    FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
+        return true;
+    const int m_cost = next->cost;
+    if (m_cost <= c + 1)
+        return true;
+    const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
+    const int next_cost = c + 1 + *next_noise;
+    if (m_cost <= next_cost)
+        return true;
+    if (!can_flood_enter(*next, int(next_noise - noise_map)))
+        return true;
+    if (m_cost == STEP_UNREACHED)
+        note_written(*next, int(next - field));
+    next->cost = next_cost;
+    if (next_cost >= bound)
+        return true;
+    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
+    bound = flood_bound;
+    return c + 1 < bound;
+}
+
+// The move of turn CHOICE of flood_away, as flood_turn's.
+template <bool TURNED, int B, bool TUNNEL, int CHOICE>
+__attribute__((always_inline)) static inline bool
+flood_turn_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+    constexpr int d = turn_table[B][CHOICE];
+    if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
+        return true;
+    else
+        return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
+}
+
+// Rising, the flood's moves from a cell of base direction B away from the goal, as flood_from's.
+// A cell within a step of the bound makes none (see flood_move_away).
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
+    int bound = flood_bound;
+    if (c + 1 >= bound)
+        return;
+    (void)(flood_turn_away<TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
+           flood_turn_away<TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
+}
+
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
 
-// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction.
-template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
+// By whether the flood stands in a tunnel (which it leaves by no diagonal) and by base direction;
+// AWAY for the moves of a rising flood from a cell away from the goal.
+template <bool RISING, bool TURNED, bool AWAY> struct FLOOD_FROM_TABLE {
     template <bool TUNNEL, int B>
-    static constexpr FLOOD_FROM at = flood_from<RISING, TURNED, B, TUNNEL>;
+    static constexpr FLOOD_FROM at =
+        AWAY ? flood_away<TURNED, B, TUNNEL> : flood_from<RISING, TURNED, B, TUNNEL>;
     static constexpr FLOOD_FROM from[2][8] = {{at<false, 0>, at<false, 1>, at<false, 2>,
                                                at<false, 3>, at<false, 4>, at<false, 5>,
                                                at<false, 6>, at<false, 7>},
@@ -1680,8 +1893,22 @@ template <bool RISING, bool TURNED> struct FLOOD_FROM_TABLE {
 template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int base = base_of(here->direction != -1 ? here->direction : facing);
-    FLOOD_FROM_TABLE<RISING, TURNED>::from[(here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0][base](
-        facing, here, noise, c);
+    const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
+    if (RISING && (here->floor & FLOOR_BY_GOAL) == 0)
+        FLOOD_FROM_TABLE<RISING, TURNED, true>::from[tunnel][base](facing, here, noise, c);
+    else
+        FLOOD_FROM_TABLE<RISING, TURNED, false>::from[tunnel][base](facing, here, noise, c);
+}
+
+// Sets or clears FLOOR_BY_GOAL on the goal's cell and its neighbours (on the map or its border).
+static void mark_by_goal(unsigned char mark) {
+    if (flood_goal == nullptr)
+        return;
+    for (int dx = -1; dx <= 1; dx++)
+        for (int dy = -1; dy <= 1; dy++) {
+            unsigned char &floor = flood_goal[dx * FIELD_STRIDE + dy].floor;
+            floor = static_cast<unsigned char>((floor & ~FLOOR_BY_GOAL) | mark);
+        }
 }
 
 // The flood entering a cell of the field; RISING as flood_on's.
@@ -1720,7 +1947,9 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
     const bool rising = c >= 0 && noise_never_below_zero();
     field_not_below_zero = field_not_below_zero && rising;
+    mark_by_goal(FLOOR_BY_GOAL);
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
+    mark_by_goal(0);
 }
 
 constexpr int DESCENT_STEP_LIMIT = 100000;
@@ -1731,19 +1960,28 @@ static void clear_steps(ENEMY &enemy) {
     enemy.target_distance = 0;
 }
 
-// A closed door on the cell (x, y). While a plan is made the occupancy marks hold, and a cell
-// without a mark has no door.
-static bool descent_meets_door(const FIELD_CELL &cell, int x, int y) {
-    if (planning && !is_marked(cell))
-        return false;
-    return find_door_at(x, y, 1) != -1;
+// The map cell of a field cell on the map.
+static int field_x(const FIELD_CELL *cell) {
+    return int(cell - field) / FIELD_STRIDE - 1;
+}
+static int field_y(const FIELD_CELL *cell) {
+    return int(cell - field) % FIELD_STRIDE - 1;
 }
 
-// While a plan is made the floor holds the map's tunnels.
-static bool descent_meets_tunnel(const FIELD_CELL &cell, int x, int y) {
+// A closed door on the field cell, which is on the map. While a plan is made the occupancy marks
+// hold, and a cell without a door's mark has no door.
+static bool descent_meets_door(const FIELD_CELL &cell) {
+    if (planning && (kinds_marked(cell) & HELD_DOORS) == 0)
+        return false;
+    return find_door_at(field_x(&cell), field_y(&cell), 1) != -1;
+}
+
+// A tunnel on the field cell, which is on the map or on its border (which is none). While a plan
+// is made the floor holds the map's tunnels.
+static bool descent_meets_tunnel(const FIELD_CELL &cell) {
     if (planning)
         return (cell.floor & FLOOR_TUNNEL) != 0;
-    return cell_logic(x, y) == LOGIC_TUNNEL;
+    return cell_logic(field_x(&cell), field_y(&cell)) == LOGIC_TUNNEL;
 }
 
 // A cost below `limit`, which is not below zero, and not a wall's. Where the field holds no
@@ -1765,12 +2003,11 @@ static void descend_toward(const FIELD_CELL *here, int slack, int &best, int &ta
     }
 }
 
-// The same for a diagonal from (x, y), which never enters a tunnel.
+// The same for a diagonal, which never enters a tunnel.
 template <bool NOT_BELOW_ZERO, int D>
-static void descend_across(const FIELD_CELL *here, int x, int y, int &best, int &taken) {
+static void descend_across(const FIELD_CELL *here, int &best, int &taken) {
     const FIELD_CELL &next = here[field_step[D]];
-    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) &&
-        !descent_meets_tunnel(next, x + direction_dx[D], y + direction_dy[D])) {
+    if (cheaper<NOT_BELOW_ZERO>(next.cost, best) && !descent_meets_tunnel(next)) {
         best = next.cost;
         taken = D;
     }
@@ -1780,10 +2017,23 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
     // The steps are taken from the goal back to the enemy; the last ENEMY_STEP_COUNT taken are
     // its next steps, the last one first.
     int taken_steps[ENEMY_STEP_COUNT];
-    int x = enemy.target_x, y = enemy.target_y, best = STEP_UNREACHED, count = 0;
-    const FIELD_CELL *here = is_on_map(x, y) ? &field[field_index(x, y)] : nullptr;
+    int count = 0;
+    // A cell the descent takes has a cost a wall has not, so it lies on the map, as the goal does
+    // when the descent starts from it; the enemy's cell is met only on the map.
+    if (enemy.x == enemy.target_x && enemy.y == enemy.target_y) {
+        enemy.target_distance = 0;
+        return;
+    }
+    if (!is_on_map(enemy.target_x, enemy.target_y)) {
+        clear_steps(enemy);
+        return;
+    }
+    const FIELD_CELL *here = &field[field_index(enemy.target_x, enemy.target_y)];
+    const FIELD_CELL *enemy_cell =
+        is_on_map(enemy.x, enemy.y) ? &field[field_index(enemy.x, enemy.y)] : nullptr;
+    int best = STEP_UNREACHED;
     for (int walked = 0; walked < DESCENT_STEP_LIMIT; walked++) {
-        if (x == enemy.x && y == enemy.y) {
+        if (here == enemy_cell) {
             for (int k = 0; k < ENEMY_STEP_COUNT && k < count; k++) {
                 int d = taken_steps[(count - 1 - k) % ENEMY_STEP_COUNT];
                 enemy.steps[k][0] = -direction_dx[d];
@@ -1792,28 +2042,24 @@ template <bool NOT_BELOW_ZERO> static void descend(ENEMY &enemy) {
             enemy.target_distance = count;
             return;
         }
-        if (!is_on_map(x, y))
-            break;
         // The cell is on the map, so its neighbours lie on the map or on the field's border. The
         // orthogonal neighbours are looked at first (N, E, S, W), then the diagonal ones.
-        const int door = descent_meets_door(*here, x, y) ? 1 : 0;
+        const int door = descent_meets_door(*here) ? 1 : 0;
         int taken = -1;
         descend_toward<NOT_BELOW_ZERO, 0>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 2>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 4>(here, door, best, taken);
         descend_toward<NOT_BELOW_ZERO, 6>(here, door, best, taken);
-        if (walked > 0 && !door && !descent_meets_tunnel(*here, x, y)) {
-            descend_across<NOT_BELOW_ZERO, 1>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 3>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 5>(here, x, y, best, taken);
-            descend_across<NOT_BELOW_ZERO, 7>(here, x, y, best, taken);
+        if (walked > 0 && !door && !descent_meets_tunnel(*here)) {
+            descend_across<NOT_BELOW_ZERO, 1>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 3>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 5>(here, best, taken);
+            descend_across<NOT_BELOW_ZERO, 7>(here, best, taken);
         }
         if (taken == -1)
             break;
         taken_steps[count % ENEMY_STEP_COUNT] = taken;
         count++;
-        x += direction_dx[taken];
-        y += direction_dy[taken];
         here += field_step[taken];
     }
     clear_steps(enemy);

@@ -3,7 +3,6 @@
 #include "tactics/resume.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "core/mission_file.h"
@@ -174,9 +173,16 @@ void capture_decals(SAVED_MISSION &s) {
 void capture_marks(SAVED_MISSION &s) {
     const MISSION &m = current_mission_record();
     s.flame_count = 0;
-    for (const ITEM &item : m.items)
-        if (item.type == ITEM_FLAME)
-            s.flames[s.flame_count++] = {item.x, item.y};
+    // Most slots are free (type -1, all bits set): four of them in a row are passed over at once.
+    static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
+    for (int i = 0; i < MAX_ITEMS; i += 4) {
+        const ITEM *four = &m.items[i];
+        if ((four[0].type & four[1].type & four[2].type & four[3].type) == -1)
+            continue;
+        for (int k = 0; k < 4; k++)
+            if (four[k].type == ITEM_FLAME)
+                s.flames[s.flame_count++] = {four[k].x, four[k].y};
+    }
     s.soot_count = 0;
     for (const SOOT_MARK &mark : soot_marks)
         if (mark.x != -1)
@@ -204,13 +210,7 @@ void capture_records(SAVED_MISSION &s) {
         s.items[i] = {item.type,      item.x,     item.y,       item.carrier,
                       item.picked_up, item.frame, item.animated};
     }
-    // Column by column, writing only those that changed: after an action most have not.
-    for (int x = 0; x < MAP_SIZE; x++) {
-        const int *from = explored_cells + x * MAP_SIZE;
-        int *to = s.explored + x * MAP_SIZE;
-        if (std::memcmp(to, from, sizeof(int) * MAP_SIZE) != 0)
-            std::memcpy(to, from, sizeof(int) * MAP_SIZE);
-    }
+    capture_explored_grid(s, explored_cells);
     s.light_count = 0;
     for (const LIGHT &light : m.lights) {
         if (light.state == -1)

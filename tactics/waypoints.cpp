@@ -82,8 +82,9 @@ void get_hub_line_step(int dx, int dy, double &step_x, double &step_y) {
 // The walk of a line, with the cell test given: the game's own asks the hub table, link_hubs a
 // grid made for the pass. Positions are doubles, p = start + k * step, as the points are written.
 template <typename OPEN>
-static int walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x,
-                         int start_y, double step_x, double step_y, int length, int k) {
+[[gnu::always_inline]] static inline int
+walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x, int start_y,
+              double step_x, double step_y, int length, int k) {
     for (; k <= length; k++) {
         double px = start_x + k * step_x, py = start_y + k * step_y;
         int cx = int(px + 0.5), cy = int(py + 0.5);
@@ -167,8 +168,8 @@ static bool line_key_has_one_hub(int key) {
 // when its floor changed or an active hub, a soldier or an object stands on it now or stood there
 // at the last linking; so those cells are read again, and a change of the floor anywhere has the
 // grids made afresh.
-static int line_key[MAP_CELLS];     // line_cell_key at the last linking
-static int grid_logic[LOGIC_CELLS]; // the floor the grids were made from
+static int line_key[MAP_CELLS]; // line_cell_key at the last linking
+static LOGIC_KEPT grid_logic;   // the floor the grids were made from
 static bool grids_ready = false;
 constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
 static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
@@ -243,11 +244,10 @@ static void update_line_grids(bool &afresh) {
         item_first[cell] = i;
         now_cells[now_count++] = cell;
     }
-    afresh = !grids_ready || std::memcmp(grid_logic, m.logic, sizeof grid_logic) != 0;
+    afresh = logic_changed(grid_logic, m) || !grids_ready;
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
             read_line_cell(cell);
-        std::memcpy(grid_logic, m.logic, sizeof grid_logic);
         grids_ready = true;
     } else {
         auto read_once = [](int cell) {
@@ -418,6 +418,14 @@ static int sweep_candidates[MAX_HUBS];
 static int sweep_candidate_count;
 static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
 
+// A hub that came onto a changed cell may be linked without a sweep of its own (see link_hubs):
+// the sweeps of the others note where they offer it, and only those lines from it are walked.
+static bool unswept[MAX_HUBS];
+struct OFFER {
+    int hub, start; // the unswept hub and the sweep that offered it
+};
+static std::vector<OFFER> offers;
+
 // The axis direction of a line (0 +x, 1 -x, 2 +y, 3 -y) and its length along it.
 static int axis_direction(int dx, int dy, int &length) {
     if (std::abs(dx) >= std::abs(dy)) {
@@ -437,7 +445,12 @@ static int line_direction(int dx, int dy, int &length, double &slope) {
     return d;
 }
 
-static bool straight_rule_allows(int i, int j);
+static bool hub_straight[MAX_HUBS]; // is_straight_line_hub at this linking
+
+static bool straight_rule_allows(int i, int j) {
+    return !(hub_straight[i] || hub_straight[j]) || hubs[i].x == hubs[j].x ||
+           hubs[i].y == hubs[j].y;
+}
 
 // A hub on a cell of step k is a candidate when its own line is this one and its slope is still
 // open after step k - 1.
@@ -452,6 +465,8 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
             continue;
         sweep_found[h] = start;
         sweep_candidates[sweep_candidate_count++] = h;
+        if (unswept[h])
+            offers.push_back({h, start});
     }
 }
 
@@ -631,11 +646,6 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
     }
 }
 
-static bool straight_rule_allows(int i, int j) {
-    return !(is_straight_line_hub(i) || is_straight_line_hub(j)) || hubs[i].x == hubs[j].x ||
-           hubs[i].y == hubs[j].y;
-}
-
 // The walk from hub `from` to hub `to` came through clear. In the plain loop's order, for i < j
 // the line from i to j sets both entries and the line from j to i only entry j of row i.
 static void record_clear_line(int from, int to) {
@@ -692,13 +702,15 @@ static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
+constexpr int MAX_UNSWEPT_HUBS = 12;
+
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
 // For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
 static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_touch) {
     if (!memo.ready || !line_key_has_one_hub(line_key[cell]) || changed_stamp[cell] == grid_stamp ||
-        changed_count > CHANGED_CELL_LIMIT)
+        changed_count > CHANGED_CELL_LIMIT || memo.region_slot[cell] < 0)
         return SWEEP_ALL;
     // The hubs that stood on the other cells then lay within its reach; the new ones must too.
     int x0 = cell / MAP_SIZE, y0 = cell % MAP_SIZE;
@@ -795,6 +807,34 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
     }
 }
 
+// Whether the line from hub `start` to hub `end_hub` is clear, by the grids.
+[[gnu::always_inline]] static inline bool walk_is_clear(int start, int end_hub) {
+    const HUB &end = hubs[end_hub], &from = hubs[start];
+    int dx = end.x - from.x, dy = end.y - from.y;
+    double step_x, step_y;
+    get_hub_line_step(dx, dy, step_x, step_y);
+    return walk_hub_line(is_grid_open, end_hub, end.x, end.y, from.x, from.y, step_x, step_y,
+                         line_length(dx, dy), 1) != 0;
+}
+
+// Whether the walk's centres are free at a few steps before the end, as they must be for the
+// line to be clear: most lines that are not clear fail here first.
+static bool centres_free(int start, int end_hub) {
+    const HUB &end = hubs[end_hub], &from = hubs[start];
+    int dx = end.x - from.x, dy = end.y - from.y, length = line_length(dx, dy);
+    double step_x, step_y;
+    get_hub_line_step(dx, dy, step_x, step_y);
+    for (int k : {1, length - 1, length / 2, length / 4, length - length / 4, length / 8,
+                  length - length / 8}) {
+        if (k < 1 || k >= length)
+            continue;
+        double px = from.x + k * step_x, py = from.y + k * step_y;
+        if (line_grid[int(px + 0.5) * MAP_SIZE + int(py + 0.5)] != LINE_FREE)
+            return false;
+    }
+    return true;
+}
+
 // Sweeps from `start` (only the slopes `only` when given), marking its region, and walks the
 // lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
@@ -804,12 +844,8 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
     region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
     sweep_lines_from(start, reach, region, only);
     for (int c = 0; c < sweep_candidate_count; c++) {
-        const HUB &end = hubs[sweep_candidates[c]], &from = hubs[start];
-        int dx = end.x - from.x, dy = end.y - from.y;
-        double step_x, step_y;
-        get_hub_line_step(dx, dy, step_x, step_y);
-        if (walk_hub_line(is_grid_open, sweep_candidates[c], end.x, end.y, from.x, from.y, step_x,
-                          step_y, line_length(dx, dy), 1))
+        const HUB &end = hubs[sweep_candidates[c]];
+        if (walk_is_clear(start, sweep_candidates[c]))
             ends.push_back(end.x * MAP_SIZE + end.y);
     }
 }
@@ -870,6 +906,45 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
     max_y = first ? y : std::max(max_y, y);
 }
 
+// The lines from a hub that came onto a changed cell, or stayed where it came so, are found
+// without a sweep of its own. A line from it to a hub swept in full or in part is clear only if
+// the other's sweep offered it: the line back passes the same points, so the other's sweep kept
+// its slope open to the end, and its region reached every changed cell the line reads. So the
+// lines looked at are those offered, those to other unswept hubs and, for a hub that stayed, its
+// lines of the last linking. A line between two cells that did not change, with no changed cell
+// near it, is as it was at the last linking; any other is walked.
+static int unswept_seen[MAX_HUBS]; // the unswept hub whose line to the hub was looked at last
+static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to the hub
+
+// Whether a cell that changed lies within the box around the line from one cell to another,
+// widened by the cells a walk reads beside it.
+static bool changed_near_line(int x0, int y0, int x1, int y1) {
+    int min_x = std::min(x0, x1) - 2, max_x = std::max(x0, x1) + 2;
+    int min_y = std::min(y0, y1) - 2, max_y = std::max(y0, y1) + 2;
+    // The changed cells come in order of their cells, so by x.
+    for (int i = int(std::lower_bound(changed_x, changed_x + changed_count, min_x) - changed_x);
+         i < changed_count && changed_x[i] <= max_x; i++)
+        if (changed_y[i] >= min_y && changed_y[i] <= max_y)
+            return true;
+    return false;
+}
+
+static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) {
+    if (unswept_seen[to] == from)
+        return;
+    unswept_seen[to] = from;
+    if (!straight_rule_allows(from, to))
+        return;
+    const HUB &end = hubs[to];
+    int end_cell = end.x * MAP_SIZE + end.y;
+    bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
+                     !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
+    if (as_before ? unswept_had[to] != from : !centres_free(from, to) || !walk_is_clear(from, to))
+        return;
+    record_clear_line(from, to);
+    ends.push_back(end_cell);
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
@@ -883,6 +958,7 @@ void link_hubs() {
     linkable_total = 0;
     for (int h = 0; h < hub_count; h++) {
         hub_linkable[h] = is_hub_linkable(h) != 0;
+        hub_straight[h] = is_straight_line_hub(h) != 0;
         sweep_found[h] = -1;
         if (!hub_linkable[h])
             continue;
@@ -922,14 +998,29 @@ void link_hubs() {
     static int reaches[MAX_HUBS][4], first_touch[MAX_HUBS];
     static std::vector<char> region_kept;
     region_kept.assign(region_pool.size(), 0);
+    const bool relinking = last.ready && !afresh && changed_count <= CHANGED_CELL_LIMIT;
+    static int unswept_hubs[MAX_HUBS], came_hubs[MAX_HUBS], staying_hubs[MAX_HUBS];
+    int unswept_count = 0, came_count = 0, staying_count = 0;
+    offers.clear();
     for (int h = 0; h < hub_count; h++) {
         reuse[h] = SWEEP_ALL;
+        unswept[h] = false;
         if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
             reuse[h] = reuse_of_lines(last, cell, first_touch[h]);
+        // A hub that stays where it came unswept keeps its lines by the same rule; the hubs that
+        // came are chosen first.
+        bool came = changed_stamp[cell] == grid_stamp;
+        bool stays = !came && last.region_slot[cell] < 0 && reuse[h] == SWEEP_ALL &&
+                     line_key_has_one_hub(line_key[cell]);
+        if (relinking && line_grid[cell] == h && (came || stays)) {
+            unswept[h] = true;
+            (came ? came_hubs[came_count++] : staying_hubs[staying_count++]) = h;
+            continue;
+        }
         // A hub swept again in part keeps its reach, which takes in every hub now.
         if (reuse[h] == SWEEP_ALL)
             find_sweep_reach(h, reaches[h]);
@@ -938,6 +1029,16 @@ void link_hubs() {
         if (reuse[h] != SWEEP_ALL)
             region_kept[size_t(last.region_slot[cell])] = 1;
     }
+    for (int i = 0; i < came_count + staying_count; i++) {
+        int h = i < came_count ? came_hubs[i] : staying_hubs[i - came_count];
+        if (unswept_count < MAX_UNSWEPT_HUBS) {
+            unswept_hubs[unswept_count++] = h;
+        } else {
+            unswept[h] = false;
+            find_sweep_reach(h, reaches[h]);
+        }
+    }
+    std::sort(unswept_hubs, unswept_hubs + unswept_count);
     free_regions.clear();
     for (int slot = 0; slot < int(region_pool.size()); slot++)
         if (!region_kept[size_t(slot)])
@@ -948,6 +1049,8 @@ void link_hubs() {
         if (!hub_linkable[h])
             continue;
         int cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        if (unswept[h])
+            continue; // linked below
         int begin = int(next.ends.size());
         (reuse[h] == KEEP_ALL ? hub_lines_kept : hub_lines_swept)++;
         if (reuse[h] == KEEP_ALL) {
@@ -977,6 +1080,37 @@ void link_hubs() {
         next.lines_count[cell] = int(next.ends.size()) - begin;
         for (int i = begin; i < int(next.ends.size()); i++)
             lay_line(h, next.ends[size_t(i)]);
+    }
+    std::sort(offers.begin(), offers.end(),
+              [](const OFFER &a, const OFFER &b) { return a.hub < b.hub; });
+    if (unswept_count > 0) {
+        std::fill(unswept_seen, unswept_seen + hub_count, -1);
+        std::fill(unswept_had, unswept_had + hub_count, -1);
+    }
+    size_t next_offer = 0;
+    for (int i = 0; i < unswept_count; i++) {
+        int begin = int(next.ends.size());
+        int h = unswept_hubs[i], cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        bool stayed = changed_stamp[cell] != grid_stamp;
+        const int *old_ends = last.ends.data() + last.lines_begin[cell];
+        int old_count = stayed ? last.lines_count[cell] : 0;
+        for (int e = 0; e < old_count; e++)
+            if (line_grid[old_ends[e]] >= 0)
+                unswept_had[line_grid[old_ends[e]]] = h;
+        for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
+            link_unswept(h, stayed, offers[next_offer].start, next.ends);
+        for (int j = 0; j < unswept_count; j++)
+            if (j != i)
+                link_unswept(h, stayed, unswept_hubs[j], next.ends);
+        for (int e = 0; e < old_count; e++) {
+            int to = line_grid[old_ends[e]];
+            if (to >= 0 && to < hub_count && hub_linkable[to])
+                link_unswept(h, stayed, to, next.ends);
+        }
+        hub_lines_swept++;
+        next.region_slot[cell] = -1;
+        next.lines_begin[cell] = begin;
+        next.lines_count[cell] = int(next.ends.size()) - begin;
     }
     next.ready = true;
     last.ready = false;

@@ -148,6 +148,9 @@ TEST(NextValue, GivesWhatReadValueGivesOnTheFile) {
         "9\n\0/\n6\n"s,
         "-2147483648\n2147483647\n99999999999\n",
         "/last line a comment",
+        // Short numbers and what only looks like one.
+        "-\n-0\n0012\n999999999\n-999999999\n1000000000\n-1000000000\n",
+        "12x\n--5\n+5\n5\r\n-\n7",
     };
     TempGameFolder folder;
     for (const std::string &text : texts) {

@@ -561,3 +561,50 @@ TEST(MissionFile, DebugCommentsAreSkippedByTheReader) {
     ASSERT_EQ(load_mission_file("missions/0/plain.map", 0, 0), 1);
     EXPECT_EQ(saved_bytes(0, 0), from_commented);
 }
+
+// Users of the logic grid look at its stamp only; every way the grid is written must move it,
+// and a grid written back to what a user last saw must not read as new.
+TEST(LogicStamp, EveryWriterIsNoticedAndTheSameGridIsNot) {
+    TempGameFolder folder;
+    folder.write("missions/0/keep", "");
+    ProgramModeScope editor(PROGRAM_MODE_EDITOR);
+    build_sample_mission(0, 0, false);
+    ASSERT_EQ(save_mission_file(0, 0, 0), 1);
+    MISSION &mission = mission_at(0, 0);
+    static LOGIC_KEPT kept;
+    static MISSION copied;
+    EXPECT_TRUE(logic_changed(kept, mission)); // the first look
+    EXPECT_FALSE(logic_changed(kept, mission));
+
+    const struct {
+        const char *writer;
+        void (*write)(MISSION &);
+    } writers[] = {
+        {"cell set", [](MISSION &m) { set_logic_cell(m, 50, 60, LOGIC_TUNNEL); }},
+        {"record copied out", [](MISSION &m) { copied = m; }}, // no write: no change
+        {"cell set again", [](MISSION &m) { set_logic_cell(m, 50, 61, LOGIC_NO_FLOOR); }},
+        {"record copied in", [](MISSION &m) { m = copied; }},
+        {"map read", [](MISSION &) { load_mission_file("missions/0/0.map", 0, 0); }},
+        {"transform", [](MISSION &) { transform_mission(0, 0, 1, 0, 0); }},
+        {"mission reset", [](MISSION &) { reset_mission(0, 0); }},
+    };
+    for (const auto &step : writers) {
+        SCOPED_TRACE(step.writer);
+        const bool writes = std::string(step.writer) != "record copied out";
+        step.write(mission);
+        EXPECT_EQ(logic_changed(kept, mission), writes);
+        EXPECT_FALSE(logic_changed(kept, mission));
+    }
+
+    // A door's cell closed and opened again between two looks: the stamp moved, the grid did not.
+    set_logic_cell(mission, 20, 30, LOGIC_VOID);
+    set_logic_cell(mission, 20, 30, LOGIC_NORMAL);
+    EXPECT_TRUE(logic_changed(kept, mission));
+    const uint64_t stamp = mission.logic_stamp;
+    set_logic_cell(mission, 20, 30, LOGIC_NORMAL); // the same value is no write
+    EXPECT_EQ(mission.logic_stamp, stamp);
+    set_logic_cell(mission, 20, 30, LOGIC_VOID);
+    set_logic_cell(mission, 20, 30, LOGIC_NORMAL);
+    EXPECT_NE(mission.logic_stamp, stamp);
+    EXPECT_FALSE(logic_changed(kept, mission));
+}

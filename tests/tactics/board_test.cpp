@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/message_log.h"
+#include "core/platform.h"
 #include "core/sound.h"
 #include "tactics/action_table.h"
 #include "tactics/board.h"
@@ -118,20 +119,71 @@ TEST(Board, CanEnterCellFollowsItsRulesInOrder) {
             hold_board_cells(held);
             EXPECT_EQ(can_enter_cell(c.x, c.y, c.soldier_rule, c.enemy_rule, c.mover), c.expected)
                 << c.what << ", held " << held;
+            // Asked of every kind, a cell answers as the tables do, whatever is held.
+            if (c.mover == -1) {
+                EXPECT_EQ(can_enter_cell_among(c.x, c.y, holds[1], c.soldier_rule, c.enemy_rule),
+                          c.expected)
+                    << c.what << ", held " << held;
+            }
             hold_board_cells(0);
         }
 }
 
+// A cell asked of the kinds of record that lie on it (the others left out) answers as when asked
+// of them all, on random boards with soldiers, doors, objects and enemies.
+TEST(Board, CellAskedOfTheKindsOnItAnswersAsAskedOfAll) {
+    TempGameFolder folder;
+    int occupied = 0;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        build_random_board(seed);
+        ai_turn = seed % 2;
+        selected_soldier = seed % 3 - 1;
+        for (int i = 0; i < 30; i++)
+            fixture_door(DOOR_KIND_NORMAL, 1 + game_rand() % 98, 1 + game_rand() % 98,
+                         i % 2 == 0 ? DOOR_OPEN : DOOR_CLOSED);
+        for (int i = 0; i < 30; i++)
+            fixture_item(i % 3 == 0 ? ITEM_TERMINAL : ITEM_DATA_CASE, 1 + game_rand() % 98,
+                         1 + game_rand() % 98);
+        std::vector<int> kinds(MAP_CELLS, 0);
+        auto lies = [&](int x, int y, int kind) {
+            if (is_on_map(x, y))
+                kinds[x * MAP_SIZE + y] |= kind;
+        };
+        for (int s = 0; s < SQUAD_SIZE; s++)
+            lies(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
+        for (const DOOR &door : fixture_mission().doors)
+            lies(door.x, door.y, HELD_DOORS);
+        for (const ITEM &item : fixture_mission().items)
+            if (item.type != -1)
+                lies(item.x, item.y, HELD_ITEMS);
+        for (const ENEMY &enemy : enemies)
+            lies(enemy.x, enemy.y, HELD_ENEMIES);
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++) {
+                const int on = kinds[x * MAP_SIZE + y];
+                occupied += on != 0;
+                for (int rules = 0; rules < 4; rules++)
+                    EXPECT_EQ(can_enter_cell_among(x, y, on, rules / 2, rules % 2),
+                              can_enter_cell(x, y, rules / 2, rules % 2, -1))
+                        << "seed " << seed << " at " << x << "," << y << " rules " << rules;
+            }
+    }
+    ai_turn = 0;
+    EXPECT_GT(occupied, 200);
+}
+
 // While the cells are held records may leave theirs: a soldier dies, an enemy goes, an object is
-// destroyed, a door opens. Every cell then answers as the tables do.
+// destroyed, a door opens. Every cell then answers as the tables do; and so it does when the
+// enemies are let go and then walk onto other cells while the other kinds stay held.
 TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
     TempGameFolder folder;
-    for (unsigned seed = 1; seed <= 6; seed++) {
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        const bool enemies_let_go = seed > 6;
         build_random_board(seed);
         ai_turn = seed % 2;
         selected_soldier = 0;
         hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
-        can_enter_cell(0, 0, 0, 0, -1);
+        find_door_at(0, 0, 0); // a query of a cell on the map: the cells are marked now
         current_soldier(1).x = current_soldier(1).y = -1;
         remove_enemy(0, 0);
         for (int i = 0; i < MAX_ITEMS; i++)
@@ -141,6 +193,14 @@ TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
             }
         if (door_count > 0)
             fixture_mission().doors[0].state = DOOR_OPEN;
+        if (enemies_let_go) {
+            release_board_cells(HELD_ENEMIES);
+            for (int e = 1; e <= enemy_last_index; e++)
+                if (is_enemy_on_map(e)) {
+                    enemies[e].x = (enemies[e].x + 3 * e) % MAP_SIZE;
+                    enemies[e].y = (enemies[e].y + 1) % MAP_SIZE;
+                }
+        }
         std::vector<int> held;
         for (int pass = 0; pass < 2; pass++) {
             int k = 0;

@@ -880,4 +880,29 @@ TEST(LineOfSight, KeptTraceReportsGroundExploredAgain) {
     EXPECT_EQ(explored_cells[1 * MAP_SIZE + 0], 1);
 }
 
+// A grid written from outside is traced again wherever the write falls: on what he sees, behind
+// him, far off, at either end of the grid.
+TEST(LineOfSight, KeptTraceIsTracedAgainAfterAnyWriteToHisGrid) {
+    struct Case {
+        int facing, x, y;
+        VISION_CELL value;
+    } cases[] = {
+        {FACING_EAST, 60, 50, VISION_UNSEEN}, {FACING_EAST, 20, 50, VISION_SEEN},
+        {FACING_EAST, 0, 0, VISION_SEEN},     {FACING_EAST, 99, 99, VISION_UNSEEN},
+        {FACING_WEST, 99, 99, VISION_SEEN},   {FACING_WEST, 99, 0, VISION_BLOCKED},
+        {FACING_WEST, 0, 0, VISION_UNSEEN},   {FACING_NORTH, 50, 99, VISION_IN_CONE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << ", " << c.y);
+        start_fixture();
+        load_open_hall();
+        fixture_soldier(0, 50, 50, c.facing, WEAPON_BOLTER);
+        update_squad_los();
+        VISION_CELL &cell = current_soldier(0).vision[c.x * MAP_SIZE + c.y];
+        ASSERT_NE(cell, c.value);
+        cell = c.value;
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(1), 0);
+    }
+}
+
 } // namespace

@@ -318,6 +318,59 @@ TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
     EXPECT_GT(targets, 300);
 }
 
+// A search on a network as the search before found it keeps that search's tables. Each part of
+// the network that the tables are made of, changed on its own between two searches on or beside
+// the path found first, leaves a search that finds what the plain search finds.
+TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
+    using CHANGE = void (*)(int before, int target);
+    const std::pair<const char *, CHANGE> changes[] = {
+        {"nothing", [](int, int) {}},
+        {"exposure", [](int before, int) { hubs[before].exposure += 3; }},
+        {"weight", [](int before, int) { hubs[before].weight += 5; }},
+        {"recent deaths", [](int before, int) { hubs[before].recent_deaths += 4; }},
+        {"fire arc", [](int, int target) { hubs[target].in_fire_arc += 2; }},
+        {"cell", [](int before, int) { hubs[before].x += 2; }},
+        {"inactive", [](int before, int) { hubs[before].active = 0; }},
+        {"unlinked",
+         [](int before, int target) {
+             set_hub_link(hubs[before], target, 0);
+             set_hub_link(hubs[target], before, 0);
+         }},
+        {"type", [](int, int target) { hubs[target].type = HUB_PLAIN; }},
+        {"soldier",
+         [](int, int target) {
+             for (int s = 0; s < SQUAD_SIZE; s++) {
+                 SOLDIER &soldier = current_soldier(s);
+                 if (soldier.x != hubs[target].x || soldier.y != hubs[target].y)
+                     continue;
+                 soldier.weapon = soldier.weapon == WEAPON_FLAMER ? WEAPON_CLAWS : WEAPON_FLAMER;
+             }
+         }},
+    };
+    int changed = 0;
+    for (unsigned seed = 1; seed <= 8; seed++)
+        for (const auto &[name, change] : changes) {
+            build_random_board(seed);
+            link_hubs();
+            for (int e = 0; e <= enemy_last_index; e++) {
+                // Mode 0 also stops on floors made with the tables.
+                ENEMY start = enemies[e];
+                start.target_mode = e % 2 == 0 ? 0 : start.target_mode;
+                enemies[e] = start;
+                game_srand(seed);
+                SEARCH_RESULT first = game_search(e);
+                enemies[e] = start;
+                if (first.target_hub == -1 || first.path_length < 1)
+                    continue;
+                change(first.path_hubs[size_t(first.path_length - 1)], first.target_hub);
+                auto [fast, plain] = search_both_ways(e, start, seed);
+                EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " " << name;
+                changed += !(plain == first);
+            }
+        }
+    EXPECT_GT(changed, 30);
+}
+
 // Hubs that lower a path's cost keep the entry points off their own table: they search the
 // links as the enemies do, on costs of their own. Entry points and enemies searched in turn on
 // held tables find what each finds alone.

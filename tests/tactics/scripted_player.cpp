@@ -43,7 +43,7 @@ bool walkable(int x, int y) {
 // The goals the distances were last measured to, and the map they were measured on: while
 // neither changes the distances stand.
 int goal_cells[MAP_CELLS], goal_count = -1;
-int measured_logic[LOGIC_CELLS];
+LOGIC_KEPT measured_logic;
 bool open_cells_measured = false; // open_cell holds the cells of measured_logic
 
 // The cells the distances count from: open markers; without them the enemy, and while none is
@@ -80,15 +80,13 @@ void measure_goal_distances() {
     static int cells[MAP_CELLS];
     const int count = find_goal_cells(cells);
     const MISSION &mission = current_mission_record();
-    const bool same_map = open_cells_measured &&
-                          std::memcmp(measured_logic, mission.logic, sizeof measured_logic) == 0;
+    const bool same_map = !logic_changed(measured_logic, mission) && open_cells_measured;
     if (same_map && count == goal_count && std::memcmp(cells, goal_cells, sizeof(int) * count) == 0)
         return;
     goal_count = count;
     std::memcpy(goal_cells, cells, sizeof(int) * count);
     if (!same_map) {
         open_cells_measured = true;
-        std::memcpy(measured_logic, mission.logic, sizeof measured_logic);
         for (int x = 0; x < MAP_SIZE; ++x)
             for (int y = 0; y < MAP_SIZE; ++y)
                 open_cell[(x + 1) * PADDED + y + 1] = walkable(x, y);
