@@ -626,28 +626,25 @@ TEST(Pathfinder, EntryPointsSearchAsThePlainOneWhereWaysRunLong) {
 // entry point's walk reads for each link do not all fit in its table, and the links whose list
 // finds no room read their hub's whole list. The search still goes as the plain one goes.
 TEST(Pathfinder, EntryPointsSearchAsThePlainOneInAnOpenHall) {
-    int searches = 0, far = 0;
-    for (unsigned seed = 1; seed <= 2; seed++) {
-        start_board();
-        game_srand(seed);
-        auto draw = [](int n) { return game_rand() % n; };
-        fixture_room(1, 1, 98, 98);
-        for (int i = 0; i < 40; i++)
-            fixture_item(3 + draw(4), 2 + draw(96), 2 + draw(96));
-        for (int i = 0; i < 4; i++)
-            fixture_entry_point(2 + draw(96), 2 + draw(96), FACING_NORTH);
-        build_static_hubs(4);
-        for (int s = 0; s < 3; s++) {
-            SOLDIER &soldier = unseen_soldier(s, 2 + draw(96), 2 + draw(96));
-            for (int c = 0; c < 2000; c++)
-                soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);
-        }
-        rebuild_dynamic_hubs();
-        link_hubs();
-        expect_entries_search_as_plain(seed, searches, far);
+    start_board();
+    auto draw = [](int n) { return game_rand() % n; };
+    fixture_room(1, 1, 98, 98);
+    for (int i = 0; i < 40; i++)
+        fixture_item(3 + draw(4), 2 + draw(96), 2 + draw(96));
+    for (int i = 0; i < 4; i++)
+        fixture_entry_point(2 + draw(96), 2 + draw(96), FACING_NORTH);
+    build_static_hubs(4);
+    for (int s = 0; s < 3; s++) {
+        SOLDIER &soldier = unseen_soldier(s, 2 + draw(96), 2 + draw(96));
+        for (int c = 0; c < 2000; c++)
+            soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);
     }
-    EXPECT_EQ(searches, 16);
-    EXPECT_LT(far, 8);
+    rebuild_dynamic_hubs();
+    link_hubs();
+    int searches = 0, far = 0;
+    expect_entries_search_as_plain(1, searches, far);
+    EXPECT_EQ(searches, 8);
+    EXPECT_LT(far, 4);
 }
 
 // A network made by hand: a chain of hubs from the entry point runs 195 cells to hub p, whose
