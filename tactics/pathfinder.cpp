@@ -1289,13 +1289,27 @@ static void write_walked_path(int from, int first, int n) {
 
 // An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
 // the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
+// While the reaches are written down, the path's hubs go there from the walk and the stack is
+// not written (no reach reads it then); `kept` counts the first hubs of the path shared with the
+// reach written before. Once they no longer fit, the stack takes the whole path.
 __attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
                                                          int kept, int first) {
-    write_walked_path(kept, first, n);
     if (recording) {
-        path_kept = kept;
-        note_reach(h, cost, depth, n);
+        int shared = std::min(kept, n);
+        if (reach_count < MAX_SEARCH_REACHES &&
+            reach_path_count + n - shared <= MAX_REACH_PATH_HUBS) {
+            search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
+            for (int i = shared; i < n; i++)
+                reach_paths[reach_path_count++] =
+                    i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
+            path_kept = n;
+            reach_enemy_target(h, cost, depth, n);
+            return n;
+        }
+        recording = false;
+        kept = 0;
     }
+    write_walked_path(kept, first, n);
     reach_enemy_target(h, cost, depth, n);
     return n;
 }
@@ -1827,10 +1841,11 @@ template <bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline bool
 flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
-    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
-        return true;
+    // Both tests pass the move by, so the one that passes more comes first.
     const int m_cost = next->cost;
     if (m_cost <= c + 1)
+        return true;
+    if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
         return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
     const int next_cost = c + 1 + *next_noise;
@@ -1838,8 +1853,7 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
-    if (m_cost == STEP_UNREACHED)
-        note_written(*next, int(next - field));
+    note_written(*next, int(next - field));
     next->cost = next_cost;
     if (next_cost >= bound)
         return true;
