@@ -128,6 +128,13 @@ static void mark_held_cell(int x, int y, int kind) {
     cell.kinds |= kind;
 }
 
+// Most slots of the item table are free (type -1): four free ones in a row are passed over at
+// once, as the bits of -1 are all set and so are those of four types anded only when all are -1.
+static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
+static bool four_free_items(const ITEM *items) {
+    return (items[0].type & items[1].type & items[2].type & items[3].type) == -1;
+}
+
 static void mark_held_cells() {
     if (++held_stamp == 0) {
         std::fill(std::begin(held_cells), std::end(held_cells), HELD_CELL{0, 0});
@@ -141,9 +148,13 @@ static void mark_held_cells() {
     if (held_kinds & HELD_DOORS)
         for (const DOOR &door : m.doors)
             mark_held_cell(door.x, door.y, HELD_DOORS);
+    // The held queries of items pass over free slots, so free slots are not marked.
     if (held_kinds & HELD_ITEMS)
-        for (const ITEM &item : m.items)
-            mark_held_cell(item.x, item.y, HELD_ITEMS);
+        for (int i = 0; i < MAX_ITEMS; i += 4)
+            if (!four_free_items(&m.items[i]))
+                for (int k = i; k < i + 4; k++)
+                    if (m.items[k].type != -1)
+                        mark_held_cell(m.items[k].x, m.items[k].y, HELD_ITEMS);
     if (held_kinds & HELD_ENEMIES)
         for (const ENEMY &enemy : enemies)
             mark_held_cell(enemy.x, enemy.y, HELD_ENEMIES);
@@ -842,13 +853,6 @@ struct LOOP_CELLS {
 static LOOP_CELLS loop_cells;
 static const int recovered_types[RECOVERED_KINDS] = {ITEM_DATA_CASE, ITEM_CANISTER, ITEM_RELIC};
 static const int recovered_loops[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, SOUND_SCROLL};
-
-// Most slots of the item table are free (type -1): four free ones in a row are passed over at
-// once, as the bits of -1 are all set and so are those of four types anded only when all are -1.
-static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
-static bool four_free_items(const ITEM *items) {
-    return (items[0].type & items[1].type & items[2].type & items[3].type) == -1;
-}
 
 static void sort_loop_cell(const ITEM &item, bool recover, bool objects, int wanted_marker_state) {
     LOOP_CELLS &c = loop_cells;

@@ -666,7 +666,9 @@ static void record_clear_line(int from, int to) {
 // that is new (its cell held something else) or must now reach farther; a hub whose region holds
 // a cell that changed sweeps again the slopes that pass near such cells only; every other hub
 // keeps its clear lines, whatever numbers the hubs at their ends carry now. The links are then
-// laid from the lines as the plain loops order them.
+// laid from the lines as the plain loops order them. A few new hubs, and those that stay where
+// they came so, have no sweep of their own: their lines come from the others' sweeps (see
+// link_unswept).
 
 struct LINE_MEMO {
     bool ready = false;
