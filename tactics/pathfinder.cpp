@@ -1215,13 +1215,27 @@ static void write_walked_path(int from, int first, int n) {
 
 // An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
 // the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
+// While the reaches are written down, the path's hubs go there from the walk and the stack is
+// not written (no reach reads it then); `kept` counts the first hubs of the path shared with the
+// reach written before. Once they no longer fit, the stack takes the whole path.
 __attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
                                                          int kept, int first) {
-    write_walked_path(kept, first, n);
     if (recording) {
-        path_kept = kept;
-        note_reach(h, cost, depth, n);
+        int shared = std::min(kept, n);
+        if (reach_count < MAX_SEARCH_REACHES &&
+            reach_path_count + n - shared <= MAX_REACH_PATH_HUBS) {
+            search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
+            for (int i = shared; i < n; i++)
+                reach_paths[reach_path_count++] =
+                    i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
+            path_kept = n;
+            reach_enemy_target(h, cost, depth, n);
+            return n;
+        }
+        recording = false;
+        kept = 0;
     }
+    write_walked_path(kept, first, n);
     reach_enemy_target(h, cost, depth, n);
     return n;
 }
