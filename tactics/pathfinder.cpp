@@ -1807,30 +1807,6 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
     return true;
 }
 
-// The move of turn CHOICE around base direction B, none where the turn gives no direction or
-// would leave a tunnel by a diagonal.
-template <bool RISING, bool TURNED, int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here,
-                                                             const int *noise, int c, int &bound) {
-    constexpr int d = turn_table[B][CHOICE];
-    if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
-        return true;
-    else
-        return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
-}
-
-// The flood's moves from a cell of base direction B, in the turn table's order.
-template <bool RISING, bool TURNED, int B, bool TUNNEL>
-static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
-    static_assert(TURN_CHOICES == 5, "the flood tries five turns");
-    int bound = flood_bound;
-    (void)(flood_turn<RISING, TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
-           flood_turn<RISING, TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
-}
-
 // Rising, the move in direction D from a cell away from the goal while the cell's cost lies more
 // than a step below the bound: a wall's cost (below zero) and a cost a step cannot lower are both
 // at most c + 1, and the move never meets the goal nor the bound. False when the bound came
@@ -1862,29 +1838,46 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
     return c + 1 < bound;
 }
 
-// The move of turn CHOICE of flood_away, as flood_turn's.
-template <bool TURNED, int B, bool TUNNEL, int CHOICE>
-__attribute__((always_inline)) static inline bool
-flood_turn_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+// The move of turn CHOICE around base direction B, none where the turn gives no direction or
+// would leave a tunnel by a diagonal; AWAY for a rising flood's move from a cell away from the
+// goal.
+template <bool RISING, bool TURNED, int B, bool TUNNEL, bool AWAY, int CHOICE>
+__attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_CELL *here,
+                                                             const int *noise, int c, int &bound) {
     constexpr int d = turn_table[B][CHOICE];
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
-    else
+    else if constexpr (AWAY)
         return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
+    else
+        return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
+}
+
+// The moves from a cell of base direction B in the turn table's order, until one ends them.
+template <bool RISING, bool TURNED, int B, bool TUNNEL, bool AWAY>
+__attribute__((always_inline)) static inline void flood_turns(int facing, FIELD_CELL *here,
+                                                              const int *noise, int c, int bound) {
+    static_assert(TURN_CHOICES == 5, "the flood tries five turns");
+    (void)(flood_turn<RISING, TURNED, B, TUNNEL, AWAY, 0>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, AWAY, 1>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, AWAY, 2>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, AWAY, 3>(facing, here, noise, c, bound) &&
+           flood_turn<RISING, TURNED, B, TUNNEL, AWAY, 4>(facing, here, noise, c, bound));
+}
+
+// The flood's moves from a cell of base direction B.
+template <bool RISING, bool TURNED, int B, bool TUNNEL>
+static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c) {
+    flood_turns<RISING, TURNED, B, TUNNEL, false>(facing, here, noise, c, flood_bound);
 }
 
 // Rising, the flood's moves from a cell of base direction B away from the goal, as flood_from's.
 // A cell within a step of the bound makes none (see flood_move_away).
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
-    int bound = flood_bound;
-    if (c + 1 >= bound)
-        return;
-    (void)(flood_turn_away<TURNED, B, TUNNEL, 0>(facing, here, noise, c, bound) &&
-           flood_turn_away<TURNED, B, TUNNEL, 1>(facing, here, noise, c, bound) &&
-           flood_turn_away<TURNED, B, TUNNEL, 2>(facing, here, noise, c, bound) &&
-           flood_turn_away<TURNED, B, TUNNEL, 3>(facing, here, noise, c, bound) &&
-           flood_turn_away<TURNED, B, TUNNEL, 4>(facing, here, noise, c, bound));
+    const int bound = flood_bound;
+    if (c + 1 < bound)
+        flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
