@@ -1006,10 +1006,9 @@ struct HALF_PLANE {
     int x_low, x_high, y_low, y_high;
 };
 
-// Traces ring d, column by column and down each column, as the cells are listed (beyond ring 1
-// the two rows one after the other); the number of cells he saw. Beyond ring 1 a cell inside the
-// void does nothing: it is never seen, and casts nothing of its own. So the ring leaves them out.
-// Ring 1 is always walked.
+// Traces ring d, column by column and down each column, as the cells are listed; the number of
+// cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
+// nothing of its own. So the ring leaves them out. Ring 1 is always walked.
 template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
@@ -1039,19 +1038,28 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
             if (south_row)
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
+    } else if (x_first <= x_last && north_row != south_row) {
+        // One row (he faces along the columns), skipping the void's inside.
+        const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
+        const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
+        for (int x = row[x_first]; x <= x_last; x = row[x + 1])
+            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
     } else if (x_first <= x_last) {
-        // Each row by itself, skipping the void's inside. What a cell of a row reads lies between
-        // it and him, or beside it in its own row where a ray squeezes between two cells: never
-        // in the other row, so the order of the two rows changes nothing he sees.
-        auto list_row = [&](int y, int side) __attribute__((always_inline)) {
-            const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
-            for (int x = row[x_first]; x <= x_last; x = row[x + 1])
-                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
-        };
-        if (north_row)
-            list_row(sy - d, 3);
-        if (south_row)
-            list_row(sy + d, 2);
+        // The two rows in step, x by x, each skipping the void's inside.
+        const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
+        const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
+        int north_x = north ? north[x_first] : MAP_SIZE;
+        int south_x = south ? south[x_first] : MAP_SIZE;
+        for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
+            if (north_x == x) {
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
+                north_x = north[x + 1];
+            }
+            if (south_x == x) {
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
+                south_x = south[x + 1];
+            }
+        }
     }
     if (sx + d <= half.x_high)
         list_column(sx + d);
@@ -1356,13 +1364,15 @@ void keep_trace(int slot, int last_ring) {
     record.valid = 1;
 }
 
-// Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
-// branch a cell.)
+// Some of the cells may not be explored yet; false only when all are. (Mostly all are: asked as
+// vectors gather, without a branch a cell. An explored cell holds 1, or -1 inside the void,
+// both odd, and a cell not explored 0: the lowest bit of all the cells ANDed is 0 when one is
+// not.)
 AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
-    int unexplored = 0;
+    int all = 1;
     for (int i = 0; i < count; ++i)
-        unexplored |= explored_cells[cells[i]] == 0;
-    return unexplored != 0;
+        all &= explored_cells[cells[i]];
+    return (all & 1) == 0;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.
