@@ -682,6 +682,46 @@ TEST(Pathfinder, EntryPointGoesRoundALinkTooLongForTheDepthLimit) {
     debug_mode = 0;
 }
 
+// A network whose links do not all fit in the search's tables (they hold 1 << 18): before the
+// entry point's hub s come hub o, with its link to the target t, then 512 hubs linked each to
+// each, and one more linked to as many of them as fill the tables but one. So s's link to t, 5
+// cells on, is the last that fits, and its link to o, 2 cells from s and from t, is beyond the
+// tables. Going through o reaches t in fewer cells, and more cheaply: the search must not stop at
+// the way it takes first, straight to t, as a least depth counted over the tables alone would.
+TEST(Pathfinder, EntryPointGoesOnByLinksBeyondTheTables) {
+    auto new_hub = [](int x, int y, int type) {
+        add_hub(x, y, type);
+        return hub_count - 1;
+    };
+    for (int debug : {0, 1}) {
+        debug_mode = debug;
+        start_board();
+        fixture_entry_point(75, 90, FACING_NORTH);
+        const int o = new_hub(77, 92, HUB_PLAIN), first = hub_count, all = 512;
+        for (int i = 0; i < all; i++)
+            new_hub(i % 64, i / 64, HUB_PLAIN);
+        for (int a = first; a < first + all; a++)
+            for (int b = first; b < first + all; b++)
+                set_hub_link(hubs[a], b, a != b);
+        const int filler = new_hub(0, 20, HUB_PLAIN), fills = (1 << 18) - 2 - all * (all - 1);
+        for (int b = first; b < first + fills; b++)
+            set_hub_link(hubs[filler], b, 1);
+        const int s = new_hub(75, 90, HUB_PLAIN), t = new_hub(79, 94, HUB_SOLDIER);
+        set_hub_link(hubs[o], t, 1);
+        set_hub_link(hubs[s], t, 1);
+        set_hub_link(hubs[s], o, 1);
+        for (int h = 0; h < hub_count; h++) {
+            hubs[h].exposure = 1;
+            hubs[h].in_fire_arc = 0;
+        }
+        SEARCH_RESULT fast = game_search(-1);
+        EXPECT_EQ(fast.target_distance, 4);
+        EXPECT_EQ(fast.path_score, 4);
+        EXPECT_TRUE(fast == literal_search(-1));
+    }
+    debug_mode = 0;
+}
+
 // A plan searches each enemy once or twice on one network; its choice is the plain searches'
 // choice, random draws included. Some enemies hold a target from before, some do not.
 TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
