@@ -1005,8 +1005,10 @@ static int entry_least_depth = -1; // -1 while the search is not over early
 static bool search_over = false;
 
 // The fewest cells from the start to a target on a way through hubs that an entry point's search
-// goes on from, or -1 when no target is within the depth limit. The hubs come by depth, from one
-// stack for each.
+// goes on from, or -1 when no target is within the depth limit or a hub with links beyond the
+// tables comes first. The hubs come by depth, from one stack for each; where such a hub and a
+// target share the least depth, either may come first: the depth is the least either way, and -1
+// only keeps the search from stopping early.
 static int find_least_target_depth(int start) {
     static int least[MAX_HUBS];
     static int first_at[SEARCH_DEPTH_LIMIT];
@@ -1091,8 +1093,8 @@ struct ENTRY_STEP {
     int next;
 };
 // The hubs' whole lists; from MOST_WHOLE_STEPS on, as far from there as each of their links is
-// from the start, a link of the kind ENTRY_MAKE for it; then room for as many lists made for the
-// links as a large network needs.
+// from the start, a link of the kind ENTRY_MAKE for it; then room for the lists made for the
+// links, which the lists of the data set's maps fit in and an open hall's do not.
 constexpr int MOST_WHOLE_STEPS = ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS;
 constexpr int ENTRY_LIST_ROOM = 1 << 15;
 constexpr int MAX_ENTRY_STEPS = 2 * MOST_WHOLE_STEPS + ENTRY_LIST_ROOM;
