@@ -860,6 +860,63 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
     EXPECT_GT(walked, 10);
 }
 
+// A chain longer than the goal's mark bounds the flood until a branch marks the goal; the bound
+// then falls below the costs of the cells that branch came through, which make no further move.
+// In a small maze over dear noise, from enemies in one corner with no chain to trace or one hub
+// to trace to, toward goals in the far corner, the flood leaves the plain one's field, steps and
+// distance.
+TEST(Pathfinder, StepFieldIsThePlainFloodsWhereTheGoalLowersTheBound) {
+    constexpr int low = 40, side = 25, corner = 4, chain = 300;
+    int lowered = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        start_fixture(seed);
+        fixture_room(low, low, low + side, low + side);
+        for (int x = low; x <= low + side; x++)
+            for (int y = low; y <= low + side; y++)
+                if (game_rand() % 100 < 40)
+                    set_logic_cell(fixture_mission(), x, y, LOGIC_VOID);
+        for (int &noise : noise_map)
+            noise = 5 + game_rand() % 4;
+        build_static_hubs(4);
+        ai_turn = seed % 2;
+        // A floor cell in the corner of the maze beyond `from` (its low corner when step is 1).
+        auto floor_near = [](int from, int step, int &x, int &y) {
+            do {
+                x = from + step * (game_rand() % corner);
+                y = from + step * (game_rand() % corner);
+            } while (cell_logic(x, y) != LOGIC_NORMAL);
+        };
+        for (int i = 0; i < 4; i++) {
+            int x, y;
+            floor_near(low + side, -1, x, y);
+            fixture_enemy(x, y);
+        }
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int goal = 0; goal < 6; goal++) {
+                ENEMY &enemy = enemies[e];
+                floor_near(low, 1, enemy.target_x, enemy.target_y);
+                std::fill(std::begin(enemy.path_hubs), std::end(enemy.path_hubs), -1);
+                if (goal % 2 == 1 && hub_count > 0)
+                    enemy.path_hubs[0] = game_rand() % hub_count;
+                const ENEMY chosen = enemy;
+                enemy.target_distance = chain;
+                trace_path_along_hubs(e);
+                flood_step_field(e, get_step_cell(chosen.x, chosen.y).direction, chosen.x, chosen.y,
+                                 0, 0);
+                lowered += enemy.target_distance == FLOOD_GOAL_MARKED;
+                follow_step_field(e, 0);
+                const STEP_PLAN game = game_step_plan(e);
+                enemy = chosen;
+                enemy.target_distance = chain;
+                EXPECT_TRUE(game == literal_step_plan(e))
+                    << "seed " << seed << " enemy " << e << " goal " << goal;
+            }
+    }
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    ai_turn = 0;
+    EXPECT_GT(lowered, 100);
+}
+
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
     start_fixture();
     fixture_room(0, 0, 10, 0);
