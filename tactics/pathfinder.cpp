@@ -861,16 +861,25 @@ static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
 static bool paths_shared = false; // the search in progress keeps path_kept
 static int path_kept = 0;
 
-static void note_reach(int h, int cost, int depth, int n) {
-    int shared = paths_shared ? std::min(path_kept, n) : 0;
+// Writes down a reach of target h on a path of n hubs, the first `shared` of them shared with the
+// reach before and hub_at(i) the hub at place i; whether it fits (else nothing more is written).
+template <typename HUB_AT>
+__attribute__((always_inline)) static inline bool write_reach(int h, int cost, int depth, int n,
+                                                              int shared, HUB_AT hub_at) {
     if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
-        return;
+        return false;
     }
     search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
     for (int i = shared; i < n; i++)
-        reach_paths[reach_path_count++] = hub_path_stack[i];
-    path_kept = n;
+        reach_paths[reach_path_count++] = hub_at(i);
+    return true;
+}
+
+static void note_reach(int h, int cost, int depth, int n) {
+    int shared = paths_shared ? std::min(path_kept, n) : 0;
+    if (write_reach(h, cost, depth, n, shared, [](int i) { return hub_path_stack[i]; }))
+        path_kept = n;
 }
 
 // Puts the path of reach r into hub_path_stack, where the reach before it left its own.
@@ -1213,26 +1222,21 @@ static void write_walked_path(int from, int first, int n) {
         hub_path_stack[i] = enemy_path[i - first - 1].link->to;
 }
 
-// An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
-// the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
-// While the reaches are written down, the path's hubs go there from the walk and the stack is
-// not written (no reach reads it then); `kept` counts the first hubs of the path shared with the
-// reach written before. Once they no longer fit, the stack takes the whole path.
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth; what it keeps
+// then. Out of the walk's loop, which it seldom leaves. While the reaches are written down, the
+// path's hubs after the first `kept`, which the reach written before shares, go there from the
+// walk and the stack is not written (no reach reads it then). Otherwise, and once the reaches no
+// longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
 __attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
                                                          int kept, int first) {
     if (recording) {
-        int shared = std::min(kept, n);
-        if (reach_count < MAX_SEARCH_REACHES &&
-            reach_path_count + n - shared <= MAX_REACH_PATH_HUBS) {
-            search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
-            for (int i = shared; i < n; i++)
-                reach_paths[reach_path_count++] =
-                    i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
-            path_kept = n;
+        auto hub_at = [first](int i) {
+            return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
+        };
+        if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
             reach_enemy_target(h, cost, depth, n);
             return n;
         }
-        recording = false;
         kept = 0;
     }
     write_walked_path(kept, first, n);
@@ -1245,9 +1249,8 @@ __attribute__((noinline)) static int reach_walked_target(int h, int cost, int de
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
 // `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
-// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
-// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
-// `first` is the place of the hub the walk started from.
+// keeps the hubs of the path beside it and writes them only when it reaches a target (see
+// reach_walked_target); `first` is the place of the hub the walk started from.
 template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
 enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
