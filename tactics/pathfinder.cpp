@@ -295,9 +295,9 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost: the soldiers that stand on it and the objective,
-// reached near the start or not; reached beyond six cells it adds three times what it adds at
-// six. Every soldier record of the chapter counts by its cell alone, whatever his status.
+// What a target hub adds to the path's cost reached near the start or at six cells: the soldiers
+// that stand on it and the objective (reached beyond six cells it adds three times what it adds
+// at six). Every soldier record of the chapter counts by its cell alone, whatever his status.
 static int target_penalty(const HUB &hub, bool near) {
     const MISSION &m = mission();
     int penalty = 0;
@@ -471,11 +471,13 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 // What the tables are made of, hub by hub: the hub's cell, what entering it costs (its exposure
-// per cell of the link, its weight, and the rest that an enemy adds), what a visit asks of it and
-// what it adds to a path as a target. The tables are the same for the same network, so a build
-// that finds the network as the last build found it keeps the tables, and with them what was
-// made from them (the floors, the scaled links and the entry points' links). Each build notes
-// the network in the other of two records, the one the tables are made of staying as it was.
+// per cell of the link, then its weight for an entry point and the weight, recent deaths and fire
+// arc together for an enemy), what a visit asks of it and what it adds to a path as a target
+// (near the start and at six cells; beyond, three times that at six). The tables are the same for
+// the same network, so a build that finds the network as the last build found it keeps the tables,
+// and with them what was made from them (the floors, the scaled links and the entry points' links).
+// Each build notes the network in the other of two records, the one the tables are made of staying
+// as it was.
 struct NETWORK_HUB {
     int x, y, exposure, weight, deterrence, kind, near, six;
 };
