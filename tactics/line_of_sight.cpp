@@ -1364,13 +1364,15 @@ void keep_trace(int slot, int last_ring) {
     record.valid = 1;
 }
 
-// Some of the cells is not yet explored. (Mostly all are: asked as vectors gather, without a
-// branch a cell.)
+// Some of the cells may not be explored yet; false only when all are. (Mostly all are: asked as
+// vectors gather, without a branch a cell. An explored cell holds 1, or -1 inside the void,
+// both odd, and a cell not explored 0: the lowest bit of all the cells ANDed is 0 when one is
+// not.)
 AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
-    int unexplored = 0;
+    int all = 1;
     for (int i = 0; i < count; ++i)
-        unexplored |= explored_cells[cells[i]] == 0;
-    return unexplored != 0;
+        all &= explored_cells[cells[i]];
+    return (all & 1) == 0;
 }
 
 // The cells his kept trace saw are explored again, as tracing them would.

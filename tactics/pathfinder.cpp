@@ -1022,6 +1022,37 @@ static int find_least_target_depth(int start) {
     static std::pair<int, int> heap[MAX_SEARCH_EDGES + 1];
     for (int h = 0; h < hub_count; h++)
         least[h] = SEARCH_DEPTH_LIMIT;
+    if (!edges_overflowing) {
+        // Every link is in the tables: the hubs come by depth from one stack for each.
+        static int first_at[SEARCH_DEPTH_LIMIT];
+        static int next_in[MAX_SEARCH_EDGES + 1], hub_in[MAX_SEARCH_EDGES + 1];
+        std::fill(first_at, first_at + SEARCH_DEPTH_LIMIT, -1);
+        int used = 0;
+        auto put = [&](int depth, int h) {
+            least[h] = depth;
+            hub_in[used] = h;
+            next_in[used] = first_at[depth];
+            first_at[depth] = used++;
+        };
+        put(0, start);
+        for (int depth = 0; depth < SEARCH_DEPTH_LIMIT; depth++)
+            while (first_at[depth] != -1) {
+                const int i = first_at[depth], h = hub_in[i];
+                first_at[depth] = next_in[i];
+                if (depth != least[h])
+                    continue;
+                if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
+                    return depth;
+                if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
+                    continue;
+                for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
+                    const int to = search_edges[k].to, through = depth + search_edges[k].distance;
+                    if (through < least[to])
+                        put(through, to);
+                }
+            }
+        return -1;
+    }
     auto later = [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
         return a.first > b.first;
     };
@@ -1073,14 +1104,42 @@ static bool improves(int best, int cost) {
 // while no link costs less than nothing and every link fits in the tables. Before the hubs'
 // links come the way into the start and, after it, a link that ends the search: it too passes
 // on the cost, and no path is short enough to take it.
+//
+// Each link also says where the links of the hub it leads to are read from when the walk comes
+// by it. Where the table has room, that is a list of the hub's for each link into it, which
+// leaves out the links that cannot pass there: say the walk visits hub p and goes on by its
+// link to x. For every link of p before that one, the hub y it leads to holds at most p's cost
+// and that link's, or else the link is too long to take from p: the walk tried it from p at the
+// same cost (y took that cost or held less), or p's list left it out for the reason below, one
+// hub before. The way back to p, and the way on to such a hub y that costs and measures no less
+// than p's link to y, can then neither improve on y nor be short enough: the walk would pass
+// them by and change nothing. A link whose list finds no room reads the hub's whole list.
+//
+// A list is made when the walk first comes by its link. Until then the link leads to a link of
+// the kind ENTRY_MAKE, which passes on the cost and is too long to take, as the search's end is:
+// the walk meets it only where it would take a link too long, and there it makes the list.
 constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
-                        ENTRY_OVER = 4;
+                        ENTRY_OVER = 4, ENTRY_MAKE = 5;
 constexpr int ENTRY_END_HUB = ENEMY_END_HUB; // the same spare slot of search_best
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
-// The same record as an enemy's walk reads, with the kinds above.
-using ENTRY_STEP = ENEMY_STEP;
-static ENTRY_STEP entry_steps[ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS];
+struct ENTRY_STEP {
+    unsigned short to;
+    unsigned char distance, kind; // a link at least as long as the depth limit stays one
+    int cost;
+    // The slot before the links of `to` that the walk reads when it comes by this one; of a link
+    // of the kind ENTRY_MAKE, the link of a hub's whole list whose list it stands for.
+    int next;
+};
+// The hubs' whole lists; from MOST_WHOLE_STEPS on, as far from there as each of their links is
+// from the start, a link of the kind ENTRY_MAKE for it; then room for as many lists made for the
+// links as a large network needs.
+constexpr int MOST_WHOLE_STEPS = ENTRY_FIRST_HUB_LINK + MAX_SEARCH_EDGES + MAX_HUBS;
+constexpr int ENTRY_LIST_ROOM = 1 << 15;
+constexpr int MAX_ENTRY_STEPS = 2 * MOST_WHOLE_STEPS + ENTRY_LIST_ROOM;
+static ENTRY_STEP entry_steps[MAX_ENTRY_STEPS];
 static int entry_steps_start[MAX_HUBS];
+static unsigned short entry_step_hub[MOST_WHOLE_STEPS]; // the hub of each slot of a whole list
+static int entry_steps_used = 0; // up to here the lists made for links since the tables
 static unsigned entry_steps_generation = 0;
 static bool entry_steps_usable = false;
 
@@ -1090,39 +1149,79 @@ static unsigned char entry_kind(int h) {
     return search_kind[h] & SEARCH_TARGET ? ENTRY_TARGET : ENTRY_GOES_ON;
 }
 
+// The slot before the list that link k of a hub's whole list leads to while it is not made.
+static int unmade_list(int k) {
+    return MOST_WHOLE_STEPS + k - 1;
+}
+
+// The slot before the list of the hub that link k of a hub's whole list leads to, for the walk
+// that comes by k: made now where it is not yet.
+__attribute__((noinline)) static int entry_list_of(int k) {
+    ENTRY_STEP &into = entry_steps[k];
+    if (into.next != unmade_list(k))
+        return into.next;
+    const int p = entry_step_hub[k], x = into.to, first = entry_steps_start[x];
+    const int links = edges_start[x + 1] - edges_start[x];
+    if (entry_steps_used + links + 1 > MAX_ENTRY_STEPS)
+        return into.next = first - 1;
+    // Both lists lead to their hubs from the highest index down, so each link of x meets the
+    // link of p before k to the same hub, if there is one, on one pass through p's.
+    const ENTRY_STEP *earlier = entry_steps + entry_steps_start[p], *const earlier_end = &into;
+    into.next = entry_steps_used - 1;
+    ENTRY_STEP *out = entry_steps + entry_steps_used;
+    for (const ENTRY_STEP *on = entry_steps + first, *end = on + links; on < end; on++) {
+        const int y = on->to;
+        while (earlier < earlier_end && earlier->to > y)
+            earlier++;
+        if (y == p || (earlier < earlier_end && earlier->to == y &&
+                       (long long)into.cost + on->cost >= earlier->cost &&
+                       into.distance + on->distance >= earlier->distance))
+            continue;
+        *out++ = *on;
+    }
+    *out++ = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
+    entry_steps_used = int(out - entry_steps);
+    return into.next;
+}
+
 static void make_entry_steps() {
     entry_steps_generation = edges_generation;
-    entry_steps_usable = true;
-    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
-    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0};
-    int count = ENTRY_FIRST_HUB_LINK;
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0, 0};
+    int count = ENTRY_FIRST_HUB_LINK, costs = 0;
+    bool overflow = false;
     for (int h = 0; h < hub_count; h++) {
         entry_steps_start[h] = count;
-        entry_steps_usable = entry_steps_usable && !edges_overflow[h];
-        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
+        overflow |= edges_overflow[h];
+        for (int k = edges_start[h]; k < edges_start[h + 1]; k++, count++) {
             const SEARCH_EDGE &edge = search_edges[k];
-            entry_steps_usable = entry_steps_usable && edge.entry_cost >= 0;
-            entry_steps[count++] = {(unsigned short)edge.to,
-                                    (unsigned char)std::min(edge.distance, 255),
-                                    entry_kind(edge.to), edge.entry_cost};
+            costs |= edge.entry_cost; // below zero once any is
+            entry_step_hub[count] = (unsigned short)h;
+            entry_steps[count] = {(unsigned short)edge.to,
+                                  (unsigned char)std::min(edge.distance, 255), entry_kind(edge.to),
+                                  edge.entry_cost, unmade_list(count)};
+            entry_steps[MOST_WHOLE_STEPS + count] = {ENTRY_END_HUB, 255, ENTRY_MAKE, 0, count};
         }
-        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0};
+        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
     }
+    entry_steps_usable = !overflow && costs >= 0;
+    entry_steps_used = 2 * MOST_WHOLE_STEPS;
 }
 
 // The links that led to the hub being visited, from the way into the start on. A hub is entered
 // only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
-static const ENTRY_STEP *entry_path[MAX_HUBS + 1];
+static ENTRY_STEP *entry_path[MAX_HUBS + 1];
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
 // (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
-// and depth of the hub before are those of the hub visited less what its link added.
-static void walk_from_entry(int h, int entry) {
-    const ENTRY_STEP **top = entry_path;
+// and depth of the hub before are those of the hub visited less what its link added. (Not inlined
+// into the search, so that its values stay in registers.)
+__attribute__((noinline)) static void walk_from_entry(int h, int entry) {
+    ENTRY_STEP **top = entry_path;
     *top++ = entry_steps + ENTRY_INTO_START;
-    const ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
+    ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
     int cost = 0, depth = 0;
     // Only a target reached in fewer cells than the one held changes what the entry point keeps.
     unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
@@ -1156,13 +1255,19 @@ static void walk_from_entry(int h, int entry) {
         if (next_depth >= SEARCH_DEPTH_LIMIT) {
             if (step->kind == ENTRY_OVER)
                 return;
+            if (step->kind == ENTRY_MAKE) {
+                // The list of the link come by is not made yet.
+                ENTRY_STEP *by = top[-1];
+                by->next = entry_list_of(step->next);
+                step = entry_steps + by->next;
+            }
             continue;
         }
         int next_cost = cost + step->cost, to = step->to;
         search_best[to] = next_cost;
         if (step->kind == ENTRY_GOES_ON) {
             *top++ = step;
-            step = entry_steps + entry_steps_start[to] - 1;
+            step = entry_steps + step->next;
             cost = next_cost;
             depth = next_depth;
         } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {

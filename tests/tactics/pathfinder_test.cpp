@@ -583,6 +583,144 @@ TEST(Pathfinder, DebugModeLeavesThePlainCostsOnRandomMaps) {
     EXPECT_GT(searches, 100);
 }
 
+// A board whose ways run long: a corridor winds through the map column by column, with a room
+// on each column and pillars here and there, and entry points and soldiers stand at random on
+// it, seeing cells at random. Many of an entry point's paths there meet the depth limit.
+void build_winding_board(unsigned seed) {
+    start_board();
+    game_srand(seed);
+    auto draw = [](int n) { return game_rand() % n; };
+    const int columns = 5 + draw(5), gap = 90 / columns;
+    for (int c = 0; c < columns; c++) {
+        const int x = 3 + c * gap, y = 10 + draw(70);
+        fixture_room(x, 3, x + draw(3), 96);
+        if (c > 0)
+            fixture_room(x - gap, c % 2 ? 96 : 3, x, c % 2 ? 96 : 3);
+        fixture_room(x - 1 - draw(3), y, x + 2 + draw(4), y + 2 + draw(6));
+    }
+    auto random_floor = [&](int &x, int &y) {
+        do {
+            x = draw(100);
+            y = draw(100);
+        } while (get_logic_cell(fixture_mission(), x, y) != LOGIC_NORMAL);
+    };
+    int x, y;
+    for (int i = 0; i < 30; i++) {
+        random_floor(x, y);
+        set_logic_cell(fixture_mission(), x, y, LOGIC_VOID);
+    }
+    for (int i = 0; i < 4; i++) {
+        random_floor(x, y);
+        fixture_entry_point(x, y, FACING_NORTH);
+    }
+    build_static_hubs(4);
+    // The soldiers see cells here and there, which makes the hubs there dearer to go by.
+    for (int s = 0; s < 3; s++) {
+        random_floor(x, y);
+        SOLDIER &soldier = unseen_soldier(s, x, y);
+        for (int c = 0; c < 2000; c++)
+            soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);
+    }
+    rebuild_dynamic_hubs();
+}
+
+// Searches each entry point of the board as the game does and plainly, outside debug mode and
+// in it, where every hub must be left with the plain search's cost too. Counts the searches and
+// those that reach no target or one at more than half the depth limit.
+void expect_entries_search_as_plain(unsigned seed, int &searches, int &far) {
+    for (int debug : {0, 1}) {
+        debug_mode = debug;
+        for (int i = 0; i < fixture_mission().n_enemy_spawns; i++) {
+            SEARCH_RESULT fast = game_search(-1 - i);
+            std::vector<int> costs(hub_count);
+            for (int h = 0; h < hub_count; h++)
+                costs[h] = hubs[h].best_cost;
+            SEARCH_RESULT plain = literal_search(-1 - i);
+            EXPECT_TRUE(fast == plain) << "seed " << seed << " entry " << i;
+            for (int h = 0; debug && h < hub_count; h++)
+                EXPECT_EQ(costs[h], hubs[h].best_cost)
+                    << "seed " << seed << " entry " << i << " hub " << h;
+            searches++;
+            far += fast.path_score == -1 || fast.target_distance > SEARCH_DEPTH_LIMIT / 2;
+        }
+    }
+    debug_mode = 0;
+}
+
+// Where ways run long, an entry point's walk passes by links that cannot improve on what the
+// hub they lead to holds, or that lead beyond the depth limit; it finds what the plain search
+// finds and, in debug mode, leaves its costs in every hub.
+TEST(Pathfinder, EntryPointsSearchAsThePlainOneWhereWaysRunLong) {
+    int searches = 0, far = 0;
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        build_winding_board(seed);
+        link_hubs();
+        expect_entries_search_as_plain(seed, searches, far);
+    }
+    EXPECT_EQ(searches, 240);
+    EXPECT_GT(far, 40);
+}
+
+// An open hall with objects about it: its hubs see one another across it, so that the lists an
+// entry point's walk reads for each link do not all fit in its table, and the links whose list
+// finds no room read their hub's whole list. The search still goes as the plain one goes.
+TEST(Pathfinder, EntryPointsSearchAsThePlainOneInAnOpenHall) {
+    start_board();
+    auto draw = [](int n) { return game_rand() % n; };
+    fixture_room(1, 1, 98, 98);
+    for (int i = 0; i < 40; i++)
+        fixture_item(3 + draw(4), 2 + draw(96), 2 + draw(96));
+    for (int i = 0; i < 4; i++)
+        fixture_entry_point(2 + draw(96), 2 + draw(96), FACING_NORTH);
+    build_static_hubs(4);
+    for (int s = 0; s < 3; s++) {
+        SOLDIER &soldier = unseen_soldier(s, 2 + draw(96), 2 + draw(96));
+        for (int c = 0; c < 2000; c++)
+            soldier.vision[draw(MAP_CELLS)] = 1 + draw(3);
+    }
+    rebuild_dynamic_hubs();
+    link_hubs();
+    int searches = 0, far = 0;
+    expect_entries_search_as_plain(1, searches, far);
+    EXPECT_EQ(searches, 8);
+    EXPECT_LT(far, 4);
+}
+
+// A network made by hand: a chain of hubs from the entry point runs 195 cells to hub p, whose
+// links lead to a target y 5 cells on and to a hub x between them, 2 cells from each (the
+// whole parts of the distances along a diagonal). The link to y is one cell too long, but the
+// way through x is not, dear as it is: the search reaches y that way, at 199 cells.
+TEST(Pathfinder, EntryPointGoesRoundALinkTooLongForTheDepthLimit) {
+    for (int debug : {0, 1}) {
+        debug_mode = debug;
+        start_board();
+        fixture_entry_point(0, 0, FACING_NORTH);
+        const int cells[][2] = {{0, 0}, {90, 0}, {90, 90}, {75, 90}, {77, 92}, {79, 94}};
+        for (const auto &cell : cells)
+            add_hub(cell[0], cell[1], HUB_PLAIN);
+        const int p = 3, x = 4, y = 5;
+        hubs[y].type = HUB_SOLDIER;
+        auto link = [](int a, int b) {
+            set_hub_link(hubs[a], b, 1);
+            set_hub_link(hubs[b], a, 1);
+        };
+        for (int h = 0; h < p; h++)
+            link(h, h + 1);
+        link(p, x);
+        link(p, y);
+        link(x, y);
+        for (int h = 0; h < hub_count; h++) {
+            hubs[h].exposure = h == x ? 10 : 1;
+            hubs[h].in_fire_arc = 0;
+        }
+        SEARCH_RESULT fast = game_search(-1);
+        EXPECT_EQ(fast.target_distance, 199);
+        EXPECT_EQ(fast.path_score, 195 + 20 + 2);
+        EXPECT_TRUE(fast == literal_search(-1));
+    }
+    debug_mode = 0;
+}
+
 // A plan searches each enemy once or twice on one network; its choice is the plain searches'
 // choice, random draws included. Some enemies hold a target from before, some do not.
 TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
