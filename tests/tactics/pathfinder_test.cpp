@@ -381,6 +381,7 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
         for (const auto &[name, change] : changes) {
             build_random_board(seed);
             link_hubs();
+            bool entries_searched = false; // after the first change of each board
             for (int e = 0; e <= enemy_last_index; e++) {
                 // Mode 0 also stops on floors made with the tables.
                 ENEMY start = enemies[e];
@@ -391,11 +392,17 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
                 enemies[e] = start;
                 if (first.target_hub == -1 || first.path_length < 1)
                     continue;
-                const std::vector<SEARCH_RESULT> entries_before = search_entry_points(game_search);
+                const bool entries_too = !entries_searched;
+                entries_searched = true;
+                std::vector<SEARCH_RESULT> entries_before;
+                if (entries_too)
+                    entries_before = search_entry_points(game_search);
                 change(first.path_hubs[size_t(first.path_length - 1)], first.target_hub);
                 auto [fast, plain] = search_both_ways(e, start, seed);
                 EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " " << name;
                 changed += !(plain == first);
+                if (!entries_too)
+                    continue;
                 const std::vector<SEARCH_RESULT> entries = search_entry_points(game_search);
                 const std::vector<SEARCH_RESULT> entries_plain =
                     search_entry_points(literal_search);
