@@ -74,10 +74,10 @@ inline uint32_t blocking_state(int slot) {
     return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
 }
 
-// The logic grid the index was built from, and the wall each cell gives.
+// The logic grid the index was built from (none before the first pass), and the wall each cell
+// gives.
 LOGIC_KEPT indexed_logic;
 uint8_t logic_wall[MAP_CELLS];
-int walls_built = 0;
 
 // How far from where the soldiers stand a trace looks for the cells they may come or go on
 // without changing it: one who walks farther may have it traced again.
@@ -199,7 +199,7 @@ AS_WIDE_AS_THE_PROCESSOR bool grid_matches(const VISION_CELL *grid, const VISION
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (!logic_changed(indexed_logic, mission) && walls_built)
+    if (!logic_changed(indexed_logic, mission))
         return 0;
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
@@ -210,7 +210,6 @@ int index_logic_walls() {
                 VISION_CELL(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
         }
     find_inside_void();
-    walls_built = 1;
     return 1;
 }
 
