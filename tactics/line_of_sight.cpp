@@ -1038,13 +1038,15 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last && north_row != south_row) {
-        // One row (he faces along the columns), skipping the void's inside.
+        // One row (he faces along the columns, or the other row lies off the map), skipping the
+        // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
         const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
         for (int x = row[x_first]; x <= x_last; x = row[x + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
     } else if (x_first <= x_last) {
-        // The two rows in step, x by x, each skipping the void's inside.
+        // The two rows in step, x by x, each skipping the void's inside (or none, both off the
+        // map).
         const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
         const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
         int north_x = north ? north[x_first] : MAP_SIZE;
@@ -1280,8 +1282,8 @@ void reset_to_fresh(VISION_CELL *grid) {
 // walls are built anew no trace is kept.)
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
     // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
-    // grid is compared: the cells before and after the ones he saw with the fresh grid, which
-    // the traces of the whole squad read, and the rest with his kept grid.
+    // grid is compared: the columns his trace may have seen with his kept grid, the cells before
+    // and after them with the fresh grid, which his trace left there.
     return grid_matches(soldier.vision, record.grid, sight_index.fresh_grid, record.grid_first,
                         record.grid_end);
 }
