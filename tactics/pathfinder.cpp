@@ -1016,70 +1016,41 @@ static int entry_least_depth = -1; // -1 while the search is not over early
 static bool search_over = false;
 
 // The fewest cells from the start to a target on a way through hubs that an entry point's search
-// goes on from, or -1 when no target is within the depth limit.
+// goes on from, or -1 when no target is within the depth limit. The hubs come by depth, from one
+// stack for each.
 static int find_least_target_depth(int start) {
     static int least[MAX_HUBS];
-    static std::pair<int, int> heap[MAX_SEARCH_EDGES + 1];
+    static int first_at[SEARCH_DEPTH_LIMIT];
+    static int next_in[MAX_SEARCH_EDGES + 1], hub_in[MAX_SEARCH_EDGES + 1];
     for (int h = 0; h < hub_count; h++)
         least[h] = SEARCH_DEPTH_LIMIT;
-    if (!edges_overflowing) {
-        // Every link is in the tables: the hubs come by depth from one stack for each.
-        static int first_at[SEARCH_DEPTH_LIMIT];
-        static int next_in[MAX_SEARCH_EDGES + 1], hub_in[MAX_SEARCH_EDGES + 1];
-        std::fill(first_at, first_at + SEARCH_DEPTH_LIMIT, -1);
-        int used = 0;
-        auto put = [&](int depth, int h) {
-            least[h] = depth;
-            hub_in[used] = h;
-            next_in[used] = first_at[depth];
-            first_at[depth] = used++;
-        };
-        put(0, start);
-        for (int depth = 0; depth < SEARCH_DEPTH_LIMIT; depth++)
-            while (first_at[depth] != -1) {
-                const int i = first_at[depth], h = hub_in[i];
-                first_at[depth] = next_in[i];
-                if (depth != least[h])
-                    continue;
-                if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
-                    return depth;
-                if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
-                    continue;
-                for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
-                    const int to = search_edges[k].to, through = depth + search_edges[k].distance;
-                    if (through < least[to])
-                        put(through, to);
-                }
-            }
-        return -1;
-    }
-    auto later = [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
-        return a.first > b.first;
+    std::fill(first_at, first_at + SEARCH_DEPTH_LIMIT, -1);
+    int used = 0;
+    auto put = [&](int depth, int h) {
+        least[h] = depth;
+        hub_in[used] = h;
+        next_in[used] = first_at[depth];
+        first_at[depth] = used++;
     };
-    int heap_size = 0;
-    least[start] = 0;
-    heap[heap_size++] = {0, start};
-    while (heap_size > 0) {
-        std::pop_heap(heap, heap + heap_size, later);
-        auto [depth, h] = heap[--heap_size];
-        if (depth != least[h])
-            continue;
-        if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
-            return depth;
-        if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
-            continue;
-        if (edges_overflow[h])
-            return -1; // its links beyond the tables are not counted here
-
-        for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
-            int to = search_edges[k].to, through = depth + search_edges[k].distance;
-            if (through < least[to]) {
-                least[to] = through;
-                heap[heap_size++] = {through, to};
-                std::push_heap(heap, heap + heap_size, later);
+    put(0, start);
+    for (int depth = 0; depth < SEARCH_DEPTH_LIMIT; depth++)
+        while (first_at[depth] != -1) {
+            const int i = first_at[depth], h = hub_in[i];
+            first_at[depth] = next_in[i];
+            if (depth != least[h])
+                continue;
+            if ((search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT)) == SEARCH_TARGET)
+                return depth;
+            if (search_kind[h] & (SEARCH_TARGET | SEARCH_SHUT))
+                continue;
+            if (edges_overflow[h])
+                return -1; // its links beyond the tables are not counted here
+            for (int k = edges_start[h]; k < edges_start[h + 1]; k++) {
+                const int to = search_edges[k].to, through = depth + search_edges[k].distance;
+                if (through < least[to])
+                    put(through, to);
             }
         }
-    }
     return -1;
 }
 
