@@ -506,6 +506,7 @@ struct LOGIC_KEPT {
     uint64_t stamp;
     int cells[LOGIC_CELLS];
 };
+// logic_changed's comparison of the whole grid, made when the stamp moved.
 bool logic_contents_changed(LOGIC_KEPT &kept, const MISSION &mission);
 // Whether the grid of `mission` differs from the kept one, which it then becomes. A stamp that
 // moved over the same contents (a cell set and set back) is no change. Ask at every use, ahead of

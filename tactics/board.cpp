@@ -128,13 +128,6 @@ static void mark_held_cell(int x, int y, int kind) {
     cell.kinds |= kind;
 }
 
-// Most slots of the item table are free (type -1): four free ones in a row are passed over at
-// once, as the bits of -1 are all set and so are those of four types anded only when all are -1.
-static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
-static bool four_free_items(const ITEM *items) {
-    return (items[0].type & items[1].type & items[2].type & items[3].type) == -1;
-}
-
 static void mark_held_cells() {
     if (++held_stamp == 0) {
         std::fill(std::begin(held_cells), std::end(held_cells), HELD_CELL{0, 0});
@@ -150,11 +143,8 @@ static void mark_held_cells() {
             mark_held_cell(door.x, door.y, HELD_DOORS);
     // The held queries of items pass over free slots, so free slots are not marked.
     if (held_kinds & HELD_ITEMS)
-        for (int i = 0; i < MAX_ITEMS; i += 4)
-            if (!four_free_items(&m.items[i]))
-                for (int k = i; k < i + 4; k++)
-                    if (m.items[k].type != -1)
-                        mark_held_cell(m.items[k].x, m.items[k].y, HELD_ITEMS);
+        for_items_in_use(m.items,
+                         [](const ITEM &item) { mark_held_cell(item.x, item.y, HELD_ITEMS); });
     if (held_kinds & HELD_ENEMIES)
         for (const ENEMY &enemy : enemies)
             mark_held_cell(enemy.x, enemy.y, HELD_ENEMIES);
@@ -856,8 +846,6 @@ static const int recovered_loops[RECOVERED_KINDS] = {SOUND_RAT, SOUND_CANISTER, 
 
 static void sort_loop_cell(const ITEM &item, bool recover, bool objects, int wanted_marker_state) {
     LOOP_CELLS &c = loop_cells;
-    if (item.type == -1)
-        return;
     const SOUND_CELL cell = {item.x, item.y};
     if (item.type == ITEM_FLAME) {
         c.flames[c.flame_count++] = cell;
@@ -879,11 +867,9 @@ static void sort_loop_cells(bool recover, bool objects, int wanted_marker_state)
     LOOP_CELLS &c = loop_cells;
     c.flame_count = c.computer_count = c.cryo_count = 0;
     std::fill(std::begin(c.recovered_count), std::end(c.recovered_count), 0);
-    const ITEM *items = mission().items;
-    for (int i = 0; i < MAX_ITEMS; i += 4)
-        if (!four_free_items(&items[i]))
-            for (int k = i; k < i + 4; k++)
-                sort_loop_cell(items[k], recover, objects, wanted_marker_state);
+    for_items_in_use(mission().items, [&](const ITEM &item) {
+        sort_loop_cell(item, recover, objects, wanted_marker_state);
+    });
 }
 
 // A loop heard from the cells plays as loud as the loudest of them, silent when none is heard.

@@ -173,16 +173,10 @@ void capture_decals(SAVED_MISSION &s) {
 void capture_marks(SAVED_MISSION &s) {
     const MISSION &m = current_mission_record();
     s.flame_count = 0;
-    // Most slots are free (type -1, all bits set): four of them in a row are passed over at once.
-    static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
-    for (int i = 0; i < MAX_ITEMS; i += 4) {
-        const ITEM *four = &m.items[i];
-        if ((four[0].type & four[1].type & four[2].type & four[3].type) == -1)
-            continue;
-        for (int k = 0; k < 4; k++)
-            if (four[k].type == ITEM_FLAME)
-                s.flames[s.flame_count++] = {four[k].x, four[k].y};
-    }
+    for_items_in_use(m.items, [&](const ITEM &item) {
+        if (item.type == ITEM_FLAME)
+            s.flames[s.flame_count++] = {item.x, item.y};
+    });
     s.soot_count = 0;
     for (const SOOT_MARK &mark : soot_marks)
         if (mark.x != -1)

@@ -166,11 +166,10 @@ static bool line_key_has_one_hub(int key) {
 
 // The grids are kept from one linking to the next. A cell holds something else for the lines only
 // when its floor changed or an active hub, a soldier or an object stands on it now or stood there
-// at the last linking; so those cells are read again, and a change of the floor anywhere has the
-// grids made afresh.
+// at the last linking; so those cells are read again, and a change of the floor anywhere (or the
+// first linking, before any floor was kept) has the grids made afresh.
 static int line_key[MAP_CELLS]; // line_cell_key at the last linking
 static LOGIC_KEPT grid_logic;   // the floor the grids were made from
-static bool grids_ready = false;
 constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
 static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
 static int held_count;
@@ -244,11 +243,10 @@ static void update_line_grids(bool &afresh) {
         item_first[cell] = i;
         now_cells[now_count++] = cell;
     }
-    afresh = logic_changed(grid_logic, m) || !grids_ready;
+    afresh = logic_changed(grid_logic, m);
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
             read_line_cell(cell);
-        grids_ready = true;
     } else {
         auto read_once = [](int cell) {
             if (read_stamp[cell] != grid_stamp) {
@@ -418,8 +416,8 @@ static int sweep_candidates[MAX_HUBS];
 static int sweep_candidate_count;
 static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
 
-// A hub that came onto a changed cell may be linked without a sweep of its own (see link_hubs):
-// the sweeps of the others note where they offer it, and only those lines from it are walked.
+// A hub on a cell that changed, or one that stays where it was linked so, may be linked without
+// a sweep of its own (see link_unswept): the sweeps of the others note where they offer it.
 static bool unswept[MAX_HUBS];
 struct OFFER {
     int hub, start; // the unswept hub and the sweep that offered it
@@ -624,7 +622,7 @@ static void find_sweep_reach(int start, int reach[4]) {
 // `only`, each direction sweeps those slopes.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
                              const SLOPES *only) {
-    bool straight = is_straight_line_hub(start);
+    bool straight = hub_straight[start];
     sweep_candidate_count = 0;
     SLOPES sets[2];
     for (int d = 0; d < 4; d++) {
@@ -666,9 +664,9 @@ static void record_clear_line(int from, int to) {
 // that is new (its cell held something else) or must now reach farther; a hub whose region holds
 // a cell that changed sweeps again the slopes that pass near such cells only; every other hub
 // keeps its clear lines, whatever numbers the hubs at their ends carry now. The links are then
-// laid from the lines as the plain loops order them. A few new hubs, and those that stay where
-// they came so, have no sweep of their own: their lines come from the others' sweeps (see
-// link_unswept).
+// laid from the lines as the plain loops order them. A few hubs on cells that changed, and those
+// that stay where they were linked so, have no sweep of their own: their lines come from the
+// others' sweeps and their own lines of the last linking (see link_unswept).
 
 struct LINE_MEMO {
     bool ready = false;
@@ -704,6 +702,8 @@ static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
+// At most this many hubs are linked without a sweep at one linking, as every line between two
+// of them is looked at; the others are swept in full.
 constexpr int MAX_UNSWEPT_HUBS = 12;
 
 // What a hub does with the lines of the last linking.
@@ -876,7 +876,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
                                  std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(region, is_straight_line_hub(start) != 0, first_touch, near);
+    find_changed_slopes(region, hub_straight[start], first_touch, near);
     for (int i = 0; i < old_count; i++) {
         int end = old_ends[i], length;
         double slope;
@@ -908,13 +908,19 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
     max_y = first ? y : std::max(max_y, y);
 }
 
-// The lines from a hub that came onto a changed cell, or stayed where it came so, are found
-// without a sweep of its own. A line from it to a hub swept in full or in part is clear only if
-// the other's sweep offered it: the line back passes the same points, so the other's sweep kept
-// its slope open to the end, and its region reached every changed cell the line reads. So the
-// lines looked at are those offered, those to other unswept hubs and, for a hub that stayed, its
-// lines of the last linking. A line between two cells that did not change, with no changed cell
-// near it, is as it was at the last linking; any other is walked.
+// The lines from an unswept hub: one on a cell that changed, or one that stays where it was
+// linked unswept at the last linking. The line from it to a hub with a sweep (made now or kept)
+// passes the points of the line back short of its ends, and a walk needs them free, where a sweep
+// closes only the slopes that put a point in a cell that is not free; so a clear line leaves the
+// other hub's slope open up to the unswept one. Then either
+// - that hub's sweep, in full or of the slopes near a changed cell, offered it now; or
+// - that hub kept the slope from the last linking. The slope was open then too (a cell that
+//   closed it lay in the region and, free now, would have changed), so the region lies near every
+//   cell the line reads and none of them changed: a hub on a changed cell has no clear line
+//   there, and a hub that stays had this one among its lines of the last linking.
+// So the lines looked at are those offered, those to the other unswept hubs and, for a hub that
+// stays, its lines of the last linking. A line between two cells that did not change, with no
+// changed cell near it, is as it was at the last linking; any other is walked.
 static int unswept_seen[MAX_HUBS]; // the unswept hub whose line to the hub was looked at last
 static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to the hub
 
@@ -941,7 +947,9 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
     int end_cell = end.x * MAP_SIZE + end.y;
     bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
                      !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
-    if (as_before ? unswept_had[to] != from : !centres_free(from, to) || !walk_is_clear(from, to))
+    bool clear =
+        as_before ? unswept_had[to] == from : centres_free(from, to) && walk_is_clear(from, to);
+    if (!clear)
         return;
     record_clear_line(from, to);
     ends.push_back(end_cell);
@@ -1013,12 +1021,10 @@ void link_hubs() {
         // A hub sharing its cell with another active one is swept every time.
         if (line_grid[cell] == h)
             reuse[h] = reuse_of_lines(last, cell, first_touch[h]);
-        // A hub that stays where it came unswept keeps its lines by the same rule; the hubs that
-        // came are chosen first.
+        // A hub on a cell that changed, or one that stays where it was linked unswept (its cell
+        // kept no region), is linked unswept; those on changed cells are taken first.
         bool came = changed_stamp[cell] == grid_stamp;
-        bool stays = !came && last.region_slot[cell] < 0 && reuse[h] == SWEEP_ALL &&
-                     line_key_has_one_hub(line_key[cell]);
-        if (relinking && line_grid[cell] == h && (came || stays)) {
+        if (relinking && line_grid[cell] == h && (came || last.region_slot[cell] < 0)) {
             unswept[h] = true;
             (came ? came_hubs[came_count++] : staying_hubs[staying_count++]) = h;
             continue;

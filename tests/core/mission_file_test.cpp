@@ -579,20 +579,20 @@ TEST(LogicStamp, EveryWriterIsNoticedAndTheSameGridIsNot) {
     const struct {
         const char *writer;
         void (*write)(MISSION &);
+        bool writes; // whether the grid is written
     } writers[] = {
-        {"cell set", [](MISSION &m) { set_logic_cell(m, 50, 60, LOGIC_TUNNEL); }},
-        {"record copied out", [](MISSION &m) { copied = m; }}, // no write: no change
-        {"cell set again", [](MISSION &m) { set_logic_cell(m, 50, 61, LOGIC_NO_FLOOR); }},
-        {"record copied in", [](MISSION &m) { m = copied; }},
-        {"map read", [](MISSION &) { load_mission_file("missions/0/0.map", 0, 0); }},
-        {"transform", [](MISSION &) { transform_mission(0, 0, 1, 0, 0); }},
-        {"mission reset", [](MISSION &) { reset_mission(0, 0); }},
+        {"cell set", [](MISSION &m) { set_logic_cell(m, 50, 60, LOGIC_TUNNEL); }, true},
+        {"record copied out", [](MISSION &m) { copied = m; }, false},
+        {"cell set again", [](MISSION &m) { set_logic_cell(m, 50, 61, LOGIC_NO_FLOOR); }, true},
+        {"record copied in", [](MISSION &m) { m = copied; }, true},
+        {"map read", [](MISSION &) { load_mission_file("missions/0/0.map", 0, 0); }, true},
+        {"transform", [](MISSION &) { transform_mission(0, 0, 1, 0, 0); }, true},
+        {"mission reset", [](MISSION &) { reset_mission(0, 0); }, true},
     };
     for (const auto &step : writers) {
         SCOPED_TRACE(step.writer);
-        const bool writes = std::string(step.writer) != "record copied out";
         step.write(mission);
-        EXPECT_EQ(logic_changed(kept, mission), writes);
+        EXPECT_EQ(logic_changed(kept, mission), step.writes);
         EXPECT_FALSE(logic_changed(kept, mission));
     }
 

@@ -320,7 +320,8 @@ TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
 
 // A search on a network as the search before found it keeps that search's tables. Each part of
 // the network that the tables are made of, changed on its own between two searches on or beside
-// the path found first, leaves a search that finds what the plain search finds.
+// the path found first, leaves a search that finds what the plain search finds; so do the entry
+// points' searches after it, whose links cost a hub's weight without what an enemy adds.
 TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
     using CHANGE = void (*)(int before, int target);
     const std::pair<const char *, CHANGE> changes[] = {
@@ -330,6 +331,20 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
         {"recent deaths", [](int before, int) { hubs[before].recent_deaths += 4; }},
         {"fire arc", [](int, int target) { hubs[target].in_fire_arc += 2; }},
         {"cell", [](int before, int) { hubs[before].x += 2; }},
+        // Not onto another hub's cell, which the plain search would take for a new start.
+        {"row",
+         [](int before, int) {
+             if (find_hub_at(hubs[before].x, hubs[before].y + 2, 0) == -1)
+                 hubs[before].y += 2;
+         }},
+        // An enemy's links cost as before, an entry point's more.
+        {"weight for deaths",
+         [](int, int) {
+             for (int h = 0; h < hub_count; h++) {
+                 hubs[h].weight += 5;
+                 hubs[h].recent_deaths -= 5;
+             }
+         }},
         {"inactive", [](int before, int) { hubs[before].active = 0; }},
         {"unlinked",
          [](int before, int target) {
@@ -346,12 +361,27 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
                  soldier.weapon = soldier.weapon == WEAPON_FLAMER ? WEAPON_CLAWS : WEAPON_FLAMER;
              }
          }},
+        // What every target adds rises or falls, and with it the floors of a mode-0 search.
+        {"every soldier",
+         [](int, int) {
+             int weapon = current_soldier(0).weapon == WEAPON_FLAMER ? WEAPON_CLAWS : WEAPON_FLAMER;
+             for (int s = 0; s < SQUAD_SIZE; s++)
+                 current_soldier(s).weapon = weapon;
+         }},
     };
-    int changed = 0;
+    auto search_entry_points = [](SEARCH_RESULT (*search)(int)) {
+        std::vector<SEARCH_RESULT> results;
+        for (int i = 0; i < MAX_ENEMY_SPAWNS; i++)
+            if (fixture_mission().enemy_spawns[i].x != -1)
+                results.push_back(search(-1 - i));
+        return results;
+    };
+    int changed = 0, entries_changed = 0;
     for (unsigned seed = 1; seed <= 8; seed++)
         for (const auto &[name, change] : changes) {
             build_random_board(seed);
             link_hubs();
+            bool entries_searched = false; // after the first change of each board
             for (int e = 0; e <= enemy_last_index; e++) {
                 // Mode 0 also stops on floors made with the tables.
                 ENEMY start = enemies[e];
@@ -362,13 +392,29 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
                 enemies[e] = start;
                 if (first.target_hub == -1 || first.path_length < 1)
                     continue;
+                const bool entries_too = !entries_searched;
+                entries_searched = true;
+                std::vector<SEARCH_RESULT> entries_before;
+                if (entries_too)
+                    entries_before = search_entry_points(game_search);
                 change(first.path_hubs[size_t(first.path_length - 1)], first.target_hub);
                 auto [fast, plain] = search_both_ways(e, start, seed);
                 EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " " << name;
                 changed += !(plain == first);
+                if (!entries_too)
+                    continue;
+                const std::vector<SEARCH_RESULT> entries = search_entry_points(game_search);
+                const std::vector<SEARCH_RESULT> entries_plain =
+                    search_entry_points(literal_search);
+                for (size_t k = 0; k < entries.size(); k++) {
+                    EXPECT_TRUE(entries[k] == entries_plain[k])
+                        << "seed " << seed << " enemy " << e << " entry point " << k << " " << name;
+                    entries_changed += !(entries_plain[k] == entries_before[k]);
+                }
             }
         }
     EXPECT_GT(changed, 30);
+    EXPECT_GT(entries_changed, 10);
 }
 
 // Hubs that lower a path's cost keep the entry points off their own table: they search the
