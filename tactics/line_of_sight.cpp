@@ -74,10 +74,10 @@ inline uint32_t blocking_state(int slot) {
     return (STATE_BLOCKS | STATE_SOLDIERS) & ~soldier_state_bit(slot);
 }
 
-// The logic grid the index was built from, and the wall each cell gives.
+// The logic grid the index was built from (none before the first pass), and the wall each cell
+// gives.
 LOGIC_KEPT indexed_logic;
 uint8_t logic_wall[MAP_CELLS];
-int walls_built = 0;
 
 // How far from where the soldiers stand a trace looks for the cells they may come or go on
 // without changing it: one who walks farther may have it traced again.
@@ -199,7 +199,7 @@ AS_WIDE_AS_THE_PROCESSOR bool grid_matches(const VISION_CELL *grid, const VISION
 // the void's inside are built anew, and every obstacle with them.
 int index_logic_walls() {
     const MISSION &mission = current_mission_record();
-    if (!logic_changed(indexed_logic, mission) && walls_built)
+    if (!logic_changed(indexed_logic, mission))
         return 0;
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y) {
@@ -210,7 +210,6 @@ int index_logic_walls() {
                 VISION_CELL(logic_wall[cell] ? VISION_BLOCKED : VISION_UNSEEN);
         }
     find_inside_void();
-    walls_built = 1;
     return 1;
 }
 
@@ -1039,13 +1038,15 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
         }
     } else if (x_first <= x_last && north_row != south_row) {
-        // One row (he faces along the columns), skipping the void's inside.
+        // One row (he faces along the columns, or the other row lies off the map), skipping the
+        // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
         const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
         for (int x = row[x_first]; x <= x_last; x = row[x + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
     } else if (x_first <= x_last) {
-        // The two rows in step, x by x, each skipping the void's inside.
+        // The two rows in step, x by x, each skipping the void's inside (or none, both off the
+        // map).
         const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
         const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
         int north_x = north ? north[x_first] : MAP_SIZE;
@@ -1281,8 +1282,8 @@ void reset_to_fresh(VISION_CELL *grid) {
 // walls are built anew no trace is kept.)
 bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
     // Whole soldier records are copied in and out (a load, a resume, the tests), so the whole
-    // grid is compared: the cells before and after the ones he saw with the fresh grid, which
-    // the traces of the whole squad read, and the rest with his kept grid.
+    // grid is compared: the columns his trace may have seen with his kept grid, the cells before
+    // and after them with the fresh grid, which his trace left there.
     return grid_matches(soldier.vision, record.grid, sight_index.fresh_grid, record.grid_first,
                         record.grid_end);
 }

@@ -295,9 +295,9 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost: the soldiers that stand on it and the objective,
-// reached near the start or not; reached beyond six cells it adds three times what it adds at
-// six. Every soldier record of the chapter counts by its cell alone, whatever his status.
+// What a target hub adds to the path's cost reached near the start or at six cells: the soldiers
+// that stand on it and the objective (reached beyond six cells it adds three times what it adds
+// at six). Every soldier record of the chapter counts by its cell alone, whatever his status.
 static int target_penalty(const HUB &hub, bool near) {
     const MISSION &m = mission();
     int penalty = 0;
@@ -471,11 +471,13 @@ static void note_search_hub(int h) {
 static bool floor_links_ready = false; // the floors below hold for the tables
 
 // What the tables are made of, hub by hub: the hub's cell, what entering it costs (its exposure
-// per cell of the link, its weight, and the rest that an enemy adds), what a visit asks of it and
-// what it adds to a path as a target. The tables are the same for the same network, so a build
-// that finds the network as the last build found it keeps the tables, and with them what was
-// made from them (the floors, the scaled links and the entry points' links). Each build notes
-// the network in the other of two records, the one the tables are made of staying as it was.
+// per cell of the link, then its weight for an entry point and the weight, recent deaths and fire
+// arc together for an enemy), what a visit asks of it and what it adds to a path as a target
+// (near the start and at six cells; beyond, three times that at six). The tables are the same for
+// the same network, so a build that finds the network as the last build found it keeps the tables,
+// and with them what was made from them (the floors, the scaled links and the entry points' links).
+// Each build notes the network in the other of two records, the one the tables are made of staying
+// as it was.
 struct NETWORK_HUB {
     int x, y, exposure, weight, deterrence, kind, near, six;
 };
@@ -861,16 +863,25 @@ static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
 static bool paths_shared = false; // the search in progress keeps path_kept
 static int path_kept = 0;
 
-static void note_reach(int h, int cost, int depth, int n) {
-    int shared = paths_shared ? std::min(path_kept, n) : 0;
+// Writes down a reach of target h on a path of n hubs, the first `shared` of them shared with the
+// reach before and hub_at(i) the hub at place i; whether it fits (else nothing more is written).
+template <typename HUB_AT>
+__attribute__((always_inline)) static inline bool write_reach(int h, int cost, int depth, int n,
+                                                              int shared, HUB_AT hub_at) {
     if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
-        return;
+        return false;
     }
     search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
     for (int i = shared; i < n; i++)
-        reach_paths[reach_path_count++] = hub_path_stack[i];
-    path_kept = n;
+        reach_paths[reach_path_count++] = hub_at(i);
+    return true;
+}
+
+static void note_reach(int h, int cost, int depth, int n) {
+    int shared = paths_shared ? std::min(path_kept, n) : 0;
+    if (write_reach(h, cost, depth, n, shared, [](int i) { return hub_path_stack[i]; }))
+        path_kept = n;
 }
 
 // Puts the path of reach r into hub_path_stack, where the reach before it left its own.
@@ -1291,26 +1302,21 @@ static void write_walked_path(int from, int first, int n) {
         hub_path_stack[i] = enemy_path[i - first - 1].link->to;
 }
 
-// An enemy's walk reaches target h on a path of n hubs at this cost and depth, the stack holding
-// the first `kept` of them; what it keeps then. Out of the walk's loop, which it seldom leaves.
-// While the reaches are written down, the path's hubs go there from the walk and the stack is
-// not written (no reach reads it then); `kept` counts the first hubs of the path shared with the
-// reach written before. Once they no longer fit, the stack takes the whole path.
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth; what it keeps
+// then. Out of the walk's loop, which it seldom leaves. While the reaches are written down, the
+// path's hubs after the first `kept`, which the reach written before shares, go there from the
+// walk and the stack is not written (no reach reads it then). Otherwise, and once the reaches no
+// longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
 __attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
                                                          int kept, int first) {
     if (recording) {
-        int shared = std::min(kept, n);
-        if (reach_count < MAX_SEARCH_REACHES &&
-            reach_path_count + n - shared <= MAX_REACH_PATH_HUBS) {
-            search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
-            for (int i = shared; i < n; i++)
-                reach_paths[reach_path_count++] =
-                    i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
-            path_kept = n;
+        auto hub_at = [first](int i) {
+            return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
+        };
+        if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
             reach_enemy_target(h, cost, depth, n);
             return n;
         }
-        recording = false;
         kept = 0;
     }
     write_walked_path(kept, first, n);
@@ -1323,9 +1329,8 @@ __attribute__((noinline)) static int reach_walked_target(int h, int cost, int de
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
 // `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
-// writes the hubs of the path into hub_path_stack only when it reaches a target, from those it
-// keeps beside it: `kept` also counts the first hubs that the stack holds of the path, and
-// `first` is the place of the hub the walk started from.
+// keeps the hubs of the path beside it and writes them only when it reaches a target (see
+// reach_walked_target); `first` is the place of the hub the walk started from.
 template <bool CUTS, bool WALKED = false>
 __attribute__((always_inline)) static inline bool
 enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {

@@ -947,7 +947,9 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
     int end_cell = end.x * MAP_SIZE + end.y;
     bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
                      !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
-    if (as_before ? unswept_had[to] != from : !centres_free(from, to) || !walk_is_clear(from, to))
+    bool clear =
+        as_before ? unswept_had[to] == from : centres_free(from, to) && walk_is_clear(from, to);
+    if (!clear)
         return;
     record_clear_line(from, to);
     ends.push_back(end_cell);

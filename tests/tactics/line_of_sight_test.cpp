@@ -881,23 +881,32 @@ TEST(LineOfSight, KeptTraceReportsGroundExploredAgain) {
 }
 
 // A grid written from outside is traced again wherever the write falls: on what he sees, behind
-// him, far off, at either end of the grid.
+// him, far off, at either end of the grid; and where a wall came first, the walls built anew,
+// when the write puts back what the cell held before the wall.
 TEST(LineOfSight, KeptTraceIsTracedAgainAfterAnyWriteToHisGrid) {
     struct Case {
         int facing, x, y;
         VISION_CELL value;
+        bool wall_first;
     } cases[] = {
-        {FACING_EAST, 60, 50, VISION_UNSEEN}, {FACING_EAST, 20, 50, VISION_SEEN},
-        {FACING_EAST, 0, 0, VISION_SEEN},     {FACING_EAST, 99, 99, VISION_UNSEEN},
-        {FACING_WEST, 99, 99, VISION_SEEN},   {FACING_WEST, 99, 0, VISION_BLOCKED},
-        {FACING_WEST, 0, 0, VISION_UNSEEN},   {FACING_NORTH, 50, 99, VISION_IN_CONE},
+        {FACING_EAST, 60, 50, VISION_UNSEEN, false}, {FACING_EAST, 20, 50, VISION_SEEN, false},
+        {FACING_EAST, 0, 0, VISION_SEEN, false},     {FACING_EAST, 99, 99, VISION_UNSEEN, false},
+        {FACING_WEST, 99, 99, VISION_SEEN, false},   {FACING_WEST, 99, 0, VISION_BLOCKED, false},
+        {FACING_WEST, 0, 0, VISION_UNSEEN, false},   {FACING_NORTH, 50, 99, VISION_IN_CONE, false},
+        {FACING_EAST, 10, 50, VISION_UNSEEN, true},  {FACING_EAST, 70, 50, VISION_UNSEEN, true},
+        {FACING_WEST, 99, 99, VISION_UNSEEN, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << ", " << c.y);
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << ", " << c.y
+                                        << (c.wall_first ? " after a wall" : ""));
         start_fixture();
         load_open_hall();
         fixture_soldier(0, 50, 50, c.facing, WEAPON_BOLTER);
         update_squad_los();
+        if (c.wall_first) {
+            set_logic_cell(current_mission_record(), c.x, c.y, LOGIC_VOID);
+            update_squad_los();
+        }
         VISION_CELL &cell = current_soldier(0).vision[c.x * MAP_SIZE + c.y];
         ASSERT_NE(cell, c.value);
         cell = c.value;

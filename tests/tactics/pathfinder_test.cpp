@@ -320,7 +320,8 @@ TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
 
 // A search on a network as the search before found it keeps that search's tables. Each part of
 // the network that the tables are made of, changed on its own between two searches on or beside
-// the path found first, leaves a search that finds what the plain search finds.
+// the path found first, leaves a search that finds what the plain search finds; so do the entry
+// points' searches after it, whose links cost a hub's weight without what an enemy adds.
 TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
     using CHANGE = void (*)(int before, int target);
     const std::pair<const char *, CHANGE> changes[] = {
@@ -330,6 +331,20 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
         {"recent deaths", [](int before, int) { hubs[before].recent_deaths += 4; }},
         {"fire arc", [](int, int target) { hubs[target].in_fire_arc += 2; }},
         {"cell", [](int before, int) { hubs[before].x += 2; }},
+        // Not onto another hub's cell, which the plain search would take for a new start.
+        {"row",
+         [](int before, int) {
+             if (find_hub_at(hubs[before].x, hubs[before].y + 2, 0) == -1)
+                 hubs[before].y += 2;
+         }},
+        // An enemy's links cost as before, an entry point's more.
+        {"weight for deaths",
+         [](int, int) {
+             for (int h = 0; h < hub_count; h++) {
+                 hubs[h].weight += 5;
+                 hubs[h].recent_deaths -= 5;
+             }
+         }},
         {"inactive", [](int before, int) { hubs[before].active = 0; }},
         {"unlinked",
          [](int before, int target) {
@@ -346,12 +361,27 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
                  soldier.weapon = soldier.weapon == WEAPON_FLAMER ? WEAPON_CLAWS : WEAPON_FLAMER;
              }
          }},
+        // What every target adds rises or falls, and with it the floors of a mode-0 search.
+        {"every soldier",
+         [](int, int) {
+             int weapon = current_soldier(0).weapon == WEAPON_FLAMER ? WEAPON_CLAWS : WEAPON_FLAMER;
+             for (int s = 0; s < SQUAD_SIZE; s++)
+                 current_soldier(s).weapon = weapon;
+         }},
     };
-    int changed = 0;
+    auto search_entry_points = [](SEARCH_RESULT (*search)(int)) {
+        std::vector<SEARCH_RESULT> results;
+        for (int i = 0; i < MAX_ENEMY_SPAWNS; i++)
+            if (fixture_mission().enemy_spawns[i].x != -1)
+                results.push_back(search(-1 - i));
+        return results;
+    };
+    int changed = 0, entries_changed = 0;
     for (unsigned seed = 1; seed <= 8; seed++)
         for (const auto &[name, change] : changes) {
             build_random_board(seed);
             link_hubs();
+            bool entries_searched = false; // after the first change of each board
             for (int e = 0; e <= enemy_last_index; e++) {
                 // Mode 0 also stops on floors made with the tables.
                 ENEMY start = enemies[e];
@@ -362,13 +392,29 @@ TEST(Pathfinder, SearchAfterAChangeOfTheNetworkMatchesThePlainOne) {
                 enemies[e] = start;
                 if (first.target_hub == -1 || first.path_length < 1)
                     continue;
+                const bool entries_too = !entries_searched;
+                entries_searched = true;
+                std::vector<SEARCH_RESULT> entries_before;
+                if (entries_too)
+                    entries_before = search_entry_points(game_search);
                 change(first.path_hubs[size_t(first.path_length - 1)], first.target_hub);
                 auto [fast, plain] = search_both_ways(e, start, seed);
                 EXPECT_TRUE(fast == plain) << "seed " << seed << " enemy " << e << " " << name;
                 changed += !(plain == first);
+                if (!entries_too)
+                    continue;
+                const std::vector<SEARCH_RESULT> entries = search_entry_points(game_search);
+                const std::vector<SEARCH_RESULT> entries_plain =
+                    search_entry_points(literal_search);
+                for (size_t k = 0; k < entries.size(); k++) {
+                    EXPECT_TRUE(entries[k] == entries_plain[k])
+                        << "seed " << seed << " enemy " << e << " entry point " << k << " " << name;
+                    entries_changed += !(entries_plain[k] == entries_before[k]);
+                }
             }
         }
     EXPECT_GT(changed, 30);
+    EXPECT_GT(entries_changed, 10);
 }
 
 // Hubs that lower a path's cost keep the entry points off their own table: they search the
@@ -898,6 +944,63 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
     std::fill(std::begin(noise_map), std::end(noise_map), 0);
     EXPECT_GT(planned, 15);
     EXPECT_GT(walked, 10);
+}
+
+// A chain longer than the goal's mark bounds the flood until a branch marks the goal; the bound
+// then falls below the costs of the cells that branch came through, which make no further move.
+// In a small maze over dear noise, from enemies in one corner with no chain to trace or one hub
+// to trace to, toward goals in the far corner, the flood leaves the plain one's field, steps and
+// distance.
+TEST(Pathfinder, StepFieldIsThePlainFloodsWhereTheGoalLowersTheBound) {
+    constexpr int low = 40, side = 25, corner = 4, chain = 300;
+    int lowered = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        start_fixture(seed);
+        fixture_room(low, low, low + side, low + side);
+        for (int x = low; x <= low + side; x++)
+            for (int y = low; y <= low + side; y++)
+                if (game_rand() % 100 < 40)
+                    set_logic_cell(fixture_mission(), x, y, LOGIC_VOID);
+        for (int &noise : noise_map)
+            noise = 5 + game_rand() % 4;
+        build_static_hubs(4);
+        ai_turn = seed % 2;
+        // A floor cell in the corner of the maze beyond `from` (its low corner when step is 1).
+        auto floor_near = [](int from, int step, int &x, int &y) {
+            do {
+                x = from + step * (game_rand() % corner);
+                y = from + step * (game_rand() % corner);
+            } while (cell_logic(x, y) != LOGIC_NORMAL);
+        };
+        for (int i = 0; i < 4; i++) {
+            int x, y;
+            floor_near(low + side, -1, x, y);
+            fixture_enemy(x, y);
+        }
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int goal = 0; goal < 6; goal++) {
+                ENEMY &enemy = enemies[e];
+                floor_near(low, 1, enemy.target_x, enemy.target_y);
+                std::fill(std::begin(enemy.path_hubs), std::end(enemy.path_hubs), -1);
+                if (goal % 2 == 1 && hub_count > 0)
+                    enemy.path_hubs[0] = game_rand() % hub_count;
+                const ENEMY chosen = enemy;
+                enemy.target_distance = chain;
+                trace_path_along_hubs(e);
+                flood_step_field(e, get_step_cell(chosen.x, chosen.y).direction, chosen.x, chosen.y,
+                                 0, 0);
+                lowered += enemy.target_distance == FLOOD_GOAL_MARKED;
+                follow_step_field(e, 0);
+                const STEP_PLAN game = game_step_plan(e);
+                enemy = chosen;
+                enemy.target_distance = chain;
+                EXPECT_TRUE(game == literal_step_plan(e))
+                    << "seed " << seed << " enemy " << e << " goal " << goal;
+            }
+    }
+    std::fill(std::begin(noise_map), std::end(noise_map), 0);
+    ai_turn = 0;
+    EXPECT_GT(lowered, 100);
 }
 
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
