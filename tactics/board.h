@@ -69,16 +69,29 @@ int find_item_at(int x, int y, int want_type); // index, or its type when want_t
 // The first slot, from `from` on, whose item lies on the cell (in use or not); MAX_ITEMS none.
 int next_item_on_cell(int x, int y, int from);
 int find_marker_at(int x, int y);
-// Calls visit(item) on every slot of the item table in use (type not -1), in slot order. Most
-// slots are free, and -1 has every bit set: the types of four slots anded are -1 only when all
-// four are free, so four free ones in a row are passed over with one test.
-template <typename VISIT> inline void for_items_in_use(const ITEM *items, VISIT visit) {
-    static_assert(MAX_ITEMS % 4 == 0, "the items come four at a time");
-    for (int i = 0; i < MAX_ITEMS; i += 4)
-        if ((items[i].type & items[i + 1].type & items[i + 2].type & items[i + 3].type) != -1)
-            for (int k = i; k < i + 4; k++)
-                if (items[k].type != -1)
-                    visit(items[k]);
+// Calls visit on each record of the table, in slot order, whose FIELD is not -1 (a free slot).
+// Most slots are free, and -1 has every bit set: the fields of GROUP slots anded are -1 only
+// when all of them are free, so GROUP free ones in a row are passed over with one test.
+template <auto FIELD, int GROUP, typename RECORD, int COUNT, typename VISIT>
+[[gnu::always_inline]] inline void for_slots_in_use(const RECORD (&table)[COUNT], VISIT visit) {
+    constexpr int WHOLE_GROUPS = COUNT / GROUP * GROUP;
+    for (int first = 0; first < WHOLE_GROUPS; first += GROUP) {
+        int all = -1;
+        for (int i = first; i < first + GROUP; ++i)
+            all &= table[i].*FIELD;
+        if (all != -1)
+            for (int i = first; i < first + GROUP; ++i)
+                if (table[i].*FIELD != -1)
+                    visit(table[i]);
+    }
+    for (int i = WHOLE_GROUPS; i < COUNT; ++i)
+        if (table[i].*FIELD != -1)
+            visit(table[i]);
+}
+// Calls visit(item) on every slot of the item table in use (type not -1), in slot order.
+template <typename VISIT>
+inline void for_items_in_use(const ITEM (&items)[MAX_ITEMS], VISIT visit) {
+    for_slots_in_use<&ITEM::type, 4>(items, visit);
 }
 // The first item on the cell is a flame.
 bool first_item_is_flame(int x, int y);

@@ -241,27 +241,6 @@ void mark_near(int cx, int cy) {
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
 }
 
-// Calls visit on each record of the table, in order, whose FIELD is not -1 (a free slot). The
-// tables are mostly free slots, and -1 has every bit set: one AND over sixteen slots' fields tells
-// that all sixteen are free.
-template <typename RECORD, int RECORD::*FIELD, typename VISIT>
-[[gnu::always_inline]] inline void for_slots_in_use(const RECORD *table, int count, VISIT visit) {
-    constexpr int GROUP = 16;
-    for (int first = 0; first < count; first += GROUP) {
-        const int last = std::min(first + GROUP, count);
-        if (last - first == GROUP) {
-            int all = -1;
-            for (int i = first; i < last; ++i)
-                all &= table[i].*FIELD;
-            if (all == -1)
-                continue;
-        }
-        for (int i = first; i < last; ++i)
-            if (table[i].*FIELD != -1)
-                visit(table[i]);
-    }
-}
-
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
 // lists the cells whose state changed. 1 when the walls were built anew.
 int build_sight_index() {
@@ -289,7 +268,7 @@ int build_sight_index() {
             set_cell_state(door.x * MAP_SIZE + door.y, STATE_BLOCKS);
     }
     // Only the first item of a cell counts, so a cell is decided by its lowest slot.
-    for_slots_in_use<ITEM, &ITEM::type>(mission.items, MAX_ITEMS, [&](const ITEM &item) {
+    for_slots_in_use<&ITEM::type, 16>(mission.items, [&](const ITEM &item) {
         if (!is_on_map(item.x, item.y))
             return;
         int cell = item.x * MAP_SIZE + item.y;
@@ -301,7 +280,7 @@ int build_sight_index() {
     });
     // An alien's cell too is settled where it can be: whether the squad sees the alien there then
     // leaves the traces kept.
-    for_slots_in_use<ENEMY, &ENEMY::x>(enemies, MAX_ENEMIES, [&](const ENEMY &enemy) {
+    for_slots_in_use<&ENEMY::x, 16>(enemies, [&](const ENEMY &enemy) {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
@@ -342,7 +321,7 @@ int build_sight_index() {
     std::copy_n(records.doors, records.door_count, records.previous_doors);
     records.previous_door_count = records.door_count;
     records.door_count = 0;
-    for_slots_in_use<DOOR, &DOOR::kind>(mission.doors, MAX_DOORS, [&](const DOOR &door) {
+    for_slots_in_use<&DOOR::kind, 16>(mission.doors, [&](const DOOR &door) {
         if (door.state == DOOR_CLOSED && is_on_map(door.x, door.y))
             records.doors[records.door_count++] = door.x * MAP_SIZE + door.y;
     });
