@@ -184,9 +184,7 @@ static void mark_board_occupancy() {
     for (const DOOR &door : m.doors)
         mark_occupied(door.x, door.y, HELD_DOORS);
     // A free item blocks nothing.
-    for (const ITEM &item : m.items)
-        if (item.type != -1)
-            mark_occupied(item.x, item.y, HELD_ITEMS);
+    for_items_in_use(m.items, [](const ITEM &item) { mark_occupied(item.x, item.y, HELD_ITEMS); });
     for (const ENEMY &enemy : enemies)
         mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
