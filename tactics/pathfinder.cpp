@@ -241,7 +241,7 @@ static void start_step_field() {
     }
 }
 
-// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// The field's cell at n = x * MAP_SIZE + y on the map. The board is asked of the kinds marked there
 // (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
