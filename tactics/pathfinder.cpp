@@ -173,6 +173,14 @@ static int kinds_marked(const FIELD_CELL &cell) {
 
 static bool planning = false;
 
+// What a plan makes once and keeps (`made` says it is made): true when it is to be made now, as
+// it is each time outside a plan.
+static bool remakes(bool &made) {
+    const bool again = !planning || !made;
+    made = planning;
+    return again;
+}
+
 static void mark_board_occupancy() {
     for (int k = 0; k < marked_count; k++)
         field[marked_cells[k]].mark = unmarked(field[marked_cells[k]]);
@@ -215,10 +223,8 @@ AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
 }
 
 static bool noise_never_below_zero() {
-    if (!planning || !noise_checked) {
+    if (remakes(noise_checked))
         noise_rising = no_noise_below_zero();
-        noise_checked = planning;
-    }
     return noise_rising;
 }
 
@@ -231,14 +237,10 @@ static void start_step_field() {
         reset_cell(field[written_cells[k]]);
     written_count = 0;
     field_not_below_zero = true;
-    if (!planning || !floor_ready) {
+    if (remakes(floor_ready))
         read_floor();
-        floor_ready = planning;
-    }
-    if (!planning || !occupancy_ready) {
+    if (remakes(occupancy_ready))
         mark_board_occupancy();
-        occupancy_ready = planning;
-    }
 }
 
 // The field's cell at n = x * MAP_SIZE + y on the map. The board is asked of the kinds marked there
