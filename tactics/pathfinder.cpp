@@ -1737,10 +1737,15 @@ static constexpr int base_of(int direction) {
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
 // gives the moves: the first turn's direction, or the facing this cell took its moves from.
-// Rising, a cell away from the goal makes the moves that need no test of the goal.
+// Rising, a cell away from the goal makes the moves that need no test of the goal. `bound` is
+// the flood's bound as last read, and is read again after the flood went on.
 template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline void
-flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost) {
+flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost, int &bound) {
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal.
+    if (next_cost >= bound)
+        return;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
     constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
@@ -1763,6 +1768,7 @@ flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost)
     } else {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
+    bound = flood_bound;
 }
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
@@ -1807,12 +1813,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
             note_written(*next, int(next - field));
         next->cost = next_cost;
     }
-    // The first move the flood may make would end it there: the bound holds until a branch
-    // reaches the goal.
-    if (next_cost >= bound)
-        return true;
-    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
-    bound = flood_bound;
+    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost, bound);
     return true;
 }
 
@@ -1840,10 +1841,7 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return true;
     note_written(*next, int(next - field));
     next->cost = next_cost;
-    if (next_cost >= bound)
-        return true;
-    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
-    bound = flood_bound;
+    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost, bound);
     return c + 1 < bound;
 }
 
