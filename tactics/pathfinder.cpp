@@ -21,7 +21,9 @@
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
-int hub_path_stack[MAX_PATH_HUBS];
+// The search's path, place by place: the hubs that led to the hub visited (an enemy's walk
+// writes them only where it reaches a target).
+static int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
 constexpr int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
