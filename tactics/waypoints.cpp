@@ -233,16 +233,17 @@ static void update_line_grids(bool &afresh) {
             soldier_stamp[cell] = grid_stamp;
             now_cells[now_count++] = cell;
         }
-    // The first object on a cell decides, so the objects are noted from the last slot down.
-    for (int i = MAX_ITEMS - 1; i >= 0; i--) {
-        const ITEM &item = m.items[i];
-        if (item.type == -1 || !is_on_map(item.x, item.y))
-            continue;
+    // The first object on a cell decides.
+    for_items_in_use(m.items, [&](const ITEM &item) {
+        if (!is_on_map(item.x, item.y))
+            return;
         int cell = item.x * MAP_SIZE + item.y;
+        if (item_stamp[cell] == grid_stamp)
+            return;
         item_stamp[cell] = grid_stamp;
-        item_first[cell] = i;
+        item_first[cell] = int(&item - m.items);
         now_cells[now_count++] = cell;
-    }
+    });
     afresh = logic_changed(grid_logic, m);
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
