@@ -1096,6 +1096,8 @@ void link_hubs() {
         std::fill(unswept_seen, unswept_seen + hub_count, -1);
         std::fill(unswept_had, unswept_had + hub_count, -1);
     }
+    // The offers and the unswept hubs both go in order of hub, and only unswept hubs are offered,
+    // so the offers come in one run per hub, in the order the hubs are linked.
     size_t next_offer = 0;
     for (int i = 0; i < unswept_count; i++) {
         int begin = int(next.ends.size());
