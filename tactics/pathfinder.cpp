@@ -21,7 +21,9 @@
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
-int hub_path_stack[MAX_PATH_HUBS];
+// The search's path, place by place: the hubs that led to the hub visited (an enemy's walk
+// writes them only where it reaches a target).
+static int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
 constexpr int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -1394,10 +1396,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             int to = step->to;
             if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
                 continue;
-            // A visit that would stop at once is done here.
+            // A visit that would stop at once is done here: the hub takes the cost (no reach
+            // reads its place on the path).
             if (CUTS && held_score < next_cost + cut_floor[to]) {
                 search_best[to] = next_cost;
-                hub_path_stack[n + 1] = to;
                 continue;
             }
             visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, n + 1);
