@@ -21,7 +21,9 @@
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
-int hub_path_stack[MAX_PATH_HUBS];
+// The search's path, place by place: the hubs that led to the hub visited (an enemy's walk
+// writes them only where it reaches a target).
+static int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
 constexpr int direction_dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
@@ -173,6 +175,14 @@ static int kinds_marked(const FIELD_CELL &cell) {
 
 static bool planning = false;
 
+// What a plan makes once and keeps (`made` says it is made): true when it is to be made now, as
+// it is each time outside a plan.
+static bool remakes(bool &made) {
+    const bool again = !planning || !made;
+    made = planning;
+    return again;
+}
+
 static void mark_board_occupancy() {
     for (int k = 0; k < marked_count; k++)
         field[marked_cells[k]].mark = unmarked(field[marked_cells[k]]);
@@ -184,9 +194,7 @@ static void mark_board_occupancy() {
     for (const DOOR &door : m.doors)
         mark_occupied(door.x, door.y, HELD_DOORS);
     // A free item blocks nothing.
-    for (const ITEM &item : m.items)
-        if (item.type != -1)
-            mark_occupied(item.x, item.y, HELD_ITEMS);
+    for_items_in_use(m.items, [](const ITEM &item) { mark_occupied(item.x, item.y, HELD_ITEMS); });
     for (const ENEMY &enemy : enemies)
         mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
 }
@@ -217,10 +225,8 @@ AS_WIDE_AS_THE_PROCESSOR static bool no_noise_below_zero() {
 }
 
 static bool noise_never_below_zero() {
-    if (!planning || !noise_checked) {
+    if (remakes(noise_checked))
         noise_rising = no_noise_below_zero();
-        noise_checked = planning;
-    }
     return noise_rising;
 }
 
@@ -233,17 +239,13 @@ static void start_step_field() {
         reset_cell(field[written_cells[k]]);
     written_count = 0;
     field_not_below_zero = true;
-    if (!planning || !floor_ready) {
+    if (remakes(floor_ready))
         read_floor();
-        floor_ready = planning;
-    }
-    if (!planning || !occupancy_ready) {
+    if (remakes(occupancy_ready))
         mark_board_occupancy();
-        occupancy_ready = planning;
-    }
 }
 
-// The field's cell at n = x * 100 + y on the map. The board is asked of the kinds marked there
+// The field's cell at n = x * MAP_SIZE + y on the map. The board is asked of the kinds marked there
 // (and of the soldiers too outside a chapter, where they are not marked).
 static bool can_flood_enter(FIELD_CELL &cell, int n) {
     if (cell.mark == MARK_NONE)
@@ -1394,10 +1396,10 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
             int to = step->to;
             if (!improves(search_best[to], next_cost) || next_depth >= SEARCH_DEPTH_LIMIT)
                 continue;
-            // A visit that would stop at once is done here.
+            // A visit that would stop at once is done here: the hub takes the cost (no reach
+            // reads its place on the path).
             if (CUTS && held_score < next_cost + cut_floor[to]) {
                 search_best[to] = next_cost;
-                hub_path_stack[n + 1] = to;
                 continue;
             }
             visit_hub<ENTRY, CUTS>(to, next_cost, next_depth, n + 1);
@@ -1737,10 +1739,15 @@ static constexpr int base_of(int direction) {
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
 // gives the moves: the first turn's direction, or the facing this cell took its moves from.
-// Rising, a cell away from the goal makes the moves that need no test of the goal.
+// Rising, a cell away from the goal makes the moves that need no test of the goal. `bound` is
+// the flood's bound as last read, and is read again after the flood went on.
 template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline void
-flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost) {
+flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost, int &bound) {
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal.
+    if (next_cost >= bound)
+        return;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
     constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
@@ -1763,6 +1770,7 @@ flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost)
     } else {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
+    bound = flood_bound;
 }
 
 // The move of the flood from `here` (`noise` its cell's noise, c its cost) in direction D, the
@@ -1807,12 +1815,7 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
             note_written(*next, int(next - field));
         next->cost = next_cost;
     }
-    // The first move the flood may make would end it there: the bound holds until a branch
-    // reaches the goal.
-    if (next_cost >= bound)
-        return true;
-    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
-    bound = flood_bound;
+    flood_onward<RISING, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost, bound);
     return true;
 }
 
@@ -1840,10 +1843,7 @@ flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &boun
         return true;
     note_written(*next, int(next - field));
     next->cost = next_cost;
-    if (next_cost >= bound)
-        return true;
-    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost);
-    bound = flood_bound;
+    flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost, bound);
     return c + 1 < bound;
 }
 

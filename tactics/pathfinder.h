@@ -25,7 +25,6 @@ struct STEP_CELL {
 };
 
 extern int noise_map[MAP_CELLS]; // x * 100 + y: the enemy's extra cost for walking a cell
-extern int hub_path_stack[MAX_PATH_HUBS];
 extern int walk_distance_best;
 
 // The step field of the enemy planned last (each plan starts it afresh). Off the map: a wall.

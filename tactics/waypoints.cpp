@@ -233,16 +233,17 @@ static void update_line_grids(bool &afresh) {
             soldier_stamp[cell] = grid_stamp;
             now_cells[now_count++] = cell;
         }
-    // The first object on a cell decides, so the objects are noted from the last slot down.
-    for (int i = MAX_ITEMS - 1; i >= 0; i--) {
-        const ITEM &item = m.items[i];
-        if (item.type == -1 || !is_on_map(item.x, item.y))
-            continue;
+    // The first object on a cell decides.
+    for_items_in_use(m.items, [&](const ITEM &item) {
+        if (!is_on_map(item.x, item.y))
+            return;
         int cell = item.x * MAP_SIZE + item.y;
+        if (item_stamp[cell] == grid_stamp)
+            return;
         item_stamp[cell] = grid_stamp;
-        item_first[cell] = i;
+        item_first[cell] = int(&item - m.items);
         now_cells[now_count++] = cell;
-    }
+    });
     afresh = logic_changed(grid_logic, m);
     if (afresh) {
         for (int cell = 0; cell < MAP_CELLS; cell++)
@@ -955,6 +956,45 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
     ends.push_back(end_cell);
 }
 
+// Links the unswept hubs, `hubs_unswept` in order of hub, once the sweeps of the others made
+// their offers.
+static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int *hubs_unswept,
+                              int unswept_count) {
+    std::sort(offers.begin(), offers.end(),
+              [](const OFFER &a, const OFFER &b) { return a.hub < b.hub; });
+    if (unswept_count > 0) {
+        std::fill(unswept_seen, unswept_seen + hub_count, -1);
+        std::fill(unswept_had, unswept_had + hub_count, -1);
+    }
+    // The offers and the unswept hubs both go in order of hub, and only unswept hubs are offered,
+    // so the offers come in one run per hub, in the order the hubs are linked.
+    size_t next_offer = 0;
+    for (int i = 0; i < unswept_count; i++) {
+        int begin = int(next.ends.size());
+        int h = hubs_unswept[i], cell = hubs[h].x * MAP_SIZE + hubs[h].y;
+        bool stayed = changed_stamp[cell] != grid_stamp;
+        const int *old_ends = last.ends.data() + last.lines_begin[cell];
+        int old_count = stayed ? last.lines_count[cell] : 0;
+        for (int e = 0; e < old_count; e++)
+            if (line_grid[old_ends[e]] >= 0)
+                unswept_had[line_grid[old_ends[e]]] = h;
+        for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
+            link_unswept(h, stayed, offers[next_offer].start, next.ends);
+        for (int j = 0; j < unswept_count; j++)
+            if (j != i)
+                link_unswept(h, stayed, hubs_unswept[j], next.ends);
+        for (int e = 0; e < old_count; e++) {
+            int to = line_grid[old_ends[e]];
+            if (to >= 0 && to < hub_count && hub_linkable[to])
+                link_unswept(h, stayed, to, next.ends);
+        }
+        hub_lines_swept++;
+        next.region_slot[cell] = -1;
+        next.lines_begin[cell] = begin;
+        next.lines_count[cell] = int(next.ends.size()) - begin;
+    }
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
@@ -1089,37 +1129,7 @@ void link_hubs() {
         for (int i = begin; i < int(next.ends.size()); i++)
             lay_line(h, next.ends[size_t(i)]);
     }
-    std::sort(offers.begin(), offers.end(),
-              [](const OFFER &a, const OFFER &b) { return a.hub < b.hub; });
-    if (unswept_count > 0) {
-        std::fill(unswept_seen, unswept_seen + hub_count, -1);
-        std::fill(unswept_had, unswept_had + hub_count, -1);
-    }
-    size_t next_offer = 0;
-    for (int i = 0; i < unswept_count; i++) {
-        int begin = int(next.ends.size());
-        int h = unswept_hubs[i], cell = hubs[h].x * MAP_SIZE + hubs[h].y;
-        bool stayed = changed_stamp[cell] != grid_stamp;
-        const int *old_ends = last.ends.data() + last.lines_begin[cell];
-        int old_count = stayed ? last.lines_count[cell] : 0;
-        for (int e = 0; e < old_count; e++)
-            if (line_grid[old_ends[e]] >= 0)
-                unswept_had[line_grid[old_ends[e]]] = h;
-        for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
-            link_unswept(h, stayed, offers[next_offer].start, next.ends);
-        for (int j = 0; j < unswept_count; j++)
-            if (j != i)
-                link_unswept(h, stayed, unswept_hubs[j], next.ends);
-        for (int e = 0; e < old_count; e++) {
-            int to = line_grid[old_ends[e]];
-            if (to >= 0 && to < hub_count && hub_linkable[to])
-                link_unswept(h, stayed, to, next.ends);
-        }
-        hub_lines_swept++;
-        next.region_slot[cell] = -1;
-        next.lines_begin[cell] = begin;
-        next.lines_count[cell] = int(next.ends.size()) - begin;
-    }
+    link_unswept_hubs(last, next, unswept_hubs, unswept_count);
     next.ready = true;
     last.ready = false;
     line_memo_now = 1 - line_memo_now;
