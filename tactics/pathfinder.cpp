@@ -1678,8 +1678,13 @@ void trace_path_along_hubs(int e) {
     }
 }
 
-int get_turned_direction(int direction, int choice) {
-    int b = direction >= 0 && direction <= 6 ? direction : 7;
+// A direction as a base of the turns.
+static constexpr int base_of(int direction) {
+    return direction >= 0 && direction <= 6 ? direction : 7;
+}
+
+static constexpr int turned_direction(int direction, int choice) {
+    const int b = base_of(direction);
     switch (choice) {
     case 0:
         return b;
@@ -1696,14 +1701,23 @@ int get_turned_direction(int direction, int choice) {
     }
 }
 
+int get_turned_direction(int direction, int choice) {
+    return turned_direction(direction, choice);
+}
+
 // The turn table's two-step turns are tried too: five moves fan out around directions 0 to 2,
 // three around the others, where choices 3 and 4 give no direction.
 constexpr int TURN_CHOICES = 5;
 
-// The turns by base direction (anything but 0 to 6 reads as 7) and choice.
-static constexpr int turn_table[8][TURN_CHOICES] = {
-    {0, 7, 1, 6, 2},   {1, 0, 2, 7, 3},   {2, 1, 3, 0, 4},   {3, 2, 4, -1, -1},
-    {4, 3, 5, -1, -1}, {5, 4, 6, -1, -1}, {6, 5, 7, -1, -1}, {7, 6, 0, -1, -1}};
+// The turns by base direction and choice.
+static constexpr std::array<std::array<int, TURN_CHOICES>, 8> make_turn_table() {
+    std::array<std::array<int, TURN_CHOICES>, 8> table{};
+    for (int b = 0; b < 8; b++)
+        for (int choice = 0; choice < TURN_CHOICES; choice++)
+            table[b][choice] = turned_direction(b, choice);
+    return table;
+}
+static constexpr std::array<std::array<int, TURN_CHOICES>, 8> turn_table = make_turn_table();
 
 // What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
@@ -1730,11 +1744,6 @@ template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
-
-// A direction as a base of the turn table.
-static constexpr int base_of(int direction) {
-    return direction >= 0 && direction <= 6 ? direction : 7;
-}
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
