@@ -673,7 +673,8 @@ struct LINE_MEMO {
     bool ready = false;
     int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
     int reach[MAP_CELLS][4];    // how far its sweeps went in each direction; every hub lies within
-    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells
+    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells (an unswept
+                                // hub's also those that may be clear, see link_unswept)
     int lines_count[MAP_CELLS];
     std::vector<int> ends;
 };
@@ -929,8 +930,23 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
 // So the lines looked at are those offered, those to the other unswept hubs and, for a hub that
 // stays, its lines of the last linking. A line between two cells that did not change, with no
 // changed cell near it, is as it was at the last linking; any other is walked.
-static int unswept_seen[MAX_HUBS]; // the unswept hub whose line to the hub was looked at last
-static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to the hub
+//
+// The line from an unswept hub back to a lower hub whose own line to it is laid already adds no
+// link, so it is not walked: its lines note it as one that may be clear (by the end cell less
+// one, negated), and the walk is left to a later linking that needs to know.
+static int unswept_seen[MAX_HUBS];  // the unswept hub whose line to the hub was looked at last
+static int unswept_had[MAX_HUBS];   // the unswept hub that had a clear line to the hub
+static int unswept_maybe[MAX_HUBS]; // the unswept hub whose line to the hub may have been clear
+
+static int maybe_clear_end(int cell) {
+    return -1 - cell;
+}
+
+// The end cell of a line noted by an unswept hub, and whether it may be clear only.
+static int noted_end_cell(int end, bool &maybe) {
+    maybe = end < 0;
+    return maybe ? -1 - end : end;
+}
 
 // Whether a cell that changed lies within the box around the line from one cell to another,
 // widened by the cells a walk reads beside it.
@@ -953,10 +969,19 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
     int end_cell = end.x * MAP_SIZE + end.y;
     bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
                      !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
-    bool clear =
-        as_before ? unswept_had[to] == from : centres_free(from, to) && walk_is_clear(from, to);
-    if (!clear)
-        return;
+    if (!as_before || unswept_had[to] != from) {
+        // Not clear then, so not now; or not known.
+        if (as_before && unswept_maybe[to] != from)
+            return;
+        if (!centres_free(from, to))
+            return;
+        if (to < from && hub_linked(hubs[to], from)) {
+            ends.push_back(maybe_clear_end(end_cell));
+            return;
+        }
+        if (!walk_is_clear(from, to))
+            return;
+    }
     record_clear_line(from, to);
     ends.push_back(end_cell);
 }
@@ -970,6 +995,7 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
     if (unswept_count > 0) {
         std::fill(unswept_seen, unswept_seen + hub_count, -1);
         std::fill(unswept_had, unswept_had + hub_count, -1);
+        std::fill(unswept_maybe, unswept_maybe + hub_count, -1);
     }
     // The offers and the unswept hubs both go in order of hub, and only unswept hubs are offered,
     // so the offers come in one run per hub, in the order the hubs are linked.
@@ -980,16 +1006,20 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
         bool stayed = changed_stamp[cell] != grid_stamp;
         const int *old_ends = last.ends.data() + last.lines_begin[cell];
         int old_count = stayed ? last.lines_count[cell] : 0;
-        for (int e = 0; e < old_count; e++)
-            if (line_grid[old_ends[e]] >= 0)
-                unswept_had[line_grid[old_ends[e]]] = h;
+        for (int e = 0; e < old_count; e++) {
+            bool maybe;
+            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
+            if (to >= 0)
+                (maybe ? unswept_maybe : unswept_had)[to] = h;
+        }
         for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
             link_unswept(h, stayed, offers[next_offer].start, next.ends);
         for (int j = 0; j < unswept_count; j++)
             if (j != i)
                 link_unswept(h, stayed, hubs_unswept[j], next.ends);
         for (int e = 0; e < old_count; e++) {
-            int to = line_grid[old_ends[e]];
+            bool maybe;
+            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
             if (to >= 0 && to < hub_count && hub_linkable[to])
                 link_unswept(h, stayed, to, next.ends);
         }
