@@ -183,6 +183,7 @@ static int item_first[MAP_CELLS];
 constexpr int CHANGED_CELL_LIMIT = 256; // past it every hub is swept again
 static int changed_x[MAP_CELLS], changed_y[MAP_CELLS];
 static int changed_count;
+static int changed_from_x[MAP_SIZE + 1]; // the first of them at or past each column
 static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
@@ -264,6 +265,12 @@ static void update_line_grids(bool &afresh) {
     for (int i = 0; i < changed_count; i++) {
         changed_x[i] = changed_cells[i] / MAP_SIZE;
         changed_y[i] = changed_cells[i] % MAP_SIZE;
+    }
+    // They come in order of their cells, so by x.
+    for (int x = 0, i = 0; x <= MAP_SIZE; x++) {
+        while (i < changed_count && changed_x[i] < x)
+            i++;
+        changed_from_x[x] = i;
     }
 }
 
@@ -582,6 +589,28 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     max_across = std::max(max_across, across_max);
 }
 
+// How far the cells lie from (x0, y0) in each direction (0 with none there), the lines divided
+// as axis_direction divides them: without a branch per cell, eight cells at a time.
+static void find_farthest(const short *xs, const short *ys, int count, int x0, int y0,
+                          int farthest[4]) {
+    short east = 0, west = 0, south = 0, north = 0;
+    const short sx = short(x0), sy = short(y0);
+    for (int i = 0; i < count; i++) {
+        short dx = short(xs[i] - sx), dy = short(ys[i] - sy);
+        short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
+        short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
+        short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
+        east = std::max(east, short(on_x & -(dx >= 0)));
+        west = std::max(west, short(on_x & -(dx < 0)));
+        south = std::max(south, short(on_y & -(dy > 0)));
+        north = std::max(north, short(on_y & -(dy <= 0)));
+    }
+    farthest[0] = east;
+    farthest[1] = west;
+    farthest[2] = south;
+    farthest[3] = north;
+}
+
 // The linkable hubs' cells; short, so that the reach of a hub is found eight hubs at a time.
 static short linkable_x[MAX_HUBS], linkable_y[MAX_HUBS];
 static int linkable_total;
@@ -596,25 +625,8 @@ static void find_sweep_reach(int start, int reach[4]) {
     reach[1] = x0 - linkable_min_x;
     reach[2] = linkable_max_y - y0;
     reach[3] = y0 - linkable_min_y;
-    if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
-        // As axis_direction divides the lines, without a branch per hub.
-        short east = 0, west = 0, south = 0, north = 0;
-        const short sx = short(x0), sy = short(y0);
-        for (int i = 0; i < linkable_total; i++) {
-            short dx = short(linkable_x[i] - sx), dy = short(linkable_y[i] - sy);
-            short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
-            short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
-            short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
-            east = std::max(east, short(on_x & -(dx >= 0)));
-            west = std::max(west, short(on_x & -(dx < 0)));
-            south = std::max(south, short(on_y & -(dy > 0)));
-            north = std::max(north, short(on_y & -(dy <= 0)));
-        }
-        reach[0] = east;
-        reach[1] = west;
-        reach[2] = south;
-        reach[3] = north;
-    }
+    if (linkable_total <= SWEEP_EXACT_REACH_HUBS)
+        find_farthest(linkable_x, linkable_y, linkable_total, x0, y0, reach);
 }
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
@@ -700,7 +712,7 @@ static int take_region() {
 }
 
 // The linkable hubs on those cells, which a kept sweep must reach.
-static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
+static short new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
@@ -711,9 +723,9 @@ constexpr int MAX_UNSWEPT_HUBS = 12;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
-// The first changed cell at or past column x: they come in order of their cells, so by x.
+// The first changed cell at or past column x.
 static int first_changed_at_x(int x) {
-    return int(std::lower_bound(changed_x, changed_x + changed_count, x) - changed_x);
+    return changed_from_x[std::min(std::max(x, 0), MAP_SIZE)];
 }
 
 // For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
@@ -727,13 +739,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
     const int *reach = memo.reach[cell];
     bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
                       new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
-    if (!box_within)
-        for (int i = 0; i < new_end_count; i++) {
-            int length;
-            int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
-            if (length > reach[d])
+    if (!box_within) {
+        int farthest[4];
+        find_farthest(new_end_x, new_end_y, new_end_count, x0, y0, farthest);
+        for (int d = 0; d < 4; d++)
+            if (farthest[d] > reach[d])
                 return SWEEP_ALL;
-        }
+    }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = first_changed_at_x(region.min_x - 2);
          i < changed_count && changed_x[i] <= region.max_x + 2; i++)
@@ -1108,8 +1120,8 @@ void link_hubs() {
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
         if (value >= 0 && hub_linkable[value]) {
-            new_end_x[new_end_count] = changed_x[i];
-            new_end_y[new_end_count++] = changed_y[i];
+            new_end_x[new_end_count] = short(changed_x[i]);
+            new_end_y[new_end_count++] = short(changed_y[i]);
             take_into_box(new_end_count == 1, changed_x[i], changed_y[i], new_end_min_x,
                           new_end_max_x, new_end_min_y, new_end_max_y);
         }
