@@ -191,12 +191,12 @@ static void mark_board_occupancy() {
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
             mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
-    for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y, HELD_DOORS);
-    // A free item blocks nothing.
+    // A slot off the map (x -1) marks nothing, and a free item blocks nothing.
+    for_slots_in_use<&DOOR::x, 16>(
+        m.doors, [](const DOOR &door) { mark_occupied(door.x, door.y, HELD_DOORS); });
     for_items_in_use(m.items, [](const ITEM &item) { mark_occupied(item.x, item.y, HELD_ITEMS); });
-    for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
+    for_slots_in_use<&ENEMY::x, 16>(
+        enemies, [](const ENEMY &enemy) { mark_occupied(enemy.x, enemy.y, HELD_ENEMIES); });
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
