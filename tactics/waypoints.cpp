@@ -778,13 +778,14 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
     for (int i = first_touch; i < changed_count && changed_x[i] <= region.max_x + 2; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
-        // stopped, so the cells that changed outside it cannot touch it.
-        if (!region_touches(region, x, y))
+        // stopped, so the cells that changed outside it cannot touch it; and the lines of one
+        // direction read only the cells near its own runs.
+        if (x < region.min_x - 2 || y < region.min_y - 2 || y > region.max_y + 2)
             continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {
             int a = away[d];
-            if (a < 0)
+            if (a < 0 || !near_run(region, d, a, d < 2 ? y : x))
                 continue;
             double u = d < 2 ? y - y0 : x - x0;
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
@@ -1361,10 +1362,15 @@ static bool is_guarded_object(const ITEM &item) {
 
 static void add_item_hubs() {
     const MISSION &m = mission();
-    // A free slot is neither a flame nor a guarded object.
+    // A free slot is neither a flame nor a guarded object. The flames and guarded objects on the
+    // map are noted in order, for the hubs beside them after.
+    static int with_neighbours[MAX_ITEMS];
+    int count = 0;
     for_items_in_use(m.items, [&](const ITEM &item) {
         if (!is_on_map(item.x, item.y))
             return;
+        if (item.type == ITEM_FLAME || is_guarded_object(item))
+            with_neighbours[count++] = int(&item - m.items);
         if (item.type == ITEM_FLAME) {
             // Only a hub of the flame's own is weighed or disabled: a hub that stood there
             // before (a static one would keep the change for good) stays as it is.
@@ -1379,10 +1385,8 @@ static void add_item_hubs() {
             newest_hub().weight += HUB_WEIGHT_OBJECT;
         }
     });
-    for_items_in_use(m.items, [&](const ITEM &item) {
-        if (is_on_map(item.x, item.y) && (item.type == ITEM_FLAME || is_guarded_object(item)))
-            add_neighbour_hubs(item.x, item.y, HUB_PLAIN);
-    });
+    for (int i = 0; i < count; i++)
+        add_neighbour_hubs(m.items[with_neighbours[i]].x, m.items[with_neighbours[i]].y, HUB_PLAIN);
 }
 
 // A closed door's hub is not weighed by sight: its exposure stays 1. Each soldier on the map
