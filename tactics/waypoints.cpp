@@ -685,8 +685,8 @@ struct LINE_MEMO {
     bool ready = false;
     int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
     int reach[MAP_CELLS][4];    // how far its sweeps went in each direction; every hub lies within
-    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells (an unswept
-                                // hub's also those that may be clear, see link_unswept)
+    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells (with those
+                                // that may be clear, see maybe_clear_end)
     int lines_count[MAP_CELLS];
     std::vector<int> ends;
 };
@@ -859,6 +859,24 @@ static bool centres_free(int start, int end_hub) {
     return true;
 }
 
+// A hub's lines are noted by their end cells. The line from a hub back to a lower hub whose own
+// line to it is laid already adds no link, so it is not walked: it is noted as one that may be
+// clear (by the end cell less one, negated), and walked only when a later linking must know.
+static int maybe_clear_end(int cell) {
+    return -1 - cell;
+}
+
+// The end cell of a noted line, and whether it may be clear only.
+static int noted_end_cell(int end, bool &maybe) {
+    maybe = end < 0;
+    return maybe ? -1 - end : end;
+}
+
+// Whether the line from `from` to `to` can add no link, the line back being laid.
+static bool line_back_laid(int from, int to) {
+    return to < from && hub_linked(hubs[to], from);
+}
+
 // Sweeps from `start` (only the slopes `only` when given), marking its region, and walks the
 // lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
@@ -869,8 +887,11 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
     sweep_lines_from(start, reach, region, only);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
-        if (walk_is_clear(start, sweep_candidates[c]))
-            ends.push_back(end.x * MAP_SIZE + end.y);
+        int cell = end.x * MAP_SIZE + end.y;
+        if (line_back_laid(start, sweep_candidates[c]))
+            ends.push_back(maybe_clear_end(cell));
+        else if (walk_is_clear(start, sweep_candidates[c]))
+            ends.push_back(cell);
     }
 }
 
@@ -900,12 +921,13 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     SLOPES near[4];
     find_changed_slopes(region, hub_straight[start], first_touch, near);
     for (int i = 0; i < old_count; i++) {
-        int end = old_ends[i], length;
+        bool maybe;
+        int end = noted_end_cell(old_ends[i], maybe), length;
         double slope;
         int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
         if (is_slope_open(near[d], slope))
             continue;
-        ends.push_back(end);
+        ends.push_back(old_ends[i]);
         // The sweep below does not offer it again.
         if (line_grid[end] >= 0)
             sweep_found[line_grid[end]] = start;
@@ -915,10 +937,19 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     widen_region(region, swept);
 }
 
-// The clear line from hub `from` to the hub on cell `end`.
-static void lay_line(int from, int end) {
-    if (line_grid[end] >= 0 && line_grid[end] != from)
-        record_clear_line(from, line_grid[end]);
+// The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
+// when the line back is not laid now, and noted as clear when it is.
+static void lay_line(int from, int &end) {
+    bool maybe;
+    int to = line_grid[noted_end_cell(end, maybe)];
+    if (to < 0 || to == from)
+        return;
+    if (maybe) {
+        if (line_back_laid(from, to) || !walk_is_clear(from, to))
+            return;
+        end = noted_end_cell(end, maybe);
+    }
+    record_clear_line(from, to);
 }
 
 // The box min_x..max_x, min_y..max_y takes in cell (x, y); the first cell makes it.
@@ -944,22 +975,11 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
 // stays, its lines of the last linking. A line between two cells that did not change, with no
 // changed cell near it, is as it was at the last linking; any other is walked.
 //
-// The line from an unswept hub back to a lower hub whose own line to it is laid already adds no
-// link, so it is not walked: its lines note it as one that may be clear (by the end cell less
-// one, negated), and the walk is left to a later linking that needs to know.
+// Its line back to a lower hub whose own line to it is laid is noted as one that may be clear
+// (see maybe_clear_end).
 static int unswept_seen[MAX_HUBS];  // the unswept hub whose line to the hub was looked at last
 static int unswept_had[MAX_HUBS];   // the unswept hub that had a clear line to the hub
 static int unswept_maybe[MAX_HUBS]; // the unswept hub whose line to the hub may have been clear
-
-static int maybe_clear_end(int cell) {
-    return -1 - cell;
-}
-
-// The end cell of a line noted by an unswept hub, and whether it may be clear only.
-static int noted_end_cell(int end, bool &maybe) {
-    maybe = end < 0;
-    return maybe ? -1 - end : end;
-}
 
 // Whether a cell that changed lies within the box around the line from one cell to another,
 // widened by the cells a walk reads beside it.
@@ -988,7 +1008,7 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
             return;
         if (!centres_free(from, to))
             return;
-        if (to < from && hub_linked(hubs[to], from)) {
+        if (line_back_laid(from, to)) {
             ends.push_back(maybe_clear_end(end_cell));
             return;
         }
@@ -1216,7 +1236,7 @@ void link_hubs() {
             static SWEEP_REGION scratch;
             std::vector<int> ends;
             sweep_and_walk(h, reaches[h], scratch, ends);
-            for (int end : ends)
+            for (int &end : ends)
                 lay_line(h, end);
             continue;
         }
