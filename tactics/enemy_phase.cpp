@@ -48,17 +48,32 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
-// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
-// counts only from a soldier on overwatch.
-bool seen_near_by_overwatch(int x, int y) {
-    if (!is_on_map(x, y))
-        return false;
+// The soldiers on the map on overwatch, whose grids alone can hold VISION_OVERWATCH cells that
+// count. An enemy's turn or step may end a soldier's overwatch or his life, so the list is made
+// again after each.
+struct WATCHERS {
+    int count = 0;
+    const VISION_CELL *vision[SQUAD_SIZE];
+};
+
+WATCHERS find_watchers() {
+    WATCHERS watchers;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0 &&
-            soldier.vision[x * MAP_SIZE + y] == VISION_OVERWATCH)
-            return true;
+        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0)
+            watchers.vision[watchers.count++] = soldier.vision;
     }
+    return watchers;
+}
+
+// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
+// counts only from a soldier on overwatch.
+bool seen_near_by_overwatch(const WATCHERS &watchers, int x, int y) {
+    if (!is_on_map(x, y))
+        return false;
+    for (int i = 0; i < watchers.count; i++)
+        if (watchers.vision[i][x * MAP_SIZE + y] == VISION_OVERWATCH)
+            return true;
     return false;
 }
 
@@ -90,11 +105,19 @@ bool any_enemy_left() {
     return false;
 }
 
-// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it. A
-// phase sweeps every soldier's grid whole, so the sweep runs as wide as the processor allows.
+// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it; the
+// first soldier's grid is kept against nothing (0) in place of `seen`. A phase sweeps every
+// soldier's grid whole, so the sweep runs as wide as the processor allows.
 AS_WIDE_AS_THE_PROCESSOR void keep_best_sight(VISION_CELL *seen, const VISION_CELL *vision,
-                                              bool on_overwatch) {
-    if (on_overwatch)
+                                              bool on_overwatch, bool first) {
+    const VISION_CELL nothing = 0;
+    if (first && on_overwatch)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(nothing, vision[cell]);
+    else if (first)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(nothing, VISION_CELL(overwatch_graded(vision[cell], false)));
+    else if (on_overwatch)
         for (int cell = 0; cell < MAP_CELLS; cell++)
             seen[cell] = std::max(seen[cell], vision[cell]);
     else
@@ -121,12 +144,16 @@ AS_WIDE_AS_THE_PROCESSOR void add_seen_to_noise(const VISION_CELL *seen, const i
 // best of them and nothing (0) fits a grid cell's type.
 void raise_noise() {
     static VISION_CELL seen[MAP_CELLS];
-    std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
+    bool first = true;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP)
-            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0);
+        if (soldier.status == SOLDIER_ON_MAP) {
+            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0, first);
+            first = false;
+        }
     }
+    if (first)
+        std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
     add_seen_to_noise(seen, mission().logic);
 }
 
@@ -315,10 +342,13 @@ bool has_target(const ENEMY &enemy) {
 }
 
 void turn_enemies_in_overwatch_arcs() {
+    WATCHERS watchers = find_watchers();
     for (int e = 0; e <= enemy_last_index && !enemy_phase_over; e++)
         if (is_enemy_on_map(e) && has_target(enemies[e]) && at_level(enemies[e]) &&
-            seen_near_by_overwatch(enemies[e].x, enemies[e].y))
+            seen_near_by_overwatch(watchers, enemies[e].x, enemies[e].y)) {
             turn_enemies(e);
+            watchers = find_watchers();
+        }
     if (!enemy_phase_over)
         turn_enemies(-1);
 }
@@ -374,16 +404,19 @@ void fight_in_close_combat() {
 
 // Pass step 9: enemies under a soldier's overwatch act one at a time.
 void move_enemies_under_overwatch() {
+    WATCHERS watchers = find_watchers();
     for (int e = 0; e <= enemy_last_index && !enemy_phase_over; e++) {
         if (!is_enemy_on_map(e) || !has_target(enemies[e]) || !at_level(enemies[e]))
             continue;
         const ENEMY &enemy = enemies[e];
-        if (!seen_near_by_overwatch(enemy.x, enemy.y) &&
-            !seen_near_by_overwatch(enemy.x + enemy.steps[0][0], enemy.y + enemy.steps[0][1]))
+        if (!seen_near_by_overwatch(watchers, enemy.x, enemy.y) &&
+            !seen_near_by_overwatch(watchers, enemy.x + enemy.steps[0][0],
+                                    enemy.y + enemy.steps[0][1]))
             continue;
         open_doors_for_enemies(e);
         open_tunnels_for_enemies(e);
         step_enemies(e);
+        watchers = find_watchers();
         if (is_enemy_on_map(e) && enemy_has_step(enemies[e]) &&
             squad_sees(enemies[e].x + enemies[e].steps[0][0],
                        enemies[e].y + enemies[e].steps[0][1]))
@@ -562,13 +595,15 @@ int find_next_enemy(int from, int to) {
         for (ENEMY &enemy : enemies)
             enemy.ap = 0;
     // Every enemy is asked at every pick of a step: its tests are made with one branch for all.
-    int best = -1, best_distance = 0;
+    // Only a distance under 1000 counts, and the one picked has one, so the distance to beat
+    // starts there.
+    int best = -1, best_distance = 1000;
     for (int e = std::max(from, 0); e <= to && e < MAX_ENEMIES; e++) {
         const ENEMY &enemy = enemies[e];
-        const bool next =
-            (unsigned(enemy.x) < unsigned(MAP_SIZE)) & (unsigned(enemy.y) < unsigned(MAP_SIZE)) &
-            (enemy.blocked == 0) & (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
-            (enemy.target_distance < 1000) & (best == -1 || enemy.target_distance < best_distance);
+        const bool next = (unsigned(enemy.x) < unsigned(MAP_SIZE)) &
+                          (unsigned(enemy.y) < unsigned(MAP_SIZE)) & (enemy.blocked == 0) &
+                          (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
+                          (enemy.target_distance < best_distance);
         if (next) {
             best = e;
             best_distance = enemy.target_distance;
