@@ -972,13 +972,18 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
 
 // The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
 // when the line back is not laid now, and noted as clear when it is.
+// Seldom needed, so kept out of the laying.
+[[gnu::noinline]] static bool walk_when_laid(int from, int to) {
+    return walk_is_clear(from, to);
+}
+
 static void lay_line(int from, int &end) {
     bool maybe;
     int to = line_grid[noted_end_cell(end, maybe)];
     if (to < 0 || to == from)
         return;
     if (maybe) {
-        if (line_back_laid(from, to) || !walk_is_clear(from, to))
+        if (line_back_laid(from, to) || !walk_when_laid(from, to))
             return;
         end = noted_end_cell(end, maybe);
     }
