@@ -1044,13 +1044,11 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
         // Not clear then, so not now; or not known.
         if (as_before && unswept_maybe[to] != from)
             return;
-        if (!centres_free(from, to))
-            return;
         if (line_back_laid(from, to)) {
             ends.push_back(maybe_clear_end(end_cell));
             return;
         }
-        if (!walk_is_clear(from, to))
+        if (!centres_free(from, to) || !walk_is_clear(from, to))
             return;
     }
     record_clear_line(from, to);
