@@ -623,8 +623,8 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
 
 // How far the cells lie from (x0, y0) in each direction (0 with none there), the lines divided
 // as axis_direction divides them: without a branch per cell, eight cells at a time.
-static void find_farthest(const short *xs, const short *ys, int count, int x0, int y0,
-                          int farthest[4]) {
+[[gnu::always_inline]] static inline void find_farthest(const short *xs, const short *ys, int count,
+                                                        int x0, int y0, int farthest[4]) {
     short east = 0, west = 0, south = 0, north = 0;
     const short sx = short(x0), sy = short(y0);
     for (int i = 0; i < count; i++) {
@@ -978,7 +978,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     return walk_is_clear(from, to);
 }
 
-static void lay_line(int from, int &end) {
+[[gnu::always_inline]] static inline void lay_line(int from, int &end) {
     bool maybe;
     int to = line_grid[noted_end_cell(end, maybe)];
     if (to < 0 || to == from)
