@@ -1037,7 +1037,8 @@ static bool changed_near_line(int x0, int y0, int x1, int y1) {
     return false;
 }
 
-static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) {
+[[gnu::always_inline]] static inline void link_unswept(int from, bool stayed, int to,
+                                                       std::vector<int> &ends) {
     if (unswept_seen[to] == from)
         return;
     unswept_seen[to] = from;
