@@ -886,19 +886,15 @@ static void note_reach(int h, int cost, int depth, int n) {
         path_kept = n;
 }
 
-// Puts the path of reach r into hub_path_stack, where the reach before it left its own.
-static void restore_reach_path(int r) {
-    const SEARCH_REACH &reach = search_reaches[r];
-    for (int i = reach.shared; i < reach.n; i++)
-        hub_path_stack[i] = reach_paths[reach.path + i - reach.shared];
-    hub_path_stack[reach.n] = reach.hub;
-}
-
-// The hub at place i of the path of reach r, from the reach that wrote it down.
-static int reach_path_hub(int r, int i) {
-    while (i < search_reaches[r].shared)
-        r--;
-    return reach_paths[search_reaches[r].path + i - search_reaches[r].shared];
+// The hubs before the target of reach r into path, each from the reach that wrote it down: the
+// reaches before r, going back, hold its first hubs.
+static void read_reach_path(int r, int *path) {
+    for (int need = search_reaches[r].n; need > 0; r--) {
+        const SEARCH_REACH &reach = search_reaches[r];
+        for (int i = reach.shared; i < need; i++)
+            path[i] = reach_paths[reach.path + i - reach.shared];
+        need = std::min(need, reach.shared);
+    }
 }
 
 // The aggressiveness of the enemy searching, which each link's cost is multiplied by.
@@ -971,15 +967,20 @@ static void set_path_hubs(const int *before, int h, int n) {
     path_hubs_filled = n + 1;
 }
 
+// The leader's home h is no target while he is away from it and he or his home is seen.
+static bool leader_keeps_away(const ENEMY &enemy, int h) {
+    if (!(search_kind[h] & SEARCH_LEADER_HOME))
+        return false;
+    const HUB &hub = hubs[h];
+    return mission().objective_type == OBJECTIVE_KILL_LEADER &&
+           (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
+           (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y));
+}
+
 static void reach_enemy_target(int h, int cost, int depth, int n) {
     ENEMY &enemy = *searcher_enemy;
-    if (search_kind[h] & SEARCH_LEADER_HOME) {
-        const HUB &hub = hubs[h];
-        if (mission().objective_type == OBJECTIVE_KILL_LEADER &&
-            (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
-            (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
-            return;
-    }
+    if (leader_keeps_away(enemy, h))
+        return;
     int score = cost + penalty_at(h, depth);
     if (!takes_target(enemy, h, score, depth))
         return;
@@ -1004,8 +1005,7 @@ static void set_waiting_path() {
         return;
     static int path[MAX_PATH_HUBS];
     const SEARCH_REACH &reach = search_reaches[path_reach];
-    for (int i = 0; i < reach.n; i++)
-        path[i] = reach_path_hub(path_reach, i);
+    read_reach_path(path_reach, path);
     set_path_hubs(path, reach.hub, reach.n);
     path_reach = -1;
 }
@@ -1499,16 +1499,39 @@ static void visit_first_hub(int e, int h, int cost, int depth, int n) {
         visit_hub<false, false>(h, cost, depth, n);
 }
 
-// The mode-0 search of enemy e replayed from the reaches of its search just made.
+// The mode-0 search of enemy e replayed from the reaches of its search just made: it takes what
+// reach_enemy_target would take of them one after the other, and the last one taken leaves its
+// path, as a search that does not write the reaches down leaves it.
 static void replay_in_mode_zero() {
     ENEMY &enemy = *searcher_enemy;
+    int held_hub = enemy.target_hub, held = enemy.path_score, taken = -1;
+    const int previous = enemy.previous_target_hub;
     for (int r = 0; r < reach_count; r++) {
         const SEARCH_REACH &reach = search_reaches[r];
-        restore_reach_path(r);
-        if (enemy.target_hub != -1 && enemy.path_score < reach.cost)
+        if (held_hub != -1 && held < reach.cost)
             continue;
-        reach_enemy_target(reach.hub, reach.cost, reach.depth, reach.n);
+        const int h = reach.hub;
+        if (leader_keeps_away(enemy, h))
+            continue;
+        // As takes_target decides in target mode 0.
+        const int score = reach.cost + penalty_at(h, reach.depth);
+        if ((held != -1 && held < score) ||
+            (previous != -1 && reach.depth >= NEAR_TARGET_DEPTH && h != previous))
+            continue;
+        held_hub = h;
+        held = score;
+        taken = r;
     }
+    if (taken == -1)
+        return;
+    const SEARCH_REACH &reach = search_reaches[taken];
+    enemy.target_distance = reach.depth;
+    enemy.path_length = reach.n;
+    enemy.target_hub = reach.hub;
+    enemy.path_score = held;
+    held_score = std::min(held_score, (long long)held);
+    path_reach = taken;
+    set_waiting_path();
 }
 
 static bool replays(int e, int h, bool costs_rise) {
