@@ -346,7 +346,8 @@ static bool is_seen_by_squad(int x, int y) {
 }
 
 // Whether the enemy takes the target hub h reached at this cost and depth.
-static bool takes_target(const ENEMY &enemy, int h, int score, int depth) {
+__attribute__((always_inline)) static inline bool takes_target(const ENEMY &enemy, int h, int score,
+                                                               int depth) {
     bool far = depth >= NEAR_TARGET_DEPTH;
     switch (enemy.target_mode) {
     case 0:
@@ -957,7 +958,7 @@ static int start_search(int e) {
 }
 
 // The searcher's path: the n hubs before the target h, then the target, then -1 to the end.
-static void set_path_hubs(const int *before, int h, int n) {
+__attribute__((noinline)) static void set_path_hubs(const int *before, int h, int n) {
     ENEMY &enemy = *searcher_enemy;
     for (int i = 0; i < n; i++)
         enemy.path_hubs[i] = before[i];
@@ -968,16 +969,22 @@ static void set_path_hubs(const int *before, int h, int n) {
 }
 
 // The leader's home h is no target while he is away from it and he or his home is seen.
-static bool leader_keeps_away(const ENEMY &enemy, int h) {
-    if (!(search_kind[h] & SEARCH_LEADER_HOME))
-        return false;
+__attribute__((noinline)) static bool leader_away_and_seen(const ENEMY &enemy, int h) {
     const HUB &hub = hubs[h];
     return mission().objective_type == OBJECTIVE_KILL_LEADER &&
            (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
            (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y));
 }
 
-static void reach_enemy_target(int h, int cost, int depth, int n) {
+static bool leader_keeps_away(const ENEMY &enemy, int h) {
+    return (search_kind[h] & SEARCH_LEADER_HOME) && leader_away_and_seen(enemy, h);
+}
+
+// The searcher reaches target h on a path of n hubs at this cost and depth, and takes it or not.
+// RECORDING: the reaches are written down, this one last. Kept in line in the walk's reaches.
+template <bool RECORDING>
+__attribute__((always_inline)) static inline void take_reached_target(int h, int cost, int depth,
+                                                                      int n) {
     ENEMY &enemy = *searcher_enemy;
     if (leader_keeps_away(enemy, h))
         return;
@@ -989,14 +996,20 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     enemy.target_hub = h;
     enemy.path_score = score;
     held_score = std::min(held_score, (long long)score);
-    // While the reaches are written down this one was the last written, and its path waits
-    // there until the search ends.
-    if (recording)
+    // While the reaches are written down its path waits there until the search ends.
+    if (RECORDING)
         path_reach = reach_count - 1;
     else {
         path_reach = -1;
         set_path_hubs(hub_path_stack, h, n);
     }
+}
+
+__attribute__((noinline)) static void reach_enemy_target(int h, int cost, int depth, int n) {
+    if (recording)
+        take_reached_target<true>(h, cost, depth, n);
+    else
+        take_reached_target<false>(h, cost, depth, n);
 }
 
 // The path of the target taken last, where it waits among the reaches.
@@ -1316,13 +1329,13 @@ __attribute__((noinline)) static int reach_walked_target(int h, int cost, int de
             return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
         };
         if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
-            reach_enemy_target(h, cost, depth, n);
+            take_reached_target<true>(h, cost, depth, n);
             return n;
         }
         kept = 0;
     }
     write_walked_path(kept, first, n);
-    reach_enemy_target(h, cost, depth, n);
+    take_reached_target<false>(h, cost, depth, n);
     return n;
 }
 
