@@ -23,7 +23,8 @@ struct SAVED_WALK {
     std::string *out = nullptr;
     char *at = nullptr, *limit = nullptr;
     VALUE_TEXT in;
-    bool ok = true; // reading: every value in range and the file not yet ended
+    bool ok = true;                // reading: every value in range and the file not yet ended
+    const int *explored = nullptr; // writing: the explored grid written, when not the record's
 };
 
 // Room for the longest number line, "-2147483648\n", with a byte to spare.
@@ -157,7 +158,13 @@ void walk_scalars(SAVED_WALK &w, SAVED_MISSION &s) {
         value(w, s.hub_recent_deaths[h]);
 }
 
-void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
+// Whether a soldier of this status has his scars, holes, addons and awards in the file.
+bool has_soldier_rows(int status) {
+    return status != SOLDIER_DEAD && status != SOLDIER_OFF_MAP;
+}
+
+// The soldier up to his scars: his status and what it keeps of the values before them.
+void walk_soldier_values(SAVED_WALK &w, SAVED_SOLDIER &m) {
     value(w, m.status, SOLDIER_DEAD, SOLDIER_ESCAPED);
     if (m.status == SOLDIER_DEAD) {
         value(w, m.mission_kills, 0);
@@ -166,7 +173,7 @@ void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
         value(w, m.activity);
         return;
     }
-    if (m.status == SOLDIER_OFF_MAP)
+    if (!has_soldier_rows(m.status))
         return;
     int low_cell = m.status == SOLDIER_ON_MAP ? 0 : -1; // an escaped soldier has left the map
     value(w, m.ap, 0, 99);
@@ -190,6 +197,10 @@ void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
     value(w, m.show_los, -1, 1);
     value(w, m.show_lof, -1, 1);
     value(w, m.show_ow_range, -1, 1);
+}
+
+// His scars and the rest after them, which only a soldier with rows has.
+void walk_soldier_rows(SAVED_WALK &w, SAVED_SOLDIER &m) {
     values(w, m.scars, 0, 1);
     values(w, m.bullet_holes, 0, 3);
     values(w, m.addons, 0, 3);
@@ -198,17 +209,21 @@ void walk_soldier(SAVED_WALK &w, SAVED_SOLDIER &m) {
     values(w, m.awards, 0, 1);
 }
 
-// The soldier of `slot` after his comment; the first slot opens the section.
+// The comment of the soldier of `slot` and his values up to his scars; the first slot opens the
+// section.
 void walk_soldier_slot(SAVED_WALK &w, SAVED_MISSION &s, int slot) {
     if (slot == 0)
         comment(w, "// Marines");
     numbered_comment(w, "// Marine ", slot);
-    walk_soldier(w, s.soldiers[slot]);
+    walk_soldier_values(w, s.soldiers[slot]);
 }
 
 void walk_soldiers(SAVED_WALK &w, SAVED_MISSION &s) {
-    for (int slot = 0; slot < SQUAD_SIZE; slot++)
+    for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         walk_soldier_slot(w, s, slot);
+        if (has_soldier_rows(s.soldiers[slot].status))
+            walk_soldier_rows(w, s.soldiers[slot]);
+    }
 }
 
 void walk_board(SAVED_WALK &w, SAVED_MISSION &s) {
@@ -354,10 +369,11 @@ char *explored_row_text(char *at, const int *explored, int y, uint32_t &sum) {
 }
 
 void write_explored(SAVED_WALK &w, const SAVED_MISSION &s) {
+    const int *explored = w.explored ? w.explored : s.explored;
     for (int y = 0; y < MAP_SIZE; y++) {
         make_room(w, MAP_SIZE * NUMBER_ROOM);
         uint32_t sum = 0;
-        w.at = explored_row_text(w.at, s.explored, y, sum);
+        w.at = explored_row_text(w.at, explored, y, sum);
         add_to_value_sum(int(sum));
     }
 }
@@ -448,12 +464,13 @@ struct KEPT_PIECE {
     int comments = -1;
 };
 
-// The piece as `walk` writes it from the `n` bytes at `from`, which hold everything it reads.
+// The piece as `walk` writes it from the `n` bytes at `from`, which hold everything it reads;
+// true when it was written afresh.
 template <typename WALK>
-void keep_piece(KEPT_PIECE &piece, const void *from, size_t n, int comments, WALK walk) {
+bool keep_piece(KEPT_PIECE &piece, const void *from, size_t n, int comments, WALK walk) {
     if (piece.comments == comments && piece.key.size() == n &&
         memcmp(piece.key.data(), from, n) == 0)
-        return;
+        return false;
     piece.key.assign(static_cast<const char *>(from), n);
     piece.comments = comments;
     SAVED_WALK w = writer_into(piece.text, comments);
@@ -463,6 +480,7 @@ void keep_piece(KEPT_PIECE &piece, const void *from, size_t n, int comments, WAL
     piece.sum = value_sum;
     piece.length = written_length(w);
     value_sum = sum_before;
+    return true;
 }
 
 // The bytes from `first` up to `end`.
@@ -495,11 +513,12 @@ AS_WIDE_AS_THE_PROCESSOR void find_changed_columns(const int *grid, const int *k
     }
 }
 
-// Writes afresh the rows with a cell that changed; a column (x) that is unchanged is passed
-// over whole.
-void keep_explored_rows(const int *explored) {
+// Writes afresh the rows with a cell that changed, and marks them in `changed`; a column (x) that
+// is unchanged is passed over whole.
+void keep_explored_rows(const int *explored, bool (&changed)[MAP_SIZE]) {
     KEPT_EXPLORED &k = kept_explored;
-    bool changed[MAP_SIZE] = {}, changed_columns[MAP_SIZE];
+    bool changed_columns[MAP_SIZE];
+    std::fill(std::begin(changed), std::end(changed), false);
     find_changed_columns(explored, k.cells, changed_columns);
     for (int x = 0; x < MAP_SIZE; x++) {
         const int *column = explored + x * MAP_SIZE;
@@ -516,8 +535,8 @@ void keep_explored_rows(const int *explored) {
             k.length[y] = size_t(explored_row_text(k.text[y], explored, y, k.sum[y]) - k.text[y]);
 }
 
-KEPT_PIECE kept_head, kept_soldiers[SQUAD_SIZE], kept_board, kept_enemies, kept_spawns, kept_items,
-    kept_lights;
+KEPT_PIECE kept_head, kept_soldiers[SQUAD_SIZE], kept_soldier_rows[SQUAD_SIZE], kept_board,
+    kept_enemies, kept_spawns, kept_items, kept_lights;
 
 // Every count within its table, as capture_saved_mission and the reader leave them: then each
 // piece reads only the bytes it is keyed on.
@@ -547,53 +566,104 @@ void write_tail(SAVED_WALK &w) {
     put_text(w, ".");
 }
 
-// A piece of the text where it is kept, and its length.
+// A piece of the text where it is kept, its length, and whether it was written afresh.
 struct TEXT_PART {
     const char *text;
     size_t length;
+    bool fresh;
 };
 
-constexpr int TEXT_PARTS = 8 + SQUAD_SIZE + MAP_SIZE;
+// Each part has a slot of its own, whatever the comment form and whoever has rows: the head, the
+// soldiers' values and rows, the board, the enemies, the spawns, the items, the explored grid's
+// comment and rows, the lights.
+constexpr int TEXT_PARTS = 7 + 2 * SQUAD_SIZE + MAP_SIZE;
 
 // Every piece of the text up to the check value, brought up to date with the record, in order;
-// their parts of the sum are added to it.
-int keep_text_parts(SAVED_MISSION &s, int comments, TEXT_PART (&parts)[TEXT_PARTS]) {
+// their parts of the sum are added to it. The explored grid is read from `explored`.
+void keep_text_parts(SAVED_MISSION &s, const int *explored, int comments,
+                     TEXT_PART (&parts)[TEXT_PARTS]) {
     int count = 0;
-    auto add = [&](const KEPT_PIECE &piece) {
-        parts[count++] = {piece.text.data(), piece.length};
+    auto add = [&](const KEPT_PIECE &piece, bool fresh) {
+        parts[count++] = {piece.text.data(), piece.length, fresh};
         add_to_value_sum(piece.sum);
     };
-    keep_piece(kept_head, &s.chapter, span(&s.chapter, s.hub_recent_deaths + s.hub_count), comments,
-               [&](SAVED_WALK &w) { walk_head(w, s); });
-    add(kept_head);
+    add(kept_head,
+        keep_piece(kept_head, &s.chapter, span(&s.chapter, s.hub_recent_deaths + s.hub_count),
+                   comments, [&](SAVED_WALK &w) { walk_head(w, s); }));
+    // A soldier's rows change far less often than his values (his points, his place), so they
+    // are a piece of their own, kept also while he has none in the file.
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
-        keep_piece(kept_soldiers[slot], &s.soldiers[slot], sizeof(SAVED_SOLDIER), comments,
-                   [&](SAVED_WALK &w) { walk_soldier_slot(w, s, slot); });
-        add(kept_soldiers[slot]);
+        SAVED_SOLDIER &soldier = s.soldiers[slot];
+        add(kept_soldiers[slot],
+            keep_piece(kept_soldiers[slot], &soldier, span(&soldier, soldier.scars), comments,
+                       [&](SAVED_WALK &w) { walk_soldier_slot(w, s, slot); }));
+        KEPT_PIECE &rows = kept_soldier_rows[slot];
+        const bool fresh =
+            keep_piece(rows, soldier.scars, span(soldier.scars, &soldier + 1), comments,
+                       [&](SAVED_WALK &w) { walk_soldier_rows(w, soldier); });
+        if (has_soldier_rows(soldier.status))
+            add(rows, fresh);
+        else
+            parts[count++] = {rows.text.data(), 0, fresh};
     }
-    keep_piece(kept_board, &s.door_count, span(&s.door_count, s.marker_states + s.marker_count),
-               comments, [&](SAVED_WALK &w) { walk_board(w, s); });
-    add(kept_board);
-    keep_piece(kept_enemies, &s.enemy_count, span(&s.enemy_count, s.enemies + s.enemy_count),
-               comments, [&](SAVED_WALK &w) { walk_enemy_list(w, s); });
-    add(kept_enemies);
-    keep_piece(kept_spawns, &s.spawn_count, span(&s.spawn_count, s.spawns + s.spawn_count),
-               comments, [&](SAVED_WALK &w) { walk_spawns(w, s); });
-    add(kept_spawns);
-    keep_piece(kept_items, &s.item_count, span(&s.item_count, s.items + s.item_count), comments,
-               [&](SAVED_WALK &w) { walk_items(w, s); });
-    add(kept_items);
-    if (comments)
-        parts[count++] = {"// Map discover\n", strlen("// Map discover\n")};
-    keep_explored_rows(s.explored);
+    add(kept_board,
+        keep_piece(kept_board, &s.door_count, span(&s.door_count, s.marker_states + s.marker_count),
+                   comments, [&](SAVED_WALK &w) { walk_board(w, s); }));
+    add(kept_enemies,
+        keep_piece(kept_enemies, &s.enemy_count, span(&s.enemy_count, s.enemies + s.enemy_count),
+                   comments, [&](SAVED_WALK &w) { walk_enemy_list(w, s); }));
+    add(kept_spawns,
+        keep_piece(kept_spawns, &s.spawn_count, span(&s.spawn_count, s.spawns + s.spawn_count),
+                   comments, [&](SAVED_WALK &w) { walk_spawns(w, s); }));
+    add(kept_items,
+        keep_piece(kept_items, &s.item_count, span(&s.item_count, s.items + s.item_count), comments,
+                   [&](SAVED_WALK &w) { walk_items(w, s); }));
+    static const char MAP_COMMENT[] = "// Map discover\n";
+    parts[count++] = {MAP_COMMENT, comments ? sizeof MAP_COMMENT - 1 : 0, false};
+    bool rows_written[MAP_SIZE];
+    keep_explored_rows(explored, rows_written);
     for (int y = 0; y < MAP_SIZE; y++) {
-        parts[count++] = {kept_explored.text[y], kept_explored.length[y]};
+        parts[count++] = {kept_explored.text[y], kept_explored.length[y], rows_written[y]};
         add_to_value_sum(int(kept_explored.sum[y]));
     }
-    keep_piece(kept_lights, &s.light_count, span(&s.light_count, s.lights + s.light_count),
-               comments, [&](SAVED_WALK &w) { walk_lights(w, s); });
-    add(kept_lights);
-    return count;
+    add(kept_lights,
+        keep_piece(kept_lights, &s.light_count, span(&s.light_count, s.lights + s.light_count),
+                   comments, [&](SAVED_WALK &w) { walk_lights(w, s); }));
+}
+
+// The whole text as last written, and where each part lay in it: a part that was not written
+// afresh and lies where it lay is in place already and is not copied again.
+struct KEPT_TEXT {
+    std::string text, tail;
+    bool placed = false; // the offsets and lengths below are those of `text`
+    size_t offset[TEXT_PARTS], length[TEXT_PARTS];
+};
+
+KEPT_TEXT kept_text;
+
+// The text of the record in kept_text.text: the parts that changed or moved copied in, then the
+// check value, its fillers and the end.
+void place_text_parts(const TEXT_PART (&parts)[TEXT_PARTS], int comments) {
+    KEPT_TEXT &k = kept_text;
+    SAVED_WALK tail = writer_into(k.tail, comments);
+    write_tail(tail);
+    const size_t tail_length = written_length(tail);
+    size_t length = tail_length;
+    for (const TEXT_PART &part : parts)
+        length += part.length;
+    k.text.resize(length); // keeps what lies before the new end
+    char *text = &k.text[0];
+    size_t at = 0;
+    for (int i = 0; i < TEXT_PARTS; i++) {
+        const TEXT_PART &part = parts[i];
+        if (!k.placed || part.fresh || k.offset[i] != at || k.length[i] != part.length)
+            memcpy(text + at, part.text, part.length);
+        k.offset[i] = at;
+        k.length[i] = part.length;
+        at += part.length;
+    }
+    memcpy(text + at, k.tail.data(), tail_length);
+    k.placed = true;
 }
 
 // In campaign play a saved mission counts only while the chapter still plays that campaign and
@@ -645,41 +715,37 @@ void capture_explored_grid(SAVED_MISSION &saved, const int *explored) {
             memcpy(saved.explored + x * MAP_SIZE, explored + x * MAP_SIZE, sizeof(int) * MAP_SIZE);
 }
 
-void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {
+const std::string &write_kept_saved_mission(const SAVED_MISSION &saved, int comments,
+                                            const int *explored) {
     // The walk reads the record only when writing.
     SAVED_MISSION &s = const_cast<SAVED_MISSION &>(saved);
+    if (!explored)
+        explored = s.explored;
     value_sum = 0;
+    KEPT_TEXT &k = kept_text;
     if (!counts_within_tables(s)) {
-        SAVED_WALK w = writer_into(text, comments);
+        SAVED_WALK w = writer_into(k.text, comments);
+        w.explored = explored;
         comment(w, "// Campaign data");
         value(w, s.chapter);
         walk_saved_mission(w, s);
         write_tail(w);
-        text.resize(written_length(w));
-        return;
+        k.text.resize(written_length(w));
+        k.placed = false;
+        return k.text;
     }
     TEXT_PART parts[TEXT_PARTS];
-    int count = keep_text_parts(s, comments, parts);
-    size_t length = 0;
-    for (int i = 0; i < count; i++)
-        length += parts[i].length;
-    constexpr size_t TAIL_ROOM = 16 + 3 * NUMBER_ROOM + 2;
-    text.resize(length + TAIL_ROOM);
-    char *at = &text[0];
-    for (int i = 0; i < count; i++) {
-        memcpy(at, parts[i].text, parts[i].length);
-        at += parts[i].length;
-    }
-    SAVED_WALK w = writer_into(text, comments);
-    w.at = at;
-    write_tail(w);
-    text.resize(written_length(w));
+    keep_text_parts(s, explored, comments, parts);
+    place_text_parts(parts, comments);
+    return k.text;
+}
+
+void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text) {
+    text = write_kept_saved_mission(saved, comments);
 }
 
 std::string write_saved_mission(const SAVED_MISSION &saved, int comments) {
-    std::string text;
-    write_saved_mission(saved, comments, text);
-    return text;
+    return write_kept_saved_mission(saved, comments);
 }
 
 int read_saved_mission(const std::string &text, SAVED_MISSION &saved) {

@@ -117,10 +117,15 @@ void capture_explored_grid(SAVED_MISSION &saved, const int *explored);
 
 // The file's text: every section in order, with a comment line before each when `comments` is 1
 // (the -debug form), the check value, its two fillers and the closing ".". The second form puts
-// it in place of `text`, keeping its storage: the save after every action writes into one
-// string over and over.
+// it in place of `text`, keeping its storage.
 std::string write_saved_mission(const SAVED_MISSION &saved, int comments);
 void write_saved_mission(const SAVED_MISSION &saved, int comments, std::string &text);
+// The same text in the one string this module keeps, good until the next write: the save after
+// every action writes afresh only the parts whose values changed, and copies into the string
+// only those and the parts that moved. The explored grid is read from `explored` when it is
+// given, in place of the record's.
+const std::string &write_kept_saved_mission(const SAVED_MISSION &saved, int comments,
+                                            const int *explored = nullptr);
 
 // What reading the file's text came to.
 constexpr int SAVED_MISSION_NONE = 0;   // absent, damaged, hand-edited or out of range

@@ -48,17 +48,32 @@ int spawn_total() {
     return std::min(enemy_spawn_count, MAX_ENEMY_SPAWNS);
 }
 
-// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
-// counts only from a soldier on overwatch.
-bool seen_near_by_overwatch(int x, int y) {
-    if (!is_on_map(x, y))
-        return false;
+// The soldiers on the map on overwatch, whose grids alone can hold VISION_OVERWATCH cells that
+// count. An enemy's turn or step may end a soldier's overwatch or his life, so the list is made
+// again after each.
+struct WATCHERS {
+    int count = 0;
+    const VISION_CELL *vision[SQUAD_SIZE];
+};
+
+WATCHERS find_watchers() {
+    WATCHERS watchers;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0 &&
-            soldier.vision[x * MAP_SIZE + y] == VISION_OVERWATCH)
-            return true;
+        if (soldier.status == SOLDIER_ON_MAP && soldier.overwatch != 0)
+            watchers.vision[watchers.count++] = soldier.vision;
     }
+    return watchers;
+}
+
+// get_squad_visibility(x, y, 1, -1, 1) == VISION_OVERWATCH: the highest a grid holds, which
+// counts only from a soldier on overwatch.
+bool seen_near_by_overwatch(const WATCHERS &watchers, int x, int y) {
+    if (!is_on_map(x, y))
+        return false;
+    for (int i = 0; i < watchers.count; i++)
+        if (watchers.vision[i][x * MAP_SIZE + y] == VISION_OVERWATCH)
+            return true;
     return false;
 }
 
@@ -315,10 +330,13 @@ bool has_target(const ENEMY &enemy) {
 }
 
 void turn_enemies_in_overwatch_arcs() {
+    WATCHERS watchers = find_watchers();
     for (int e = 0; e <= enemy_last_index && !enemy_phase_over; e++)
         if (is_enemy_on_map(e) && has_target(enemies[e]) && at_level(enemies[e]) &&
-            seen_near_by_overwatch(enemies[e].x, enemies[e].y))
+            seen_near_by_overwatch(watchers, enemies[e].x, enemies[e].y)) {
             turn_enemies(e);
+            watchers = find_watchers();
+        }
     if (!enemy_phase_over)
         turn_enemies(-1);
 }
@@ -374,16 +392,19 @@ void fight_in_close_combat() {
 
 // Pass step 9: enemies under a soldier's overwatch act one at a time.
 void move_enemies_under_overwatch() {
+    WATCHERS watchers = find_watchers();
     for (int e = 0; e <= enemy_last_index && !enemy_phase_over; e++) {
         if (!is_enemy_on_map(e) || !has_target(enemies[e]) || !at_level(enemies[e]))
             continue;
         const ENEMY &enemy = enemies[e];
-        if (!seen_near_by_overwatch(enemy.x, enemy.y) &&
-            !seen_near_by_overwatch(enemy.x + enemy.steps[0][0], enemy.y + enemy.steps[0][1]))
+        if (!seen_near_by_overwatch(watchers, enemy.x, enemy.y) &&
+            !seen_near_by_overwatch(watchers, enemy.x + enemy.steps[0][0],
+                                    enemy.y + enemy.steps[0][1]))
             continue;
         open_doors_for_enemies(e);
         open_tunnels_for_enemies(e);
         step_enemies(e);
+        watchers = find_watchers();
         if (is_enemy_on_map(e) && enemy_has_step(enemies[e]) &&
             squad_sees(enemies[e].x + enemies[e].steps[0][0],
                        enemies[e].y + enemies[e].steps[0][1]))

@@ -106,8 +106,10 @@ const LIGHT_FIELD light_fields[] = {
     {&SAVED_LIGHT::flicker_mode, &LIGHT::flicker_mode},
 };
 
+// Unrolled, every field is one load and one store: the save copies the squad's at every action.
 template <typename SAVED, typename LIVE, size_t N>
 void save_fields(const FIELD<SAVED, LIVE> (&fields)[N], SAVED &saved, const LIVE &live) {
+#pragma GCC unroll 32
     for (const auto &field : fields)
         saved.*field.saved = live.*field.live;
 }
@@ -204,7 +206,6 @@ void capture_records(SAVED_MISSION &s) {
         s.items[i] = {item.type,      item.x,     item.y,       item.carrier,
                       item.picked_up, item.frame, item.animated};
     }
-    capture_explored_grid(s, explored_cells);
     s.light_count = 0;
     for (const LIGHT &light : m.lights) {
         if (light.state == -1)
@@ -367,9 +368,8 @@ void restore_records(const SAVED_MISSION &s) {
     }
 }
 
-} // namespace
-
-void capture_saved_mission(SAVED_MISSION &s) {
+// Everything the file holds but the explored grid.
+void capture_all_but_explored(SAVED_MISSION &s) {
     const MISSION_ENTRY &m = current_mission_entry();
     s.chapter = current_chapter;
     s.campaign = current_campaign;
@@ -394,6 +394,13 @@ void capture_saved_mission(SAVED_MISSION &s) {
     capture_decals(s);
     capture_marks(s);
     capture_records(s);
+}
+
+} // namespace
+
+void capture_saved_mission(SAVED_MISSION &s) {
+    capture_all_but_explored(s);
+    capture_explored_grid(s, explored_cells);
 }
 
 void apply_saved_mission(const SAVED_MISSION &s) {
@@ -433,11 +440,11 @@ void save_game_in_progress(int mode) {
         current_mission < 0)
         return;
     // Capturing sets every value the file holds: what the record kept from the last save and the
-    // file does not hold is never written.
+    // file does not hold is never written. The explored grid is written from the live one, so the
+    // record's copy of it is left as it is.
     static SAVED_MISSION saved;
-    capture_saved_mission(saved);
-    static std::string text;
-    write_saved_mission(saved, debug_mode ? 1 : 0, text);
+    capture_all_but_explored(saved);
+    const std::string &text = write_kept_saved_mission(saved, debug_mode ? 1 : 0, explored_cells);
     if (mode == 0) {
         write_game_in_progress_file(text);
         return;

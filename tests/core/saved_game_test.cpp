@@ -3,6 +3,7 @@
 // comment lines, must give the same text byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -387,5 +388,31 @@ TEST(SavedMissionText, ACountBelowZeroIsWrittenAsItStands) {
         count = kept;
         write_saved_mission(s, comments, text);
         ASSERT_EQ(text_fault(s, comments, text), "") << round;
+    }
+}
+
+// The save after every action writes the live explored grid in place of the record's copy: the
+// text is the one of the record holding that grid, also where a count below zero makes it write
+// the whole walk, and writes of the record's own grid in between stay whole too.
+TEST(SavedMissionText, TheKeptTextReadsTheExploredGridGiven) {
+    static SAVED_MISSION s, with_grid;
+    static int live[MAP_CELLS];
+    DRAW d{5150u};
+    for (int round = 0; round < 30; round++) {
+        fill_record(s, d);
+        for (int &cell : live)
+            cell = d.below(4) == 0 ? d.below(3) - 1 : 1;
+        if (round % 3 == 0) // mostly the same grid, as after an action
+            std::copy(std::begin(s.explored), std::end(s.explored), std::begin(live));
+        if (round % 3 != 2)
+            live[d.below(MAP_CELLS)] = d.below(3) - 1;
+        if (round % 10 == 9)
+            s.enemy_count = -1;
+        int comments = round % 2;
+        with_grid = s;
+        std::copy(std::begin(live), std::end(live), std::begin(with_grid.explored));
+        const std::string &text = write_kept_saved_mission(s, comments, live);
+        ASSERT_EQ(text_fault(with_grid, comments, text), "") << round;
+        ASSERT_EQ(text_fault(s, comments, write_kept_saved_mission(s, comments)), "") << round;
     }
 }
