@@ -27,6 +27,7 @@ int los_shortcuts = 1;
 int los_reuse_traces = 1;
 int los_kept_traces = 0;
 int los_kept_past_mates = 0;
+int los_partly_kept_traces = 0;
 
 namespace {
 
@@ -693,6 +694,21 @@ inline int cone_value(const SOLDIER &soldier, int r) {
     return (r <= OVERWATCH_RANGE && overwatch_weapon) ? VISION_OVERWATCH : VISION_IN_CONE;
 }
 
+constexpr int SETTLED_WORDS = (MAP_CELLS + 63) / 64;
+
+// What a trace leaves besides his grid, ring by ring, so that a later trace can take its first
+// rings as they are: the cells he saw, his own first, in the order seen; the cells settled (see
+// settle_shadowed_cell), as a bit per cell and in the order settled; the obstacles cast, in the
+// order cast. The ends give how far each list had come after each ring d (0: his own cell).
+struct TRACE_RINGS {
+    int seen_count, settled_count, cast_count;
+    uint16_t seen_cells[MAP_CELLS];
+    uint16_t settled_cells[MAP_CELLS];
+    uint16_t cast_cells[MAP_CELLS];
+    uint64_t settled[SETTLED_WORDS];
+    uint16_t seen_end[MAP_SIZE], settled_end[MAP_SIZE], cast_end[MAP_SIZE];
+};
+
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
 struct RING_WORK {
@@ -700,11 +716,8 @@ struct RING_WORK {
     int candidate_count;
     // By padded cell, (x + 1) * PADDED + y + 1: the border is never cast.
     uint8_t cast_ring[PADDED * PADDED];
-    int cast_count; // the padded cells whose cast_ring is set, to clear for the next soldier
-    int cast_cells[MAP_CELLS];
-    // The cells he saw, his own first, in the order seen.
-    int seen_count;
-    uint16_t *seen_cells;
+    // Where his trace keeps its lists.
+    TRACE_RINGS *rings;
     // His view cone: the way he faces, the rows his weapon grades and the value of a cell
     // graded within overwatch range. A cell is graded as soon as he sees it, as grading once
     // the rings are done would: a ray asks only whether a cell was seen.
@@ -712,9 +725,6 @@ struct RING_WORK {
     // Whether a ray of each side that arrives passing the cell beside him across -1, 0 or +1
     // sees: one of the two cells it passes at arrival lets sight through, enemies blocking.
     int arrives[SIDES][3];
-    // The cells whose walls his sight does not depend on (see settle_shadowed_cell), a bit per
-    // cell.
-    uint64_t *settled;
 };
 
 RING_WORK ring_work;
@@ -789,8 +799,11 @@ inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
 // read at arrival and never settled (d - 2 >= |b| keeps them out). Asked only of the cells near
 // the soldiers (near_walker_cell), so the trace's own path stays short.
 [[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
-    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b))
-        ring_work.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b)) {
+        TRACE_RINGS &rings = *ring_work.rings;
+        rings.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+        rings.settled_cells[rings.settled_count++] = uint16_t(cell);
+    }
 }
 
 // An obstacle of ring d, b across on the side, casts nothing that the shadows do not hold
@@ -843,7 +856,7 @@ struct RING_COUNTS {
 // ring's cells fewer rows ahead lie d cells across, outside the cone.
 RING_COUNTS start_ring_counts(const SOLDIER &soldier, int d) {
     const RING_WORK &work = ring_work;
-    RING_COUNTS counts{0, work.seen_count, 0, VISION_SEEN};
+    RING_COUNTS counts{0, work.rings->seen_count, 0, VISION_SEEN};
     if (los_shortcuts && d <= work.reach) {
         counts.cone_line =
             work.ahead_x != 0 ? soldier.x + d * work.ahead_x : soldier.y + d * work.ahead_y;
@@ -856,7 +869,7 @@ inline void mark_cell_seen(SOLDIER &soldier, RING_COUNTS &counts, int x, int y) 
     const int cell = x * MAP_SIZE + y;
     soldier.vision[cell] =
         (ring_work.ahead_x != 0 ? x : y) == counts.cone_line ? counts.cone_value : VISION_SEEN;
-    ring_work.seen_cells[counts.seen++] = uint16_t(cell);
+    ring_work.rings->seen_cells[counts.seen++] = uint16_t(cell);
     if (explored_cells[cell] == 0) {
         explored_cells[cell] = 1;
         new_cells_explored = 1;
@@ -912,26 +925,22 @@ template <bool WALK>
     return 1;
 }
 
-// After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
-// beyond, alone and with the obstacles they touch at a corner.
-void cast_ring_shadows(const SOLDIER &soldier, int d) {
-    RING_WORK &work = ring_work;
+inline int padded_cell(int cell) {
+    return cell + 2 * (cell / MAP_SIZE) + PADDED + 1;
+}
+
+// The obstacles of ring d listed from first to end cast their shadows on the rings beyond, alone
+// and with the obstacles they touch at a corner (their cast_ring set already).
+void cast_listed_obstacles(const SOLDIER &soldier, int d, int first, int end) {
+    const RING_WORK &work = ring_work;
+    const uint16_t *cells = work.rings->cast_cells;
     const uint8_t *obstacles = sight_index.padded_obstacle;
-    int cast = 0;
-    // The ring left out the cells inside the void, which cast nothing of their own.
-    for (int i = 0; i < work.candidate_count; ++i) {
-        const int cell = work.candidates[i];
-        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
-            continue;
-        const int padded = (x + 1) * PADDED + y + 1;
-        work.cast_ring[padded] = uint8_t(d);
-        work.cast_cells[work.cast_count++] = padded;
-        work.candidates[cast++] = uint16_t(cell);
-        cast_obstacle(x - soldier.x, y - soldier.y);
+    for (int i = first; i < end; ++i) {
+        const int cell = cells[i];
+        cast_obstacle(cell / MAP_SIZE - soldier.x, cell % MAP_SIZE - soldier.y);
     }
-    for (int i = 0; i < cast; ++i) {
-        const int cell = work.candidates[i];
+    for (int i = first; i < end; ++i) {
+        const int cell = cells[i];
         const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
         const int padded = (x + 1) * PADDED + y + 1;
         // The obstacle at a corner of it, one column over (ox) and one row (oy).
@@ -953,15 +962,40 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
     }
 }
 
+// After ring d: its obstacles (enemies once the squad sees them) are listed and cast.
+void cast_ring_shadows(const SOLDIER &soldier, int d) {
+    RING_WORK &work = ring_work;
+    TRACE_RINGS &rings = *work.rings;
+    const int first = rings.cast_count;
+    // The ring left out the cells inside the void, which cast nothing of their own.
+    for (int i = 0; i < work.candidate_count; ++i) {
+        const int cell = work.candidates[i];
+        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 &&
+            !squad_sees(cell / MAP_SIZE, cell % MAP_SIZE))
+            continue;
+        work.cast_ring[padded_cell(cell)] = uint8_t(d);
+        rings.cast_cells[rings.cast_count++] = uint16_t(cell);
+    }
+    cast_listed_obstacles(soldier, d, first, rings.cast_count);
+}
+
+// Casts again what his last trace cast in the rings before `ring`, in the same order.
+void cast_rings_again(const SOLDIER &soldier, int ring) {
+    const TRACE_RINGS &rings = *ring_work.rings;
+    for (int d = 1; d < ring; ++d) {
+        const int first = rings.cast_end[d - 1], end = rings.cast_end[d];
+        for (int i = first; i < end; ++i)
+            ring_work.cast_ring[padded_cell(rings.cast_cells[i])] = uint8_t(d);
+        cast_listed_obstacles(soldier, d, first, end);
+    }
+}
+
 void start_soldier_trace(int slot) {
     const SOLDIER &soldier = current_soldier(slot);
     sight_index.vision = soldier.vision;
     sight_index.blocking = blocking_state(slot);
     for (SHADOW_SIDE &side : shadow_sides)
         side.count = side.full = side.hint = 0;
-    for (int i = 0; i < ring_work.cast_count; ++i)
-        ring_work.cast_ring[ring_work.cast_cells[i]] = 0;
-    ring_work.cast_count = 0;
     ring_work.ahead_x = soldier.facing == FACING_EAST ? 1 : soldier.facing == FACING_WEST ? -1 : 0;
     ring_work.ahead_y = soldier.facing == FACING_SOUTH   ? 1
                         : soldier.facing == FACING_NORTH ? -1
@@ -1044,15 +1078,18 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx + d <= half.x_high)
         list_column(sx + d);
     ring_work.candidate_count = counts.candidates;
-    ring_work.seen_count = counts.seen;
+    ring_work.rings->seen_count = counts.seen;
     return seen;
 }
 
-// Rings outward until a ring in which he saw nothing; only the cells of his half plane. The
-// result is the last ring traced.
-int trace_soldier_sight(int slot) {
+// Rings outward from first_ring until a ring in which he saw nothing; only the cells of his half
+// plane. The rings before first_ring are his last trace's, as his grid and the lists hold them
+// (see trace_again_from). The result is the last ring traced.
+int trace_soldier_sight(int slot, int first_ring) {
     SOLDIER &soldier = current_soldier(slot);
+    TRACE_RINGS &rings = *ring_work.rings;
     start_soldier_trace(slot);
+    cast_rings_again(soldier, first_ring);
     const int sx = soldier.x, sy = soldier.y;
     const int facing = soldier.facing;
     HALF_PLANE half;
@@ -1061,7 +1098,7 @@ int trace_soldier_sight(int slot) {
     half.y_low = facing == FACING_SOUTH ? sy : 0;
     half.y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
     const bool shortcuts = los_shortcuts != 0;
-    int d = 1;
+    int d = first_ring;
     for (; d < MAP_SIZE; ++d) {
         int seen;
         if (d == 1 || !shortcuts) {
@@ -1075,7 +1112,12 @@ int trace_soldier_sight(int slot) {
             break;
         if (shortcuts)
             cast_ring_shadows(soldier, d);
+        rings.seen_end[d] = uint16_t(rings.seen_count);
+        rings.settled_end[d] = uint16_t(rings.settled_count);
+        rings.cast_end[d] = uint16_t(rings.cast_count);
     }
+    for (int i = 0; i < rings.cast_count; ++i)
+        ring_work.cast_ring[padded_cell(rings.cast_cells[i])] = 0;
     return std::min(d, MAP_SIZE - 1);
 }
 
@@ -1145,8 +1187,6 @@ void discover_seen_entry_points() {
 // (A pass reads the grids that the soldiers before him got in it and those of the soldiers
 // after him from the last pass, so passes can differ with nothing on the board moving.)
 
-constexpr int SETTLED_WORDS = (MAP_CELLS + 63) / 64;
-
 struct TRACE_RECORD {
     int valid;
     uint32_t pass;
@@ -1157,23 +1197,21 @@ struct TRACE_RECORD {
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
     uint8_t enemy_seen[MAX_ENEMIES];
-    // The cells he saw, his own first; and his grid as the trace left it over the columns it may
-    // have seen (the cells grid_first up to grid_end). The trace leaves the fresh grid on every
-    // cell he did not see, so the rest of the grid is the fresh grid's.
-    int seen_count;
-    uint16_t seen_cells[MAP_CELLS];
+    // His grid as the trace left it over the columns it may have seen (the cells grid_first up
+    // to grid_end). The trace leaves the fresh grid on every cell he did not see
+    // (rings.seen_cells), so the rest of the grid is the fresh grid's. The settled cells are those
+    // where anything that blocks may come or go without changing his trace (see
+    // settle_shadowed_cell).
     int grid_first, grid_end;
     VISION_CELL grid[MAP_CELLS];
-    // The cells where anything that blocks may come or go without changing his trace (see
-    // settle_shadowed_cell).
-    uint64_t settled[SETTLED_WORDS];
+    TRACE_RINGS rings;
 };
 
 TRACE_RECORD trace_records[SQUAD_SIZE];
 uint32_t pass_number = 0;
 
 inline bool is_settled(const TRACE_RECORD &record, int cell) {
-    return (record.settled[cell >> 6] >> (cell & 63)) & 1;
+    return (record.rings.settled[cell >> 6] >> (cell & 63)) & 1;
 }
 
 // He saw nothing in the last ring traced, and so the trace stopped there (short of the last
@@ -1267,19 +1305,30 @@ bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
                         record.grid_end);
 }
 
-bool trace_still_holds(int slot) {
+// What his last trace asks of a pass: TRACE_ANEW, or TRACE_KEPT, or the first ring that must be
+// traced again (2 or more).
+constexpr int TRACE_ANEW = 0, TRACE_KEPT = MAP_SIZE;
+
+// Whether his last trace still holds, and else from which ring on it must be traced again. A
+// trace of ring d reads only the cells of rings 1 to d (see above), so what changed from ring k
+// on leaves the rings before k as they were: the cells he saw there, the obstacles cast and the
+// cells settled. What changed before ring k without changing his trace there (on cells settled,
+// aliens unseen, squad mates where a wall stays) leaves the shadows of those rings blocking the
+// same rays, as the whole of a kept trace relies on.
+int first_ring_to_trace(int slot) {
     const SOLDIER &soldier = current_soldier(slot);
     const TRACE_RECORD &record = trace_records[slot];
     if (!los_reuse_traces || !record.valid || record.pass + 1 != pass_number ||
         record.x != soldier.x || record.y != soldier.y || record.facing != soldier.facing ||
         record.weapon != soldier.weapon || record.ammo != soldier.ammo ||
         record.shortcuts != los_shortcuts)
-        return false;
+        return TRACE_ANEW;
     if (record_cells.doors_changed && soldier.weapon == WEAPON_FLAMER && soldier.ammo >= 1)
-        return false;
+        return TRACE_ANEW;
     const uint32_t his_bit = soldier_state_bit(slot);
     const uint32_t blocking = blocking_state(slot);
     bool enemies_moved = false, mates_moved = false;
+    int first_ring = TRACE_KEPT;
     for (int i = 0; i < record_cells.change_count; ++i) {
         const STATE_CHANGE &change = record_cells.changes[i];
         const uint32_t changed = (change.before ^ change.now) & ~his_bit;
@@ -1289,28 +1338,40 @@ bool trace_still_holds(int slot) {
         // last ring when he saw nothing there (it only blocks more), changes nothing; nor do
         // squad mates on a cell whose wall stays as it was.
         const bool only_more = (change.before & ~change.now & (blocking | STATE_ENEMY)) == 0;
+        const int ring = ring_of(record, change.x, change.y);
         if (is_settled(record, change.cell) ||
-            (only_more && stopped_at_reach(record) &&
-             ring_of(record, change.x, change.y) == record.reach) ||
+            (only_more && stopped_at_reach(record) && ring == record.reach) ||
             ((changed & ~STATE_SOLDIERS) == 0 &&
              ((change.before & blocking) != 0) == ((change.now & blocking) != 0))) {
             mates_moved = mates_moved || (changed & STATE_SOLDIERS) != 0;
             enemies_moved = enemies_moved || (changed & STATE_ENEMY) != 0;
             continue;
         }
-        if (changed != STATE_ENEMY || !enemy_change_unseen(soldier, slot, change.cell))
-            return false;
-        enemies_moved = true;
+        if (changed == STATE_ENEMY && enemy_change_unseen(soldier, slot, change.cell)) {
+            enemies_moved = true;
+            continue;
+        }
+        if (ring <= 1)
+            return TRACE_ANEW;
+        first_ring = std::min(first_ring, ring);
     }
-    for (int i = 0; i < record.enemy_count; ++i)
-        if (squad_mate_sees(slot, record.enemy_cells[i]) != (record.enemy_seen[i] != 0))
-            return false;
+    for (int i = 0; i < record.enemy_count; ++i) {
+        const int cell = record.enemy_cells[i];
+        if (squad_mate_sees(slot, cell) != (record.enemy_seen[i] != 0)) {
+            const int ring = ring_of(record, cell / MAP_SIZE, cell % MAP_SIZE);
+            if (ring <= 1)
+                return TRACE_ANEW;
+            first_ring = std::min(first_ring, ring);
+        }
+    }
     if (!grid_holds_trace(soldier, record))
-        return false;
+        return TRACE_ANEW;
+    if (first_ring != TRACE_KEPT)
+        return first_ring;
     if (enemies_moved)
         list_enemies_within_reach(slot, trace_records[slot]);
     los_kept_past_mates += mates_moved ? 1 : 0;
-    return true;
+    return TRACE_KEPT;
 }
 
 // Copies his grid from the first column his last trace may have seen to the last, the bounds
@@ -1338,7 +1399,6 @@ void keep_trace(int slot, int last_ring) {
     record.shortcuts = los_shortcuts;
     record.reach = last_ring;
     list_enemies_within_reach(slot, record);
-    record.seen_count = ring_work.seen_count;
     keep_grid_span(soldier, record);
     record.pass = pass_number;
     record.valid = 1;
@@ -1355,19 +1415,47 @@ AS_WIDE_AS_THE_PROCESSOR bool any_unexplored(const uint16_t *cells, int count) {
     return (all & 1) == 0;
 }
 
-// The cells his kept trace saw are explored again, as tracing them would.
-void explore_kept_trace(int slot) {
-    const TRACE_RECORD &record = trace_records[slot];
-    trace_records[slot].pass = pass_number;
-    if (!any_unexplored(record.seen_cells, record.seen_count))
+// The first cells his trace saw are explored again, as tracing them would.
+void explore_seen_cells(const TRACE_RINGS &rings, int count) {
+    if (!any_unexplored(rings.seen_cells, count))
         return;
-    for (int i = 0; i < record.seen_count; ++i) {
-        int &explored = explored_cells[record.seen_cells[i]];
+    for (int i = 0; i < count; ++i) {
+        int &explored = explored_cells[rings.seen_cells[i]];
         if (explored == 0) {
             explored = 1;
             new_cells_explored = 1;
         }
     }
+}
+
+// The rings from `ring` on are traced again: his grid loses what he saw there, and the lists
+// what was settled there; the cells he saw before are explored again.
+void trace_again_from(SOLDIER &soldier, TRACE_RINGS &rings, int ring) {
+    const int seen_end = rings.seen_end[ring - 1];
+    for (int i = seen_end; i < rings.seen_count; ++i)
+        soldier.vision[rings.seen_cells[i]] = VISION_UNSEEN;
+    rings.seen_count = seen_end;
+    const int settled_end = rings.settled_end[ring - 1];
+    for (int i = settled_end; i < rings.settled_count; ++i) {
+        const int cell = rings.settled_cells[i];
+        rings.settled[cell >> 6] &= ~(uint64_t(1) << (cell & 63));
+    }
+    rings.settled_count = settled_end;
+    rings.cast_count = rings.cast_end[ring - 1];
+    explore_seen_cells(rings, seen_end);
+}
+
+// His grid as before any ray, his own cell seen, and the lists empty.
+void trace_from_scratch(SOLDIER &soldier, TRACE_RINGS &rings) {
+    const int own = soldier.x * MAP_SIZE + soldier.y;
+    reset_to_fresh(soldier.vision);
+    soldier.vision[own] = VISION_SEEN;
+    std::fill_n(rings.settled, SETTLED_WORDS, 0);
+    rings.seen_cells[0] = uint16_t(own);
+    rings.seen_count = 1;
+    rings.settled_count = rings.cast_count = 0;
+    rings.seen_end[0] = 1;
+    rings.settled_end[0] = rings.cast_end[0] = 0;
 }
 
 void rebuild_soldier_grid(int slot) {
@@ -1377,23 +1465,23 @@ void rebuild_soldier_grid(int slot) {
         record.valid = 0;
         return;
     }
-    int own = soldier.x * MAP_SIZE + soldier.y;
-    explored_cells[own] = 1;
-    if (trace_still_holds(slot)) {
-        explore_kept_trace(slot);
+    explored_cells[soldier.x * MAP_SIZE + soldier.y] = 1;
+    const int first_ring = first_ring_to_trace(slot);
+    if (first_ring == TRACE_KEPT) {
+        record.pass = pass_number;
+        explore_seen_cells(record.rings, record.rings.seen_count);
         los_kept_traces += 1;
         return;
     }
-    reset_to_fresh(soldier.vision);
-    soldier.vision[own] = VISION_SEEN;
-    static uint16_t unkept_cells[MAP_CELLS]; // the cells a pass that keeps nothing saw
-    static uint64_t unkept_settled[SETTLED_WORDS];
-    ring_work.seen_cells = los_reuse_traces ? record.seen_cells : unkept_cells;
-    ring_work.settled = los_reuse_traces ? record.settled : unkept_settled;
-    std::fill_n(ring_work.settled, SETTLED_WORDS, 0);
-    ring_work.seen_count = 0;
-    ring_work.seen_cells[ring_work.seen_count++] = uint16_t(own);
-    const int last_ring = trace_soldier_sight(slot);
+    static TRACE_RINGS unkept_rings; // what a pass that keeps nothing traced
+    ring_work.rings = los_reuse_traces ? &record.rings : &unkept_rings;
+    if (first_ring == TRACE_ANEW) {
+        trace_from_scratch(soldier, *ring_work.rings);
+    } else {
+        trace_again_from(soldier, record.rings, first_ring);
+        los_partly_kept_traces += 1;
+    }
+    const int last_ring = trace_soldier_sight(slot, first_ring == TRACE_ANEW ? 1 : first_ring);
     if (los_shortcuts)
         ungrade_closed_doors(soldier);
     else
@@ -1406,7 +1494,7 @@ void rebuild_soldier_grid(int slot) {
 
 int update_squad_los() {
     new_cells_explored = 0;
-    los_kept_traces = los_kept_past_mates = 0;
+    los_kept_traces = los_kept_past_mates = los_partly_kept_traces = 0;
     // A pass that keeps nothing leaves the kept traces to the next pass, as long as it found
     // the board as the last pass left it.
     pass_number += los_reuse_traces ? 1 : 0;

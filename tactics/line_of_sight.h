@@ -21,6 +21,9 @@ extern int los_kept_traces; // soldiers whose grid the last pass kept
 // Of those, the ones who kept it although a squad mate came or went within their reach (where
 // their sight does not depend on it).
 extern int los_kept_past_mates;
+// Soldiers whose first rings the last pass took from their last trace, tracing only the rings
+// from the first one that something changed in.
+extern int los_partly_kept_traces;
 
 // Rebuilds every soldier's grid of the chapter in play and what follows from it. 1 when it
 // uncovered new ground in the fog of war; the undo record is the caller's (run_squad_los).

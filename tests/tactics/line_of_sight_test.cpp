@@ -577,14 +577,17 @@ void change_something(int size) {
 // Runs a pass that keeps what it may, then the same pass from the same grids tracing everyone
 // afresh (with the shortcuts too unless `shortcuts_afresh`), expects the same grids and
 // explored cells, and leaves those of the first. The soldiers the first pass kept (and of
-// them those a squad mate came or went near).
-int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh, int *kept_past_mates = nullptr) {
+// them those a squad mate came or went near; and those it kept the first rings of).
+int expect_kept_pass_gives_afresh_grids(int shortcuts_afresh, int *kept_past_mates = nullptr,
+                                        int *partly_kept = nullptr) {
     static SQUAD_GRIDS before, got;
     save_grids(before);
     const int uncovered = update_squad_los();
     const int kept = los_kept_traces;
     if (kept_past_mates)
         *kept_past_mates = los_kept_past_mates;
+    if (partly_kept)
+        *partly_kept = los_partly_kept_traces;
     save_grids(got);
     restore_grids(before);
     los_reuse_traces = 0;
@@ -621,10 +624,10 @@ TEST(LineOfSight, KeptTracesGiveTheGridsOfTracingAfresh) {
 }
 
 // The aliens' turn: one alien steps between two passes, in the fog or in sight, beside a
-// soldier or far off. Soldiers who see neither cell it stood on keep their grids, and every
-// grid is still the one of tracing afresh.
+// soldier or far off. Soldiers who see neither cell it stood on keep their grids, those who see
+// it from afar keep the rings before it, and every grid is still the one of tracing afresh.
 TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
-    int kept = 0, traced = 0;
+    int kept = 0, traced = 0, partly_kept = 0;
     for (unsigned seed = 1; seed <= 6; ++seed) {
         const int size = seed % 2 ? 16 : 30;
         load_random_board(seed, size, size == 16 ? 8 : 30);
@@ -638,13 +641,16 @@ TEST(LineOfSight, KeptTracesFollowOneAlienStepAtATime) {
                 enemy.x = std::clamp(enemy.x + game_rand() % 3 - 1, 0, size - 1);
                 enemy.y = std::clamp(enemy.y + game_rand() % 3 - 1, 0, size - 1);
             }
-            kept += expect_kept_pass_gives_afresh_grids(1);
+            int partly = 0;
+            kept += expect_kept_pass_gives_afresh_grids(1, nullptr, &partly);
+            partly_kept += partly;
             traced += SQUAD_SIZE;
             if (testing::Test::HasFailure())
                 return;
         }
     }
     EXPECT_GT(kept, traced / 2);
+    EXPECT_GT(partly_kept, traced / 20);
 }
 
 // The squad on normal cells at random, first .. first + span - 1 on both axes, each facing a
@@ -670,10 +676,11 @@ void step_at_random(int &x, int &y) {
 
 // The squad's turn on a deck of rooms: one soldier steps or turns between two passes, in
 // sight of the others or behind the walls. Squad mates who come and go in the shadows leave
-// the others' grids kept, and every grid is still the one of walking every ray afresh. With
-// more aliens about, mates who step come to see or lose aliens standing in another's shadows.
+// the others' grids kept, those in sight keep the rings before them, and every grid is still
+// the one of walking every ray afresh. With more aliens about, mates who step come to see or
+// lose aliens standing in another's shadows.
 TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
-    int kept_past_mates = 0, steps = 0;
+    int kept_past_mates = 0, partly_kept = 0, steps = 0;
     for (unsigned seed = 1; seed <= 8; ++seed) {
         const int aliens = seed <= 4 ? 4 : 12;
         game_srand(seed);
@@ -700,14 +707,16 @@ TEST(LineOfSight, KeptTracesFollowOneSoldierStepAtATime) {
             } else {
                 step_at_random(soldier.x, soldier.y);
             }
-            int past_mates = 0;
-            expect_kept_pass_gives_afresh_grids(0, &past_mates);
+            int past_mates = 0, partly = 0;
+            expect_kept_pass_gives_afresh_grids(0, &past_mates, &partly);
             kept_past_mates += past_mates;
+            partly_kept += partly;
             if (testing::Test::HasFailure())
                 return;
         }
     }
     EXPECT_GT(kept_past_mates, steps / 2);
+    EXPECT_GT(partly_kept, steps / 4);
 }
 
 // A squad close together among scattered pillars, some touching at a corner: mates and aliens
