@@ -710,6 +710,11 @@ constexpr int MAX_UNSWEPT_HUBS = 12;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
+// The first changed cell at or past column x: they come in order of their cells, so by x.
+static int first_changed_at_x(int x) {
+    return int(std::lower_bound(changed_x, changed_x + changed_count, x) - changed_x);
+}
+
 // For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
 static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_touch) {
     if (!memo.ready || !line_key_has_one_hub(line_key[cell]) || changed_stamp[cell] == grid_stamp ||
@@ -729,7 +734,8 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
                 return SWEEP_ALL;
         }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
-    for (int i = 0; i < changed_count; i++)
+    for (int i = first_changed_at_x(region.min_x - 2);
+         i < changed_count && changed_x[i] <= region.max_x + 2; i++)
         if (region_touches(region, changed_x[i], changed_y[i])) {
             first_touch = i;
             return SWEEP_CHANGED;
@@ -749,13 +755,14 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
 constexpr double WALK_SAME_LINE_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
-// The changed cells before `first_touch` lie away from the region.
+// The changed cells before `first_touch`, and those past the columns of the region's box, lie
+// away from the region.
 static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int first_touch,
                                 SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
     int x0 = region.x, y0 = region.y;
-    for (int i = first_touch; i < changed_count; i++) {
+    for (int i = first_touch; i < changed_count && changed_x[i] <= region.max_x + 2; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
         // stopped, so the cells that changed outside it cannot touch it.
@@ -930,9 +937,7 @@ static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to t
 static bool changed_near_line(int x0, int y0, int x1, int y1) {
     int min_x = std::min(x0, x1) - 2, max_x = std::max(x0, x1) + 2;
     int min_y = std::min(y0, y1) - 2, max_y = std::max(y0, y1) + 2;
-    // The changed cells come in order of their cells, so by x.
-    for (int i = int(std::lower_bound(changed_x, changed_x + changed_count, min_x) - changed_x);
-         i < changed_count && changed_x[i] <= max_x; i++)
+    for (int i = first_changed_at_x(min_x); i < changed_count && changed_x[i] <= max_x; i++)
         if (changed_y[i] >= min_y && changed_y[i] <= max_y)
             return true;
     return false;
@@ -995,6 +1000,49 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
     }
 }
 
+// ---- Linking what did not change
+//
+// The links follow from each hub's cell, state and type and from what the cells hold for the
+// lines. A linking that finds every hub as the last one read it and no cell changed lays the
+// links the last one laid, from a copy, and leaves its lines kept for the next.
+
+struct LINKED_HUB {
+    int x, y, active, type;
+};
+static LINKED_HUB linked_hubs[MAX_HUBS]; // the hubs as the last linking read them
+static int linked_hub_count = -1;
+static int linked_words;                                 // the link words of a hub that it laid
+static uint64_t linked_links[MAX_HUBS * HUB_LINK_WORDS]; // hub by hub
+
+static bool hubs_as_linked() {
+    if (hub_count != linked_hub_count)
+        return false;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &hub = hubs[h];
+        const LINKED_HUB &was = linked_hubs[h];
+        if (hub.x != was.x || hub.y != was.y || hub.active != was.active || hub.type != was.type)
+            return false;
+    }
+    return true;
+}
+
+// The links laid now are for every hub on the table's first words.
+static void note_linked_hubs() {
+    linked_hub_count = hub_count;
+    linked_words = (hub_count - 1) / 64 + 1;
+    for (int h = 0; h < hub_count; h++) {
+        const HUB &hub = hubs[h];
+        linked_hubs[h] = {hub.x, hub.y, hub.active, hub.type};
+        std::copy(hub.links, hub.links + linked_words, linked_links + h * linked_words);
+    }
+}
+
+static void lay_linked_links() {
+    for (int h = 0; h < hub_count; h++)
+        std::copy(linked_links + h * linked_words, linked_links + (h + 1) * linked_words,
+                  hubs[h].links);
+}
+
 void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
@@ -1003,6 +1051,15 @@ void link_hubs() {
     LINE_MEMO &next = line_memo[1 - line_memo_now];
     if (hub_count == 0) {
         last.ready = false;
+        return;
+    }
+    bool afresh;
+    update_line_grids(afresh);
+    if (last.ready && !afresh && changed_count == 0 && hubs_as_linked()) {
+        lay_linked_links();
+        hub_lines_kept = hub_lines_swept = 0;
+        for (int h = 0; h < hub_count; h++)
+            hub_lines_kept += is_hub_linkable(h);
         return;
     }
     linkable_total = 0;
@@ -1017,8 +1074,6 @@ void link_hubs() {
         take_into_box(linkable_total == 1, hubs[h].x, hubs[h].y, linkable_min_x, linkable_max_x,
                       linkable_min_y, linkable_max_y);
     }
-    bool afresh;
-    update_line_grids(afresh);
     new_end_count = 0;
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
@@ -1130,6 +1185,7 @@ void link_hubs() {
             lay_line(h, next.ends[size_t(i)]);
     }
     link_unswept_hubs(last, next, unswept_hubs, unswept_count);
+    note_linked_hubs();
     next.ready = true;
     last.ready = false;
     line_memo_now = 1 - line_memo_now;
@@ -1263,14 +1319,15 @@ static bool is_guarded_object(const ITEM &item) {
 
 static void add_item_hubs() {
     const MISSION &m = mission();
-    for (const ITEM &item : m.items) {
+    // A free slot is neither a flame nor a guarded object.
+    for_items_in_use(m.items, [&](const ITEM &item) {
         if (!is_on_map(item.x, item.y))
-            continue;
+            return;
         if (item.type == ITEM_FLAME) {
             // Only a hub of the flame's own is weighed or disabled: a hub that stood there
             // before (a static one would keep the change for good) stays as it is.
             if (find_hub_at(item.x, item.y, 1) != -1 || add_hub(item.x, item.y, HUB_FLAME) != 1)
-                continue;
+                return;
             if (m.unlimited_flames == 1)
                 newest_hub().type = HUB_DISABLED;
             else
@@ -1279,10 +1336,11 @@ static void add_item_hubs() {
                    add_hub(item.x, item.y, HUB_PLAIN) == 1) {
             newest_hub().weight += HUB_WEIGHT_OBJECT;
         }
-    }
-    for (const ITEM &item : m.items)
+    });
+    for_items_in_use(m.items, [&](const ITEM &item) {
         if (is_on_map(item.x, item.y) && (item.type == ITEM_FLAME || is_guarded_object(item)))
             add_neighbour_hubs(item.x, item.y, HUB_PLAIN);
+    });
 }
 
 // A closed door's hub is not weighed by sight: its exposure stays 1. Each soldier on the map

@@ -441,6 +441,44 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
     EXPECT_GT(swept, 0);
 }
 
+// The network's whole matrix against the plain loops', over every slot of the table.
+void expect_plain_loops_matrix(const std::string &what) {
+    std::vector<std::vector<char>> expected = literal_link_matrix();
+    for (int i = 0; i < MAX_HUBS; i++)
+        for (int j = 0; j < MAX_HUBS; j++)
+            ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
+                << what << " hubs " << i << " (" << hubs[i].x << "," << hubs[i].y << ") and " << j;
+}
+
+// A linking that finds the board as the last one left it lays the same links again, though the
+// rebuild in between cleared the dynamic hubs' links and stray links were written by hand; two
+// enemies trading cells leave every cell as it was but number the hubs otherwise.
+TEST(Waypoints, RelinkingANetworkThatDidNotChangeMatchesThePlainLoops) {
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        build_random_board(seed);
+        std::string what = "seed " + std::to_string(seed);
+        forget_hub_lines();
+        link_hubs();
+        expect_plain_loops_matrix(what + " first");
+        rebuild_dynamic_hubs();
+        set_hub_link(hubs[0], hub_count + 3, 1);
+        set_hub_link(hubs[hub_count - 1], 0, !hub_linked(hubs[hub_count - 1], 0));
+        link_hubs();
+        expect_plain_loops_matrix(what + " again");
+        int a = -1, b = -1;
+        for (int e = 0; e <= enemy_last_index; e++)
+            if (enemies[e].x != -1 && find_hub_at(enemies[e].x, enemies[e].y, 1) != -1 &&
+                hubs[find_hub_at(enemies[e].x, enemies[e].y, 1)].type == HUB_ENEMY)
+                (a == -1 ? a : b) = b == -1 ? e : b;
+        ASSERT_NE(b, -1) << what;
+        std::swap(enemies[a].x, enemies[b].x);
+        std::swap(enemies[a].y, enemies[b].y);
+        rebuild_dynamic_hubs();
+        link_hubs();
+        expect_plain_loops_matrix(what + " traded");
+    }
+}
+
 // Lines along the first rows and columns of the map, where a point just off a row rounds onto
 // it: enemies and soldiers stepping there, every enemy every time.
 TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
