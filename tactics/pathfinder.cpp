@@ -297,48 +297,47 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost reached near the start or at six cells: the soldiers
-// that stand on it and the objective (reached beyond six cells it adds three times what it adds
-// at six). Every soldier record of the chapter counts by its cell alone, whatever his status.
-static int target_penalty(const HUB &hub, bool near) {
+// What a soldier on a target hub adds to the path's cost for his weapon and armour.
+static int soldier_penalty(const SOLDIER &soldier) {
+    if (soldier.weapon == WEAPON_BOLTER && soldier.overwatch != 0)
+        return 2;
+    if (soldier.weapon == WEAPON_FLAMER)
+        return 0;
+    if (soldier.weapon == WEAPON_CANNON && soldier.overwatch != 0)
+        return soldier.ammo / 2;
+    if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
+        return 4;
+    if (soldier.defence == DEFENCE_PS)
+        return 2;
+    return soldier.defence == DEFENCE_CF ? 4 : 0;
+}
+
+// What a target hub adds to the path's cost reached near the start (`near`) and at six cells
+// (`six`; reached beyond six cells it adds three times that): the soldiers that stand on it and
+// the objective. Every soldier record of the chapter counts by its cell alone, whatever his
+// status.
+static void find_target_penalties(const HUB &hub, int &near, int &six) {
     const MISSION &m = mission();
-    int penalty = 0;
-    bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
-    if (soldier_hub &&
-        (m.objective_type == OBJECTIVE_FLAME || m.objective_type == OBJECTIVE_RECOVER))
+    int counted = 0, added = 0;
+    if (hub.type == HUB_SOLDIER && current_chapter >= 0) {
+        // In a recover mission a soldier without an item counts, whatever his weapon.
+        const bool flame = m.objective_type == OBJECTIVE_FLAME,
+                   recover = m.objective_type == OBJECTIVE_RECOVER;
         for (int s = 0; s < SQUAD_SIZE; s++) {
             const SOLDIER &soldier = current_soldier(s);
             if (!is_soldier_on(soldier, hub))
                 continue;
-            // In a recover mission it is a soldier without an item, whatever his weapon.
-            bool counts = m.objective_type == OBJECTIVE_FLAME ? soldier.weapon != WEAPON_FLAMER
-                                                              : soldier.carried_item == -1;
-            if (counts)
-                penalty += near ? 4 : 32;
+            counted += (flame && soldier.weapon != WEAPON_FLAMER) ||
+                       (recover && soldier.carried_item == -1);
+            added += soldier_penalty(soldier);
         }
-    if ((m.objective_type == OBJECTIVE_PROTECT_ITEMS ||
-         m.objective_type == OBJECTIVE_PROTECT_AREAS) &&
-        hub.type != HUB_PROTECT_MARKER && !hub.guarded)
-        penalty = near ? 4 : 16;
-    if (soldier_hub)
-        for (int s = 0; s < SQUAD_SIZE; s++) {
-            const SOLDIER &soldier = current_soldier(s);
-            if (!is_soldier_on(soldier, hub))
-                continue;
-            if (soldier.weapon == WEAPON_BOLTER && soldier.overwatch != 0)
-                penalty += 2;
-            else if (soldier.weapon == WEAPON_FLAMER)
-                continue;
-            else if (soldier.weapon == WEAPON_CANNON && soldier.overwatch != 0)
-                penalty += soldier.ammo / 2;
-            else if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
-                penalty += 4;
-            else if (soldier.defence == DEFENCE_PS)
-                penalty += 2;
-            else if (soldier.defence == DEFENCE_CF)
-                penalty += 4;
-        }
-    return penalty;
+    }
+    // Unguarded ground to protect adds its own instead of what the soldiers there count.
+    const bool unguarded = (m.objective_type == OBJECTIVE_PROTECT_ITEMS ||
+                            m.objective_type == OBJECTIVE_PROTECT_AREAS) &&
+                           hub.type != HUB_PROTECT_MARKER && !hub.guarded;
+    near = (unguarded ? 4 : 4 * counted) + added;
+    six = (unguarded ? 16 : 32 * counted) + added;
 }
 
 static bool is_seen_by_squad(int x, int y) {
@@ -465,8 +464,7 @@ static void note_search_hub(int h) {
     if (is_shut_for_entry(record))
         search_kind[h] |= SEARCH_SHUT;
     if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
-        penalty_near[h] = target_penalty(record, true);
-        penalty_six[h] = target_penalty(record, false);
+        find_target_penalties(record, penalty_near[h], penalty_six[h]);
         penalty_far[h] = 3 * penalty_six[h];
     }
 }
