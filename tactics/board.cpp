@@ -138,16 +138,17 @@ static void mark_held_cells() {
         for (int s = 0; s < SQUAD_SIZE; s++)
             mark_held_cell(squad[s].x, squad[s].y, HELD_SOLDIERS);
     const MISSION &m = mission();
+    // A slot off the map (x -1) marks nothing.
     if (held_kinds & HELD_DOORS)
-        for (const DOOR &door : m.doors)
-            mark_held_cell(door.x, door.y, HELD_DOORS);
+        for_slots_in_use<&DOOR::x, 16>(
+            m.doors, [](const DOOR &door) { mark_held_cell(door.x, door.y, HELD_DOORS); });
     // The held queries of items pass over free slots, so free slots are not marked.
     if (held_kinds & HELD_ITEMS)
         for_items_in_use(m.items,
                          [](const ITEM &item) { mark_held_cell(item.x, item.y, HELD_ITEMS); });
     if (held_kinds & HELD_ENEMIES)
-        for (const ENEMY &enemy : enemies)
-            mark_held_cell(enemy.x, enemy.y, HELD_ENEMIES);
+        for_slots_in_use<&ENEMY::x, 16>(
+            enemies, [](const ENEMY &enemy) { mark_held_cell(enemy.x, enemy.y, HELD_ENEMIES); });
     held_marked = true;
 }
 

@@ -191,12 +191,12 @@ static void mark_board_occupancy() {
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++)
             mark_occupied(current_soldier(s).x, current_soldier(s).y, HELD_SOLDIERS);
-    for (const DOOR &door : m.doors)
-        mark_occupied(door.x, door.y, HELD_DOORS);
-    // A free item blocks nothing.
+    // A slot off the map (x -1) marks nothing, and a free item blocks nothing.
+    for_slots_in_use<&DOOR::x, 16>(
+        m.doors, [](const DOOR &door) { mark_occupied(door.x, door.y, HELD_DOORS); });
     for_items_in_use(m.items, [](const ITEM &item) { mark_occupied(item.x, item.y, HELD_ITEMS); });
-    for (const ENEMY &enemy : enemies)
-        mark_occupied(enemy.x, enemy.y, HELD_ENEMIES);
+    for_slots_in_use<&ENEMY::x, 16>(
+        enemies, [](const ENEMY &enemy) { mark_occupied(enemy.x, enemy.y, HELD_ENEMIES); });
 }
 
 // No cell's noise is below zero (as the game keeps it); checked once per plan (the noise does
@@ -1755,10 +1755,35 @@ static constexpr std::array<std::array<int, TURN_CHOICES>, 8> turn_table = make_
 
 // What stays the same through one flood: its enemy, the goal's cell (none off the map) and
 // the bound, which is the chain's length until the flood reaches the goal and the goal's mark
-// after; a plan without a length is bounded as if marked.
+// after (or less, see bound_by_goal); a plan without a length is bounded as if marked.
 static ENEMY *flood_enemy = nullptr;
 static FIELD_CELL *flood_goal = nullptr;
 static int flood_bound = FLOOD_GOAL_MARKED;
+// The flood rises (see flood_on) and has marked the goal.
+static bool flood_rises = false, flood_marked = false;
+
+// The least cost of the goal's four straight neighbours that are not walls.
+static int least_beside_goal() {
+    int least = STEP_UNREACHED;
+    for (int d = 0; d < 8; d += 2) {
+        const int cost = flood_goal[field_step[d]].cost;
+        if (cost != STEP_NEVER && cost < least)
+            least = cost;
+    }
+    return least;
+}
+
+// What the descent reads of the field after a rising flood marked the goal: its first step
+// takes the cheapest of the goal's straight neighbours, and every later step only a cell cheaper
+// than that (by one more beside a door). A move from a cell dearer than the least of those
+// neighbours, L, only writes costs of at least L + 2 (and the goal's of at least L + 1, the goal
+// staying marked): such a cost is never taken, the flood stays as it was for every cost it
+// compares below that, and so its moves are not made. As L only falls, the bound becomes L + 2
+// once the goal is marked (the costs below it are those a plain flood leaves) and falls with L.
+static void bound_by_goal(int least) {
+    if (least + 2 < flood_bound)
+        flood_bound = least + 2;
+}
 
 // The flood reaches the goal; only a branch facing straight (or not facing) marks it.
 static void reach_flood_goal(int facing, int c) {
@@ -1766,7 +1791,18 @@ static void reach_flood_goal(int facing, int c) {
         set_step_cell(int(flood_goal - field), c, STEP_GOAL);
         flood_enemy->target_distance = FLOOD_GOAL_MARKED;
         flood_bound = FLOOD_GOAL_MARKED;
+        if (flood_rises) {
+            flood_marked = true;
+            bound_by_goal(least_beside_goal());
+        }
     }
+}
+
+// A rising flood entered `here`, by the goal, at cost c.
+static void note_by_goal(const FIELD_CELL *here, int c) {
+    const long away = here - flood_goal;
+    if (flood_marked && (away == 1 || away == -1 || away == FIELD_STRIDE || away == -FIELD_STRIDE))
+        bound_by_goal(c);
 }
 
 // Where no cell's noise is below zero and the flood starts at a cost not below zero, every cost
@@ -1953,10 +1989,13 @@ template <bool RISING, bool TURNED>
 static void flood_on(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int base = base_of(here->direction != -1 ? here->direction : facing);
     const int tunnel = (here->floor & FLOOR_TUNNEL) != 0 ? 1 : 0;
-    if (RISING && (here->floor & FLOOR_BY_GOAL) == 0)
+    if (RISING && (here->floor & FLOOR_BY_GOAL) == 0) {
         FLOOD_FROM_TABLE<RISING, TURNED, true>::from[tunnel][base](facing, here, noise, c);
-    else
+    } else {
+        if (RISING)
+            note_by_goal(here, c);
         FLOOD_FROM_TABLE<RISING, TURNED, false>::from[tunnel][base](facing, here, noise, c);
+    }
 }
 
 // Sets or clears FLOOR_BY_GOAL on the goal's cell and its neighbours (on the map or its border).
@@ -2006,6 +2045,8 @@ void flood_step_field(int e, int facing, int x, int y, int c, int turned) {
     flood_bound = enemy.target_distance > 0 ? enemy.target_distance : FLOOD_GOAL_MARKED;
     const bool rising = c >= 0 && noise_never_below_zero();
     field_not_below_zero = field_not_below_zero && rising;
+    flood_rises = rising;
+    flood_marked = false;
     mark_by_goal(FLOOR_BY_GOAL);
     flood_cell(facing, &field[field_index(x, y)], &noise_map[x * MAP_SIZE + y], c, turned, rising);
     mark_by_goal(0);

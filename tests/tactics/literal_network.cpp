@@ -491,11 +491,14 @@ void literal_trace(ENEMY &enemy) {
     }
 }
 
+bool literal_marked = false; // the flood marked the goal
+
 void literal_flood(ENEMY &enemy, int facing, int x, int y, int c, int turned) {
     if (x == enemy.target_x && y == enemy.target_y) {
         if (facing % 2 == 0 || facing < 0) {
             literal_field[x][y] = {c, STEP_GOAL};
             enemy.target_distance = FLOOD_GOAL_MARKED;
+            literal_marked = true;
         }
         return;
     }
@@ -580,11 +583,20 @@ void literal_descent(ENEMY &enemy, STEP_PLAN &plan) {
 
 } // namespace
 
-bool STEP_PLAN::operator==(const STEP_PLAN &other) const {
-    for (int i = 0; i < MAP_CELLS; i++)
-        if (field[i].cost != other.field[i].cost || field[i].direction != other.field[i].direction)
+bool plans_agree(const STEP_PLAN &game, const STEP_PLAN &plain, int *loose) {
+    if (game.target_distance != plain.target_distance || game.steps != plain.steps)
+        return false;
+    for (int i = 0; i < MAP_CELLS; i++) {
+        const STEP_CELL &a = game.field[i], &b = plain.field[i];
+        if (a.cost == b.cost && a.direction == b.direction)
+            continue;
+        const int at_least = plain.least_beside_goal + (i == plain.marked_goal ? 1 : 2);
+        if (plain.marked_goal == -1 || a.cost < at_least || b.cost < at_least)
             return false;
-    return target_distance == other.target_distance && steps == other.steps;
+        if (loose)
+            ++*loose;
+    }
+    return true;
 }
 
 STEP_PLAN literal_step_plan(int e) {
@@ -592,7 +604,19 @@ STEP_PLAN literal_step_plan(int e) {
     STEP_PLAN plan;
     literal_trace(enemy);
     int facing = is_on_map(enemy.x, enemy.y) ? literal_field[enemy.x][enemy.y].direction : -1;
+    literal_marked = false;
     literal_flood(enemy, facing, enemy.x, enemy.y, 0, 0);
+    const bool rising = std::none_of(noise_map, noise_map + MAP_CELLS, [](int n) { return n < 0; });
+    if (rising && literal_marked) {
+        plan.marked_goal = enemy.target_x * MAP_SIZE + enemy.target_y;
+        plan.least_beside_goal = STEP_UNREACHED;
+        for (int d = 0; d < 8; d += 2) {
+            const int cost = literal_step_cost(enemy.target_x + direction_dx[d],
+                                               enemy.target_y + direction_dy[d]);
+            if (cost != STEP_NEVER)
+                plan.least_beside_goal = std::min(plan.least_beside_goal, cost);
+        }
+    }
     literal_descent(enemy, plan);
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)

@@ -39,8 +39,16 @@ struct STEP_PLAN {
     std::array<STEP_CELL, MAP_CELLS> field;
     int target_distance = 0;
     std::array<std::array<int, 2>, 8> steps{};
-    bool operator==(const STEP_PLAN &other) const;
+    // Of a plain plan whose flood marked the goal over noise nowhere below zero: the goal's cell
+    // and the least cost of its straight neighbours that are not walls (else -1).
+    int marked_goal = -1, least_beside_goal = -1;
 };
+// The game's plan agrees with the plain one: the same steps and distance, and the same field but
+// where the plain flood marked the goal over noise nowhere below zero. Then the game's flood makes
+// no move from a cell dearer than the least cost L of the goal's straight neighbours, so a cell's
+// cost may differ where both are at least L + 2 (the goal's where both are at least L + 1): costs
+// the descent never takes. Such cells are counted in `loose`.
+bool plans_agree(const STEP_PLAN &game, const STEP_PLAN &plain, int *loose = nullptr);
 // The trace of enemy e's chain, the flood from its cell and the descent from its goal, done
 // plainly on a grid of their own: every cell made afresh, every cell asked of the board. The
 // enemy record is left as it is.

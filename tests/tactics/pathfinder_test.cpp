@@ -850,16 +850,17 @@ bool plan_as_plainly(int e, unsigned seed, STEP_PLAN &game) {
     chosen.target_x = after.target_x;
     chosen.target_y = after.target_y;
     enemies[e] = chosen;
-    EXPECT_TRUE(game == literal_step_plan(e)) << "seed " << seed << " enemy " << e;
+    EXPECT_TRUE(plans_agree(game, literal_step_plan(e))) << "seed " << seed << " enemy " << e;
     enemies[e] = after;
     return true;
 }
 
-// The trace, the flood and the descent leave the plain ones' field, steps and distance: in a
-// plan, and alone from chains of other lengths (the flood's bound), with noise on the floor,
-// tunnels, and the enemy's phase and the squad's.
+// The trace, the flood and the descent leave the plain ones' steps and distance, and their field
+// as far as the descent may read it (plans_agree): in a plan, and alone from chains of other
+// lengths (the flood's bound), with noise on the floor, tunnels, and the enemy's phase and the
+// squad's.
 TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
-    int planned = 0, walked = 0, marked = 0;
+    int planned = 0, walked = 0, marked = 0, loose = 0;
     for (unsigned seed = 1; seed <= 24; seed++) {
         build_random_board(seed);
         for (int i = 0; i < 60; i++) {
@@ -906,7 +907,7 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
                 game = game_step_plan(e);
                 enemies[e] = after;
                 enemies[e].target_distance = length;
-                EXPECT_TRUE(game == literal_step_plan(e))
+                EXPECT_TRUE(plans_agree(game, literal_step_plan(e), &loose))
                     << "seed " << seed << " enemy " << e << " length " << length;
             }
             std::copy(noise.begin(), noise.end(), noise_map);
@@ -917,6 +918,7 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsOnRandomMaps) {
     EXPECT_GT(planned, 40);
     EXPECT_GT(walked, 30);
     EXPECT_GT(marked, 15);
+    EXPECT_GT(loose, 1000) << "the flood's moves past the goal's neighbours are made";
 }
 
 // The game never makes noise below zero, and where none is the flood and the descent spare tests
@@ -949,11 +951,11 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsWhereNoiseFallsBelowZero) {
 // A chain longer than the goal's mark bounds the flood until a branch marks the goal; the bound
 // then falls below the costs of the cells that branch came through, which make no further move.
 // In a small maze over dear noise, from enemies in one corner with no chain to trace or one hub
-// to trace to, toward goals in the far corner, the flood leaves the plain one's field, steps and
-// distance.
+// to trace to, toward goals in the far corner, the flood leaves the plain one's steps and distance,
+// and its field as far as the descent may read it.
 TEST(Pathfinder, StepFieldIsThePlainFloodsWhereTheGoalLowersTheBound) {
     constexpr int low = 40, side = 25, corner = 4, chain = 300;
-    int lowered = 0;
+    int lowered = 0, loose = 0;
     for (unsigned seed = 1; seed <= 12; seed++) {
         start_fixture(seed);
         fixture_room(low, low, low + side, low + side);
@@ -994,13 +996,14 @@ TEST(Pathfinder, StepFieldIsThePlainFloodsWhereTheGoalLowersTheBound) {
                 const STEP_PLAN game = game_step_plan(e);
                 enemy = chosen;
                 enemy.target_distance = chain;
-                EXPECT_TRUE(game == literal_step_plan(e))
+                EXPECT_TRUE(plans_agree(game, literal_step_plan(e), &loose))
                     << "seed " << seed << " enemy " << e << " goal " << goal;
             }
     }
     std::fill(std::begin(noise_map), std::end(noise_map), 0);
     ai_turn = 0;
     EXPECT_GT(lowered, 100);
+    EXPECT_GT(loose, 100) << "the flood's moves past the goal's neighbours are made";
 }
 
 TEST(Pathfinder, WalkDistanceStopsAtClosedDoorsUnlessKept) {
