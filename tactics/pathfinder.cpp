@@ -489,6 +489,9 @@ static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
 static int network_made = 0;       // the record the tables are made of
 static int network_hub_count = -1; // its hubs, none before the first build
 
+// Where the links backwards into each hub start (see find_target_floor).
+static int floor_in_start[MAX_HUBS + 1];
+
 static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
@@ -529,18 +532,22 @@ static void build_search_edges() {
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
     const uint64_t *links = network_links[network_made];
+    // The links into each hub, counted for the links backwards (see find_target_floor).
+    std::fill(floor_in_start, floor_in_start + hub_count + 1, 0);
     for (int h = 0; h < hub_count; h++) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const NETWORK_HUB &from = network[h];
+        // Only a hub that might not fit asks at each link whether the tables are full.
+        const bool fits = count + 64 * (top + 1) <= MAX_SEARCH_EDGES;
         for (int word = top; word >= 0; word--, links++) {
             uint64_t bits = edges_overflow[h] ? 0 : *links;
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
-                if (count == MAX_SEARCH_EDGES) {
+                if (!fits && count == MAX_SEARCH_EDGES) {
                     edges_overflow[h] = edges_overflowing = true;
                     break;
                 }
@@ -551,6 +558,7 @@ static void build_search_edges() {
                 search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
                 enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
                                               (unsigned char)next.kind, enemy_cost};
+                floor_in_start[j + 1]++;
                 least = std::min(least, enemy_cost);
                 most = std::max(most, enemy_cost);
                 count++;
@@ -582,7 +590,6 @@ static bool floor_links_usable = false;
 struct FLOOR_LINK {
     int from, cost;
 };
-static int floor_in_start[MAX_HUBS + 1];
 static FLOOR_LINK floor_in[MAX_SEARCH_EDGES];
 // The hubs that end a path of some searcher.
 static int target_hubs[MAX_HUBS];
@@ -639,12 +646,14 @@ static void spread_floor(long long *floor_of, long long scale) {
     };
     auto pop = [&]() {
         unsigned long long least = heap[0], last = heap[--size];
+        // The slot left empty comes after every key, so that a last child needs no test of its own.
+        heap[size] = ~0ULL;
         int i = 0;
         for (;;) {
             int child = 2 * i + 1;
             if (child >= size)
                 break;
-            if (child + 1 < size && heap[child + 1] < heap[child])
+            if (heap[child + 1] < heap[child])
                 child++;
             if (heap[child] >= last)
                 break;
@@ -686,11 +695,8 @@ static void find_target_floor() {
     int links = edges_start[hub_count];
     if (edges_overflowing || (links > 0 && least_enemy_cost < 0))
         return;
-    for (int h = 0; h <= hub_count; h++)
-        floor_in_start[h] = 0;
-    // The tables hold each hub's links right after those of the hub before.
-    for (int k = 0; k < links; k++)
-        floor_in_start[search_edges[k].to + 1]++;
+    // The tables counted the links into each hub, and hold each hub's links right after those of
+    // the hub before.
     for (int h = 0; h < hub_count; h++)
         floor_in_start[h + 1] += floor_in_start[h];
     static int fill[MAX_HUBS];
