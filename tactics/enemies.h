@@ -65,9 +65,10 @@ extern int enemy_last_index; // the highest slot in use, -1 none
 inline bool is_enemy_slot(int e) {
     return e >= 0 && e < MAX_ENEMIES;
 }
-// A slot in use whose cell lies on the map.
+// A slot in use whose cell lies on the map (a free slot's x is -1, off the map).
 inline bool is_enemy_on_map(int e) {
-    return is_enemy_slot(e) && enemies[e].x != -1 && is_on_map(enemies[e].x, enemies[e].y);
+    return is_enemy_slot(e) && (unsigned(enemies[e].x) < unsigned(MAP_SIZE)) &
+                                   (unsigned(enemies[e].y) < unsigned(MAP_SIZE));
 }
 // On the map and still a radar contact.
 inline bool is_blip(int e) {

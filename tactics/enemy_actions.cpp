@@ -686,10 +686,10 @@ int step_enemies(int e) {
         blocked |= try_step(p);
     }
     release_board_cells(HELD_ENEMIES);
-    bool any = false;
+    int most = 0; // the highest flag, read with no branch so that the loop runs wide
     for (int i = 0; i < MAX_ENEMIES; i++)
-        any |= enemy_action_flags[i] > 0;
-    if (!any) {
+        most = std::max(most, enemy_action_flags[i]);
+    if (most <= 0) {
         hold_board_cells(0);
         update_scanner();
         return blocked;

@@ -105,11 +105,19 @@ bool any_enemy_left() {
     return false;
 }
 
-// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it. A
-// phase sweeps every soldier's grid whole, so the sweep runs as wide as the processor allows.
+// The best of each cell of `seen` and of the soldier's grid as the overwatch rule reads it; the
+// first soldier's grid is kept against nothing (0) in place of `seen`. A phase sweeps every
+// soldier's grid whole, so the sweep runs as wide as the processor allows.
 AS_WIDE_AS_THE_PROCESSOR void keep_best_sight(VISION_CELL *seen, const VISION_CELL *vision,
-                                              bool on_overwatch) {
-    if (on_overwatch)
+                                              bool on_overwatch, bool first) {
+    const VISION_CELL nothing = 0;
+    if (first && on_overwatch)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(nothing, vision[cell]);
+    else if (first)
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            seen[cell] = std::max(nothing, VISION_CELL(overwatch_graded(vision[cell], false)));
+    else if (on_overwatch)
         for (int cell = 0; cell < MAP_CELLS; cell++)
             seen[cell] = std::max(seen[cell], vision[cell]);
     else
@@ -136,12 +144,16 @@ AS_WIDE_AS_THE_PROCESSOR void add_seen_to_noise(const VISION_CELL *seen, const i
 // best of them and nothing (0) fits a grid cell's type.
 void raise_noise() {
     static VISION_CELL seen[MAP_CELLS];
-    std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
+    bool first = true;
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &soldier = current_soldier(slot);
-        if (soldier.status == SOLDIER_ON_MAP)
-            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0);
+        if (soldier.status == SOLDIER_ON_MAP) {
+            keep_best_sight(seen, soldier.vision, soldier.overwatch != 0, first);
+            first = false;
+        }
     }
+    if (first)
+        std::fill(std::begin(seen), std::end(seen), VISION_CELL(0));
     add_seen_to_noise(seen, mission().logic);
 }
 
@@ -583,13 +595,15 @@ int find_next_enemy(int from, int to) {
         for (ENEMY &enemy : enemies)
             enemy.ap = 0;
     // Every enemy is asked at every pick of a step: its tests are made with one branch for all.
-    int best = -1, best_distance = 0;
+    // Only a distance under 1000 counts, and the one picked has one, so the distance to beat
+    // starts there.
+    int best = -1, best_distance = 1000;
     for (int e = std::max(from, 0); e <= to && e < MAX_ENEMIES; e++) {
         const ENEMY &enemy = enemies[e];
-        const bool next =
-            (unsigned(enemy.x) < unsigned(MAP_SIZE)) & (unsigned(enemy.y) < unsigned(MAP_SIZE)) &
-            (enemy.blocked == 0) & (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
-            (enemy.target_distance < 1000) & (best == -1 || enemy.target_distance < best_distance);
+        const bool next = (unsigned(enemy.x) < unsigned(MAP_SIZE)) &
+                          (unsigned(enemy.y) < unsigned(MAP_SIZE)) & (enemy.blocked == 0) &
+                          (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
+                          (enemy.target_distance < best_distance);
         if (next) {
             best = e;
             best_distance = enemy.target_distance;

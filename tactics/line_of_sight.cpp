@@ -698,16 +698,23 @@ constexpr int SETTLED_WORDS = (MAP_CELLS + 63) / 64;
 
 // What a trace leaves besides his grid, ring by ring, so that a later trace can take its first
 // rings as they are: the cells he saw, his own first, in the order seen; the cells settled (see
-// settle_shadowed_cell), as a bit per cell and in the order settled; the obstacles cast, in the
-// order cast. The ends give how far each list had come after each ring d (0: his own cell).
+// settle_shadowed_cell), as a bit per cell and in the order settled; the obstacles cast (by padded
+// cell), in the order cast. Each list goes ring by ring outward.
 struct TRACE_RINGS {
     int seen_count, settled_count, cast_count;
     uint16_t seen_cells[MAP_CELLS];
     uint16_t settled_cells[MAP_CELLS];
     uint16_t cast_cells[MAP_CELLS];
     uint64_t settled[SETTLED_WORDS];
-    uint16_t seen_end[MAP_SIZE], settled_end[MAP_SIZE], cast_end[MAP_SIZE];
 };
+
+// How many of the list's cells lie in the rings before `ring`.
+template <typename RING_OF_CELL>
+int cells_before_ring(const uint16_t *cells, int count, int ring, RING_OF_CELL ring_of_cell) {
+    return int(std::partition_point(cells, cells + count,
+                                    [&](uint16_t cell) { return ring_of_cell(cell) < ring; }) -
+               cells);
+}
 
 // The soldier being traced: the cells of the ring just traced that may block later rings, and the
 // ring at which each cell of the map was cast as an obstacle (0 not cast).
@@ -925,24 +932,16 @@ template <bool WALK>
     return 1;
 }
 
-inline int padded_cell(int cell) {
-    return cell + 2 * (cell / MAP_SIZE) + PADDED + 1;
-}
-
-// The obstacles of ring d listed from first to end cast their shadows on the rings beyond, alone
-// and with the obstacles they touch at a corner (their cast_ring set already).
-void cast_listed_obstacles(const SOLDIER &soldier, int d, int first, int end) {
+// The obstacles of ring d listed from first to end (by padded cell, their cast_ring set) cast
+// their shadows with the obstacles they touch at a corner.
+[[gnu::always_inline]] inline void cast_ring_corners(const SOLDIER &soldier, int d, int first,
+                                                     int end) {
     const RING_WORK &work = ring_work;
     const uint16_t *cells = work.rings->cast_cells;
     const uint8_t *obstacles = sight_index.padded_obstacle;
     for (int i = first; i < end; ++i) {
-        const int cell = cells[i];
-        cast_obstacle(cell / MAP_SIZE - soldier.x, cell % MAP_SIZE - soldier.y);
-    }
-    for (int i = first; i < end; ++i) {
-        const int cell = cells[i];
-        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-        const int padded = (x + 1) * PADDED + y + 1;
+        const int padded = cells[i];
+        const int x = padded / PADDED - 1, y = padded % PADDED - 1;
         // The obstacle at a corner of it, one column over (ox) and one row (oy).
         auto cast_pair = [&](int ox, int oy) {
             const int ring = work.cast_ring[padded + ox * PADDED + oy];
@@ -962,7 +961,8 @@ void cast_listed_obstacles(const SOLDIER &soldier, int d, int first, int end) {
     }
 }
 
-// After ring d: its obstacles (enemies once the squad sees them) are listed and cast.
+// After ring d: its obstacles (enemies once the squad sees them) cast their shadows on the rings
+// beyond, alone and with the obstacles they touch at a corner; his trace lists them.
 void cast_ring_shadows(const SOLDIER &soldier, int d) {
     RING_WORK &work = ring_work;
     TRACE_RINGS &rings = *work.rings;
@@ -970,23 +970,36 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
     // The ring left out the cells inside the void, which cast nothing of their own.
     for (int i = 0; i < work.candidate_count; ++i) {
         const int cell = work.candidates[i];
-        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 &&
-            !squad_sees(cell / MAP_SIZE, cell % MAP_SIZE))
+        const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+        if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        work.cast_ring[padded_cell(cell)] = uint8_t(d);
-        rings.cast_cells[rings.cast_count++] = uint16_t(cell);
+        const int padded = (x + 1) * PADDED + y + 1;
+        work.cast_ring[padded] = uint8_t(d);
+        rings.cast_cells[rings.cast_count++] = uint16_t(padded);
+        cast_obstacle(x - soldier.x, y - soldier.y);
     }
-    cast_listed_obstacles(soldier, d, first, rings.cast_count);
+    cast_ring_corners(soldier, d, first, rings.cast_count);
 }
 
-// Casts again what his last trace cast in the rings before `ring`, in the same order.
-void cast_rings_again(const SOLDIER &soldier, int ring) {
+// Casts again, ring by ring in the same order, what his trace lists as cast: the rings of his
+// last trace that this one takes as they are.
+void cast_rings_again(const SOLDIER &soldier) {
     const TRACE_RINGS &rings = *ring_work.rings;
-    for (int d = 1; d < ring; ++d) {
-        const int first = rings.cast_end[d - 1], end = rings.cast_end[d];
-        for (int i = first; i < end; ++i)
-            ring_work.cast_ring[padded_cell(rings.cast_cells[i])] = uint8_t(d);
-        cast_listed_obstacles(soldier, d, first, end);
+    for (int first = 0; first < rings.cast_count;) {
+        const int first_padded = rings.cast_cells[first];
+        const int d = std::max(std::abs(first_padded / PADDED - 1 - soldier.x),
+                               std::abs(first_padded % PADDED - 1 - soldier.y));
+        int end = first;
+        for (; end < rings.cast_count; ++end) {
+            const int padded = rings.cast_cells[end];
+            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            if (std::max(std::abs(qx), std::abs(qy)) != d)
+                break;
+            ring_work.cast_ring[padded] = uint8_t(d);
+            cast_obstacle(qx, qy);
+        }
+        cast_ring_corners(soldier, d, first, end);
+        first = end;
     }
 }
 
@@ -1021,7 +1034,8 @@ struct HALF_PLANE {
 // Traces ring d, column by column and down each column, as the cells are listed; the number of
 // cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
 // nothing of its own. So the ring leaves them out. Ring 1 is always walked.
-template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
+template <bool WALK>
+[[gnu::noinline]] int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
     RING_COUNTS counts = start_ring_counts(soldier, d);
@@ -1089,7 +1103,7 @@ int trace_soldier_sight(int slot, int first_ring) {
     SOLDIER &soldier = current_soldier(slot);
     TRACE_RINGS &rings = *ring_work.rings;
     start_soldier_trace(slot);
-    cast_rings_again(soldier, first_ring);
+    cast_rings_again(soldier);
     const int sx = soldier.x, sy = soldier.y;
     const int facing = soldier.facing;
     HALF_PLANE half;
@@ -1112,12 +1126,9 @@ int trace_soldier_sight(int slot, int first_ring) {
             break;
         if (shortcuts)
             cast_ring_shadows(soldier, d);
-        rings.seen_end[d] = uint16_t(rings.seen_count);
-        rings.settled_end[d] = uint16_t(rings.settled_count);
-        rings.cast_end[d] = uint16_t(rings.cast_count);
     }
     for (int i = 0; i < rings.cast_count; ++i)
-        ring_work.cast_ring[padded_cell(rings.cast_cells[i])] = 0;
+        ring_work.cast_ring[rings.cast_cells[i]] = 0;
     return std::min(d, MAP_SIZE - 1);
 }
 
@@ -1430,18 +1441,22 @@ void explore_seen_cells(const TRACE_RINGS &rings, int count) {
 
 // The rings from `ring` on are traced again: his grid loses what he saw there, and the lists
 // what was settled there; the cells he saw before are explored again.
-void trace_again_from(SOLDIER &soldier, TRACE_RINGS &rings, int ring) {
-    const int seen_end = rings.seen_end[ring - 1];
+void trace_again_from(SOLDIER &soldier, const TRACE_RECORD &record, TRACE_RINGS &rings, int ring) {
+    auto cell_ring = [&](int cell) { return ring_of(record, cell / MAP_SIZE, cell % MAP_SIZE); };
+    const int seen_end = cells_before_ring(rings.seen_cells, rings.seen_count, ring, cell_ring);
     for (int i = seen_end; i < rings.seen_count; ++i)
         soldier.vision[rings.seen_cells[i]] = VISION_UNSEEN;
     rings.seen_count = seen_end;
-    const int settled_end = rings.settled_end[ring - 1];
+    const int settled_end =
+        cells_before_ring(rings.settled_cells, rings.settled_count, ring, cell_ring);
     for (int i = settled_end; i < rings.settled_count; ++i) {
         const int cell = rings.settled_cells[i];
         rings.settled[cell >> 6] &= ~(uint64_t(1) << (cell & 63));
     }
     rings.settled_count = settled_end;
-    rings.cast_count = rings.cast_end[ring - 1];
+    rings.cast_count = cells_before_ring(rings.cast_cells, rings.cast_count, ring, [&](int padded) {
+        return ring_of(record, padded / PADDED - 1, padded % PADDED - 1);
+    });
     explore_seen_cells(rings, seen_end);
 }
 
@@ -1454,8 +1469,6 @@ void trace_from_scratch(SOLDIER &soldier, TRACE_RINGS &rings) {
     rings.seen_cells[0] = uint16_t(own);
     rings.seen_count = 1;
     rings.settled_count = rings.cast_count = 0;
-    rings.seen_end[0] = 1;
-    rings.settled_end[0] = rings.cast_end[0] = 0;
 }
 
 void rebuild_soldier_grid(int slot) {
@@ -1478,7 +1491,7 @@ void rebuild_soldier_grid(int slot) {
     if (first_ring == TRACE_ANEW) {
         trace_from_scratch(soldier, *ring_work.rings);
     } else {
-        trace_again_from(soldier, record.rings, first_ring);
+        trace_again_from(soldier, record, record.rings, first_ring);
         los_partly_kept_traces += 1;
     }
     const int last_ring = trace_soldier_sight(slot, first_ring == TRACE_ANEW ? 1 : first_ring);

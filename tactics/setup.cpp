@@ -52,9 +52,10 @@ static void show_setup_progress(int percent) {
 }
 
 static void prepare_explored_cells() {
+    const int *logic = mission().logic;
     for (int x = 0; x < MAP_SIZE; x++)
         for (int y = 0; y < MAP_SIZE; y++)
-            explored_cells[x * MAP_SIZE + y] = cell_logic(x, y) == LOGIC_VOID ? -1 : 0;
+            explored_cells[x * MAP_SIZE + y] = logic[x * LOGIC_STRIDE + y] == LOGIC_VOID ? -1 : 0;
 }
 
 static void copy_working_counts() {

@@ -89,7 +89,8 @@ void measure_goal_distances() {
         open_cells_measured = true;
         for (int x = 0; x < MAP_SIZE; ++x)
             for (int y = 0; y < MAP_SIZE; ++y)
-                open_cell[(x + 1) * PADDED + y + 1] = walkable(x, y);
+                open_cell[(x + 1) * PADDED + y + 1] =
+                    mission.logic[x * LOGIC_STRIDE + y] == LOGIC_NORMAL;
     }
     // Breadth first from every goal at once: the order the cells are taken in leaves the
     // distances as they are.
