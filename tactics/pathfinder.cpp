@@ -1107,11 +1107,15 @@ static bool improves(int best, int cost) {
 // than p's link to y, can then neither improve on y nor be short enough: the walk would pass
 // them by and change nothing. A link whose list finds no room reads the hub's whole list.
 //
+// The last link of a list, where it goes on, is of the kind ENTRY_GOES_ON_LAST: the walk goes on
+// from the hub it leads to without keeping the hub it comes from, since nothing would be left to
+// try there.
+//
 // A list is made when the walk first comes by its link. Until then the link leads to a link of
 // the kind ENTRY_MAKE, which passes on the cost and is too long to take, as the search's end is:
 // the walk meets it only where it would take a link too long, and there it makes the list.
 constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENTRY_END = 3,
-                        ENTRY_OVER = 4, ENTRY_MAKE = 5;
+                        ENTRY_OVER = 4, ENTRY_MAKE = 5, ENTRY_GOES_ON_LAST = 6;
 constexpr int ENTRY_END_HUB = ENEMY_END_HUB; // the same spare slot of search_best
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 struct ENTRY_STEP {
@@ -1120,7 +1124,7 @@ struct ENTRY_STEP {
     int cost;
     // The slot before the links of `to` that the walk reads when it comes by this one; of a link
     // of the kind ENTRY_MAKE, the link of a hub's whole list whose list it stands for.
-    int next;
+    ENTRY_STEP *next;
 };
 // The hubs' whole lists; from MOST_WHOLE_STEPS on, as far from there as each of their links is
 // from the start, a link of the kind ENTRY_MAKE for it; then room for the lists made for the
@@ -1142,24 +1146,31 @@ static unsigned char entry_kind(int h) {
 }
 
 // The slot before the list that link k of a hub's whole list leads to while it is not made.
-static int unmade_list(int k) {
-    return MOST_WHOLE_STEPS + k - 1;
+static ENTRY_STEP *unmade_list(int k) {
+    return entry_steps + MOST_WHOLE_STEPS + k - 1;
+}
+
+// Marks the last link of the list from `first` to `end` where it goes on.
+static void mark_last_link(ENTRY_STEP *first, ENTRY_STEP *end) {
+    if (end > first && end[-1].kind == ENTRY_GOES_ON)
+        end[-1].kind = ENTRY_GOES_ON_LAST;
 }
 
 // The slot before the list of the hub that link k of a hub's whole list leads to, for the walk
 // that comes by k: made now where it is not yet.
-__attribute__((noinline)) static int entry_list_of(int k) {
+__attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *whole) {
+    const int k = int(whole - entry_steps);
     ENTRY_STEP &into = entry_steps[k];
     if (into.next != unmade_list(k))
         return into.next;
     const int p = entry_step_hub[k], x = into.to, first = entry_steps_start[x];
     const int links = edges_start[x + 1] - edges_start[x];
     if (entry_steps_used + links + 1 > MAX_ENTRY_STEPS)
-        return into.next = first - 1;
+        return into.next = entry_steps + first - 1;
     // Both lists lead to their hubs from the highest index down, so each link of x meets the
     // link of p before k to the same hub, if there is one, on one pass through p's.
     const ENTRY_STEP *earlier = entry_steps + entry_steps_start[p], *const earlier_end = &into;
-    into.next = entry_steps_used - 1;
+    into.next = entry_steps + entry_steps_used - 1;
     ENTRY_STEP *out = entry_steps + entry_steps_used;
     for (const ENTRY_STEP *on = entry_steps + first, *end = on + links; on < end; on++) {
         const int y = on->to;
@@ -1169,17 +1180,21 @@ __attribute__((noinline)) static int entry_list_of(int k) {
                        (long long)into.cost + on->cost >= earlier->cost &&
                        into.distance + on->distance >= earlier->distance))
             continue;
-        *out++ = *on;
+        *out = *on;
+        if (out->kind == ENTRY_GOES_ON_LAST)
+            out->kind = ENTRY_GOES_ON;
+        out++;
     }
-    *out++ = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
+    mark_last_link(into.next + 1, out);
+    *out++ = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
     entry_steps_used = int(out - entry_steps);
     return into.next;
 }
 
 static void make_entry_steps() {
     entry_steps_generation = edges_generation;
-    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
-    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0, 0};
+    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
+    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0, nullptr};
     int count = ENTRY_FIRST_HUB_LINK, costs = 0;
     bool overflow = false;
     for (int h = 0; h < hub_count; h++) {
@@ -1192,28 +1207,35 @@ static void make_entry_steps() {
             entry_steps[count] = {(unsigned short)edge.to,
                                   (unsigned char)std::min(edge.distance, 255), entry_kind(edge.to),
                                   edge.entry_cost, unmade_list(count)};
-            entry_steps[MOST_WHOLE_STEPS + count] = {ENTRY_END_HUB, 255, ENTRY_MAKE, 0, count};
+            entry_steps[MOST_WHOLE_STEPS + count] = {ENTRY_END_HUB, 255, ENTRY_MAKE, 0,
+                                                     entry_steps + count};
         }
-        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0, 0};
+        mark_last_link(entry_steps + entry_steps_start[h], entry_steps + count);
+        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
     }
     entry_steps_usable = !overflow && costs >= 0;
     entry_steps_used = 2 * MOST_WHOLE_STEPS;
 }
 
-// The links that led to the hub being visited, from the way into the start on. A hub is entered
-// only cheaper than before and no link costs less than nothing, so no hub is on the path twice.
-static ENTRY_STEP *entry_path[MAX_HUBS + 1];
+// The hubs on the path to the hub being visited that have links left to try, from the way into
+// the start on: the link each goes on from, with the hub's cost and depth. A hub is entered only
+// cheaper than before and no link costs less than nothing, so no hub is on the path twice.
+struct ENTRY_FRAME {
+    ENTRY_STEP *step;
+    int cost, depth;
+};
+static ENTRY_FRAME entry_path[MAX_HUBS + 1];
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
 // (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
-// and depth of the hub before are those of the hub visited less what its link added. (Not inlined
-// into the search, so that its values stay in registers.)
+// and depth of the hub visited are kept beside it, and `came` is the link it came by. (Not
+// inlined into the search, so that its values stay in registers.)
 __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
-    ENTRY_STEP **top = entry_path;
-    *top++ = entry_steps + ENTRY_INTO_START;
-    ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1;
+    ENTRY_FRAME *top = entry_path;
+    *top++ = {entry_steps + ENTRY_INTO_START, 0, 0};
+    ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1, *came = nullptr;
     int cost = 0, depth = 0;
     // Only a target reached in fewer cells than the one held changes what the entry point keeps.
     unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
@@ -1237,10 +1259,11 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
             }
         }
         if (step->kind == ENTRY_END) {
-            // Back to the hub before, with its next link.
-            step = *--top;
-            cost -= step->cost;
-            depth -= step->distance;
+            // Back to the last hub on the path with links left, with its next link.
+            --top;
+            step = top->step;
+            cost = top->cost;
+            depth = top->depth;
             continue;
         }
         int next_depth = depth + step->distance;
@@ -1249,17 +1272,17 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
                 return;
             if (step->kind == ENTRY_MAKE) {
                 // The list of the link come by is not made yet.
-                ENTRY_STEP *by = top[-1];
-                by->next = entry_list_of(step->next);
-                step = entry_steps + by->next;
+                step = came->next = entry_list_of(step->next);
             }
             continue;
         }
         int next_cost = cost + step->cost, to = step->to;
         search_best[to] = next_cost;
-        if (step->kind == ENTRY_GOES_ON) {
-            *top++ = step;
-            step = entry_steps + step->next;
+        if (step->kind == ENTRY_GOES_ON || step->kind == ENTRY_GOES_ON_LAST) {
+            if (step->kind == ENTRY_GOES_ON)
+                *top++ = {step, cost, depth};
+            came = step;
+            step = step->next;
             cost = next_cost;
             depth = next_depth;
         } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
