@@ -492,7 +492,7 @@ static int network_hub_count = -1; // its hubs, none before the first build
 // Where the links backwards into each hub start (see find_target_floor).
 static int floor_in_start[MAX_HUBS + 1];
 
-static void build_search_edges() {
+__attribute__((noinline)) static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
     int top = (hub_count - 1) >> 6;
@@ -534,37 +534,48 @@ static void build_search_edges() {
     const uint64_t *links = network_links[network_made];
     // The links into each hub, counted for the links backwards (see find_target_floor).
     std::fill(floor_in_start, floor_in_start + hub_count + 1, 0);
-    for (int h = 0; h < hub_count; h++) {
+    const int words = top + 1;
+    for (int h = 0; h < hub_count; h++, links += words) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const NETWORK_HUB &from = network[h];
         // Only a hub that might not fit asks at each link whether the tables are full.
-        const bool fits = count + 64 * (top + 1) <= MAX_SEARCH_EDGES;
-        for (int word = top; word >= 0; word--, links++) {
-            uint64_t bits = edges_overflow[h] ? 0 : *links;
+        const bool fits = count + 64 * words <= MAX_SEARCH_EDGES;
+        SEARCH_EDGE *edge = search_edges + count;
+        ENEMY_STEP *step = enemy_steps + count + h + 1;
+        for (int word = top; word >= 0; word--) {
+            uint64_t bits = links[top - word];
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
                 if (!fits && count == MAX_SEARCH_EDGES) {
                     edges_overflow[h] = edges_overflowing = true;
+                    word = 0;
                     break;
                 }
                 // As edge_to makes it.
                 const NETWORK_HUB &next = network[j];
                 int d = hub_distance(next.x - from.x, next.y - from.y);
                 int enemy_cost = next.exposure * d + next.deterrence;
-                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
-                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
-                                              (unsigned char)next.kind, enemy_cost};
+                edge->to = j;
+                edge->distance = d;
+                edge->enemy_cost = enemy_cost;
+                edge->entry_cost = next.exposure * d + next.weight;
+                edge++;
+                step->to = (unsigned short)j;
+                step->distance = (unsigned char)std::min(d, 255);
+                step->kind = (unsigned char)next.kind;
+                step->cost = enemy_cost;
+                step++;
                 floor_in_start[j + 1]++;
                 least = std::min(least, enemy_cost);
                 most = std::max(most, enemy_cost);
                 count++;
             }
         }
-        enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
+        *step = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     edges_start[hub_count] = count;
     enemy_steps_used = count + hub_count + 1;
