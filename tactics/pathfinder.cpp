@@ -1129,13 +1129,28 @@ constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENT
                         ENTRY_OVER = 4, ENTRY_MAKE = 5, ENTRY_GOES_ON_LAST = 6;
 constexpr int ENTRY_END_HUB = ENEMY_END_HUB; // the same spare slot of search_best
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
+// A link's way: its cost, then its distance in the bits above, so that one sum adds up both the
+// cost and the depth of a path. Costs are never negative here and a path's cost stays within an
+// int, as in the plain search, so the cost never carries into the depth.
+using ENTRY_WAY = unsigned long long;
+constexpr int WAY_DEPTH_SHIFT = 32;
+constexpr ENTRY_WAY WAY_DEPTH_LIMIT = ENTRY_WAY(SEARCH_DEPTH_LIMIT) << WAY_DEPTH_SHIFT;
+static ENTRY_WAY entry_way(int cost, int distance) {
+    return ENTRY_WAY(unsigned(cost)) | ENTRY_WAY(distance) << WAY_DEPTH_SHIFT;
+}
+static int way_cost(ENTRY_WAY way) {
+    return int(unsigned(way));
+}
+static int way_depth(ENTRY_WAY way) {
+    return int(way >> WAY_DEPTH_SHIFT);
+}
 struct ENTRY_STEP {
-    unsigned short to;
-    unsigned char distance, kind; // a link at least as long as the depth limit stays one
-    int cost;
+    ENTRY_WAY way; // a link at least as long as the depth limit stays one
     // The slot before the links of `to` that the walk reads when it comes by this one; of a link
     // of the kind ENTRY_MAKE, the link of a hub's whole list whose list it stands for.
     ENTRY_STEP *next;
+    unsigned short to;
+    unsigned char kind;
 };
 // The hubs' whole lists; from MOST_WHOLE_STEPS on, as far from there as each of their links is
 // from the start, a link of the kind ENTRY_MAKE for it; then room for the lists made for the
@@ -1187,9 +1202,10 @@ __attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *who
         const int y = on->to;
         while (earlier < earlier_end && earlier->to > y)
             earlier++;
-        if (y == p || (earlier < earlier_end && earlier->to == y &&
-                       (long long)into.cost + on->cost >= earlier->cost &&
-                       into.distance + on->distance >= earlier->distance))
+        if (y == p ||
+            (earlier < earlier_end && earlier->to == y &&
+             (long long)way_cost(into.way) + way_cost(on->way) >= way_cost(earlier->way) &&
+             way_depth(into.way) + way_depth(on->way) >= way_depth(earlier->way)))
             continue;
         *out = *on;
         if (out->kind == ENTRY_GOES_ON_LAST)
@@ -1197,15 +1213,16 @@ __attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *who
         out++;
     }
     mark_last_link(into.next + 1, out);
-    *out++ = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
+    *out++ = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     entry_steps_used = int(out - entry_steps);
     return into.next;
 }
 
 static void make_entry_steps() {
     entry_steps_generation = edges_generation;
-    entry_steps[ENTRY_INTO_START] = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
-    entry_steps[ENTRY_INTO_START + 1] = {ENTRY_END_HUB, 255, ENTRY_OVER, 0, nullptr};
+    entry_steps[ENTRY_INTO_START] = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
+    entry_steps[ENTRY_INTO_START + 1] = {entry_way(0, SEARCH_DEPTH_LIMIT), nullptr, ENTRY_END_HUB,
+                                         ENTRY_OVER};
     int count = ENTRY_FIRST_HUB_LINK, costs = 0;
     bool overflow = false;
     for (int h = 0; h < hub_count; h++) {
@@ -1215,14 +1232,13 @@ static void make_entry_steps() {
             const SEARCH_EDGE &edge = search_edges[k];
             costs |= edge.entry_cost; // below zero once any is
             entry_step_hub[count] = (unsigned short)h;
-            entry_steps[count] = {(unsigned short)edge.to,
-                                  (unsigned char)std::min(edge.distance, 255), entry_kind(edge.to),
-                                  edge.entry_cost, unmade_list(count)};
-            entry_steps[MOST_WHOLE_STEPS + count] = {ENTRY_END_HUB, 255, ENTRY_MAKE, 0,
-                                                     entry_steps + count};
+            entry_steps[count] = {entry_way(edge.entry_cost, std::min(edge.distance, 255)),
+                                  unmade_list(count), (unsigned short)edge.to, entry_kind(edge.to)};
+            entry_steps[MOST_WHOLE_STEPS + count] = {
+                entry_way(0, SEARCH_DEPTH_LIMIT), entry_steps + count, ENTRY_END_HUB, ENTRY_MAKE};
         }
         mark_last_link(entry_steps + entry_steps_start[h], entry_steps + count);
-        entry_steps[count++] = {ENTRY_END_HUB, 0, ENTRY_END, 0, nullptr};
+        entry_steps[count++] = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     }
     entry_steps_usable = !overflow && costs >= 0;
     entry_steps_used = 2 * MOST_WHOLE_STEPS;
@@ -1233,7 +1249,7 @@ static void make_entry_steps() {
 // cheaper than before and no link costs less than nothing, so no hub is on the path twice.
 struct ENTRY_FRAME {
     ENTRY_STEP *step;
-    int cost, depth;
+    ENTRY_WAY way;
 };
 static ENTRY_FRAME entry_path[MAX_HUBS + 1];
 
@@ -1241,30 +1257,32 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 1];
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
 // (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
-// and depth of the hub visited are kept beside it, and `came` is the link it came by. (Not
-// inlined into the search, so that its values stay in registers.)
+// and depth of the hub visited (its way) are kept beside it, and `came` is the link it came by.
+// (Not inlined into the search, so that its values stay in registers.)
 __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
     ENTRY_FRAME *top = entry_path;
-    *top++ = {entry_steps + ENTRY_INTO_START, 0, 0};
+    *top++ = {entry_steps + ENTRY_INTO_START, 0};
     ENTRY_STEP *step = entry_steps + entry_steps_start[h] - 1, *came = nullptr;
-    int cost = 0, depth = 0;
-    // Only a target reached in fewer cells than the one held changes what the entry point keeps.
-    unsigned held_depth = unsigned(mission().enemy_spawns[entry].path_depth);
+    ENTRY_WAY way = 0;
+    // Only a target reached in fewer cells than the one held changes what the entry point keeps:
+    // one whose way is below the held depth's.
+    const int held_depth = mission().enemy_spawns[entry].path_depth;
+    ENTRY_WAY held = held_depth == -1 ? ~ENTRY_WAY(0) : entry_way(0, held_depth);
     search_best[h] = 0;
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, four at a time.
         for (step++;; step += 4) {
-            if (improves(search_best[step[0].to], cost + step[0].cost))
+            if (improves(search_best[step[0].to], way_cost(way + step[0].way)))
                 break;
-            if (improves(search_best[step[1].to], cost + step[1].cost)) {
+            if (improves(search_best[step[1].to], way_cost(way + step[1].way))) {
                 step += 1;
                 break;
             }
-            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+            if (improves(search_best[step[2].to], way_cost(way + step[2].way))) {
                 step += 2;
                 break;
             }
-            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+            if (improves(search_best[step[3].to], way_cost(way + step[3].way))) {
                 step += 3;
                 break;
             }
@@ -1273,12 +1291,11 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
             // Back to the last hub on the path with links left, with its next link.
             --top;
             step = top->step;
-            cost = top->cost;
-            depth = top->depth;
+            way = top->way;
             continue;
         }
-        int next_depth = depth + step->distance;
-        if (next_depth >= SEARCH_DEPTH_LIMIT) {
+        const ENTRY_WAY next = way + step->way;
+        if (next >= WAY_DEPTH_LIMIT) {
             if (step->kind == ENTRY_OVER)
                 return;
             if (step->kind == ENTRY_MAKE) {
@@ -1287,18 +1304,16 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
             }
             continue;
         }
-        int next_cost = cost + step->cost, to = step->to;
-        search_best[to] = next_cost;
+        search_best[step->to] = way_cost(next);
         if (step->kind == ENTRY_GOES_ON || step->kind == ENTRY_GOES_ON_LAST) {
             if (step->kind == ENTRY_GOES_ON)
-                *top++ = {step, cost, depth};
+                *top++ = {step, way};
             came = step;
             step = step->next;
-            cost = next_cost;
-            depth = next_depth;
-        } else if (step->kind == ENTRY_TARGET && unsigned(next_depth) < held_depth) {
-            held_depth = unsigned(next_depth);
-            reach_entry_target(entry, next_cost, next_depth);
+            way = next;
+        } else if (step->kind == ENTRY_TARGET && next < held) {
+            held = entry_way(0, way_depth(next));
+            reach_entry_target(entry, way_cost(next), way_depth(next));
             if (search_over)
                 return;
         }
