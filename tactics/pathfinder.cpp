@@ -643,26 +643,27 @@ static TARGET_PENALTIES target_penalties[2];
 // floor that a lower one replaced since is passed by when it comes.
 static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
 static void spread_floor(long long *floor_of, long long scale) {
-    // Every hub once at first, and one more for each link that lowers a floor.
-    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES];
+    // Every hub once at first, and one more for each link that lowers a floor, from slot 1 on.
+    // Slot 0 comes before every key and the slot after the last one after every key, so that
+    // neither the top nor a last child needs a test of its own.
+    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES + 2] = {0};
     int size = 0;
     auto push = [&](long long floor, int h) {
         unsigned long long key = (unsigned long long)floor << 16 | unsigned(h);
-        int i = size++;
-        while (i > 0 && heap[(i - 1) >> 1] > key) {
-            heap[i] = heap[(i - 1) >> 1];
-            i = (i - 1) >> 1;
+        int i = ++size;
+        while (heap[i >> 1] > key) {
+            heap[i] = heap[i >> 1];
+            i >>= 1;
         }
         heap[i] = key;
     };
     auto pop = [&]() {
-        unsigned long long least = heap[0], last = heap[--size];
-        // The slot left empty comes after every key, so that a last child needs no test of its own.
-        heap[size] = ~0ULL;
-        int i = 0;
+        unsigned long long least = heap[1], last = heap[size];
+        heap[size--] = ~0ULL;
+        int i = 1;
         for (;;) {
-            int child = 2 * i + 1;
-            if (child >= size)
+            int child = 2 * i;
+            if (child > size)
                 break;
             if (heap[child + 1] < heap[child])
                 child++;
