@@ -1317,8 +1317,9 @@ bool grid_holds_trace(const SOLDIER &soldier, const TRACE_RECORD &record) {
 }
 
 // What his last trace asks of a pass: TRACE_ANEW, or TRACE_KEPT, or the first ring that must be
-// traced again (2 or more).
-constexpr int TRACE_ANEW = 0, TRACE_KEPT = MAP_SIZE;
+// traced again (FIRST_RING_AGAIN or more: the rings before cost less to trace than his grid to
+// check).
+constexpr int TRACE_ANEW = 0, TRACE_KEPT = MAP_SIZE, FIRST_RING_AGAIN = 3;
 
 // Whether his last trace still holds, and else from which ring on it must be traced again. A
 // trace of ring d reads only the cells of rings 1 to d (see above), so what changed from ring k
@@ -1362,7 +1363,7 @@ int first_ring_to_trace(int slot) {
             enemies_moved = true;
             continue;
         }
-        if (ring <= 1)
+        if (ring < FIRST_RING_AGAIN)
             return TRACE_ANEW;
         first_ring = std::min(first_ring, ring);
     }
@@ -1370,7 +1371,7 @@ int first_ring_to_trace(int slot) {
         const int cell = record.enemy_cells[i];
         if (squad_mate_sees(slot, cell) != (record.enemy_seen[i] != 0)) {
             const int ring = ring_of(record, cell / MAP_SIZE, cell % MAP_SIZE);
-            if (ring <= 1)
+            if (ring < FIRST_RING_AGAIN)
                 return TRACE_ANEW;
             first_ring = std::min(first_ring, ring);
         }

@@ -81,7 +81,9 @@ void get_hub_line_step(int dx, int dy, double &step_x, double &step_y) {
 
 // The walk of a line, with the cell test given: the game's own asks the hub table, link_hubs a
 // grid made for the pass. Positions are doubles, p = start + k * step, as the points are written.
-template <typename OPEN>
+// With POINTS_FREE the points short of the end are known to be free and only the corners there
+// are looked at.
+template <bool POINTS_FREE = false, typename OPEN>
 [[gnu::always_inline]] static inline int
 walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x, int start_y,
               double step_x, double step_y, int length, int k) {
@@ -90,9 +92,10 @@ walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x, 
         int cx = int(px + 0.5), cy = int(py + 0.5);
         bool at_end = cx == end_x && cy == end_y;
         int mode = at_end ? end_hub : -1;
-        if (!open(int(px - 0.4 * step_x + 0.5), int(py - 0.4 * step_y + 0.5), mode) ||
-            !open(cx, cy, mode) ||
-            !open(int(px + 0.4 * step_x + 0.5), int(py + 0.4 * step_y + 0.5), mode))
+        if ((!POINTS_FREE || at_end) &&
+            (!open(int(px - 0.4 * step_x + 0.5), int(py - 0.4 * step_y + 0.5), mode) ||
+             !open(cx, cy, mode) ||
+             !open(int(px + 0.4 * step_x + 0.5), int(py + 0.4 * step_y + 0.5), mode)))
             return 0;
         int corner_mode = at_end ? HUB_LINE_END_CORNER : -1;
         if (!open(int(cx - step_x), cy, corner_mode) && !open(cx, int(cy - step_y), corner_mode))
@@ -373,6 +376,17 @@ static bool is_slope_open(const SLOPES &open, double r) {
     return false;
 }
 
+// Far more than a hair and than the rounding of any point.
+constexpr double SLOPE_CLEAR_MARGIN = 1e-7;
+
+// Whether the slope lies inside an open interval by the margin at least.
+static bool is_slope_well_open(const SLOPES &open, double r) {
+    for (int i = 0; i < open.count; i++)
+        if (r >= open.lo[i] + SLOPE_CLEAR_MARGIN && r <= open.hi[i] - SLOPE_CLEAR_MARGIN)
+            return true;
+    return false;
+}
+
 // The cells a sweep looked at: at each step k of each direction, the run of cells from `from` to
 // `to` along the grid line k cells away. A walk's cells lie in these runs or beside them: its
 // corners one line back or one cell along, its points one cell along where the walk's rounding
@@ -414,6 +428,8 @@ static inline bool region_touches(const SWEEP_REGION &region, int x, int y) {
 }
 
 static int sweep_candidates[MAX_HUBS];
+// Whether the candidate's points short of its end are known to be free (see offer_hubs_on).
+static bool sweep_points_free[MAX_HUBS];
 static int sweep_candidate_count;
 static int sweep_found[MAX_HUBS]; // the start hub whose sweep found the hub last
 
@@ -452,8 +468,12 @@ static bool straight_rule_allows(int i, int j) {
 }
 
 // A hub on a cell of step k is a candidate when its own line is this one and its slope is still
-// open after step k - 1.
-static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open) {
+// open after step k - 1. When every cell the sweep met up to there closed the slopes it should
+// (`sure`), a slope inside the open ones by more than the hair and any rounding puts its points
+// of those steps in free cells: the sweep closes every slope that puts a point of some t within
+// the step's range in a cell that is not free, and each point of the walk is one of those.
+static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open,
+                          bool sure) {
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
         if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
             continue;
@@ -463,6 +483,7 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
             length != k || !straight_rule_allows(start, h) || !is_slope_open(open, slope))
             continue;
         sweep_found[h] = start;
+        sweep_points_free[sweep_candidate_count] = sure && is_slope_well_open(open, slope);
         sweep_candidates[sweep_candidate_count++] = h;
         if (unswept[h])
             offers.push_back({h, start});
@@ -505,6 +526,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     int across_min = MAP_SIZE, across_max = -1;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int hub_cells[MAP_SIZE];
+    bool sure = true; // every cell met so far closed its slopes
     // Every hub lies within the reach, so its lines are on the map.
     reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
     int k = 1;
@@ -515,6 +537,7 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         const unsigned char *free = runs.free + line * MAP_SIZE;
         const unsigned char *open_cell = runs.open_cell + line * MAP_SIZE;
         int kills = 0;
+        const bool sure_before = sure; // up to the last step
         const double inverse_near = step_inverse_table[size_t(k)][0];
         const double inverse_far = step_inverse_table[size_t(k)][1];
         const double t_near = k - 0.4, t_far = k + 0.4;
@@ -550,22 +573,30 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
                 if (kills < MAX_STEP_KILLS) {
                     kill_lo[kills] = (q - 0.5) * (q >= 1 ? inverse_far : inverse_near) + SLOPE_HAIR;
                     kill_hi[kills] = (e + 0.5) * (e >= 0 ? inverse_near : inverse_far) - SLOPE_HAIR;
-                    kills += kill_lo[kills] < kill_hi[kills] ? 1 : 0;
+                    bool kept = kill_lo[kills] < kill_hi[kills];
+                    kills += kept ? 1 : 0;
+                    sure = sure && kept;
+                } else {
+                    sure = false;
                 }
                 q = e + 1;
             }
         }
         for (int c = 0; c < hub_cell_count; c++)
             offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
-                          direction, k, open);
+                          direction, k, open, sure_before);
         // The slopes are open, so the run holds a cell at least.
         run_from[k] = short(std::max(marked_from, -MAP_SIZE));
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
         across_min = std::min(across_min, marked_from);
         across_max = std::max(across_max, marked_to);
         // The runs come across in order, so the kills are sorted by their lower ends.
-        if (kills > 0 && subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
-            std::swap(open_set, spare);
+        if (kills > 0) {
+            if (subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
+                std::swap(open_set, spare);
+            else
+                sure = false;
+        }
     }
     if (k == 1)
         return;
@@ -818,13 +849,14 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
 }
 
 // Whether the line from hub `start` to hub `end_hub` is clear, by the grids.
+template <bool POINTS_FREE = false>
 [[gnu::always_inline]] static inline bool walk_is_clear(int start, int end_hub) {
     const HUB &end = hubs[end_hub], &from = hubs[start];
     int dx = end.x - from.x, dy = end.y - from.y;
     double step_x, step_y;
     get_hub_line_step(dx, dy, step_x, step_y);
-    return walk_hub_line(is_grid_open, end_hub, end.x, end.y, from.x, from.y, step_x, step_y,
-                         line_length(dx, dy), 1) != 0;
+    return walk_hub_line<POINTS_FREE>(is_grid_open, end_hub, end.x, end.y, from.x, from.y, step_x,
+                                      step_y, line_length(dx, dy), 1) != 0;
 }
 
 // Whether the walk's centres are free at a few steps before the end, as they must be for the
@@ -855,7 +887,9 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
     sweep_lines_from(start, reach, region, only);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
-        if (walk_is_clear(start, sweep_candidates[c]))
+        bool clear = sweep_points_free[c] ? walk_is_clear<true>(start, sweep_candidates[c])
+                                          : walk_is_clear(start, sweep_candidates[c]);
+        if (clear)
             ends.push_back(end.x * MAP_SIZE + end.y);
     }
 }
