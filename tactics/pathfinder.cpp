@@ -1028,6 +1028,9 @@ __attribute__((noinline)) static void reach_enemy_target(int h, int cost, int de
         take_reached_target<false>(h, cost, depth, n);
 }
 
+// A plan's search whose path the search after it writes over leaves the path where it waits.
+static bool path_written_over = false;
+
 // The path of the target taken last, where it waits among the reaches.
 static void set_waiting_path() {
     if (path_reach == -1)
@@ -1679,7 +1682,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             guess_mode_zero_search(e, h);
         else if (h != -1 && !(e < 0 && search_from_entry(h))) {
             visit_first_hub(e, h, 0, 0, 0);
-            set_waiting_path();
+            if (!path_written_over)
+                set_waiting_path();
         }
         floor_scale = 0;
         cut_floor = no_floor;
@@ -2258,7 +2262,11 @@ static void choose_target(int e) {
     if (enemy.target_hub != -1)
         return;
     enemy.previous_target_hub = -1;
+    // In a target mode other than 0 the search in mode 0 follows where a target is taken, and
+    // writes the path anew.
+    path_written_over = enemy.target_mode != 0;
     search_best_hub_path(e, -1, 0, 0, 0);
+    path_written_over = false;
     if (enemy.target_hub != -1 && enemy.target_mode != 0) {
         enemy.previous_target_hub = enemy.target_hub;
         search_in_mode_zero(e);
