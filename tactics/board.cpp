@@ -64,8 +64,8 @@ void cell_in_front(int x, int y, int facing, int &fx, int &fy) {
 
 // ---- Queries ------------------------------------------------------------------------------------
 //
-// The tables are read in full at every query, so a record is first tested by its cell: its x and
-// y lie side by side and are read as one number.
+// The tables are read at every query, so a record is first tested by its cell: its x and y lie
+// side by side and are read as one number.
 
 static uint64_t cell_key(int x, int y) {
     const int cell[2] = {x, y};
@@ -82,14 +82,41 @@ template <typename RECORD> static bool stands_on(const RECORD &record, uint64_t 
     return cell == key;
 }
 
-// The first of records[from..count) that stands on the cell, else count. Four records are
-// tested at a time, with one branch for the four.
+// One of four records stands on the cell.
+template <typename RECORD> static bool four_on_cell(const RECORD *records, uint64_t key) {
+    return stands_on(records[0], key) | stands_on(records[1], key) | stands_on(records[2], key) |
+           stands_on(records[3], key);
+}
+
+// Most of a table's slots are free or off the map with x -1, so whole runs of sixteen records
+// without any other x are passed by first: none stands on a cell of the map.
+constexpr int RECORD_RUN = 16;
+
+template <typename RECORD> static bool run_may_be_on_cell(const RECORD *records, uint64_t key) {
+    int all_x = -1;
+    for (int k = 0; k < RECORD_RUN; k++)
+        all_x &= records[k].x;
+    if (all_x == -1)
+        return false;
+    for (int k = 0; k < RECORD_RUN; k += 4)
+        if (four_on_cell(records + k, key))
+            return true;
+    return false;
+}
+
+// The first of records[from..count) that stands on the cell, else count. Runs are tested whole
+// on the map, then four records at a time, with one branch for the four.
 template <typename RECORD>
 static int next_on_cell(const RECORD *records, int from, int count, uint64_t key) {
+    int key_x;
+    std::memcpy(&key_x, &key, sizeof key_x); // as cell_key lays it out
     int i = from;
+    if (key_x != -1)
+        for (; i + RECORD_RUN <= count; i += RECORD_RUN)
+            if (run_may_be_on_cell(records + i, key))
+                break;
     for (; i + 4 <= count; i += 4)
-        if (stands_on(records[i], key) | stands_on(records[i + 1], key) |
-            stands_on(records[i + 2], key) | stands_on(records[i + 3], key))
+        if (four_on_cell(records + i, key))
             break;
     for (; i < count; i++)
         if (stands_on(records[i], key))

@@ -1034,8 +1034,7 @@ struct HALF_PLANE {
 // Traces ring d, column by column and down each column, as the cells are listed; the number of
 // cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
 // nothing of its own. So the ring leaves them out. Ring 1 is always walked.
-template <bool WALK>
-[[gnu::noinline]] int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
+template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
     const SIGHT_INDEX &index = sight_index;
     const int sx = soldier.x, sy = soldier.y;
     RING_COUNTS counts = start_ring_counts(soldier, d);
@@ -1096,6 +1095,11 @@ template <bool WALK>
     return seen;
 }
 
+// The rings beyond the first, by the shadows: a function of its own, as the pass's hottest loop.
+[[gnu::noinline]] int trace_shaded_ring(SOLDIER &soldier, int d, const HALF_PLANE &half) {
+    return trace_ring<false>(soldier, d, half);
+}
+
 // Rings outward from first_ring until a ring in which he saw nothing; only the cells of his half
 // plane. The rings before first_ring are his last trace's, as his grid and the lists hold them
 // (see trace_again_from). The result is the last ring traced.
@@ -1120,7 +1124,7 @@ int trace_soldier_sight(int slot, int first_ring) {
         } else {
             for (SHADOW_SIDE &side : shadow_sides)
                 start_shadow_cursor(side);
-            seen = trace_ring<false>(soldier, d, half);
+            seen = trace_shaded_ring(soldier, d, half);
         }
         if (seen == 0)
             break;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "core/message_log.h"
@@ -226,6 +227,83 @@ TEST(Board, HeldCellsAnswerAsTheTablesWhileRecordsLeave) {
         }
     }
     ai_turn = 0;
+}
+
+// The lookups pass by runs of free slots: on random boards whose tables are thinned in runs of
+// every length (free slots keep a stale y, and some an x too), with records stacked on one cell
+// in slots far apart, each finds what the plain walk over every slot finds, also from later
+// slots and for a cell off the map.
+TEST(Board, LookupsFindAsThePlainWalkOverThinnedTables) {
+    TempGameFolder folder;
+    hold_board_cells(0);
+    int found = 0;
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        build_random_board(seed);
+        MISSION &m = fixture_mission();
+        auto thin = [](auto *records, int count, int stale_x) {
+            if (count == 0)
+                return;
+            for (int run = 0; run < 12; run++) {
+                const int first = game_rand() % count, length = 1 + game_rand() % 48;
+                for (int i = first; i < std::min(count, first + length); i++)
+                    records[i].x = -1;
+            }
+            for (int k = 0; k < 4; k++)
+                records[game_rand() % count].x = stale_x;
+            // A whole run off the map, each with a cell's y.
+            for (int i = 16 * (game_rand() % std::max(count / 16, 1)), k = 0;
+                 k < 16 && i + k < count; k++) {
+                records[i + k].x = -1;
+                records[i + k].y = game_rand() % MAP_SIZE;
+            }
+        };
+        thin(m.doors, door_count, 200);
+        thin(m.items, MAX_ITEMS, 300);
+        thin(enemies, MAX_ENEMIES, -2);
+        for (int k = 0; k < 20; k++) {
+            const int x = 1 + game_rand() % 98, y = 1 + game_rand() % 98;
+            ITEM &item = m.items[game_rand() % MAX_ITEMS];
+            item = {k % 2 == 0 ? ITEM_CRATE : -1, x, y, 0, 0, 0, 0, 1, -1, 0, 0};
+            m.items[game_rand() % MAX_ITEMS] = {ITEM_DATA_CASE, x, y, 0, 0, 0, 0, 0, -1, 0, 0};
+            enemies[game_rand() % MAX_ENEMIES].x = x;
+            enemies[game_rand() % MAX_ENEMIES].y = y;
+            if (door_count > 0) {
+                DOOR &door = m.doors[game_rand() % door_count];
+                door = {DOOR_KIND_NORMAL, x, y, 0, k % 3 == 0 ? DOOR_OPEN : DOOR_CLOSED};
+            }
+        }
+        auto first = [](const auto *records, int from, int count, int x, int y, auto wanted) {
+            for (int i = std::max(from, 0); i < count; i++)
+                if (records[i].x == x && records[i].y == y && wanted(records[i]))
+                    return i;
+            return -1;
+        };
+        auto any = [](const auto &) { return true; };
+        const int doors = std::min(door_count, MAX_DOORS);
+        for (int x = -1; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++) {
+                const std::string at = std::to_string(x) + "," + std::to_string(y);
+                for (int from : {0, 17, 250}) {
+                    const int plain = first(m.items, from, MAX_ITEMS, x, y, any);
+                    EXPECT_EQ(next_item_on_cell(x, y, from), plain == -1 ? MAX_ITEMS : plain)
+                        << "seed " << seed << " at " << at << " from " << from;
+                }
+                if (x < 0)
+                    continue;
+                const int enemy = first(enemies, 0, MAX_ENEMIES, x, y, any);
+                const int door = first(m.doors, 0, doors, x, y, any);
+                const int closed = first(m.doors, 0, doors, x, y,
+                                         [](const DOOR &d) { return d.state == DOOR_CLOSED; });
+                const int item =
+                    first(m.items, 0, MAX_ITEMS, x, y, [](const ITEM &i) { return i.type != -1; });
+                EXPECT_EQ(find_enemy_at(x, y), enemy) << "seed " << seed << " at " << at;
+                EXPECT_EQ(find_door_at(x, y, 0), door) << "seed " << seed << " at " << at;
+                EXPECT_EQ(find_door_at(x, y, 1), closed) << "seed " << seed << " at " << at;
+                EXPECT_EQ(find_item_at(x, y, 0), item) << "seed " << seed << " at " << at;
+                found += (enemy != -1) + (door != -1) + (item != -1);
+            }
+    }
+    EXPECT_GT(found, 150);
 }
 
 TEST(Board, LookupsFindTheFirstMatchAndNothingOffTheMap) {
