@@ -39,6 +39,15 @@ int door_assault_target = -1;
 
 namespace {
 
+// While an offered action is performed, the item underfoot is looked for once something reads it:
+// the checks move no item, so until the action runs it is what it was when the offer began.
+bool item_underfoot_due = false;
+
+void find_item_underfoot_if_due() {
+    if (item_underfoot_due)
+        refresh_item_underfoot();
+}
+
 SOLDIER &acting() {
     return current_soldier(selected_soldier);
 }
@@ -107,6 +116,7 @@ int offer_moves(ACTION_VISITOR visit, void *context) {
     if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
         return 0;
     const MISSION &mission = current_mission_record();
+    find_item_underfoot_if_due();
     if (soldier.carried_item == -1 && item_underfoot != -1 &&
         mission.items[item_underfoot].type != ITEM_FUEL_DRUM && affordable(ACTION_PICK_UP) &&
         visit(ACTION_PICK_UP, context))
@@ -254,13 +264,18 @@ void draw_offered_icon(int code, bool hovered, int px, int py) {
 }
 
 void refresh_item_underfoot() {
+    item_underfoot_due = false;
     item_underfoot = -1;
     if (selected_soldier < 0 || selected_soldier >= SQUAD_SIZE)
         return;
     const SOLDIER &soldier = acting();
     const MISSION &mission = current_mission_record();
-    for (int i = next_item_on_cell(soldier.x, soldier.y, 0); i < MAX_ITEMS;
-         i = next_item_on_cell(soldier.x, soldier.y, i + 1)) {
+    // From the first item in use on his cell, which a query under a hold of the board finds at
+    // once when there is none.
+    const int first = find_item_at(soldier.x, soldier.y, 0);
+    if (first == -1)
+        return;
+    for (int i = first; i < MAX_ITEMS; i = next_item_on_cell(soldier.x, soldier.y, i + 1)) {
         const ITEM &item = mission.items[i];
         if (item.type != -1 && item.type != ITEM_FLAME && item.carrier == -1) {
             item_underfoot = i;
@@ -351,6 +366,7 @@ int scripted_visitor(int code, void *context) {
     if (door_action && door_offer_index != choice.door_index)
         return 0;
     choice.executed = 1;
+    hold_board_cells(0); // the action may move anyone
     choice.result = execute_soldier_action(code, place);
     return 1;
 }
@@ -408,12 +424,19 @@ int perform_offered_action(int code, int door_index, int aim_x, int aim_y) {
     if (move_group_count == 0 || !selection_valid())
         return 0;
     clear_frame_offer(0);
-    refresh_item_underfoot();
+    item_underfoot_due = true;
     bool on_overwatch = acting().overwatch > 0;
     SCRIPTED_CHOICE choice = {code, door_index, aim_x, aim_y, 0, 0};
+    // The checks move nobody: their queries skip the cells where nothing lay when they began.
+    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
     offer_soldier_actions(scripted_visitor, &choice);
-    if (choice.executed) // the checks alone move no item
+    // An action may move an item (the hold ended before it ran); the checks alone move none, so
+    // without one it is found as the offer began, if it was not found already.
+    if (choice.executed)
         refresh_item_underfoot();
+    else
+        find_item_underfoot_if_due();
+    hold_board_cells(0);
     acting_soldier_in_flames = 0;
     if (choice.executed && on_overwatch)
         fire_mode = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -709,8 +710,8 @@ struct LINE_MEMO {
     std::vector<int> ends;
 };
 static LINE_MEMO line_memo[2];
-static int line_memo_now = 0; // the memo of the last linking
-static std::vector<SWEEP_REGION> region_pool;
+static int line_memo_now = 0;                // the memo of the last linking
+static std::deque<SWEEP_REGION> region_pool; // that grows without moving them
 static std::vector<int> free_regions;
 
 int hub_lines_kept = 0, hub_lines_swept = 0;

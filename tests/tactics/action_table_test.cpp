@@ -227,6 +227,34 @@ TEST(ActionTable, ItemsUnderfootAndTheExit) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), ACTION_ESCAPE), 1);
 }
 
+// Whatever part of the offer a frame goes through, the item under him is found: when nothing is
+// done, as it lies; after a turn, still there; after a step off it, none.
+TEST(ActionTable, PerformingFindsTheItemUnderfootWhateverTheOfferReaches) {
+    struct CASE {
+        const char *what;
+        int weapon, fire_mode, overwatch, code, expected; // expected: 1 the item, 0 none
+    };
+    const CASE cases[] = {
+        {"nothing done, the offer reaches the pick-up", WEAPON_BOLTER, 0, 0, -1, 1},
+        {"nothing done, claws end the offer before it", WEAPON_CLAWS, 0, 0, -1, 1},
+        {"nothing done in the fire mode", WEAPON_BOLTER, 1, 0, -1, 1},
+        {"nothing done on overwatch", WEAPON_BOLTER, 0, 1, -1, 1},
+        {"a turn", WEAPON_BOLTER, 0, 0, ACTION_TURN_RIGHT, 1},
+        {"a step off it", WEAPON_BOLTER, 0, 0, ACTION_MOVE_FORWARD, 0},
+    };
+    for (const CASE &c : cases) {
+        SOLDIER &soldier = hall_soldier(c.weapon);
+        soldier.ap = 4;
+        soldier.overwatch = c.overwatch;
+        int item = fixture_item(ITEM_DATA_CASE, 6, 6, 0);
+        fire_mode = c.fire_mode;
+        item_underfoot = -1;
+        perform_offered_action(c.code, 0, -1, -1);
+        EXPECT_EQ(item_underfoot, c.expected ? item : -1) << c.what;
+        fire_mode = 0;
+    }
+}
+
 TEST(ActionTable, AttackTargetsMustBeSeenInTheCone) {
     SOLDIER &soldier = hall_soldier(WEAPON_BOLTER);
     fire_mode = 1;

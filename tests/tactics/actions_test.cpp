@@ -18,6 +18,7 @@
 #include "tactics/line_of_sight.h"
 #include "tactics/mission.h"
 #include "tactics/orders.h"
+#include "tactics/presentation.h"
 #include "tests/tactics/scripted_player.h"
 
 namespace {
@@ -167,6 +168,32 @@ TEST(Actions, AStepFlagsTheSeenCellsAroundTheBlips) {
             }
     EXPECT_GT(flagged, 0);
     EXPECT_EQ(current_soldier(0).y, 17);
+}
+
+namespace {
+
+int steps_shown = 0;
+
+// While he takes his first step, an alien comes onto the cell two ahead of where he stood.
+void alien_comes_ahead(int soldier, int) {
+    if (steps_shown++ == 0)
+        fixture_enemy(current_soldier(soldier).x, current_soldier(soldier).y - 2);
+}
+
+} // namespace
+
+// The checks before a walk hold the board, but the walk itself asks every step of the board as
+// it stands then: an alien that came in front of him while he stepped ends the walk.
+TEST(Actions, AWalkStopsAtAnAlienThatCameWhileItRan) {
+    SOLDIER &soldier = corridor_soldier();
+    presentation_enabled = 1;
+    presentation.animate_soldier_step = alien_comes_ahead;
+    steps_shown = 0;
+    const int done = perform_offered_action(ACTION_MOVE_FORWARD_3, 0, -1, -1);
+    presentation = PRESENTATION{};
+    presentation_enabled = 0;
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(soldier.y, 17); // one step, up to the alien at 16
 }
 
 TEST(Actions, ATurnGivesAFreeShot) {
