@@ -1106,11 +1106,11 @@ static bool improves(int best, int cost) {
 
 // An entry point's search runs on a table of its own, made once for each build of the tables:
 // per hub its links in the order they are tried, each with what the search asks of the hub it
-// leads to, then an end link to a slot whose cost every path improves on, as long as the depth
-// limit. So the loop asks whether it is at the end only of the links that pass on the cost and
-// are too long to take, which few do. It serves while no link costs less than nothing and every
-// link fits in the tables. Before the hubs' links come the way into the start and, after it, a
-// link that ends the search: it too passes on the cost, and no path is short enough to take it.
+// leads to, then an end link to a slot whose cost every path improves on. So the loop asks
+// whether it is at the end only of the links that pass on the cost, which few do. It serves
+// while no link costs less than nothing and every link fits in the tables. Before the hubs'
+// links come the way into the start and, after it, a link that ends the search: it too passes
+// on the cost, and no path is short enough to take it.
 //
 // Each link also says where the links of the hub it leads to are read from when the walk comes
 // by it. Where the table has room, that is a list of the hub's for each link into it, which
@@ -1148,7 +1148,6 @@ static int way_cost(ENTRY_WAY way) {
 static int way_depth(ENTRY_WAY way) {
     return int(way >> WAY_DEPTH_SHIFT);
 }
-constexpr ENTRY_WAY END_WAY = WAY_DEPTH_LIMIT; // no cost, as long as the depth limit
 struct ENTRY_STEP {
     ENTRY_WAY way; // a link at least as long as the depth limit stays one
     // The slot before the links of `to` that the walk reads when it comes by this one; of a link
@@ -1218,14 +1217,14 @@ __attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *who
         out++;
     }
     mark_last_link(into.next + 1, out);
-    *out++ = {END_WAY, nullptr, ENTRY_END_HUB, ENTRY_END};
+    *out++ = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     entry_steps_used = int(out - entry_steps);
     return into.next;
 }
 
 static void make_entry_steps() {
     entry_steps_generation = edges_generation;
-    entry_steps[ENTRY_INTO_START] = {END_WAY, nullptr, ENTRY_END_HUB, ENTRY_END};
+    entry_steps[ENTRY_INTO_START] = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     entry_steps[ENTRY_INTO_START + 1] = {entry_way(0, SEARCH_DEPTH_LIMIT), nullptr, ENTRY_END_HUB,
                                          ENTRY_OVER};
     int count = ENTRY_FIRST_HUB_LINK, costs = 0;
@@ -1243,7 +1242,7 @@ static void make_entry_steps() {
                 entry_way(0, SEARCH_DEPTH_LIMIT), entry_steps + count, ENTRY_END_HUB, ENTRY_MAKE};
         }
         mark_last_link(entry_steps + entry_steps_start[h], entry_steps + count);
-        entry_steps[count++] = {END_WAY, nullptr, ENTRY_END_HUB, ENTRY_END};
+        entry_steps[count++] = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     }
     entry_steps_usable = !overflow && costs >= 0;
     entry_steps_used = 2 * MOST_WHOLE_STEPS;
@@ -1292,15 +1291,15 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
                 break;
             }
         }
+        if (step->kind == ENTRY_END) {
+            // Back to the last hub on the path with links left, with its next link.
+            --top;
+            step = top->step;
+            way = top->way;
+            continue;
+        }
         const ENTRY_WAY next = way + step->way;
         if (next >= WAY_DEPTH_LIMIT) {
-            if (step->kind == ENTRY_END) {
-                // Back to the last hub on the path with links left, with its next link.
-                --top;
-                step = top->step;
-                way = top->way;
-                continue;
-            }
             if (step->kind == ENTRY_OVER)
                 return;
             if (step->kind == ENTRY_MAKE) {

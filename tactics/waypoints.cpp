@@ -187,6 +187,7 @@ static int item_first[MAP_CELLS];
 constexpr int CHANGED_CELL_LIMIT = 256; // past it every hub is swept again
 static int changed_x[MAP_CELLS], changed_y[MAP_CELLS];
 static int changed_count;
+static int changed_from_x[MAP_SIZE + 1]; // the first of them at or past each column
 static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
@@ -268,6 +269,12 @@ static void update_line_grids(bool &afresh) {
     for (int i = 0; i < changed_count; i++) {
         changed_x[i] = changed_cells[i] / MAP_SIZE;
         changed_y[i] = changed_cells[i] % MAP_SIZE;
+    }
+    // They come in order of their cells, so by x.
+    for (int x = 0, i = 0; x <= MAP_SIZE; x++) {
+        while (i < changed_count && changed_x[i] < x)
+            i++;
+        changed_from_x[x] = i;
     }
 }
 
@@ -614,6 +621,28 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     max_across = std::max(max_across, across_max);
 }
 
+// How far the cells lie from (x0, y0) in each direction (0 with none there), the lines divided
+// as axis_direction divides them: without a branch per cell, eight cells at a time.
+[[gnu::always_inline]] static inline void find_farthest(const short *xs, const short *ys, int count,
+                                                        int x0, int y0, int farthest[4]) {
+    short east = 0, west = 0, south = 0, north = 0;
+    const short sx = short(x0), sy = short(y0);
+    for (int i = 0; i < count; i++) {
+        short dx = short(xs[i] - sx), dy = short(ys[i] - sy);
+        short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
+        short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
+        short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
+        east = std::max(east, short(on_x & -(dx >= 0)));
+        west = std::max(west, short(on_x & -(dx < 0)));
+        south = std::max(south, short(on_y & -(dy > 0)));
+        north = std::max(north, short(on_y & -(dy <= 0)));
+    }
+    farthest[0] = east;
+    farthest[1] = west;
+    farthest[2] = south;
+    farthest[3] = north;
+}
+
 // The linkable hubs' cells; short, so that the reach of a hub is found eight hubs at a time.
 static short linkable_x[MAX_HUBS], linkable_y[MAX_HUBS];
 static int linkable_total;
@@ -628,25 +657,8 @@ static void find_sweep_reach(int start, int reach[4]) {
     reach[1] = x0 - linkable_min_x;
     reach[2] = linkable_max_y - y0;
     reach[3] = y0 - linkable_min_y;
-    if (linkable_total <= SWEEP_EXACT_REACH_HUBS) {
-        // As axis_direction divides the lines, without a branch per hub.
-        short east = 0, west = 0, south = 0, north = 0;
-        const short sx = short(x0), sy = short(y0);
-        for (int i = 0; i < linkable_total; i++) {
-            short dx = short(linkable_x[i] - sx), dy = short(linkable_y[i] - sy);
-            short across_x = std::max(dx, short(-dx)), across_y = std::max(dy, short(-dy));
-            short along_x = short(-(across_x >= across_y)), along_y = short(~along_x);
-            short on_x = short(across_x & along_x), on_y = short(across_y & along_y);
-            east = std::max(east, short(on_x & -(dx >= 0)));
-            west = std::max(west, short(on_x & -(dx < 0)));
-            south = std::max(south, short(on_y & -(dy > 0)));
-            north = std::max(north, short(on_y & -(dy <= 0)));
-        }
-        reach[0] = east;
-        reach[1] = west;
-        reach[2] = south;
-        reach[3] = north;
-    }
+    if (linkable_total <= SWEEP_EXACT_REACH_HUBS)
+        find_farthest(linkable_x, linkable_y, linkable_total, x0, y0, reach);
 }
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
@@ -705,7 +717,8 @@ struct LINE_MEMO {
     bool ready = false;
     int region_slot[MAP_CELLS]; // by the start hub's cell: its region in region_pool
     int reach[MAP_CELLS][4];    // how far its sweeps went in each direction; every hub lies within
-    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells
+    int lines_begin[MAP_CELLS]; // its clear lines in `ends`, by their end cells (with those
+                                // that may be clear, see maybe_clear_end)
     int lines_count[MAP_CELLS];
     std::vector<int> ends;
 };
@@ -731,7 +744,7 @@ static int take_region() {
 }
 
 // The linkable hubs on those cells, which a kept sweep must reach.
-static int new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
+static short new_end_x[CHANGED_CELL_LIMIT], new_end_y[CHANGED_CELL_LIMIT];
 static int new_end_count;
 static int new_end_min_x, new_end_max_x, new_end_min_y, new_end_max_y; // their box
 
@@ -742,9 +755,9 @@ constexpr int MAX_UNSWEPT_HUBS = 12;
 // What a hub does with the lines of the last linking.
 enum LINE_REUSE { SWEEP_ALL, KEEP_ALL, SWEEP_CHANGED };
 
-// The first changed cell at or past column x: they come in order of their cells, so by x.
+// The first changed cell at or past column x.
 static int first_changed_at_x(int x) {
-    return int(std::lower_bound(changed_x, changed_x + changed_count, x) - changed_x);
+    return changed_from_x[std::min(std::max(x, 0), MAP_SIZE)];
 }
 
 // For SWEEP_CHANGED, `first_touch` is the first changed cell near the hub's region.
@@ -758,13 +771,13 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
     const int *reach = memo.reach[cell];
     bool box_within = new_end_min_x >= x0 - reach[1] && new_end_max_x <= x0 + reach[0] &&
                       new_end_min_y >= y0 - reach[3] && new_end_max_y <= y0 + reach[2];
-    if (!box_within)
-        for (int i = 0; i < new_end_count; i++) {
-            int length;
-            int d = axis_direction(new_end_x[i] - x0, new_end_y[i] - y0, length);
-            if (length > reach[d])
+    if (!box_within) {
+        int farthest[4];
+        find_farthest(new_end_x, new_end_y, new_end_count, x0, y0, farthest);
+        for (int d = 0; d < 4; d++)
+            if (farthest[d] > reach[d])
                 return SWEEP_ALL;
-        }
+    }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
     for (int i = first_changed_at_x(region.min_x - 2);
          i < changed_count && changed_x[i] <= region.max_x + 2; i++)
@@ -797,13 +810,14 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
     for (int i = first_touch; i < changed_count && changed_x[i] <= region.max_x + 2; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
-        // stopped, so the cells that changed outside it cannot touch it.
-        if (!region_touches(region, x, y))
+        // stopped, so the cells that changed outside it cannot touch it; and the lines of one
+        // direction read only the cells near its own runs.
+        if (x < region.min_x - 2 || y < region.min_y - 2 || y > region.max_y + 2)
             continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {
             int a = away[d];
-            if (a < 0)
+            if (a < 0 || !near_run(region, d, a, d < 2 ? y : x))
                 continue;
             double u = d < 2 ? y - y0 : x - x0;
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
@@ -878,6 +892,24 @@ static bool centres_free(int start, int end_hub) {
     return true;
 }
 
+// A hub's lines are noted by their end cells. The line from a hub back to a lower hub whose own
+// line to it is laid already adds no link, so it is not walked: it is noted as one that may be
+// clear (by the end cell less one, negated), and walked only when a later linking must know.
+static int maybe_clear_end(int cell) {
+    return -1 - cell;
+}
+
+// The end cell of a noted line, and whether it may be clear only.
+static int noted_end_cell(int end, bool &maybe) {
+    maybe = end < 0;
+    return maybe ? -1 - end : end;
+}
+
+// Whether the line from `from` to `to` can add no link, the line back being laid.
+static bool line_back_laid(int from, int to) {
+    return to < from && hub_linked(hubs[to], from);
+}
+
 // Sweeps from `start` (only the slopes `only` when given), marking its region, and walks the
 // lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
@@ -888,10 +920,12 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
     sweep_lines_from(start, reach, region, only);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
-        bool clear = sweep_points_free[c] ? walk_is_clear<true>(start, sweep_candidates[c])
-                                          : walk_is_clear(start, sweep_candidates[c]);
-        if (clear)
-            ends.push_back(end.x * MAP_SIZE + end.y);
+        int cell = end.x * MAP_SIZE + end.y;
+        if (line_back_laid(start, sweep_candidates[c]))
+            ends.push_back(maybe_clear_end(cell));
+        else if (sweep_points_free[c] ? walk_is_clear<true>(start, sweep_candidates[c])
+                                      : walk_is_clear(start, sweep_candidates[c]))
+            ends.push_back(cell);
     }
 }
 
@@ -921,12 +955,13 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     SLOPES near[4];
     find_changed_slopes(region, hub_straight[start], first_touch, near);
     for (int i = 0; i < old_count; i++) {
-        int end = old_ends[i], length;
+        bool maybe;
+        int end = noted_end_cell(old_ends[i], maybe), length;
         double slope;
         int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
         if (is_slope_open(near[d], slope))
             continue;
-        ends.push_back(end);
+        ends.push_back(old_ends[i]);
         // The sweep below does not offer it again.
         if (line_grid[end] >= 0)
             sweep_found[line_grid[end]] = start;
@@ -936,10 +971,24 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     widen_region(region, swept);
 }
 
-// The clear line from hub `from` to the hub on cell `end`.
-static void lay_line(int from, int end) {
-    if (line_grid[end] >= 0 && line_grid[end] != from)
-        record_clear_line(from, line_grid[end]);
+// The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
+// when the line back is not laid now, and noted as clear when it is.
+// Seldom needed, so kept out of the laying.
+[[gnu::noinline]] static bool walk_when_laid(int from, int to) {
+    return walk_is_clear(from, to);
+}
+
+[[gnu::always_inline]] static inline void lay_line(int from, int &end) {
+    bool maybe;
+    int to = line_grid[noted_end_cell(end, maybe)];
+    if (to < 0 || to == from)
+        return;
+    if (maybe) {
+        if (line_back_laid(from, to) || !walk_when_laid(from, to))
+            return;
+        end = noted_end_cell(end, maybe);
+    }
+    record_clear_line(from, to);
 }
 
 // The box min_x..max_x, min_y..max_y takes in cell (x, y); the first cell makes it.
@@ -964,8 +1013,12 @@ static void take_into_box(bool first, int x, int y, int &min_x, int &max_x, int 
 // So the lines looked at are those offered, those to the other unswept hubs and, for a hub that
 // stays, its lines of the last linking. A line between two cells that did not change, with no
 // changed cell near it, is as it was at the last linking; any other is walked.
-static int unswept_seen[MAX_HUBS]; // the unswept hub whose line to the hub was looked at last
-static int unswept_had[MAX_HUBS];  // the unswept hub that had a clear line to the hub
+//
+// Its line back to a lower hub whose own line to it is laid is noted as one that may be clear
+// (see maybe_clear_end).
+static int unswept_seen[MAX_HUBS];  // the unswept hub whose line to the hub was looked at last
+static int unswept_had[MAX_HUBS];   // the unswept hub that had a clear line to the hub
+static int unswept_maybe[MAX_HUBS]; // the unswept hub whose line to the hub may have been clear
 
 // Whether a cell that changed lies within the box around the line from one cell to another,
 // widened by the cells a walk reads beside it.
@@ -988,10 +1041,17 @@ static void link_unswept(int from, bool stayed, int to, std::vector<int> &ends) 
     int end_cell = end.x * MAP_SIZE + end.y;
     bool as_before = stayed && changed_stamp[end_cell] != grid_stamp &&
                      !changed_near_line(hubs[from].x, hubs[from].y, end.x, end.y);
-    bool clear =
-        as_before ? unswept_had[to] == from : centres_free(from, to) && walk_is_clear(from, to);
-    if (!clear)
-        return;
+    if (!as_before || unswept_had[to] != from) {
+        // Not clear then, so not now; or not known.
+        if (as_before && unswept_maybe[to] != from)
+            return;
+        if (line_back_laid(from, to)) {
+            ends.push_back(maybe_clear_end(end_cell));
+            return;
+        }
+        if (!centres_free(from, to) || !walk_is_clear(from, to))
+            return;
+    }
     record_clear_line(from, to);
     ends.push_back(end_cell);
 }
@@ -1005,6 +1065,7 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
     if (unswept_count > 0) {
         std::fill(unswept_seen, unswept_seen + hub_count, -1);
         std::fill(unswept_had, unswept_had + hub_count, -1);
+        std::fill(unswept_maybe, unswept_maybe + hub_count, -1);
     }
     // The offers and the unswept hubs both go in order of hub, and only unswept hubs are offered,
     // so the offers come in one run per hub, in the order the hubs are linked.
@@ -1015,16 +1076,20 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
         bool stayed = changed_stamp[cell] != grid_stamp;
         const int *old_ends = last.ends.data() + last.lines_begin[cell];
         int old_count = stayed ? last.lines_count[cell] : 0;
-        for (int e = 0; e < old_count; e++)
-            if (line_grid[old_ends[e]] >= 0)
-                unswept_had[line_grid[old_ends[e]]] = h;
+        for (int e = 0; e < old_count; e++) {
+            bool maybe;
+            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
+            if (to >= 0)
+                (maybe ? unswept_maybe : unswept_had)[to] = h;
+        }
         for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
             link_unswept(h, stayed, offers[next_offer].start, next.ends);
         for (int j = 0; j < unswept_count; j++)
             if (j != i)
                 link_unswept(h, stayed, hubs_unswept[j], next.ends);
         for (int e = 0; e < old_count; e++) {
-            int to = line_grid[old_ends[e]];
+            bool maybe;
+            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
             if (to >= 0 && to < hub_count && hub_linkable[to])
                 link_unswept(h, stayed, to, next.ends);
         }
@@ -1113,8 +1178,8 @@ void link_hubs() {
     for (int i = 0; i < changed_count && i < CHANGED_CELL_LIMIT; i++) {
         int value = line_grid[changed_x[i] * MAP_SIZE + changed_y[i]];
         if (value >= 0 && hub_linkable[value]) {
-            new_end_x[new_end_count] = changed_x[i];
-            new_end_y[new_end_count++] = changed_y[i];
+            new_end_x[new_end_count] = short(changed_x[i]);
+            new_end_y[new_end_count++] = short(changed_y[i]);
             take_into_box(new_end_count == 1, changed_x[i], changed_y[i], new_end_min_x,
                           new_end_max_x, new_end_min_y, new_end_max_y);
         }
@@ -1208,7 +1273,7 @@ void link_hubs() {
             static SWEEP_REGION scratch;
             std::vector<int> ends;
             sweep_and_walk(h, reaches[h], scratch, ends);
-            for (int end : ends)
+            for (int &end : ends)
                 lay_line(h, end);
             continue;
         }
@@ -1354,10 +1419,15 @@ static bool is_guarded_object(const ITEM &item) {
 
 static void add_item_hubs() {
     const MISSION &m = mission();
-    // A free slot is neither a flame nor a guarded object.
+    // A free slot is neither a flame nor a guarded object. The flames and guarded objects on the
+    // map are noted in order, for the hubs beside them after.
+    static int with_neighbours[MAX_ITEMS];
+    int count = 0;
     for_items_in_use(m.items, [&](const ITEM &item) {
         if (!is_on_map(item.x, item.y))
             return;
+        if (item.type == ITEM_FLAME || is_guarded_object(item))
+            with_neighbours[count++] = int(&item - m.items);
         if (item.type == ITEM_FLAME) {
             // Only a hub of the flame's own is weighed or disabled: a hub that stood there
             // before (a static one would keep the change for good) stays as it is.
@@ -1372,10 +1442,8 @@ static void add_item_hubs() {
             newest_hub().weight += HUB_WEIGHT_OBJECT;
         }
     });
-    for_items_in_use(m.items, [&](const ITEM &item) {
-        if (is_on_map(item.x, item.y) && (item.type == ITEM_FLAME || is_guarded_object(item)))
-            add_neighbour_hubs(item.x, item.y, HUB_PLAIN);
-    });
+    for (int i = 0; i < count; i++)
+        add_neighbour_hubs(m.items[with_neighbours[i]].x, m.items[with_neighbours[i]].y, HUB_PLAIN);
 }
 
 // A closed door's hub is not weighed by sight: its exposure stays 1. Each soldier on the map

@@ -441,20 +441,38 @@ TEST(Waypoints, RelinkingAfterChangesMatchesThePlainLoops) {
     EXPECT_GT(swept, 0);
 }
 
-// The network's whole matrix against the plain loops', over every slot of the table.
+// The network's matrix against the plain loops', over every slot in use.
 void expect_plain_loops_matrix(const std::string &what) {
     std::vector<std::vector<char>> expected = literal_link_matrix();
-    for (int i = 0; i < MAX_HUBS; i++)
-        for (int j = 0; j < MAX_HUBS; j++)
+    for (int i = 0; i < hub_slots_used; i++)
+        for (int j = 0; j < hub_slots_used; j++)
             ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j])
                 << what << " hubs " << i << " (" << hubs[i].x << "," << hubs[i].y << ") and " << j;
 }
 
+// Two enemies standing on hubs of their own trade cells.
+void trade_two_enemies(const std::string &what) {
+    std::vector<int> standing;
+    for (int e = 0; e <= enemy_last_index; e++) {
+        int h = enemies[e].x == -1 ? -1 : find_hub_at(enemies[e].x, enemies[e].y, 1);
+        if (h != -1 && hubs[h].type == HUB_ENEMY)
+            standing.push_back(e);
+    }
+    ASSERT_GE(standing.size(), 2u) << what;
+    int a = standing[size_t(draw(int(standing.size())))];
+    int b = standing[size_t(draw(int(standing.size()) - 1))];
+    b = b == a ? standing.back() : b;
+    std::swap(enemies[a].x, enemies[b].x);
+    std::swap(enemies[a].y, enemies[b].y);
+}
+
 // A linking that finds the board as the last one left it lays the same links again, though the
-// rebuild in between cleared the dynamic hubs' links and stray links were written by hand; two
-// enemies trading cells leave every cell as it was but number the hubs otherwise.
+// rebuild in between cleared the dynamic hubs' links and stray links were written by hand. Two
+// enemies that trade cells leave every cell as it was but number the hubs otherwise: the enemies
+// that stepped at the linking before are linked without sweeps of their own, and the lines they
+// keep must hold under the new numbers.
 TEST(Waypoints, RelinkingANetworkThatDidNotChangeMatchesThePlainLoops) {
-    for (unsigned seed = 1; seed <= 6; seed++) {
+    for (unsigned seed = 1; seed <= 8; seed++) {
         build_random_board(seed);
         std::string what = "seed " + std::to_string(seed);
         forget_hub_lines();
@@ -465,17 +483,16 @@ TEST(Waypoints, RelinkingANetworkThatDidNotChangeMatchesThePlainLoops) {
         set_hub_link(hubs[hub_count - 1], 0, !hub_linked(hubs[hub_count - 1], 0));
         link_hubs();
         expect_plain_loops_matrix(what + " again");
-        int a = -1, b = -1;
-        for (int e = 0; e <= enemy_last_index; e++)
-            if (enemies[e].x != -1 && find_hub_at(enemies[e].x, enemies[e].y, 1) != -1 &&
-                hubs[find_hub_at(enemies[e].x, enemies[e].y, 1)].type == HUB_ENEMY)
-                (a == -1 ? a : b) = b == -1 ? e : b;
-        ASSERT_NE(b, -1) << what;
-        std::swap(enemies[a].x, enemies[b].x);
-        std::swap(enemies[a].y, enemies[b].y);
-        rebuild_dynamic_hubs();
-        link_hubs();
-        expect_plain_loops_matrix(what + " traded");
+        for (int round = 0; round < 4; round++) {
+            std::string now = what + " round " + std::to_string(round);
+            change_the_board({true, false});
+            link_hubs();
+            expect_plain_loops_matrix(now + " stepped");
+            trade_two_enemies(now);
+            rebuild_dynamic_hubs();
+            link_hubs();
+            expect_plain_loops_matrix(now + " traded");
+        }
     }
 }
 
