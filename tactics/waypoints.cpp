@@ -83,11 +83,17 @@ void get_hub_line_step(int dx, int dy, double &step_x, double &step_y) {
 // The walk of a line, with the cell test given: the game's own asks the hub table, link_hubs a
 // grid made for the pass. Positions are doubles, p = start + k * step, as the points are written.
 // With POINTS_FREE the points short of the end are known to be free and only the corners there
-// are looked at.
+// are looked at. A short step from 0 down to above -1 puts the corner along the short axis on the
+// centre's own cell (rounded toward zero), so then the end alone is left to look at.
 template <bool POINTS_FREE = false, typename OPEN>
 [[gnu::always_inline]] static inline int
 walk_hub_line(const OPEN &open, int end_hub, int end_x, int end_y, int start_x, int start_y,
               double step_x, double step_y, int length, int k) {
+    if (POINTS_FREE) {
+        double short_step = std::abs(step_x) == 1.0 ? step_y : step_x;
+        if (short_step <= 0.0 && short_step > -1.0)
+            k = std::max(k, length);
+    }
     for (; k <= length; k++) {
         double px = start_x + k * step_x, py = start_y + k * step_y;
         int cx = int(px + 0.5), cy = int(py + 0.5);
