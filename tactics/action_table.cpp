@@ -270,12 +270,8 @@ void refresh_item_underfoot() {
         return;
     const SOLDIER &soldier = acting();
     const MISSION &mission = current_mission_record();
-    // From the first item in use on his cell, which a query under a hold of the board finds at
-    // once when there is none.
-    const int first = find_item_at(soldier.x, soldier.y, 0);
-    if (first == -1)
-        return;
-    for (int i = first; i < MAX_ITEMS; i = next_item_on_cell(soldier.x, soldier.y, i + 1)) {
+    for (int i = next_item_on_cell(soldier.x, soldier.y, 0); i < MAX_ITEMS;
+         i = next_item_on_cell(soldier.x, soldier.y, i + 1)) {
         const ITEM &item = mission.items[i];
         if (item.type != -1 && item.type != ITEM_FLAME && item.carrier == -1) {
             item_underfoot = i;
@@ -366,7 +362,6 @@ int scripted_visitor(int code, void *context) {
     if (door_action && door_offer_index != choice.door_index)
         return 0;
     choice.executed = 1;
-    hold_board_cells(0); // the action may move anyone
     choice.result = execute_soldier_action(code, place);
     return 1;
 }
@@ -427,16 +422,13 @@ int perform_offered_action(int code, int door_index, int aim_x, int aim_y) {
     item_underfoot_due = true;
     bool on_overwatch = acting().overwatch > 0;
     SCRIPTED_CHOICE choice = {code, door_index, aim_x, aim_y, 0, 0};
-    // The checks move nobody: their queries skip the cells where nothing lay when they began.
-    hold_board_cells(HELD_SOLDIERS | HELD_DOORS | HELD_ITEMS | HELD_ENEMIES);
     offer_soldier_actions(scripted_visitor, &choice);
-    // An action may move an item (the hold ended before it ran); the checks alone move none, so
-    // without one it is found as the offer began, if it was not found already.
+    // An action may move an item; the checks alone move none, so without one it is found as
+    // the offer began, if it was not found already.
     if (choice.executed)
         refresh_item_underfoot();
     else
         find_item_underfoot_if_due();
-    hold_board_cells(0);
     acting_soldier_in_flames = 0;
     if (choice.executed && on_overwatch)
         fire_mode = 0;

@@ -807,18 +807,19 @@ constexpr double WALK_SAME_LINE_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
 // The changed cells before `first_touch`, and those past the columns of the region's box, lie
-// away from the region.
+// away from the region; the others lie in those columns.
 static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int first_touch,
                                 SLOPES near[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
     int x0 = region.x, y0 = region.y;
-    for (int i = first_touch; i < changed_count && changed_x[i] <= region.max_x + 2; i++) {
+    const int end = first_changed_at_x(region.max_x + 3);
+    for (int i = first_touch; i < end; i++) {
         int x = changed_x[i], y = changed_y[i];
         // A line away from the cells that changed in the region runs as before up to where it
         // stopped, so the cells that changed outside it cannot touch it; and the lines of one
         // direction read only the cells near its own runs.
-        if (x < region.min_x - 2 || y < region.min_y - 2 || y > region.max_y + 2)
+        if (y < region.min_y - 2 || y > region.max_y + 2)
             continue;
         const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
         for (int d = 0; d < 4; d++) {

@@ -182,8 +182,8 @@ void alien_comes_ahead(int soldier, int) {
 
 } // namespace
 
-// The checks before a walk hold the board, but the walk itself asks every step of the board as
-// it stands then: an alien that came in front of him while he stepped ends the walk.
+// A walk asks every step of the board as it stands then: an alien that came in front of him
+// while he stepped ends the walk.
 TEST(Actions, AWalkStopsAtAnAlienThatCameWhileItRan) {
     SOLDIER &soldier = corridor_soldier();
     presentation_enabled = 1;
