@@ -91,7 +91,7 @@ template <auto FIELD, int GROUP, typename RECORD, int COUNT, typename VISIT>
 // Calls visit(item) on every slot of the item table in use (type not -1), in slot order.
 template <typename VISIT>
 inline void for_items_in_use(const ITEM (&items)[MAX_ITEMS], VISIT visit) {
-    for_slots_in_use<&ITEM::type, 4>(items, visit);
+    for_slots_in_use<&ITEM::type, 16>(items, visit);
 }
 // The first item on the cell is a flame.
 bool first_item_is_flame(int x, int y);

@@ -435,12 +435,6 @@ static bool runs_touch(const SWEEP_REGION &region, int x, int y) {
            (away_y <= 0 && near_run(region, 3, -away_y, x));
 }
 
-// Whether cell (x, y) lies near a run of the region.
-static inline bool region_touches(const SWEEP_REGION &region, int x, int y) {
-    return x >= region.min_x - 2 && x <= region.max_x + 2 && y >= region.min_y - 2 &&
-           y <= region.max_y + 2 && runs_touch(region, x, y);
-}
-
 static int sweep_candidates[MAX_HUBS];
 // Whether the candidate's points short of its end are known to be free (see offer_hubs_on).
 static bool sweep_points_free[MAX_HUBS];
@@ -785,9 +779,11 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
                 return SWEEP_ALL;
     }
     const SWEEP_REGION &region = region_pool[size_t(memo.region_slot[cell])];
-    for (int i = first_changed_at_x(region.min_x - 2);
-         i < changed_count && changed_x[i] <= region.max_x + 2; i++)
-        if (region_touches(region, changed_x[i], changed_y[i])) {
+    // The changed cells in the columns of the region's box.
+    const int end = first_changed_at_x(region.max_x + 3);
+    for (int i = first_changed_at_x(region.min_x - 2); i < end; i++)
+        if (changed_y[i] >= region.min_y - 2 && changed_y[i] <= region.max_y + 2 &&
+            runs_touch(region, changed_x[i], changed_y[i])) {
             first_touch = i;
             return SWEEP_CHANGED;
         }
