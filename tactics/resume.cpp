@@ -3,6 +3,7 @@
 #include "tactics/resume.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/mission_file.h"
@@ -57,6 +58,11 @@ const SOLDIER_FIELD soldier_fields[] = {
     {&SAVED_SOLDIER::addon_count, &SOLDIER::addon_count},
     {&SAVED_SOLDIER::award_count, &SOLDIER::award_count},
 };
+
+static_assert(sizeof(SAVED_SOLDIER) ==
+                  sizeof(int) * (1 + std::size(soldier_fields) + SCAR_COUNT + BULLET_HOLE_COUNT +
+                                 ADDON_COUNT + AWARD_COUNT),
+              "a soldier on the map has every field of his record captured");
 
 // What a dead soldier keeps: his tallies.
 const SOLDIER_FIELD dead_soldier_fields[] = {
@@ -143,13 +149,16 @@ void capture_soldiers(SAVED_MISSION &s) {
         const SOLDIER &live = current_soldier(slot);
         SAVED_SOLDIER &saved = s.soldiers[slot];
         // What is not captured below reads 0, as in a fresh record: a status the file does not
-        // know still writes every field.
-        saved = SAVED_SOLDIER{};
-        saved.status = live.status;
-        if (live.status == SOLDIER_DEAD)
-            save_fields(dead_soldier_fields, saved, live);
-        if (live.status <= SOLDIER_OFF_MAP)
+        // know still writes every field. A soldier on the map or escaped has every field
+        // captured.
+        if (live.status <= SOLDIER_OFF_MAP) {
+            saved = SAVED_SOLDIER{};
+            saved.status = live.status;
+            if (live.status == SOLDIER_DEAD)
+                save_fields(dead_soldier_fields, saved, live);
             continue;
+        }
+        saved.status = live.status;
         save_fields(soldier_fields, saved, live);
         copy_row(saved.scars, live.scars);
         copy_row(saved.bullet_holes, live.bullet_holes);
@@ -179,10 +188,12 @@ void capture_marks(SAVED_MISSION &s) {
         if (item.type == ITEM_FLAME)
             s.flames[s.flame_count++] = {item.x, item.y};
     });
+    // Most slots of these tables are free (-1) at any save: they are passed over sixteen at a
+    // time.
     s.soot_count = 0;
-    for (const SOOT_MARK &mark : soot_marks)
-        if (mark.x != -1)
-            s.soot[s.soot_count++] = {mark.x, mark.y, mark.rotation, mark.age};
+    for_slots_in_use<&SOOT_MARK::x, 16>(soot_marks, [&](const SOOT_MARK &mark) {
+        s.soot[s.soot_count++] = {mark.x, mark.y, mark.rotation, mark.age};
+    });
     for (int t = 0; t < MAX_TUNNEL_OPENINGS; t++) {
         const TUNNEL_OPENING &o = m.opened_tunnels[t];
         s.tunnels[t] = {o.variant, o.revealed, o.x, o.y, o.rotation};
@@ -196,9 +207,9 @@ void capture_records(SAVED_MISSION &s) {
     for (int i = 0; i < s.marker_count; i++)
         s.marker_states[i] = m.objective_markers[i].state;
     s.enemy_count = 0;
-    for (const ENEMY &enemy : enemies)
-        if (enemy.x != -1)
-            save_fields(enemy_fields, s.enemies[s.enemy_count++], enemy);
+    for_slots_in_use<&ENEMY::x, 16>(enemies, [&](const ENEMY &enemy) {
+        save_fields(enemy_fields, s.enemies[s.enemy_count++], enemy);
+    });
     for (int i = 0; i < s.spawn_count; i++)
         s.spawns[i] = {m.enemy_spawns[i].pending_blips, m.enemy_spawns[i].discovered};
     for (int i = 0; i < s.item_count; i++) {
@@ -207,13 +218,11 @@ void capture_records(SAVED_MISSION &s) {
                       item.picked_up, item.frame, item.animated};
     }
     s.light_count = 0;
-    for (const LIGHT &light : m.lights) {
-        if (light.state == -1)
-            continue;
+    for_slots_in_use<&LIGHT::state, 16>(m.lights, [&](const LIGHT &light) {
         SAVED_LIGHT &saved = s.lights[s.light_count++];
         saved.state = light.state;
         save_fields(light_fields, saved, light);
-    }
+    });
 }
 
 void restore_soldiers(const SAVED_MISSION &s) {

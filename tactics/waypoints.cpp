@@ -272,13 +272,16 @@ static void update_line_grids(bool &afresh) {
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
     held_count = now_count;
-    for (int i = 0; i < changed_count; i++) {
+    // Past the limit every hub is swept again and no cell is looked for by its column, so the
+    // first cells are enough.
+    const int listed = std::min(changed_count, CHANGED_CELL_LIMIT);
+    for (int i = 0; i < listed; i++) {
         changed_x[i] = changed_cells[i] / MAP_SIZE;
         changed_y[i] = changed_cells[i] % MAP_SIZE;
     }
     // They come in order of their cells, so by x.
     for (int x = 0, i = 0; x <= MAP_SIZE; x++) {
-        while (i < changed_count && changed_x[i] < x)
+        while (i < listed && changed_x[i] < x)
             i++;
         changed_from_x[x] = i;
     }
