@@ -297,48 +297,47 @@ static bool is_soldier_on(const SOLDIER &soldier, const HUB &hub) {
 // penalty there, and beyond it adds the far one.
 constexpr int NEAR_TARGET_DEPTH = 6;
 
-// What a target hub adds to the path's cost reached near the start or at six cells: the soldiers
-// that stand on it and the objective (reached beyond six cells it adds three times what it adds
-// at six). Every soldier record of the chapter counts by its cell alone, whatever his status.
-static int target_penalty(const HUB &hub, bool near) {
+// What a soldier on a target hub adds to the path's cost for his weapon and armour.
+static int soldier_penalty(const SOLDIER &soldier) {
+    if (soldier.weapon == WEAPON_BOLTER && soldier.overwatch != 0)
+        return 2;
+    if (soldier.weapon == WEAPON_FLAMER)
+        return 0;
+    if (soldier.weapon == WEAPON_CANNON && soldier.overwatch != 0)
+        return soldier.ammo / 2;
+    if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
+        return 4;
+    if (soldier.defence == DEFENCE_PS)
+        return 2;
+    return soldier.defence == DEFENCE_CF ? 4 : 0;
+}
+
+// What a target hub adds to the path's cost reached near the start (`near`) and at six cells
+// (`six`; reached beyond six cells it adds three times that): the soldiers that stand on it and
+// the objective. Every soldier record of the chapter counts by its cell alone, whatever his
+// status.
+static void find_target_penalties(const HUB &hub, int &near, int &six) {
     const MISSION &m = mission();
-    int penalty = 0;
-    bool soldier_hub = hub.type == HUB_SOLDIER && current_chapter >= 0;
-    if (soldier_hub &&
-        (m.objective_type == OBJECTIVE_FLAME || m.objective_type == OBJECTIVE_RECOVER))
+    int counted = 0, added = 0;
+    if (hub.type == HUB_SOLDIER && current_chapter >= 0) {
+        // In a recover mission a soldier without an item counts, whatever his weapon.
+        const bool flame = m.objective_type == OBJECTIVE_FLAME,
+                   recover = m.objective_type == OBJECTIVE_RECOVER;
         for (int s = 0; s < SQUAD_SIZE; s++) {
             const SOLDIER &soldier = current_soldier(s);
             if (!is_soldier_on(soldier, hub))
                 continue;
-            // In a recover mission it is a soldier without an item, whatever his weapon.
-            bool counts = m.objective_type == OBJECTIVE_FLAME ? soldier.weapon != WEAPON_FLAMER
-                                                              : soldier.carried_item == -1;
-            if (counts)
-                penalty += near ? 4 : 32;
+            counted += (flame && soldier.weapon != WEAPON_FLAMER) ||
+                       (recover && soldier.carried_item == -1);
+            added += soldier_penalty(soldier);
         }
-    if ((m.objective_type == OBJECTIVE_PROTECT_ITEMS ||
-         m.objective_type == OBJECTIVE_PROTECT_AREAS) &&
-        hub.type != HUB_PROTECT_MARKER && !hub.guarded)
-        penalty = near ? 4 : 16;
-    if (soldier_hub)
-        for (int s = 0; s < SQUAD_SIZE; s++) {
-            const SOLDIER &soldier = current_soldier(s);
-            if (!is_soldier_on(soldier, hub))
-                continue;
-            if (soldier.weapon == WEAPON_BOLTER && soldier.overwatch != 0)
-                penalty += 2;
-            else if (soldier.weapon == WEAPON_FLAMER)
-                continue;
-            else if (soldier.weapon == WEAPON_CANNON && soldier.overwatch != 0)
-                penalty += soldier.ammo / 2;
-            else if (soldier.weapon == WEAPON_CLAWS || soldier.weapon == WEAPON_HAMMER)
-                penalty += 4;
-            else if (soldier.defence == DEFENCE_PS)
-                penalty += 2;
-            else if (soldier.defence == DEFENCE_CF)
-                penalty += 4;
-        }
-    return penalty;
+    }
+    // Unguarded ground to protect adds its own instead of what the soldiers there count.
+    const bool unguarded = (m.objective_type == OBJECTIVE_PROTECT_ITEMS ||
+                            m.objective_type == OBJECTIVE_PROTECT_AREAS) &&
+                           hub.type != HUB_PROTECT_MARKER && !hub.guarded;
+    near = (unguarded ? 4 : 4 * counted) + added;
+    six = (unguarded ? 16 : 32 * counted) + added;
 }
 
 static bool is_seen_by_squad(int x, int y) {
@@ -346,7 +345,8 @@ static bool is_seen_by_squad(int x, int y) {
 }
 
 // Whether the enemy takes the target hub h reached at this cost and depth.
-static bool takes_target(const ENEMY &enemy, int h, int score, int depth) {
+__attribute__((always_inline)) static inline bool takes_target(const ENEMY &enemy, int h, int score,
+                                                               int depth) {
     bool far = depth >= NEAR_TARGET_DEPTH;
     switch (enemy.target_mode) {
     case 0:
@@ -464,8 +464,7 @@ static void note_search_hub(int h) {
     if (is_shut_for_entry(record))
         search_kind[h] |= SEARCH_SHUT;
     if (search_kind[h] & (SEARCH_TARGET | SEARCH_LEADER_HOME)) {
-        penalty_near[h] = target_penalty(record, true);
-        penalty_six[h] = target_penalty(record, false);
+        find_target_penalties(record, penalty_near[h], penalty_six[h]);
         penalty_far[h] = 3 * penalty_six[h];
     }
 }
@@ -490,7 +489,10 @@ static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
 static int network_made = 0;       // the record the tables are made of
 static int network_hub_count = -1; // its hubs, none before the first build
 
-static void build_search_edges() {
+// Where the links backwards into each hub start (see find_target_floor).
+static int floor_in_start[MAX_HUBS + 1];
+
+__attribute__((noinline)) static void build_search_edges() {
     // The active hubs, as the links' words hold them, up to the last word that holds any.
     static uint64_t active[HUB_LINK_WORDS];
     int top = (hub_count - 1) >> 6;
@@ -530,34 +532,50 @@ static void build_search_edges() {
     int least = INT_MAX, most = INT_MIN;
     edges_overflowing = false;
     const uint64_t *links = network_links[network_made];
-    for (int h = 0; h < hub_count; h++) {
+    // The links into each hub, counted for the links backwards (see find_target_floor).
+    std::fill(floor_in_start, floor_in_start + hub_count + 1, 0);
+    const int words = top + 1;
+    for (int h = 0; h < hub_count; h++, links += words) {
         edges_start[h] = count;
         enemy_links[h] = count + h; // the slot before its first link
         edges_overflow[h] = false;
         const NETWORK_HUB &from = network[h];
-        for (int word = top; word >= 0; word--, links++) {
-            uint64_t bits = edges_overflow[h] ? 0 : *links;
+        // Only a hub that might not fit asks at each link whether the tables are full.
+        const bool fits = count + 64 * words <= MAX_SEARCH_EDGES;
+        SEARCH_EDGE *edge = search_edges + count;
+        ENEMY_STEP *step = enemy_steps + count + h + 1;
+        for (int word = top; word >= 0; word--) {
+            uint64_t bits = links[top - word];
             while (bits) {
                 int bit = 63 - __builtin_clzll(bits);
                 bits &= ~(uint64_t(1) << bit);
                 int j = word * 64 + bit;
-                if (count == MAX_SEARCH_EDGES) {
+                if (!fits && count == MAX_SEARCH_EDGES) {
                     edges_overflow[h] = edges_overflowing = true;
+                    word = 0;
                     break;
                 }
                 // As edge_to makes it.
                 const NETWORK_HUB &next = network[j];
                 int d = hub_distance(next.x - from.x, next.y - from.y);
                 int enemy_cost = next.exposure * d + next.deterrence;
-                search_edges[count] = {j, d, enemy_cost, next.exposure * d + next.weight};
-                enemy_steps[count + h + 1] = {(unsigned short)j, (unsigned char)std::min(d, 255),
-                                              (unsigned char)next.kind, enemy_cost};
+                edge->to = j;
+                edge->distance = d;
+                edge->enemy_cost = enemy_cost;
+                edge->entry_cost = next.exposure * d + next.weight;
+                edge++;
+                step->to = (unsigned short)j;
+                step->distance = (unsigned char)std::min(d, 255);
+                step->kind = (unsigned char)next.kind;
+                step->cost = enemy_cost;
+                step++;
+                floor_in_start[j + 1]++;
                 least = std::min(least, enemy_cost);
                 most = std::max(most, enemy_cost);
                 count++;
             }
         }
-        enemy_steps[count + h + 1] = {ENEMY_END_HUB, 0, STEP_END, 0};
+        *step = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     edges_start[hub_count] = count;
     enemy_steps_used = count + hub_count + 1;
@@ -583,7 +601,6 @@ static bool floor_links_usable = false;
 struct FLOOR_LINK {
     int from, cost;
 };
-static int floor_in_start[MAX_HUBS + 1];
 static FLOOR_LINK floor_in[MAX_SEARCH_EDGES];
 // The hubs that end a path of some searcher.
 static int target_hubs[MAX_HUBS];
@@ -626,26 +643,29 @@ static TARGET_PENALTIES target_penalties[2];
 // floor that a lower one replaced since is passed by when it comes.
 static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
 static void spread_floor(long long *floor_of, long long scale) {
-    // Every hub once at first, and one more for each link that lowers a floor.
-    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES];
+    // Every hub once at first, and one more for each link that lowers a floor, from slot 1 on.
+    // Slot 0 comes before every key and the slot after the last one after every key, so that
+    // neither the top nor a last child needs a test of its own.
+    static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES + 2] = {0};
     int size = 0;
     auto push = [&](long long floor, int h) {
         unsigned long long key = (unsigned long long)floor << 16 | unsigned(h);
-        int i = size++;
-        while (i > 0 && heap[(i - 1) >> 1] > key) {
-            heap[i] = heap[(i - 1) >> 1];
-            i = (i - 1) >> 1;
+        int i = ++size;
+        while (heap[i >> 1] > key) {
+            heap[i] = heap[i >> 1];
+            i >>= 1;
         }
         heap[i] = key;
     };
     auto pop = [&]() {
-        unsigned long long least = heap[0], last = heap[--size];
-        int i = 0;
+        unsigned long long least = heap[1], last = heap[size];
+        heap[size--] = ~0ULL;
+        int i = 1;
         for (;;) {
-            int child = 2 * i + 1;
-            if (child >= size)
+            int child = 2 * i;
+            if (child > size)
                 break;
-            if (child + 1 < size && heap[child + 1] < heap[child])
+            if (heap[child + 1] < heap[child])
                 child++;
             if (heap[child] >= last)
                 break;
@@ -687,11 +707,8 @@ static void find_target_floor() {
     int links = edges_start[hub_count];
     if (edges_overflowing || (links > 0 && least_enemy_cost < 0))
         return;
-    for (int h = 0; h <= hub_count; h++)
-        floor_in_start[h] = 0;
-    // The tables hold each hub's links right after those of the hub before.
-    for (int k = 0; k < links; k++)
-        floor_in_start[search_edges[k].to + 1]++;
+    // The tables counted the links into each hub, and hold each hub's links right after those of
+    // the hub before.
     for (int h = 0; h < hub_count; h++)
         floor_in_start[h + 1] += floor_in_start[h];
     static int fill[MAX_HUBS];
@@ -886,19 +903,15 @@ static void note_reach(int h, int cost, int depth, int n) {
         path_kept = n;
 }
 
-// Puts the path of reach r into hub_path_stack, where the reach before it left its own.
-static void restore_reach_path(int r) {
-    const SEARCH_REACH &reach = search_reaches[r];
-    for (int i = reach.shared; i < reach.n; i++)
-        hub_path_stack[i] = reach_paths[reach.path + i - reach.shared];
-    hub_path_stack[reach.n] = reach.hub;
-}
-
-// The hub at place i of the path of reach r, from the reach that wrote it down.
-static int reach_path_hub(int r, int i) {
-    while (i < search_reaches[r].shared)
-        r--;
-    return reach_paths[search_reaches[r].path + i - search_reaches[r].shared];
+// The hubs before the target of reach r into path, each from the reach that wrote it down: the
+// reaches before r, going back, hold its first hubs.
+static void read_reach_path(int r, int *path) {
+    for (int need = search_reaches[r].n; need > 0; r--) {
+        const SEARCH_REACH &reach = search_reaches[r];
+        for (int i = reach.shared; i < need; i++)
+            path[i] = reach_paths[reach.path + i - reach.shared];
+        need = std::min(need, reach.shared);
+    }
 }
 
 // The aggressiveness of the enemy searching, which each link's cost is multiplied by.
@@ -961,7 +974,7 @@ static int start_search(int e) {
 }
 
 // The searcher's path: the n hubs before the target h, then the target, then -1 to the end.
-static void set_path_hubs(const int *before, int h, int n) {
+__attribute__((noinline)) static void set_path_hubs(const int *before, int h, int n) {
     ENEMY &enemy = *searcher_enemy;
     for (int i = 0; i < n; i++)
         enemy.path_hubs[i] = before[i];
@@ -971,15 +984,26 @@ static void set_path_hubs(const int *before, int h, int n) {
     path_hubs_filled = n + 1;
 }
 
-static void reach_enemy_target(int h, int cost, int depth, int n) {
+// The leader's home h is no target while he is away from it and he or his home is seen.
+__attribute__((noinline)) static bool leader_away_and_seen(const ENEMY &enemy, int h) {
+    const HUB &hub = hubs[h];
+    return mission().objective_type == OBJECTIVE_KILL_LEADER &&
+           (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
+           (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y));
+}
+
+static bool leader_keeps_away(const ENEMY &enemy, int h) {
+    return (search_kind[h] & SEARCH_LEADER_HOME) && leader_away_and_seen(enemy, h);
+}
+
+// The searcher reaches target h on a path of n hubs at this cost and depth, and takes it or not.
+// RECORDING: the reaches are written down, this one last. Kept in line in the walk's reaches.
+template <bool RECORDING>
+__attribute__((always_inline)) static inline void take_reached_target(int h, int cost, int depth,
+                                                                      int n) {
     ENEMY &enemy = *searcher_enemy;
-    if (search_kind[h] & SEARCH_LEADER_HOME) {
-        const HUB &hub = hubs[h];
-        if (mission().objective_type == OBJECTIVE_KILL_LEADER &&
-            (enemies[0].x != hub.x || enemies[0].y != hub.y) &&
-            (is_seen_by_squad(enemy.x, enemy.y) || is_seen_by_squad(enemy.home_x, enemy.home_y)))
-            return;
-    }
+    if (leader_keeps_away(enemy, h))
+        return;
     int score = cost + penalty_at(h, depth);
     if (!takes_target(enemy, h, score, depth))
         return;
@@ -988,9 +1012,8 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     enemy.target_hub = h;
     enemy.path_score = score;
     held_score = std::min(held_score, (long long)score);
-    // While the reaches are written down this one was the last written, and its path waits
-    // there until the search ends.
-    if (recording)
+    // While the reaches are written down its path waits there until the search ends.
+    if (RECORDING)
         path_reach = reach_count - 1;
     else {
         path_reach = -1;
@@ -998,14 +1021,23 @@ static void reach_enemy_target(int h, int cost, int depth, int n) {
     }
 }
 
+__attribute__((noinline)) static void reach_enemy_target(int h, int cost, int depth, int n) {
+    if (recording)
+        take_reached_target<true>(h, cost, depth, n);
+    else
+        take_reached_target<false>(h, cost, depth, n);
+}
+
+// A plan's search whose path the search after it writes over leaves the path where it waits.
+static bool path_written_over = false;
+
 // The path of the target taken last, where it waits among the reaches.
 static void set_waiting_path() {
     if (path_reach == -1)
         return;
     static int path[MAX_PATH_HUBS];
     const SEARCH_REACH &reach = search_reaches[path_reach];
-    for (int i = 0; i < reach.n; i++)
-        path[i] = reach_path_hub(path_reach, i);
+    read_reach_path(path_reach, path);
     set_path_hubs(path, reach.hub, reach.n);
     path_reach = -1;
 }
@@ -1354,13 +1386,13 @@ __attribute__((noinline)) static int reach_walked_target(int h, int cost, int de
             return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
         };
         if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
-            reach_enemy_target(h, cost, depth, n);
+            take_reached_target<true>(h, cost, depth, n);
             return n;
         }
         kept = 0;
     }
     write_walked_path(kept, first, n);
-    reach_enemy_target(h, cost, depth, n);
+    take_reached_target<false>(h, cost, depth, n);
     return n;
 }
 
@@ -1537,16 +1569,39 @@ static void visit_first_hub(int e, int h, int cost, int depth, int n) {
         visit_hub<false, false>(h, cost, depth, n);
 }
 
-// The mode-0 search of enemy e replayed from the reaches of its search just made.
+// The mode-0 search of enemy e replayed from the reaches of its search just made: it takes what
+// reach_enemy_target would take of them one after the other, and the last one taken leaves its
+// path, as a search that does not write the reaches down leaves it.
 static void replay_in_mode_zero() {
     ENEMY &enemy = *searcher_enemy;
+    int held_hub = enemy.target_hub, held = enemy.path_score, taken = -1;
+    const int previous = enemy.previous_target_hub;
     for (int r = 0; r < reach_count; r++) {
         const SEARCH_REACH &reach = search_reaches[r];
-        restore_reach_path(r);
-        if (enemy.target_hub != -1 && enemy.path_score < reach.cost)
+        if (held_hub != -1 && held < reach.cost)
             continue;
-        reach_enemy_target(reach.hub, reach.cost, reach.depth, reach.n);
+        const int h = reach.hub;
+        if (leader_keeps_away(enemy, h))
+            continue;
+        // As takes_target decides in target mode 0.
+        const int score = reach.cost + penalty_at(h, reach.depth);
+        if ((held != -1 && held < score) ||
+            (previous != -1 && reach.depth >= NEAR_TARGET_DEPTH && h != previous))
+            continue;
+        held_hub = h;
+        held = score;
+        taken = r;
     }
+    if (taken == -1)
+        return;
+    const SEARCH_REACH &reach = search_reaches[taken];
+    enemy.target_distance = reach.depth;
+    enemy.path_length = reach.n;
+    enemy.target_hub = reach.hub;
+    enemy.path_score = held;
+    held_score = std::min(held_score, (long long)held);
+    path_reach = taken;
+    set_waiting_path();
 }
 
 static bool replays(int e, int h, bool costs_rise) {
@@ -1627,7 +1682,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             guess_mode_zero_search(e, h);
         else if (h != -1 && !(e < 0 && search_from_entry(h))) {
             visit_first_hub(e, h, 0, 0, 0);
-            set_waiting_path();
+            if (!path_written_over)
+                set_waiting_path();
         }
         floor_scale = 0;
         cut_floor = no_floor;
@@ -2206,7 +2262,11 @@ static void choose_target(int e) {
     if (enemy.target_hub != -1)
         return;
     enemy.previous_target_hub = -1;
+    // In a target mode other than 0 the search in mode 0 follows where a target is taken, and
+    // writes the path anew.
+    path_written_over = enemy.target_mode != 0;
     search_best_hub_path(e, -1, 0, 0, 0);
+    path_written_over = false;
     if (enemy.target_hub != -1 && enemy.target_mode != 0) {
         enemy.previous_target_hub = enemy.target_hub;
         search_in_mode_zero(e);
