@@ -1211,11 +1211,10 @@ __attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *who
              (long long)way_cost(into.way) + way_cost(on->way) >= way_cost(earlier->way) &&
              way_depth(into.way) + way_depth(on->way) >= way_depth(earlier->way)))
             continue;
-        *out = *on;
-        if (out->kind == ENTRY_GOES_ON_LAST)
-            out->kind = ENTRY_GOES_ON;
-        out++;
+        *out++ = *on;
     }
+    // Only the last link of x's whole list may be of the kind ENTRY_GOES_ON_LAST, and it stays
+    // the last where it is kept.
     mark_last_link(into.next + 1, out);
     *out++ = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     entry_steps_used = int(out - entry_steps);
