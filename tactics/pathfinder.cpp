@@ -1836,10 +1836,11 @@ static int least_beside_goal() {
 // What the descent reads of the field after a rising flood marked the goal: its first step
 // takes the cheapest of the goal's straight neighbours, and every later step only a cell cheaper
 // than that (by one more beside a door). A move from a cell dearer than the least of those
-// neighbours, L, only writes costs of at least L + 2 (and the goal's of at least L + 1, the goal
-// staying marked): such a cost is never taken, the flood stays as it was for every cost it
-// compares below that, and so its moves are not made. As L only falls, the bound becomes L + 2
-// once the goal is marked (the costs below it are those a plain flood leaves) and falls with L.
+// neighbours, L, only writes costs of at least L + 2, and rewrites the goal only where its cost
+// is at least L + 1 (the goal staying marked): such a cost is never taken, the flood stays as it
+// was for every cost it compares below that, and so its moves are not made. As L only falls, the
+// bound becomes L + 2 once the goal is marked (the costs below it are those a plain flood leaves,
+// the goal's but at L + 1) and falls with L.
 static void bound_by_goal(int least) {
     if (least + 2 < flood_bound)
         flood_bound = least + 2;
