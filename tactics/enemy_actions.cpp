@@ -197,7 +197,7 @@ int find_hybrid_target(int e) {
     return best;
 }
 
-// Step 7 of a step: two movers bound for one cell. Blips of aliens merge, anyone else stays.
+// Within a step: two movers bound for one cell. Blips of aliens merge, anyone else stays.
 // Settling only ever stops a mover, so the movers bound somewhere are among those acting when
 // it starts.
 void settle_shared_cells() {
@@ -228,7 +228,7 @@ void settle_shared_cells() {
             enemy_action_flags[e] = 0;
 }
 
-// Step 9 of a step: the flagged enemy takes its step; flames on the way may kill it.
+// Within a step: the flagged enemy takes its step; flames on the way may kill it.
 void take_step(int e) {
     ENEMY &enemy = enemies[e];
     const int dx = enemy.steps[0][0], dy = enemy.steps[0][1];

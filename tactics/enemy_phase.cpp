@@ -137,7 +137,7 @@ AS_WIDE_AS_THE_PROCESSOR void add_seen_to_noise(const VISION_CELL *seen, const i
     }
 }
 
-// Step 2: what the squad watches draws the enemy's attention. Every cell that is not void gains
+// What the squad watches draws the enemy's attention. Every cell that is not void gains
 // the best sight a soldier on the map has of it, get_squad_visibility(x, y, 1, -1, 1) (an
 // overwatch cell counts as a cone cell while its soldier is not on overwatch), read here from
 // the soldiers' grids in one sweep. A grid holds VISION_ values from VISION_UNSEEN up, so the
@@ -208,7 +208,7 @@ void hand_out_action_points() {
     hold_board_cells(0);
 }
 
-// Step 4: the aliens waiting at entry points come in where they can.
+// The aliens waiting at entry points come in where they can.
 bool feed_entry_points() {
     for (int i = 0; i < spawn_total(); i++) {
         ENEMY_SPAWN &spawn = spawn_at(i);
@@ -240,7 +240,7 @@ bool feed_entry_points() {
     return true;
 }
 
-// Step 5: reinforcements.
+// The reinforcements come in.
 void send_reinforcements() {
     const MISSION &m = mission();
     int n = round_number < m.spawn_change_round ? m.spawn_rate_before : m.spawn_rate_after;
@@ -269,7 +269,8 @@ void send_reinforcements() {
     }
 }
 
-// Step 7: the leader wakes, the progress bar's length, overwatch fire at the newly revealed.
+// Before the passes: the leader wakes, the progress bar's length, overwatch fire at the newly
+// revealed.
 void prepare_enemies() {
     enemy_phase_max_ap = 0;
     for (int e = 0; e <= enemy_last_index; e++) {
@@ -293,7 +294,7 @@ void prepare_enemies() {
     }
 }
 
-// Pass step 3: a large blip with room around it may show itself early.
+// In a pass: a large blip with room around it may show itself early.
 void reveal_large_blips_early() {
     for (int e = 0; e <= enemy_last_index; e++) {
         if (!is_blip(e))
@@ -315,7 +316,7 @@ void reveal_large_blips_early() {
     }
 }
 
-// Pass step 5: a blip about to step into the squad's sight shows what it is.
+// In a pass: a blip about to step into the squad's sight shows what it is.
 void reveal_blips_stepping_into_sight() {
     bool any = false;
     for (int e = 0; e <= enemy_last_index; e++) {
@@ -402,7 +403,7 @@ void fight_in_close_combat() {
     }
 }
 
-// Pass step 9: enemies under a soldier's overwatch act one at a time.
+// In a pass: enemies under a soldier's overwatch act one at a time.
 void move_enemies_under_overwatch() {
     WATCHERS watchers = find_watchers();
     for (int e = 0; e <= enemy_last_index && !enemy_phase_over; e++) {
@@ -424,7 +425,8 @@ void move_enemies_under_overwatch() {
     }
 }
 
-// Pass step 10, with the blocked count of the steps before.
+// In a pass, after those under overwatch: the other enemies step, with the blocked count of the
+// passes before.
 void move_remaining_enemies(int &blocked_in_a_row) {
     open_doors_for_enemies(-1);
     if (enemy_phase_over)
@@ -453,7 +455,7 @@ void move_remaining_enemies(int &blocked_in_a_row) {
     plan_chosen_enemies([](int e) { return enemies[e].blocked != 0; });
 }
 
-// Pass step 11: PGUP and PGDN change the enemy's animation speed while the phase runs.
+// At the end of a pass: PGUP and PGDN change the enemy's animation speed while the phase runs.
 void follow_speed_keys() {
     const bool down = key_held(KEY_PGDN), up = key_held(KEY_PGUP);
     if (down)
