@@ -518,7 +518,7 @@ AS_WIDE_AS_THE_PROCESSOR void find_changed_columns(const int *grid, const int *k
 void keep_explored_rows(const int *explored, bool (&changed)[MAP_SIZE]) {
     KEPT_EXPLORED &k = kept_explored;
     bool changed_columns[MAP_SIZE];
-    std::fill(std::begin(changed), std::end(changed), false);
+    std::fill(std::begin(changed), std::end(changed), !k.kept); // the first write has every row
     find_changed_columns(explored, k.cells, changed_columns);
     for (int x = 0; x < MAP_SIZE; x++) {
         const int *column = explored + x * MAP_SIZE;
@@ -526,7 +526,7 @@ void keep_explored_rows(const int *explored, bool (&changed)[MAP_SIZE]) {
         if (k.kept && !changed_columns[x])
             continue;
         for (int y = 0; y < MAP_SIZE; y++)
-            changed[y] = changed[y] || !k.kept || column[y] != kept_column[y];
+            changed[y] |= column[y] != kept_column[y];
         memcpy(kept_column, column, sizeof(int) * MAP_SIZE);
     }
     k.kept = true;
@@ -632,7 +632,9 @@ void keep_text_parts(SAVED_MISSION &s, const int *explored, int comments,
 }
 
 // The whole text as last written, and where each part lay in it: a part that was not written
-// afresh and lies where it lay is in place already and is not copied again.
+// afresh and lies where it lay, as long as it was, is in place already and is not copied again.
+// A soldier's rows can come back unchanged just where his values end: only their length tells
+// that they were not in the text.
 struct KEPT_TEXT {
     std::string text, tail;
     bool placed = false; // the offsets and lengths below are those of `text`
