@@ -489,7 +489,8 @@ static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
 static int network_made = 0;       // the record the tables are made of
 static int network_hub_count = -1; // its hubs, none before the first build
 
-// Where the links backwards into each hub start (see find_target_floor).
+// Where the links backwards into each hub start (see find_target_floor). A build of the tables
+// leaves in the slot after each hub the count of links into it, which find_target_floor sums.
 static int floor_in_start[MAX_HUBS + 1];
 
 __attribute__((noinline)) static void build_search_edges() {
