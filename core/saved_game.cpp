@@ -632,7 +632,9 @@ void keep_text_parts(SAVED_MISSION &s, const int *explored, int comments,
 }
 
 // The whole text as last written, and where each part lay in it: a part that was not written
-// afresh and lies where it lay is in place already and is not copied again.
+// afresh and lies where it lay, as long as it was, is in place already and is not copied again.
+// A soldier's rows can come back unchanged just where his values end: only their length tells
+// that they were not in the text.
 struct KEPT_TEXT {
     std::string text, tail;
     bool placed = false; // the offsets and lengths below are those of `text`

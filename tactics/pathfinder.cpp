@@ -1141,8 +1141,10 @@ constexpr unsigned char ENTRY_GOES_ON = 0, ENTRY_SHUT = 1, ENTRY_TARGET = 2, ENT
 constexpr int ENTRY_END_HUB = ENEMY_END_HUB; // the same spare slot of search_best
 constexpr int ENTRY_INTO_START = 0, ENTRY_FIRST_HUB_LINK = 2;
 // A link's way: its cost, then its distance in the bits above, so that one sum adds up both the
-// cost and the depth of a path. Costs are never negative here and a path's cost stays within an
-// int, as in the plain search, so the cost never carries into the depth.
+// cost and the depth of a path. The table serves only while no link costs less than nothing, and
+// a path's cost stays far within 32 bits: each of its links, fewer than MAX_HUBS, adds a hub's
+// weight (a bulkhead's 1001 at most) and its exposure (one and at most three per soldier)
+// per cell. So the cost never carries into the depth.
 using ENTRY_WAY = unsigned long long;
 constexpr int WAY_DEPTH_SHIFT = 32;
 constexpr ENTRY_WAY WAY_DEPTH_LIMIT = ENTRY_WAY(SEARCH_DEPTH_LIMIT) << WAY_DEPTH_SHIFT;
@@ -1218,11 +1220,10 @@ __attribute__((noinline)) static ENTRY_STEP *entry_list_of(const ENTRY_STEP *who
              (long long)way_cost(into.way) + way_cost(on->way) >= way_cost(earlier->way) &&
              way_depth(into.way) + way_depth(on->way) >= way_depth(earlier->way)))
             continue;
-        *out = *on;
-        if (out->kind == ENTRY_GOES_ON_LAST)
-            out->kind = ENTRY_GOES_ON;
-        out++;
+        *out++ = *on;
     }
+    // Only the last link of x's whole list may be of the kind ENTRY_GOES_ON_LAST, and it stays
+    // the last where it is kept.
     mark_last_link(into.next + 1, out);
     *out++ = {0, nullptr, ENTRY_END_HUB, ENTRY_END};
     entry_steps_used = int(out - entry_steps);
@@ -1268,8 +1269,10 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 1];
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
 // than any that reached the hub before; a hub that the search does not go on from takes its cost
 // (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
-// and depth of the hub visited (its way) are kept beside it, and `came` is the link it came by.
-// (Not inlined into the search, so that its values stay in registers.)
+// and depth of the hub visited (its way) are kept beside it, and `came` is the link the walk went
+// on by last: a link of the kind ENTRY_MAKE comes first in its list, so it is met only right
+// after, and the list it stands for is the list of `came`. (Not inlined into the search, so that
+// its values stay in registers.)
 __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
     ENTRY_FRAME *top = entry_path;
     *top++ = {entry_steps + ENTRY_INTO_START, 0};
@@ -1839,10 +1842,11 @@ static int least_beside_goal() {
 // What the descent reads of the field after a rising flood marked the goal: its first step
 // takes the cheapest of the goal's straight neighbours, and every later step only a cell cheaper
 // than that (by one more beside a door). A move from a cell dearer than the least of those
-// neighbours, L, only writes costs of at least L + 2 (and the goal's of at least L + 1, the goal
-// staying marked): such a cost is never taken, the flood stays as it was for every cost it
-// compares below that, and so its moves are not made. As L only falls, the bound becomes L + 2
-// once the goal is marked (the costs below it are those a plain flood leaves) and falls with L.
+// neighbours, L, only writes costs of at least L + 2, and rewrites the goal only where its cost
+// is at least L + 1 (the goal staying marked): such a cost is never taken, the flood stays as it
+// was for every cost it compares below that, and so its moves are not made. As L only falls, the
+// bound becomes L + 2 once the goal is marked (the costs below it are those a plain flood leaves,
+// the goal's but at L + 1) and falls with L.
 static void bound_by_goal(int least) {
     if (least + 2 < flood_bound)
         flood_bound = least + 2;

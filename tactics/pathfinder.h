@@ -28,8 +28,8 @@ extern int noise_map[MAP_CELLS]; // x * 100 + y: the enemy's extra cost for walk
 extern int walk_distance_best;
 
 // The step field of the enemy planned last (each plan starts it afresh). Off the map: a wall.
-// Where the flood marked the goal, cells with costs the descent never takes may be left dearer
-// than a flood without that bound would leave them.
+// Once the flood has marked the goal it goes no further than the descent reads, so cells with
+// costs the descent never takes may hold other costs than a flood that went on would leave them.
 STEP_CELL get_step_cell(int x, int y);
 
 // Plans enemy e, or every enemy when e is -1; unless skip_rebuild the dynamic hubs and the links

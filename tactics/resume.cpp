@@ -148,9 +148,9 @@ void capture_soldiers(SAVED_MISSION &s) {
     for (int slot = 0; slot < SQUAD_SIZE; slot++) {
         const SOLDIER &live = current_soldier(slot);
         SAVED_SOLDIER &saved = s.soldiers[slot];
-        // What is not captured below reads 0, as in a fresh record: a status the file does not
-        // know still writes every field. A soldier on the map or escaped has every field
-        // captured.
+        // A dead soldier or one off the map keeps only what the file holds of him; the rest
+        // reads 0, as in a fresh record. Any other status, even one the file does not know,
+        // writes every field, and every field is captured (as the count above holds).
         if (live.status <= SOLDIER_OFF_MAP) {
             saved = SAVED_SOLDIER{};
             saved.status = live.status;

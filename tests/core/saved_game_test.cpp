@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -414,5 +415,114 @@ TEST(SavedMissionText, TheKeptTextReadsTheExploredGridGiven) {
         const std::string &text = write_kept_saved_mission(s, comments, live);
         ASSERT_EQ(text_fault(with_grid, comments, text), "") << round;
         ASSERT_EQ(text_fault(s, comments, write_kept_saved_mission(s, comments)), "") << round;
+    }
+}
+
+namespace {
+
+// One change between two saves after an action, to the record or to the live explored grid.
+struct SAVE_STEP {
+    const char *what;
+    void (*change)(SAVED_MISSION &s, int *live);
+};
+
+const SAVE_STEP save_steps[] = {
+    {"soldier 3 dies: his rows leave the file and every part after him moves up",
+     [](SAVED_MISSION &s, int *) { s.soldiers[3].status = SOLDIER_DEAD; }},
+    {"a scar of the dead soldier 3 heals, which the file does not show",
+     [](SAVED_MISSION &s, int *) { s.soldiers[3].scars[0] ^= 1; }},
+    {"soldier 3 on the map again with the rows he had while dead",
+     [](SAVED_MISSION &s, int *) { s.soldiers[3].status = SOLDIER_ON_MAP; }},
+    {"soldier 3 off the map",
+     [](SAVED_MISSION &s, int *) { s.soldiers[3].status = SOLDIER_OFF_MAP; }},
+    {"soldier 3 escaped with the same rows as 21 hubs fewer are written: his rows come in where "
+     "his values ended",
+     [](SAVED_MISSION &s, int *) {
+         s.soldiers[3].status = SOLDIER_ESCAPED; // 21 more lines of one digit
+         s.hub_count -= 21;
+     }},
+    {"the 21 hubs back", [](SAVED_MISSION &s, int *) { s.hub_count += 21; }},
+    {"soldier 5 leaves the map with all that soldier 2 has",
+     [](SAVED_MISSION &s, int *) {
+         s.soldiers[5] = s.soldiers[2];
+         s.soldiers[5].status = SOLDIER_OFF_MAP;
+     }},
+    {"soldier 2 leaves the map as soldier 5 comes on: the parts between them move, those after "
+     "lie where they lay",
+     [](SAVED_MISSION &s, int *) {
+         s.soldiers[2].status = SOLDIER_OFF_MAP;
+         s.soldiers[5].status = SOLDIER_ON_MAP;
+     }},
+    {"soldier 0's points change, their text as long as before",
+     [](SAVED_MISSION &s, int *) { s.soldiers[0].ap = s.soldiers[0].ap == 4 ? 5 : 4; }},
+    {"a hub fewer: the head is shorter and everything after it moves up",
+     [](SAVED_MISSION &s, int *) { s.hub_count--; }},
+    {"the hub back: everything lies where it lay two saves ago",
+     [](SAVED_MISSION &s, int *) { s.hub_count++; }},
+    {"an enemy steps to a cell of as many digits",
+     [](SAVED_MISSION &s, int *) { s.enemies[0].x = s.enemies[0].x == 5 ? 6 : 5; }},
+    {"a cell the squad sees is explored",
+     [](SAVED_MISSION &, int *live) { live[37 * MAP_SIZE + 41] = 1; }},
+    {"a row explored whole becomes one marker, or one marker a mixed row again",
+     [](SAVED_MISSION &, int *live) {
+         if (live[41] == 1 && live[99 * MAP_SIZE + 41] == 1)
+             live[41] = 0;
+         else
+             for (int x = 0; x < MAP_SIZE; x++)
+                 live[x * MAP_SIZE + 41] = 1;
+     }},
+    {"a status the file does not know: every value and row written",
+     [](SAVED_MISSION &s, int *) { s.soldiers[7].status = SOLDIER_ESCAPED + 3; }},
+    {"nothing changes", [](SAVED_MISSION &, int *) {}},
+    {"an enemy count below zero: the whole walk is written",
+     [](SAVED_MISSION &s, int *) { s.enemy_count = -s.enemy_count - 1; }},
+    {"the enemies back: every part is laid again",
+     [](SAVED_MISSION &s, int *) { s.enemy_count = -s.enemy_count - 1; }},
+    {"the rows of soldier 9 change as he dies",
+     [](SAVED_MISSION &s, int *) {
+         s.soldiers[9].status = SOLDIER_DEAD;
+         s.soldiers[9].awards[0] ^= 1;
+     }},
+    {"soldier 9 back with new rows",
+     [](SAVED_MISSION &s, int *) {
+         s.soldiers[9].status = SOLDIER_ON_MAP;
+         s.soldiers[9].bullet_holes[0] = s.soldiers[9].bullet_holes[0] == 1 ? 2 : 1;
+     }},
+};
+
+} // namespace
+
+// The save after every action writes the live explored grid into the text it keeps, laying
+// again only the parts that changed or moved. Through every change of the game's own (soldiers
+// losing and regaining their rows, parts growing, shrinking and moving back, the whole walk in
+// between, either comment form) each text is the plain writer's.
+TEST(SavedMissionText, TheKeptTextFollowsTheSavesOfAMission) {
+    static SAVED_MISSION s, with_grid;
+    static int live[MAP_CELLS];
+    DRAW d{22021u};
+    fill_record(s, d);
+    for (SAVED_SOLDIER &m : s.soldiers)
+        m.status = SOLDIER_ON_MAP;
+    s.soldiers[0].ap = 4;
+    // Soldier 3's values and the hubs' are one digit each: the head can shrink by as much as his
+    // values grow.
+    int *soldier_3 = reinterpret_cast<int *>(&s.soldiers[3]);
+    std::fill(soldier_3 + 1, soldier_3 + offsetof(SAVED_SOLDIER, scars) / sizeof(int), 1);
+    s.hub_count = 40;
+    for (int h = 0; h < s.hub_count; h++)
+        s.hub_recent_deaths[h] = d.below(10);
+    s.enemy_count = std::max(s.enemy_count, 1);
+    s.enemies[0].x = 5;
+    std::copy(std::begin(s.explored), std::end(s.explored), std::begin(live));
+    for (int pass = 0; pass < 3; pass++) {
+        const int comments = pass % 2;
+        for (const SAVE_STEP &step : save_steps) {
+            step.change(s, live);
+            with_grid = s;
+            std::copy(std::begin(live), std::end(live), std::begin(with_grid.explored));
+            ASSERT_EQ(text_fault(with_grid, comments, write_kept_saved_mission(s, comments, live)),
+                      "")
+                << "pass " << pass << ": " << step.what;
+        }
     }
 }

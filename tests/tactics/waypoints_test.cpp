@@ -322,6 +322,31 @@ TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
     EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
 }
 
+// A row of pillars one cell apart across a hall, 40 cells east of a hub: at that step the slopes
+// its sweep keeps open would come apart into more pieces than it follows, so it keeps them
+// whole, and every line beyond must still be walked through the row cell by cell. The hubs of a
+// column beyond it link as the plain loops link them, some through the gaps and some not.
+TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
+    start_fixture();
+    fixture_room(0, 0, 99, 99);
+    for (int y = 14; y <= 86; y += 2)
+        set_logic_cell(fixture_mission(), 45, y, LOGIC_VOID);
+    add_hub(5, 50, HUB_PLAIN);
+    for (int y = 30; y <= 70; y++)
+        add_hub(85, y, HUB_PLAIN);
+    link_hubs();
+    std::vector<std::vector<char>> expected = literal_link_matrix();
+    int through = 0, blocked = 0;
+    for (int i = 0; i < hub_count; i++)
+        for (int j = 0; j < hub_count; j++) {
+            ASSERT_EQ(hub_linked(hubs[i], j), expected[i][j]) << "hubs " << i << " and " << j;
+            through += i == 0 && j > 0 && expected[i][j];
+            blocked += i == 0 && j > 0 && !expected[i][j];
+        }
+    EXPECT_GT(through, 0);
+    EXPECT_GT(blocked, 0);
+}
+
 int draw(int n) {
     return game_rand() % n;
 }
