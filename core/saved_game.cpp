@@ -518,7 +518,7 @@ AS_WIDE_AS_THE_PROCESSOR void find_changed_columns(const int *grid, const int *k
 void keep_explored_rows(const int *explored, bool (&changed)[MAP_SIZE]) {
     KEPT_EXPLORED &k = kept_explored;
     bool changed_columns[MAP_SIZE];
-    std::fill(std::begin(changed), std::end(changed), false);
+    std::fill(std::begin(changed), std::end(changed), !k.kept); // the first write has every row
     find_changed_columns(explored, k.cells, changed_columns);
     for (int x = 0; x < MAP_SIZE; x++) {
         const int *column = explored + x * MAP_SIZE;
@@ -526,7 +526,7 @@ void keep_explored_rows(const int *explored, bool (&changed)[MAP_SIZE]) {
         if (k.kept && !changed_columns[x])
             continue;
         for (int y = 0; y < MAP_SIZE; y++)
-            changed[y] = changed[y] || !k.kept || column[y] != kept_column[y];
+            changed[y] |= column[y] != kept_column[y];
         memcpy(kept_column, column, sizeof(int) * MAP_SIZE);
     }
     k.kept = true;

@@ -1444,9 +1444,10 @@ void explore_seen_cells(const TRACE_RINGS &rings, int count) {
     }
 }
 
-// The rings from `ring` on are traced again: his grid loses what he saw there, and the lists
-// what was settled there; the cells he saw before are explored again.
-void trace_again_from(SOLDIER &soldier, const TRACE_RECORD &record, TRACE_RINGS &rings, int ring) {
+// The rings from `ring` on are traced again: his grid loses what he saw there, and his trace's
+// lists what he saw, settled and cast there; the cells he saw before are explored again.
+void trace_again_from(SOLDIER &soldier, TRACE_RECORD &record, int ring) {
+    TRACE_RINGS &rings = record.rings;
     auto cell_ring = [&](int cell) { return ring_of(record, cell / MAP_SIZE, cell % MAP_SIZE); };
     const int seen_end = cells_before_ring(rings.seen_cells, rings.seen_count, ring, cell_ring);
     for (int i = seen_end; i < rings.seen_count; ++i)
@@ -1496,7 +1497,7 @@ void rebuild_soldier_grid(int slot) {
     if (first_ring == TRACE_ANEW) {
         trace_from_scratch(soldier, *ring_work.rings);
     } else {
-        trace_again_from(soldier, record, record.rings, first_ring);
+        trace_again_from(soldier, record, first_ring);
         los_partly_kept_traces += 1;
     }
     const int last_ring = trace_soldier_sight(slot, first_ring == TRACE_ANEW ? 1 : first_ring);

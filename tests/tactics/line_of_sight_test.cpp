@@ -891,35 +891,52 @@ TEST(LineOfSight, KeptTraceReportsGroundExploredAgain) {
 
 // A grid written from outside is traced again wherever the write falls: on what he sees, behind
 // him, far off, at either end of the grid; and where a wall came first, the walls built anew,
-// when the write puts back what the cell held before the wall.
+// when the write puts back what the cell held before the wall. Also when a squad mate far ahead
+// of him steps in the same pass, which alone would have him keep the rings short of the mate
+// and trace the rest: the write falls among the rings he would keep.
 TEST(LineOfSight, KeptTraceIsTracedAgainAfterAnyWriteToHisGrid) {
     struct Case {
         int facing, x, y;
         VISION_CELL value;
-        bool wall_first;
+        bool wall_first, mate_steps;
     } cases[] = {
-        {FACING_EAST, 60, 50, VISION_UNSEEN, false}, {FACING_EAST, 20, 50, VISION_SEEN, false},
-        {FACING_EAST, 0, 0, VISION_SEEN, false},     {FACING_EAST, 99, 99, VISION_UNSEEN, false},
-        {FACING_WEST, 99, 99, VISION_SEEN, false},   {FACING_WEST, 99, 0, VISION_BLOCKED, false},
-        {FACING_WEST, 0, 0, VISION_UNSEEN, false},   {FACING_NORTH, 50, 99, VISION_IN_CONE, false},
-        {FACING_EAST, 10, 50, VISION_UNSEEN, true},  {FACING_EAST, 70, 50, VISION_UNSEEN, true},
-        {FACING_WEST, 99, 99, VISION_UNSEEN, true},
+        {FACING_EAST, 60, 50, VISION_UNSEEN, false, false},
+        {FACING_EAST, 20, 50, VISION_SEEN, false, false},
+        {FACING_EAST, 0, 0, VISION_SEEN, false, false},
+        {FACING_EAST, 99, 99, VISION_UNSEEN, false, false},
+        {FACING_WEST, 99, 99, VISION_SEEN, false, false},
+        {FACING_WEST, 99, 0, VISION_BLOCKED, false, false},
+        {FACING_WEST, 0, 0, VISION_UNSEEN, false, false},
+        {FACING_NORTH, 50, 99, VISION_IN_CONE, false, false},
+        {FACING_EAST, 10, 50, VISION_UNSEEN, true, false},
+        {FACING_EAST, 70, 50, VISION_UNSEEN, true, false},
+        {FACING_WEST, 99, 99, VISION_UNSEEN, true, false},
+        {FACING_EAST, 60, 50, VISION_UNSEEN, false, true},
+        {FACING_EAST, 55, 45, VISION_BLOCKED, false, true},
+        {FACING_EAST, 20, 50, VISION_SEEN, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "facing " << c.facing << " at " << c.x << ", " << c.y
-                                        << (c.wall_first ? " after a wall" : ""));
+                                        << (c.wall_first ? " after a wall" : "")
+                                        << (c.mate_steps ? " as a mate steps" : ""));
         start_fixture();
         load_open_hall();
         fixture_soldier(0, 50, 50, c.facing, WEAPON_BOLTER);
+        if (c.mate_steps)
+            fixture_soldier(1, 70, 60, FACING_SOUTH, WEAPON_BOLTER);
         update_squad_los();
         if (c.wall_first) {
             set_logic_cell(current_mission_record(), c.x, c.y, LOGIC_VOID);
             update_squad_los();
         }
+        if (c.mate_steps)
+            current_soldier(1).y += 1;
         VISION_CELL &cell = current_soldier(0).vision[c.x * MAP_SIZE + c.y];
         ASSERT_NE(cell, c.value);
         cell = c.value;
-        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(1), 0);
+        int partly_kept = 0;
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(1, nullptr, &partly_kept), 0);
+        EXPECT_EQ(partly_kept, 0);
     }
 }
 
