@@ -900,7 +900,7 @@ static bool centres_free(int start, int end_hub) {
 
 // A hub's lines are noted by their end cells. The line from a hub back to a lower hub whose own
 // line to it is laid already adds no link, so it is not walked: it is noted as one that may be
-// clear (by the end cell less one, negated), and walked only when a later linking must know.
+// clear (by the end cell plus one, negated), and walked only when a later linking must know.
 static int maybe_clear_end(int cell) {
     return -1 - cell;
 }
@@ -977,13 +977,13 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     widen_region(region, swept);
 }
 
-// The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
-// when the line back is not laid now, and noted as clear when it is.
 // Seldom needed, so kept out of the laying.
 [[gnu::noinline]] static bool walk_when_laid(int from, int to) {
     return walk_is_clear(from, to);
 }
 
+// The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
+// only when the line back is not laid now, and noted as clear once its walk passes.
 [[gnu::always_inline]] static inline void lay_line(int from, int &end) {
     bool maybe;
     int to = line_grid[noted_end_cell(end, maybe)];
@@ -1133,7 +1133,8 @@ static bool hubs_as_linked() {
     return true;
 }
 
-// The links laid now are for every hub on the table's first words.
+// Notes the hubs as this linking read them and the links it laid, which lie in the first words
+// of each hub's table.
 static void note_linked_hubs() {
     linked_hub_count = hub_count;
     linked_words = (hub_count - 1) / 64 + 1;

@@ -521,6 +521,79 @@ TEST(Waypoints, RelinkingANetworkThatDidNotChangeMatchesThePlainLoops) {
     }
 }
 
+// A line that passes one way only: the walk from (10, 10) to (12, 12) asks the corners (11, 12)
+// and (12, 11) of its last step only for soldiers and objects, while the walk back finds both
+// closed by their hubs at its first step. The hub on (12, 12) need not walk its line back while
+// the lower hub's line to it is laid; once two enemies trade the cells the numbers change sides
+// and the line back must be walked after all, whether the hub on (12, 12) keeps its lines or,
+// having just stepped there, is linked without a sweep of its own.
+TEST(Waypoints, RelinkingAOneWayLineWhoseHubsTradeNumbersMatchesThePlainLoops) {
+    for (bool stepped_there : {false, true}) {
+        std::string what = stepped_there ? "stepped there" : "stood there";
+        start_fixture();
+        fixture_room(5, 5, 20, 20);
+        add_hub(11, 12, HUB_PLAIN);
+        add_hub(12, 11, HUB_PLAIN);
+        static_hub_count = hub_count;
+        const int at = stepped_there ? 14 : 12;
+        int near = fixture_enemy(10, 10), far = fixture_enemy(at, at);
+        rebuild_dynamic_hubs();
+        forget_hub_lines();
+        link_hubs();
+        expect_plain_loops_matrix(what + " first");
+        if (stepped_there) {
+            enemies[far].x = enemies[far].y = 12;
+            rebuild_dynamic_hubs();
+            link_hubs();
+            expect_plain_loops_matrix(what + " stepped");
+        }
+        std::swap(enemies[near].x, enemies[far].x);
+        std::swap(enemies[near].y, enemies[far].y);
+        rebuild_dynamic_hubs();
+        link_hubs();
+        expect_plain_loops_matrix(what + " traded");
+        const int low = find_hub_at(12, 12, 1), high = find_hub_at(10, 10, 1);
+        ASSERT_LT(low, high) << what;
+        EXPECT_EQ(hub_linked(hubs[low], high), 1) << what;
+        EXPECT_EQ(hub_linked(hubs[high], low), 0) << what << ": the line from (12, 12) is blocked";
+    }
+}
+
+// Between two linkings only what the objects beside a line's end block changes, the hubs staying
+// as they were: the walk from (10, 10) to (12, 12) ends past the corners (11, 12) and (12, 11)
+// and passes only while one of them holds no blocking object, so the links must follow the
+// objects though no hub moved.
+TEST(Waypoints, RelinkingAfterOnlyAnObjectChangedMatchesThePlainLoops) {
+    struct CASE {
+        const char *what;
+        int blocks_then; // of the object on (12, 11); the one on (11, 12) blocks
+        void (*change)(ITEM &item);
+    } cases[] = {
+        {"taken away", 1, [](ITEM &item) { item.type = -1; }},
+        {"no longer blocking", 1, [](ITEM &item) { item.blocks = 0; }},
+        {"blocking now", 0, [](ITEM &item) { item.blocks = 1; }},
+    };
+    for (const CASE &c : cases) {
+        start_fixture();
+        fixture_room(5, 5, 20, 20);
+        add_hub(10, 10, HUB_PLAIN);
+        add_hub(12, 12, HUB_PLAIN);
+        static_hub_count = hub_count;
+        fixture_item(ITEM_FUEL_DRUM, 11, 12, 1);
+        int changing = fixture_item(ITEM_FUEL_DRUM, 12, 11, c.blocks_then);
+        rebuild_dynamic_hubs();
+        forget_hub_lines();
+        link_hubs();
+        expect_plain_loops_matrix(std::string(c.what) + " first");
+        const int was = hub_linked(hubs[1], 0);
+        c.change(fixture_mission().items[changing]);
+        rebuild_dynamic_hubs();
+        link_hubs();
+        expect_plain_loops_matrix(std::string(c.what) + " then");
+        EXPECT_NE(hub_linked(hubs[1], 0), was) << c.what << ": the line from (10, 10)";
+    }
+}
+
 // Lines along the first rows and columns of the map, where a point just off a row rounds onto
 // it: enemies and soldiers stepping there, every enemy every time.
 TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
