@@ -489,7 +489,8 @@ static uint64_t network_links[2][MAX_HUBS * HUB_LINK_WORDS];
 static int network_made = 0;       // the record the tables are made of
 static int network_hub_count = -1; // its hubs, none before the first build
 
-// Where the links backwards into each hub start (see find_target_floor).
+// Where the links backwards into each hub start (see find_target_floor). A build of the tables
+// leaves in the slot after each hub the count of links into it, which find_target_floor sums.
 static int floor_in_start[MAX_HUBS + 1];
 
 __attribute__((noinline)) static void build_search_edges() {
@@ -996,6 +997,16 @@ static bool leader_keeps_away(const ENEMY &enemy, int h) {
     return (search_kind[h] & SEARCH_LEADER_HOME) && leader_away_and_seen(enemy, h);
 }
 
+// The searcher holds target h, reached on a path of n hubs at this depth, at this score.
+__attribute__((always_inline)) static inline void hold_target(ENEMY &enemy, int h, int score,
+                                                              int depth, int n) {
+    enemy.target_distance = depth;
+    enemy.path_length = n;
+    enemy.target_hub = h;
+    enemy.path_score = score;
+    held_score = std::min(held_score, (long long)score);
+}
+
 // The searcher reaches target h on a path of n hubs at this cost and depth, and takes it or not.
 // RECORDING: the reaches are written down, this one last. Kept in line in the walk's reaches.
 template <bool RECORDING>
@@ -1007,11 +1018,7 @@ __attribute__((always_inline)) static inline void take_reached_target(int h, int
     int score = cost + penalty_at(h, depth);
     if (!takes_target(enemy, h, score, depth))
         return;
-    enemy.target_distance = depth;
-    enemy.path_length = n;
-    enemy.target_hub = h;
-    enemy.path_score = score;
-    held_score = std::min(held_score, (long long)score);
+    hold_target(enemy, h, score, depth, n);
     // While the reaches are written down its path waits there until the search ends.
     if (RECORDING)
         path_reach = reach_count - 1;
@@ -1598,11 +1605,7 @@ static void replay_in_mode_zero() {
     if (taken == -1)
         return;
     const SEARCH_REACH &reach = search_reaches[taken];
-    enemy.target_distance = reach.depth;
-    enemy.path_length = reach.n;
-    enemy.target_hub = reach.hub;
-    enemy.path_score = held;
-    held_score = std::min(held_score, (long long)held);
+    hold_target(enemy, reach.hub, held, reach.depth, reach.n);
     path_reach = taken;
     set_waiting_path();
 }

@@ -789,6 +789,9 @@ TEST(Pathfinder, PlanChoosesAsThePlainSearchesOnRandomMaps) {
             const ENEMY &enemy = enemies[e];
             EXPECT_EQ(enemy.target_hub, plain.target_hub) << "seed " << seed << " enemy " << e;
             EXPECT_EQ(enemy.path_score, plain.path_score) << "seed " << seed << " enemy " << e;
+            // The plan counts the target itself in the path's length.
+            EXPECT_EQ(enemy.path_length, plain.path_length + (plain.target_hub != -1))
+                << "seed " << seed << " enemy " << e;
             EXPECT_TRUE(std::equal(plain.path_hubs.begin(), plain.path_hubs.end(), enemy.path_hubs))
                 << "seed " << seed << " enemy " << e;
             EXPECT_EQ(draw, plain_draw) << "seed " << seed << " enemy " << e;
