@@ -93,10 +93,7 @@ template <typename RECORD> static bool four_on_cell(const RECORD *records, uint6
 constexpr int RECORD_RUN = 16;
 
 template <typename RECORD> static bool run_may_be_on_cell(const RECORD *records, uint64_t key) {
-    int all_x = -1;
-    for (int k = 0; k < RECORD_RUN; k++)
-        all_x &= records[k].x;
-    if (all_x == -1)
+    if (all_slots_free<&RECORD::x, RECORD_RUN>(records))
         return false;
     for (int k = 0; k < RECORD_RUN; k += 4)
         if (four_on_cell(records + k, key))

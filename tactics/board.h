@@ -69,17 +69,22 @@ int find_item_at(int x, int y, int want_type); // index, or its type when want_t
 // The first slot, from `from` on, whose item lies on the cell (in use or not); MAX_ITEMS none.
 int next_item_on_cell(int x, int y, int from);
 int find_marker_at(int x, int y);
+// The FIELD of each of the GROUP records is -1 (a free slot, or off the map for an x). -1 has
+// every bit set, so the fields anded are -1 only when all of them are: one test for the group.
+template <auto FIELD, int GROUP, typename RECORD>
+[[gnu::always_inline]] inline bool all_slots_free(const RECORD *group) {
+    int all = -1;
+    for (int i = 0; i < GROUP; ++i)
+        all &= group[i].*FIELD;
+    return all == -1;
+}
 // Calls visit on each record of the table, in slot order, whose FIELD is not -1 (a free slot).
-// Most slots are free, and -1 has every bit set: the fields of GROUP slots anded are -1 only
-// when all of them are free, so GROUP free ones in a row are passed over with one test.
+// Most slots are free, so GROUP free ones in a row are passed over with one test.
 template <auto FIELD, int GROUP, typename RECORD, int COUNT, typename VISIT>
 [[gnu::always_inline]] inline void for_slots_in_use(const RECORD (&table)[COUNT], VISIT visit) {
     constexpr int WHOLE_GROUPS = COUNT / GROUP * GROUP;
     for (int first = 0; first < WHOLE_GROUPS; first += GROUP) {
-        int all = -1;
-        for (int i = first; i < first + GROUP; ++i)
-            all &= table[i].*FIELD;
-        if (all != -1)
+        if (!all_slots_free<FIELD, GROUP>(table + first))
             for (int i = first; i < first + GROUP; ++i)
                 if (table[i].*FIELD != -1)
                     visit(table[i]);
