@@ -487,6 +487,11 @@ int get_entry_logic_cell(int c, int m, int x, int y);
 inline bool is_on_map(int x, int y) {
     return x >= 0 && x < MAP_SIZE && y >= 0 && y < MAP_SIZE;
 }
+// The same with no branch (a cell below 0 reads as a large unsigned number), for loops that ask
+// it of every record: most other callers run faster with the branches.
+inline bool is_on_map_unbranched(int x, int y) {
+    return (unsigned(x) < unsigned(MAP_SIZE)) & (unsigned(y) < unsigned(MAP_SIZE));
+}
 // LOGIC_VOID for any cell off the map, so neighbour tests at the edges need no checks of their own.
 inline int get_logic_cell(const MISSION &mission, int x, int y) {
     return is_on_map(x, y) ? mission.logic[x * LOGIC_STRIDE + y] : LOGIC_VOID;

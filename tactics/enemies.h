@@ -67,8 +67,7 @@ inline bool is_enemy_slot(int e) {
 }
 // A slot in use whose cell lies on the map (a free slot's x is -1, off the map).
 inline bool is_enemy_on_map(int e) {
-    return is_enemy_slot(e) && (unsigned(enemies[e].x) < unsigned(MAP_SIZE)) &
-                                   (unsigned(enemies[e].y) < unsigned(MAP_SIZE));
+    return is_enemy_slot(e) && is_on_map_unbranched(enemies[e].x, enemies[e].y);
 }
 // On the map and still a radar contact.
 inline bool is_blip(int e) {

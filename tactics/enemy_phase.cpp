@@ -600,10 +600,10 @@ int find_next_enemy(int from, int to) {
     int best = -1, best_distance = 0;
     for (int e = std::max(from, 0); e <= to && e < MAX_ENEMIES; e++) {
         const ENEMY &enemy = enemies[e];
-        const bool next =
-            (unsigned(enemy.x) < unsigned(MAP_SIZE)) & (unsigned(enemy.y) < unsigned(MAP_SIZE)) &
-            (enemy.blocked == 0) & (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
-            (enemy.target_distance < 1000) & (best == -1 || enemy.target_distance < best_distance);
+        const bool next = is_on_map_unbranched(enemy.x, enemy.y) & (enemy.blocked == 0) &
+                          (enemy.replanned == 0) & has_target(enemy) & at_level(enemy) &
+                          (enemy.target_distance < 1000) &
+                          (best == -1 || enemy.target_distance < best_distance);
         if (next) {
             best = e;
             best_distance = enemy.target_distance;

@@ -1377,33 +1377,36 @@ struct ENEMY_VISIT {
 };
 static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
 
+// The hub at place i of the path of an enemy's walk that started at place `first`: the stack
+// holds it up to there, the walk after.
+static int walked_path_hub(int i, int first) {
+    return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
+}
+
 // Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
 // where it holds those before `from` and the walk started at place `first`.
 static void write_walked_path(int from, int first, int n) {
     for (int i = std::max(from, first + 1); i < n; i++)
-        hub_path_stack[i] = enemy_path[i - first - 1].link->to;
+        hub_path_stack[i] = walked_path_hub(i, first);
 }
 
-// An enemy's walk reaches target h on a path of n hubs at this cost and depth; what it keeps
-// then. Out of the walk's loop, which it seldom leaves. While the reaches are written down, the
-// path's hubs after the first `kept`, which the reach written before shares, go there from the
-// walk and the stack is not written (no reach reads it then). Otherwise, and once the reaches no
-// longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
-__attribute__((noinline)) static int reach_walked_target(int h, int cost, int depth, int n,
-                                                         int kept, int first) {
+// An enemy's walk reaches target h on a path of n hubs at this cost and depth, after which the
+// path's n hubs are kept. Out of the walk's loop, which it seldom leaves. While the reaches are
+// written down, the path's hubs after the first `kept`, which the reach written before shares, go
+// there from the walk and the stack is not written (no reach reads it then). Otherwise, and once
+// the reaches no longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
+__attribute__((noinline)) static void reach_walked_target(int h, int cost, int depth, int n,
+                                                          int kept, int first) {
     if (recording) {
-        auto hub_at = [first](int i) {
-            return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
-        };
+        auto hub_at = [first](int i) { return walked_path_hub(i, first); };
         if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
             take_reached_target<true>(h, cost, depth, n);
-            return n;
+            return;
         }
         kept = 0;
     }
     write_walked_path(kept, first, n);
     take_reached_target<false>(h, cost, depth, n);
-    return n;
 }
 
 // What a visit of hub h, which the search reached on a path of n hubs before it at this cost
@@ -1423,7 +1426,8 @@ enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept
         return false;
     if (kind & searcher_targets) {
         if (WALKED) {
-            kept = reach_walked_target(h, cost, depth, n, kept, first);
+            reach_walked_target(h, cost, depth, n, kept, first);
+            kept = n;
             return false;
         }
         if (recording) {
