@@ -905,10 +905,19 @@ static int maybe_clear_end(int cell) {
     return -1 - cell;
 }
 
-// The end cell of a noted line, and whether it may be clear only.
-static int noted_end_cell(int end, bool &maybe) {
-    maybe = end < 0;
-    return maybe ? -1 - end : end;
+// Whether a noted line may be clear only.
+static bool is_maybe_clear(int end) {
+    return end < 0;
+}
+
+// The end cell of a noted line.
+static int noted_end_cell(int end) {
+    return is_maybe_clear(end) ? -1 - end : end;
+}
+
+// What the grids hold on the end cell of a noted line: its hub, or no hub.
+static int noted_end_hub(int end) {
+    return line_grid[noted_end_cell(end)];
 }
 
 // Whether the line from `from` to `to` can add no link, the line back being laid.
@@ -961,8 +970,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
     SLOPES near[4];
     find_changed_slopes(region, hub_straight[start], first_touch, near);
     for (int i = 0; i < old_count; i++) {
-        bool maybe;
-        int end = noted_end_cell(old_ends[i], maybe), length;
+        int end = noted_end_cell(old_ends[i]), length;
         double slope;
         int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
         if (is_slope_open(near[d], slope))
@@ -985,14 +993,13 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
 // The line from hub `from` to the hub on the cell noted in `end`. One that may be clear is walked
 // only when the line back is not laid now, and noted as clear once its walk passes.
 [[gnu::always_inline]] static inline void lay_line(int from, int &end) {
-    bool maybe;
-    int to = line_grid[noted_end_cell(end, maybe)];
+    int to = noted_end_hub(end);
     if (to < 0 || to == from)
         return;
-    if (maybe) {
+    if (is_maybe_clear(end)) {
         if (line_back_laid(from, to) || !walk_when_laid(from, to))
             return;
-        end = noted_end_cell(end, maybe);
+        end = noted_end_cell(end);
     }
     record_clear_line(from, to);
 }
@@ -1084,10 +1091,9 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
         const int *old_ends = last.ends.data() + last.lines_begin[cell];
         int old_count = stayed ? last.lines_count[cell] : 0;
         for (int e = 0; e < old_count; e++) {
-            bool maybe;
-            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
+            int to = noted_end_hub(old_ends[e]);
             if (to >= 0)
-                (maybe ? unswept_maybe : unswept_had)[to] = h;
+                (is_maybe_clear(old_ends[e]) ? unswept_maybe : unswept_had)[to] = h;
         }
         for (; next_offer < offers.size() && offers[next_offer].hub == h; next_offer++)
             link_unswept(h, stayed, offers[next_offer].start, next.ends);
@@ -1095,8 +1101,7 @@ static void link_unswept_hubs(const LINE_MEMO &last, LINE_MEMO &next, const int 
             if (j != i)
                 link_unswept(h, stayed, hubs_unswept[j], next.ends);
         for (int e = 0; e < old_count; e++) {
-            bool maybe;
-            int to = line_grid[noted_end_cell(old_ends[e], maybe)];
+            int to = noted_end_hub(old_ends[e]);
             if (to >= 0 && to < hub_count && hub_linkable[to])
                 link_unswept(h, stayed, to, next.ends);
         }
