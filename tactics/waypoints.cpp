@@ -445,9 +445,9 @@ struct SWEEP_REGION {
     int min_x, max_x, min_y, max_y; // the box around every run
     int kept_steps[4];              // the steps whose open slopes are kept, 0 with none
     int valid_below[4];
-    short open_begin[4][MAP_SIZE + 1]; // the open slopes before step k, in `open`
-    unsigned char open_count[4][MAP_SIZE + 1];
-    bool open_sure[4][MAP_SIZE + 1];
+    // Before step k: where the open slopes lie in `open`, bits 0-15, how many, bits 16-23, and
+    // whether the sweep was sure, bit 24.
+    uint32_t open_at[4][MAP_SIZE + 1];
     int open_used;
     std::unique_ptr<std::array<double, 2>[]> open; // their lower and upper ends
     int open_room = 0;
@@ -535,12 +535,15 @@ static bool straight_rule_allows(int i, int j) {
     }
 }
 
-// 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4, for the steps
-// across the map (a sweep goes no farther).
-static const std::array<std::array<double, 2>, MAP_SIZE + 1> step_inverse_table = [] {
-    std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
+// t = k - 0.4 and k + 0.4 for the nearest and farthest points of step k, and 1 / t, for the
+// steps across the map (a sweep goes no farther).
+struct STEP_POINTS {
+    double t_near, t_far, inverse_near, inverse_far;
+};
+static const std::array<STEP_POINTS, MAP_SIZE + 1> step_points_table = [] {
+    std::array<STEP_POINTS, MAP_SIZE + 1> made{};
     for (int i = 1; i <= MAP_SIZE; i++)
-        made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
+        made[size_t(i)] = {i - 0.4, i + 0.4, 1.0 / (i - 0.4), 1.0 / (i + 0.4)};
     return made;
 }();
 
@@ -609,9 +612,8 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
                 kept_at = keep_open_slopes(*keep, open);
                 narrowed = false;
             }
-            keep->open_begin[direction][k] = short(kept_at);
-            keep->open_count[direction][k] = (unsigned char)open.count;
-            keep->open_sure[direction][k] = sure;
+            keep->open_at[direction][k] =
+                uint32_t(kept_at) | uint32_t(open.count) << 16 | uint32_t(sure) << 24;
         }
         const int line = origin + sign * k;
         const unsigned char *not_free = runs.not_free + line * MAP_SIZE;
@@ -619,9 +621,9 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         const unsigned char *open_cell = runs.open_cell + line * MAP_SIZE;
         int kills = 0;
         const bool sure_before = sure; // up to the last step
-        const double inverse_near = step_inverse_table[size_t(k)][0];
-        const double inverse_far = step_inverse_table[size_t(k)][1];
-        const double t_near = k - 0.4, t_far = k + 0.4;
+        const STEP_POINTS &points = step_points_table[size_t(k)];
+        const double inverse_near = points.inverse_near, inverse_far = points.inverse_far;
+        const double t_near = points.t_near, t_far = points.t_far;
         int marked_from = MAP_SIZE, marked_to = -1;
         int hub_cell_count = 0; // the cells across that hold hubs, in order
         // Every cell across before `q` has been looked at in this step.
@@ -760,9 +762,9 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
         SLOPES *open = &sets[0], *spare = &sets[1];
         int first = 1;
         if (only && kept && first_step[d] > 1) {
-            const int at = first_step[d];
-            if (intersect_slopes(only[d], kept->open.get() + kept->open_begin[d][at],
-                                 kept->open_count[d][at], *open))
+            const uint32_t at = kept->open_at[d][first_step[d]];
+            if (intersect_slopes(only[d], kept->open.get() + (at & 0xffff), int(at >> 16 & 0xff),
+                                 *open))
                 first = first_step[d];
         }
         if (first > 1) {
@@ -782,7 +784,7 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true, keep);
         else
             sweep_direction<false>(open, spare, region, start, d, reach[d], first,
-                                   first > 1 ? kept->open_sure[d][first] : true, nullptr);
+                                   first == 1 || kept->open_at[d][first] >> 24 != 0, nullptr);
     }
 }
 
