@@ -822,12 +822,14 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
 // that changed in the region; the walk of any other line reads what it read before.
 //
 // Along a line of slope r (the short step) the walk's centre at step k lies k * r across. At step
-// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at a corner one cell
-// across from the centre's cell; at step k - 1, at the centre's cell (the corner one line back).
-// The points lie between the two hubs' rows (or columns) give or take 0.4 cells, so rounding puts
-// each at most half a cell from its cell, and a cell u across and a lines along is looked at only
-// when |u - a * r| <= 1.5 (at step a) or |u - (a + 1) * r| <= 0.5 (at step a + 1).
-constexpr double WALK_SAME_LINE_REACH = 1.5;
+// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at the corner across
+// from the centre's cell, found by taking r off the centre's cell and rounding toward zero; at
+// step k - 1, at the centre's cell (the corner one line back). So a cell u across and a lines
+// along is looked at only when |u - a * r| <= 0.5 + 0.4 |r| (a point at step a), u is the
+// centre's cell less one with r > 0 (u + 0.5 <= a * r < u + 1.5) or plus one with r = -1 (the
+// corner at step a), or |u - (a + 1) * r| <= 0.5 (the corner one line back, at step a + 1).
+constexpr double WALK_POINT_REACH = 0.9;
+constexpr double WALK_CORNER_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
 // The changed cells before `first_touch`, and those past the columns of the region's box, lie
@@ -854,8 +856,9 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
                    to = (u + WALK_LINE_BACK_REACH) / (a + 1);
             if (a > 0) {
-                from = std::min(from, (u - WALK_SAME_LINE_REACH) / a);
-                to = std::max(to, (u + WALK_SAME_LINE_REACH) / a);
+                // The corner below the centre comes with r > 0 only; the one above with r = -1.
+                from = std::min(from, u == 1 - a ? -1.0 : (u - WALK_POINT_REACH) / a);
+                to = std::max(to, (u + (u >= -1 ? WALK_CORNER_REACH : WALK_POINT_REACH)) / a);
             }
             from = std::max(from - SLOPE_HAIR, -1.0);
             to = std::min(to + SLOPE_HAIR, 1.0);
