@@ -957,16 +957,23 @@ static bool start_searcher(int e) {
     return costs_rise;
 }
 
-static int start_search(int e) {
+// The costs of the search before are forgotten.
+static void forget_search_costs() {
     for (int h = 0; h < hub_count; h++)
         search_best[h] = -1;
+}
+
+// Starts the searcher's search, the costs of the search before still held (see
+// forget_search_costs), and returns the hub it starts from.
+static int start_search(int e) {
     if (e < 0) {
         const ENEMY_SPAWN &spawn = mission().enemy_spawns[-1 - e];
         return find_hub_at(spawn.x, spawn.y, 0);
     }
     ENEMY &enemy = enemies[e];
+    // The stack needs no clearing: a search writes each place of it before it reads it.
     for (int i = 0; i < MAX_PATH_HUBS; i++)
-        hub_path_stack[i] = enemy.path_hubs[i] = -1;
+        enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
     path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
@@ -1640,6 +1647,7 @@ static void guess_mode_zero_search(int e, int h) {
         if (g > 0) {
             if (guesses[g] <= guesses[g - 1])
                 continue;
+            forget_search_costs();
             start_search(e);
             enemy.path_length = path_length;
         }
@@ -1648,6 +1656,7 @@ static void guess_mode_zero_search(int e, int h) {
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
+    forget_search_costs();
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -1668,10 +1677,11 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         // Without a hub on its cell the searcher has no way into the network: no target.
         h = start_search(e);
         if (h != -1 && replays(e, h, costs_rise)) {
-            // The hubs keep the costs of the search replayed.
+            // The costs stay those of the search replayed.
             replay_in_mode_zero();
             return;
         }
+        forget_search_costs();
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = path_kept = 0;
         floor_scale = 0;
@@ -1703,16 +1713,21 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         reaches_hub = h;
         reaches_aggressive = e >= 0 ? enemies[e].aggressive : 0;
     } else {
-        // A search carried on from outside: it goes on from the costs the hubs hold.
+        // A search carried on from outside: it goes on from the costs the hubs hold in debug
+        // mode, and from those the search before left outside it.
         reaches_kept = false;
-        for (int i = 0; i < hub_count; i++)
-            search_best[i] = hubs[i].best_cost;
+        if (debug_mode)
+            for (int i = 0; i < hub_count; i++)
+                search_best[i] = hubs[i].best_cost;
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
     }
-    for (int i = 0; i < hub_count; i++)
-        hubs[i].best_cost = search_best[i];
+    // Only debug mode shows the costs, and outside it a search that stops early leaves other
+    // costs than the plain search anyway: the hubs are given them there alone.
+    if (debug_mode)
+        for (int i = 0; i < hub_count; i++)
+            hubs[i].best_cost = search_best[i];
 }
 
 // ---- Trace, flood and descent
