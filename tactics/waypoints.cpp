@@ -24,9 +24,12 @@ static MISSION &mission() {
 }
 
 // Open for the network's rules: neither void nor without floor (off the map reads as void).
-static bool is_open_cell(int x, int y) {
-    int logic = cell_logic(x, y);
+static bool is_open_logic(int logic) {
     return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
+}
+
+static bool is_open_cell(int x, int y) {
+    return is_open_logic(cell_logic(x, y));
 }
 
 int is_hub_cell(int x, int y) {
@@ -198,18 +201,9 @@ static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
-// Reads the cell as the grids have it now and notes a change of its key.
-static void read_line_cell(int cell) {
-    const MISSION &m = mission();
-    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-    int logic = m.logic[x * LOGIC_STRIDE + y];
-    bool open = logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
-    int value = open ? LINE_FREE : LINE_CLOSED;
-    if (open)
-        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
-            if (hubs[h].active == 1)
-                value = value == LINE_FREE ? h : LINE_CROWDED;
-    bool corner = open && soldier_stamp[cell] != grid_stamp;
+// Notes what the cell holds now for the lines, `value` already read, and a change of its key.
+[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell, int value) {
+    bool corner = value != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
     if (corner && item_stamp[cell] == grid_stamp) {
         const ITEM &item = m.items[item_first[cell]];
         corner = item.blocks != 1 || (item.type == ITEM_FLAME && m.unlimited_flames != 1);
@@ -223,6 +217,38 @@ static void read_line_cell(int cell) {
     line_key[cell] = key;
     changed_stamp[cell] = grid_stamp;
     changed_cells[changed_count++] = cell;
+}
+
+// Reads the cell as the grids have it now and notes a change of its key.
+static void read_line_cell(int cell) {
+    const MISSION &m = mission();
+    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
+    bool open = is_open_logic(m.logic[x * LOGIC_STRIDE + y]);
+    int value = open ? LINE_FREE : LINE_CLOSED;
+    if (open)
+        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
+            if (hubs[h].active == 1)
+                value = value == LINE_FREE ? h : LINE_CROWDED;
+    note_line_cell(m, cell, value);
+}
+
+// Reads every cell as read_line_cell does, in order of cell: the floor first, then the active
+// hubs onto the open cells.
+static void read_all_line_cells() {
+    const MISSION &m = mission();
+    for (int x = 0; x < MAP_SIZE; x++)
+        for (int y = 0; y < MAP_SIZE; y++)
+            line_grid[x * MAP_SIZE + y] =
+                is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
+    for (int h = 0; h < hub_count; h++) {
+        if (hubs[h].active != 1 || !is_on_map(hubs[h].x, hubs[h].y))
+            continue;
+        int &value = line_grid[hubs[h].x * MAP_SIZE + hubs[h].y];
+        if (value != LINE_CLOSED)
+            value = value == LINE_FREE ? h : LINE_CROWDED;
+    }
+    for (int cell = 0; cell < MAP_CELLS; cell++)
+        note_line_cell(m, cell, line_grid[cell]);
 }
 
 // Brings the grids and keys up to this linking and lists the cells that changed.
@@ -257,8 +283,7 @@ static void update_line_grids(bool &afresh) {
     });
     afresh = logic_changed(grid_logic, m);
     if (afresh) {
-        for (int cell = 0; cell < MAP_CELLS; cell++)
-            read_line_cell(cell);
+        read_all_line_cells();
     } else {
         auto read_once = [](int cell) {
             if (read_stamp[cell] != grid_stamp) {
@@ -797,12 +822,14 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
 // that changed in the region; the walk of any other line reads what it read before.
 //
 // Along a line of slope r (the short step) the walk's centre at step k lies k * r across. At step
-// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at a corner one cell
-// across from the centre's cell; at step k - 1, at the centre's cell (the corner one line back).
-// The points lie between the two hubs' rows (or columns) give or take 0.4 cells, so rounding puts
-// each at most half a cell from its cell, and a cell u across and a lines along is looked at only
-// when |u - a * r| <= 1.5 (at step a) or |u - (a + 1) * r| <= 0.5 (at step a + 1).
-constexpr double WALK_SAME_LINE_REACH = 1.5;
+// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at the corner across
+// from the centre's cell, found by taking r off the centre's cell and rounding toward zero; at
+// step k - 1, at the centre's cell (the corner one line back). So a cell u across and a lines
+// along is looked at only when |u - a * r| <= 0.5 + 0.4 |r| (a point at step a), u is the
+// centre's cell less one with r > 0 (u + 0.5 <= a * r < u + 1.5) or plus one with r = -1 (the
+// corner at step a), or |u - (a + 1) * r| <= 0.5 (the corner one line back, at step a + 1).
+constexpr double WALK_POINT_REACH = 0.9;
+constexpr double WALK_CORNER_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
 // The changed cells before `first_touch`, and those past the columns of the region's box, lie
@@ -829,8 +856,9 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
                    to = (u + WALK_LINE_BACK_REACH) / (a + 1);
             if (a > 0) {
-                from = std::min(from, (u - WALK_SAME_LINE_REACH) / a);
-                to = std::max(to, (u + WALK_SAME_LINE_REACH) / a);
+                // The corner below the centre comes with r > 0 only; the one above with r = -1.
+                from = std::min(from, u == 1 - a ? -1.0 : (u - WALK_POINT_REACH) / a);
+                to = std::max(to, (u + (u >= -1 ? WALK_CORNER_REACH : WALK_POINT_REACH)) / a);
             }
             from = std::max(from - SLOPE_HAIR, -1.0);
             to = std::min(to + SLOPE_HAIR, 1.0);
