@@ -219,27 +219,14 @@ static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was 
     changed_cells[changed_count++] = cell;
 }
 
-// Reads the cell as the grids have it now and notes a change of its key.
-static void read_line_cell(int cell) {
-    const MISSION &m = mission();
-    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-    bool open = is_open_logic(m.logic[x * LOGIC_STRIDE + y]);
-    int value = open ? LINE_FREE : LINE_CLOSED;
-    if (open)
-        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
-            if (hubs[h].active == 1)
-                value = value == LINE_FREE ? h : LINE_CROWDED;
-    note_line_cell(m, cell, value);
+// The floor of the cell as the lines see it, before the hubs on it are laid.
+static int line_floor(const MISSION &m, int x, int y) {
+    return is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
 }
 
-// Reads every cell as read_line_cell does, in order of cell: the floor first, then the active
-// hubs onto the open cells.
-static void read_all_line_cells() {
-    const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++)
-            line_grid[x * MAP_SIZE + y] =
-                is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
+// Lays the active hubs onto the open cells of line_grid, whose cells with such hubs hold their
+// floor: one hub leaves its number, more leave LINE_CROWDED.
+static void lay_hubs_on_line_grid() {
     for (int h = 0; h < hub_count; h++) {
         if (hubs[h].active != 1 || !is_on_map(hubs[h].x, hubs[h].y))
             continue;
@@ -247,8 +234,6 @@ static void read_all_line_cells() {
         if (value != LINE_CLOSED)
             value = value == LINE_FREE ? h : LINE_CROWDED;
     }
-    for (int cell = 0; cell < MAP_CELLS; cell++)
-        note_line_cell(m, cell, line_grid[cell]);
 }
 
 // Brings the grids and keys up to this linking and lists the cells that changed.
@@ -282,17 +267,31 @@ static void update_line_grids(bool &afresh) {
         now_cells[now_count++] = cell;
     });
     afresh = logic_changed(grid_logic, m);
+    // The cells are read again as a whole: their floor, the hubs laid onto it, then the keys, in
+    // order of cell when every cell is read.
     if (afresh) {
-        read_all_line_cells();
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++)
+                line_grid[x * MAP_SIZE + y] = line_floor(m, x, y);
+        lay_hubs_on_line_grid();
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            note_line_cell(m, cell, line_grid[cell]);
     } else {
-        auto read_once = [](int cell) {
-            if (read_stamp[cell] != grid_stamp) {
-                read_stamp[cell] = grid_stamp;
-                read_line_cell(cell);
-            }
+        static int read_cells[2 * MAX_HELD_CELLS];
+        int read_count = 0;
+        auto read_floor_once = [&](int cell) {
+            if (read_stamp[cell] == grid_stamp)
+                return;
+            read_stamp[cell] = grid_stamp;
+            read_cells[read_count++] = cell;
+            line_grid[cell] = line_floor(m, cell / MAP_SIZE, cell % MAP_SIZE);
         };
-        std::for_each(held_cells, held_cells + held_count, read_once);
-        std::for_each(now_cells, now_cells + now_count, read_once);
+        std::for_each(held_cells, held_cells + held_count, read_floor_once);
+        std::for_each(now_cells, now_cells + now_count, read_floor_once);
+        // Every active hub stands on one of the cells now held.
+        lay_hubs_on_line_grid();
+        for (int i = 0; i < read_count; i++)
+            note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
         std::sort(changed_cells, changed_cells + changed_count);
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
