@@ -321,23 +321,20 @@ struct LINE_RUNS {
 };
 static LINE_RUNS runs_down, runs_along;
 
-// Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
-// follow from the cell and the entries of the next one. With `one_changed` the entries held
-// already do, but at `from` and at the line's changed cells still to be found again, so the
-// cells below `from` are found again only until they come out as they were.
-static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
-    int at = line * MAP_SIZE + from;
-    int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
-    int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
-    int open_cell = from == MAP_SIZE - 1 ? MAP_SIZE : runs.open_cell[at + 1];
-    for (int i = from; i >= 0; i--, at--) {
+// Whether cell i of the line is free.
+static bool is_line_cell_free(int line, bool down, int i) {
+    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line] == LINE_FREE;
+}
+
+// Finds every entry of the line, from its last cell down: each follows from the cell and the
+// entries of the next one.
+static void find_runs(LINE_RUNS &runs, int line, bool down) {
+    int not_free = MAP_SIZE, free = MAP_SIZE, open_cell = MAP_SIZE;
+    for (int i = MAP_SIZE - 1, at = line * MAP_SIZE + i; i >= 0; i--, at--) {
         int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
         (value == LINE_FREE ? free : not_free) = i;
         if (value != LINE_CLOSED)
             open_cell = i;
-        if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
-            runs.open_cell[at] == open_cell)
-            return;
         runs.not_free[at] = (unsigned char)not_free;
         runs.free[at] = (unsigned char)free;
         runs.open_cell[at] = (unsigned char)open_cell;
@@ -347,9 +344,32 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
 // Every line's runs found afresh.
 static void find_all_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
-        find_runs(runs_down, x, true, MAP_SIZE - 1, false);
+        find_runs(runs_down, x, true);
     for (int y = 0; y < MAP_SIZE; y++)
-        find_runs(runs_along, y, false, MAP_SIZE - 1, false);
+        find_runs(runs_along, y, false);
+}
+
+// Cell `from` of the line turned free or stopped being free, on the same floor, and the entries
+// past it are found already (the line's changed cells are taken from its last one down). Its own
+// entries follow from the next ones. Before it, only the cells of the run that ends at `from` - 1
+// (cells all free or all not free) point past the run, and only by their entry of the other
+// kind: by their own kind they point to themselves, and the cells before the run point no
+// farther than its first cell. The run's cells, changed ones too, are told by what they hold now.
+static void refind_runs_before(LINE_RUNS &runs, int line, bool down, int from) {
+    const int first = line * MAP_SIZE;
+    const bool last = from == MAP_SIZE - 1;
+    unsigned char not_free = last ? MAP_SIZE : runs.not_free[first + from + 1];
+    unsigned char free = last ? MAP_SIZE : runs.free[first + from + 1];
+    (is_line_cell_free(line, down, from) ? free : not_free) = (unsigned char)from;
+    runs.not_free[first + from] = not_free;
+    runs.free[first + from] = free;
+    if (from == 0)
+        return;
+    const bool run_free = is_line_cell_free(line, down, from - 1);
+    unsigned char *other = run_free ? runs.not_free : runs.free;
+    const unsigned char points_to = run_free ? not_free : free;
+    for (int i = from - 1; i >= 0 && is_line_cell_free(line, down, i) == run_free; i--)
+        other[first + i] = points_to;
 }
 
 static bool is_grid_open(int x, int y, int mode) {
@@ -1229,12 +1249,13 @@ void link_hubs() {
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_all_runs();
     } else {
-        for (int i = 0; i < changed_count; i++) {
+        // From the last cell back, so that each line's changed cells come from its last one.
+        for (int i = changed_count - 1; i >= 0; i--) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
             if (was_free[cell] == line_key_is_free(line_key[cell]))
                 continue;
-            find_runs(runs_down, x, true, y, true);
-            find_runs(runs_along, y, false, x, true);
+            refind_runs_before(runs_down, x, true, y);
+            refind_runs_before(runs_along, y, false, x);
         }
     }
     // Which hubs keep their lines is settled first, so that the regions of the others are free
