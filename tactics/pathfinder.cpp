@@ -639,12 +639,12 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets. Its heap holds each
-// floor found with its hub in one number, floor above hub, so that the least comes first; a
-// floor that a lower one replaced since is passed by when it comes.
+// links at `scale` times their cost: a Dijkstra search from the targets, which are among the
+// `seeds`. Its heap holds each floor found with its hub in one number, floor above hub, so that
+// the least comes first; a floor that a lower one replaced since is passed by when it comes.
 static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
-static void spread_floor(long long *floor_of, long long scale) {
-    // Every hub once at first, and one more for each link that lowers a floor, from slot 1 on.
+static void spread_floor(long long *floor_of, long long scale, const int *seeds, int seed_count) {
+    // Every seed once at first, and one more for each link that lowers a floor, from slot 1 on.
     // Slot 0 comes before every key and the slot after the last one after every key, so that
     // neither the top nor a last child needs a test of its own.
     static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES + 2] = {0};
@@ -676,9 +676,9 @@ static void spread_floor(long long *floor_of, long long scale) {
         heap[i] = last;
         return least;
     };
-    for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] < NO_TARGET_FLOOR)
-            push(floor_of[h], h);
+    for (int k = 0; k < seed_count; k++)
+        if (floor_of[seeds[k]] < NO_TARGET_FLOOR)
+            push(floor_of[seeds[k]], seeds[k]);
     while (size > 0) {
         unsigned long long key = pop();
         int h = int(key & 0xffff);
@@ -727,7 +727,7 @@ static void find_target_floor() {
         if (target)
             target_hubs[target_hub_count++] = h;
     }
-    spread_floor(target_floor, 1);
+    spread_floor(target_floor, 1, target_hubs, target_hub_count);
     for (int leader = 0; leader < 2; leader++) {
         TARGET_PENALTIES &penalties = target_penalties[leader];
         penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
@@ -745,11 +745,13 @@ static void find_target_floor() {
 }
 
 // The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
-// and the floor of each hub (none where no target is within reach).
+// and the floor of each hub (none where no target is within reach), which is cut_floor plus what
+// it adds at every hub alike (floor_added).
 static long long floor_scale = 0;
 static const long long no_floor[MAX_HUBS] = {};
 static long long search_floor[MAX_HUBS];
 static const long long *cut_floor = no_floor;
+static long long floor_added = 0;
 
 // The least depth from the start of the search in progress of the hubs that some path reaches
 // within NEAR_TARGET_DEPTH cells, and BEYOND_SIX for the others.
@@ -816,21 +818,23 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             }
         }
         // Where no target is within reach the floor is far beyond any path's cost.
-        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES) {
-            const long long *scaled = scaled_target_floor(int(floor_scale));
+        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES)
+            cut_floor = scaled_target_floor(int(floor_scale));
+        else {
             for (int h = 0; h < hub_count; h++)
-                search_floor[h] = scaled[h] + least;
-        } else
-            for (int h = 0; h < hub_count; h++)
-                search_floor[h] = floor_scale * target_floor[h] + least;
+                search_floor[h] = floor_scale * target_floor[h];
+            cut_floor = search_floor;
+        }
+        floor_added = least;
         floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
         floor_penalty_spread = penalties.most - least;
         return;
     }
     find_hubs_near(start);
     least = NO_TARGET_FLOOR;
-    for (int h = 0; h < hub_count; h++) {
-        search_floor[h] = NO_TARGET_FLOOR;
+    std::fill(search_floor, search_floor + hub_count, NO_TARGET_FLOOR);
+    for (int i = 0; i < target_hub_count; i++) {
+        const int h = target_hubs[i];
         if (!(search_kind[h] & targets))
             continue;
         if (h == previous)
@@ -839,13 +843,14 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             search_floor[h] = std::max(penalty_near[h], 0);
         least = std::min(least, search_floor[h]);
     }
-    spread_floor(search_floor, floor_scale);
+    spread_floor(search_floor, floor_scale, target_hubs, target_hub_count);
+    cut_floor = search_floor;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
     floor_penalty_spread = penalties.most - least;
 }
 
-// The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
-// (more than any path costs while there is neither).
+// The score a mode-0 search stops at, less floor_added: that of the target the searcher holds, or
+// a guess below it (more than any path costs while there is neither).
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
@@ -957,16 +962,23 @@ static bool start_searcher(int e) {
     return costs_rise;
 }
 
-static int start_search(int e) {
+// The costs of the search before are forgotten.
+static void forget_search_costs() {
     for (int h = 0; h < hub_count; h++)
         search_best[h] = -1;
+}
+
+// Starts the searcher's search, the costs of the search before still held (see
+// forget_search_costs), and returns the hub it starts from.
+static int start_search(int e) {
     if (e < 0) {
         const ENEMY_SPAWN &spawn = mission().enemy_spawns[-1 - e];
         return find_hub_at(spawn.x, spawn.y, 0);
     }
     ENEMY &enemy = enemies[e];
+    // The stack needs no clearing: a search writes each place of it before it reads it.
     for (int i = 0; i < MAX_PATH_HUBS; i++)
-        hub_path_stack[i] = enemy.path_hubs[i] = -1;
+        enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
     path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
@@ -1004,7 +1016,7 @@ __attribute__((always_inline)) static inline void hold_target(ENEMY &enemy, int 
     enemy.path_length = n;
     enemy.target_hub = h;
     enemy.path_score = score;
-    held_score = std::min(held_score, (long long)score);
+    held_score = std::min(held_score, score - floor_added);
 }
 
 // The searcher reaches target h on a path of n hubs at this cost and depth, and takes it or not.
@@ -1635,19 +1647,22 @@ static void guess_mode_zero_search(int e, int h) {
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
-    long long guesses[] = {cut_floor[h], cut_floor[h] + floor_penalty_spread};
+    const long long floor = cut_floor[h] + floor_added;
+    long long guesses[] = {floor, floor + floor_penalty_spread};
     for (int g = 0; g < 2; g++) {
         if (g > 0) {
             if (guesses[g] <= guesses[g - 1])
                 continue;
+            forget_search_costs();
             start_search(e);
             enemy.path_length = path_length;
         }
-        held_score = guesses[g];
+        held_score = guesses[g] - floor_added;
         visit_first_hub(e, h, 0, 0, 0);
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
+    forget_search_costs();
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -1668,10 +1683,11 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         // Without a hub on its cell the searcher has no way into the network: no target.
         h = start_search(e);
         if (h != -1 && replays(e, h, costs_rise)) {
-            // The hubs keep the costs of the search replayed.
+            // The costs stay those of the search replayed.
             replay_in_mode_zero();
             return;
         }
+        forget_search_costs();
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = path_kept = 0;
         floor_scale = 0;
@@ -1682,10 +1698,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             if (floor_links_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (floor_scale != 0) {
+        if (floor_scale != 0)
             find_search_floor(searcher_targets, h, enemies[e].previous_target_hub);
-            cut_floor = search_floor;
-        }
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
@@ -1697,22 +1711,28 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         }
         floor_scale = 0;
         cut_floor = no_floor;
+        floor_added = 0;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;
         reaches_hub = h;
         reaches_aggressive = e >= 0 ? enemies[e].aggressive : 0;
     } else {
-        // A search carried on from outside: it goes on from the costs the hubs hold.
+        // A search carried on from outside: it goes on from the costs the hubs hold in debug
+        // mode, and from those the search before left outside it.
         reaches_kept = false;
-        for (int i = 0; i < hub_count; i++)
-            search_best[i] = hubs[i].best_cost;
+        if (debug_mode)
+            for (int i = 0; i < hub_count; i++)
+                search_best[i] = hubs[i].best_cost;
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
     }
-    for (int i = 0; i < hub_count; i++)
-        hubs[i].best_cost = search_best[i];
+    // Only debug mode shows the costs, and outside it a search that stops early leaves other
+    // costs than the plain search anyway: the hubs are given them there alone.
+    if (debug_mode)
+        for (int i = 0; i < hub_count; i++)
+            hubs[i].best_cost = search_best[i];
 }
 
 // ---- Trace, flood and descent
