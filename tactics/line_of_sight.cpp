@@ -105,8 +105,10 @@ struct RECORD_CELLS {
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
     // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
-    // of where each stands (see settle_shadowed_cell); and the aliens' cells.
+    // of where each stands (see settle_shadowed_cell); and the aliens' cells. By cell, and the
+    // columns and rows that hold any.
     uint32_t near_walker[MAP_CELLS];
+    uint32_t near_walker_column[MAP_SIZE], near_walker_row[MAP_SIZE];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -234,12 +236,16 @@ void mark_near(int cx, int cy) {
         // Away from the map's edges: the square's rows, each of a fixed length.
         for (int x = cx - NEAR_WALKER; x <= cx + NEAR_WALKER; ++x)
             std::fill_n(&records.near_walker[x * MAP_SIZE + cy - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_column[cx - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_row[cy - NEAR_WALKER], SPAN, records.stamp);
         return;
     }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
-             ++y)
+             ++y) {
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
+            records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
+        }
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -253,6 +259,8 @@ int build_sight_index() {
         std::memset(records.first_item, 0, sizeof records.first_item);
         std::memset(records.compared, 0, sizeof records.compared);
         std::memset(records.near_walker, 0, sizeof records.near_walker);
+        std::memset(records.near_walker_column, 0, sizeof records.near_walker_column);
+        std::memset(records.near_walker_row, 0, sizeof records.near_walker_row);
         records.stamp = 1;
     }
     std::copy_n(records.cells, records.count, records.previous);
@@ -285,6 +293,7 @@ int build_sight_index() {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
+            records.near_walker_column[enemy.x] = records.near_walker_row[enemy.y] = records.stamp;
         }
     });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
@@ -894,12 +903,13 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 }
 
 // A line of the ring being traced (a column, or a row): where the loop stands on it, the last
-// place it visits, the skip over the void's inside along it (see SIGHT_INDEX) and the step from
-// one cell of it to the next.
+// place it visits, the skip over the void's inside along it (see SIGHT_INDEX), the step from one
+// cell of it to the next, and whether any cell of it is near a soldier (near_walker_cell).
 struct RING_LINE {
     int at, last;
     const uint8_t *next;
     int step;
+    bool near;
 };
 
 // The last ray across that the shadow still holds with every ray that can read it
@@ -931,6 +941,10 @@ inline int last_covered_ray(const SHADOW &shadow, int d, int b) {
         return;
     }
     const int end = std::min(line.last, line.at + last_covered_ray(shadow, d, b) - b);
+    if (!line.near) {
+        line.at = end;
+        return;
+    }
     auto settle = [&](int at) {
         const int held = cell + (at - line.at) * line.step;
         if (near_walker_cell(held) && soldier.vision[held] != VISION_BLOCKED)
@@ -988,7 +1002,7 @@ template <bool WALK>
         seen = sees_by_walking(soldier, x, y);
     } else {
         seen = straight_ray_sees(x, y, side);
-        if (!seen && near_walker_cell(cell))
+        if (!seen && line.near && near_walker_cell(cell))
             settle_straight_cell(side, cell, d);
     }
     if (!seen)
@@ -1107,7 +1121,8 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
-        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1};
+        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1,
+                       record_cells.near_walker_column[x] == record_cells.stamp};
         if (WALK && d == 1) {
             for (line.at = y_first; line.at <= y_last; ++line.at)
                 seen +=
@@ -1123,7 +1138,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx - d >= half.x_low)
         list_column(sx - d);
     if (WALK && d == 1) {
-        RING_LINE line{0, x_last, nullptr, MAP_SIZE};
+        RING_LINE line{0, x_last, nullptr, MAP_SIZE, true};
         for (int x = x_first; x <= x_last; ++x) {
             line.at = x;
             if (north_row)
@@ -1135,16 +1150,19 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // One row (he faces along the columns, or the other row lies off the map), skipping the
         // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
-        RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE};
+        RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE,
+                       record_cells.near_walker_row[y] == record_cells.stamp};
         for (line.at = line.next[x_first]; line.at <= x_last; line.at = line.next[line.at + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, line.at, y, d, side, line.at - sx, line);
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside (or none, both off the
         // map); a run of shadow passed on one row moves only that row on.
         RING_LINE north{MAP_SIZE, x_last,
-                        north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE};
+                        north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        north_row && record_cells.near_walker_row[sy - d] == record_cells.stamp};
         RING_LINE south{MAP_SIZE, x_last,
-                        south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE};
+                        south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        south_row && record_cells.near_walker_row[sy + d] == record_cells.stamp};
         if (north_row)
             north.at = north.next[x_first];
         if (south_row)
