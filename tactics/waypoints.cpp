@@ -25,9 +25,12 @@ static MISSION &mission() {
 }
 
 // Open for the network's rules: neither void nor without floor (off the map reads as void).
-static bool is_open_cell(int x, int y) {
-    int logic = cell_logic(x, y);
+static bool is_open_logic(int logic) {
     return logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
+}
+
+static bool is_open_cell(int x, int y) {
+    return is_open_logic(cell_logic(x, y));
 }
 
 int is_hub_cell(int x, int y) {
@@ -199,18 +202,9 @@ static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
-// Reads the cell as the grids have it now and notes a change of its key.
-static void read_line_cell(int cell) {
-    const MISSION &m = mission();
-    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-    int logic = m.logic[x * LOGIC_STRIDE + y];
-    bool open = logic != LOGIC_VOID && logic != LOGIC_NO_FLOOR;
-    int value = open ? LINE_FREE : LINE_CLOSED;
-    if (open)
-        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
-            if (hubs[h].active == 1)
-                value = value == LINE_FREE ? h : LINE_CROWDED;
-    bool corner = open && soldier_stamp[cell] != grid_stamp;
+// Notes what the cell holds now for the lines, `value` already read, and a change of its key.
+[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell, int value) {
+    bool corner = value != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
     if (corner && item_stamp[cell] == grid_stamp) {
         const ITEM &item = m.items[item_first[cell]];
         corner = item.blocks != 1 || (item.type == ITEM_FLAME && m.unlimited_flames != 1);
@@ -224,6 +218,23 @@ static void read_line_cell(int cell) {
     line_key[cell] = key;
     changed_stamp[cell] = grid_stamp;
     changed_cells[changed_count++] = cell;
+}
+
+// The floor of the cell as the lines see it, before the hubs on it are laid.
+static int line_floor(const MISSION &m, int x, int y) {
+    return is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
+}
+
+// Lays the active hubs onto the open cells of line_grid, whose cells with such hubs hold their
+// floor: one hub leaves its number, more leave LINE_CROWDED.
+static void lay_hubs_on_line_grid() {
+    for (int h = 0; h < hub_count; h++) {
+        if (hubs[h].active != 1 || !is_on_map(hubs[h].x, hubs[h].y))
+            continue;
+        int &value = line_grid[hubs[h].x * MAP_SIZE + hubs[h].y];
+        if (value != LINE_CLOSED)
+            value = value == LINE_FREE ? h : LINE_CROWDED;
+    }
 }
 
 // Brings the grids and keys up to this linking and lists the cells that changed.
@@ -257,18 +268,31 @@ static void update_line_grids(bool &afresh) {
         now_cells[now_count++] = cell;
     });
     afresh = logic_changed(grid_logic, m);
+    // The cells are read again as a whole: their floor, the hubs laid onto it, then the keys, in
+    // order of cell when every cell is read.
     if (afresh) {
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++)
+                line_grid[x * MAP_SIZE + y] = line_floor(m, x, y);
+        lay_hubs_on_line_grid();
         for (int cell = 0; cell < MAP_CELLS; cell++)
-            read_line_cell(cell);
+            note_line_cell(m, cell, line_grid[cell]);
     } else {
-        auto read_once = [](int cell) {
-            if (read_stamp[cell] != grid_stamp) {
-                read_stamp[cell] = grid_stamp;
-                read_line_cell(cell);
-            }
+        static int read_cells[2 * MAX_HELD_CELLS];
+        int read_count = 0;
+        auto read_floor_once = [&](int cell) {
+            if (read_stamp[cell] == grid_stamp)
+                return;
+            read_stamp[cell] = grid_stamp;
+            read_cells[read_count++] = cell;
+            line_grid[cell] = line_floor(m, cell / MAP_SIZE, cell % MAP_SIZE);
         };
-        std::for_each(held_cells, held_cells + held_count, read_once);
-        std::for_each(now_cells, now_cells + now_count, read_once);
+        std::for_each(held_cells, held_cells + held_count, read_floor_once);
+        std::for_each(now_cells, now_cells + now_count, read_floor_once);
+        // Every active hub stands on one of the cells now held.
+        lay_hubs_on_line_grid();
+        for (int i = 0; i < read_count; i++)
+            note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
         std::sort(changed_cells, changed_cells + changed_count);
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
@@ -298,23 +322,20 @@ struct LINE_RUNS {
 };
 static LINE_RUNS runs_down, runs_along;
 
-// Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
-// follow from the cell and the entries of the next one. With `one_changed` the entries held
-// already do, but at `from` and at the line's changed cells still to be found again, so the
-// cells below `from` are found again only until they come out as they were.
-static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
-    int at = line * MAP_SIZE + from;
-    int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
-    int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
-    int open_cell = from == MAP_SIZE - 1 ? MAP_SIZE : runs.open_cell[at + 1];
-    for (int i = from; i >= 0; i--, at--) {
+// Whether cell i of the line is free.
+static bool is_line_cell_free(int line, bool down, int i) {
+    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line] == LINE_FREE;
+}
+
+// Finds every entry of the line, from its last cell down: each follows from the cell and the
+// entries of the next one.
+static void find_runs(LINE_RUNS &runs, int line, bool down) {
+    int not_free = MAP_SIZE, free = MAP_SIZE, open_cell = MAP_SIZE;
+    for (int i = MAP_SIZE - 1, at = line * MAP_SIZE + i; i >= 0; i--, at--) {
         int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
         (value == LINE_FREE ? free : not_free) = i;
         if (value != LINE_CLOSED)
             open_cell = i;
-        if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
-            runs.open_cell[at] == open_cell)
-            return;
         runs.not_free[at] = (unsigned char)not_free;
         runs.free[at] = (unsigned char)free;
         runs.open_cell[at] = (unsigned char)open_cell;
@@ -324,9 +345,32 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
 // Every line's runs found afresh.
 static void find_all_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
-        find_runs(runs_down, x, true, MAP_SIZE - 1, false);
+        find_runs(runs_down, x, true);
     for (int y = 0; y < MAP_SIZE; y++)
-        find_runs(runs_along, y, false, MAP_SIZE - 1, false);
+        find_runs(runs_along, y, false);
+}
+
+// Cell `from` of the line turned free or stopped being free, on the same floor, and the entries
+// past it are found already (the line's changed cells are taken from its last one down). Its own
+// entries follow from the next ones. Before it, only the cells of the run that ends at `from` - 1
+// (cells all free or all not free) point past the run, and only by their entry of the other
+// kind: by their own kind they point to themselves, and the cells before the run point no
+// farther than its first cell. The run's cells, changed ones too, are told by what they hold now.
+static void refind_runs_before(LINE_RUNS &runs, int line, bool down, int from) {
+    const int first = line * MAP_SIZE;
+    const bool last = from == MAP_SIZE - 1;
+    unsigned char not_free = last ? MAP_SIZE : runs.not_free[first + from + 1];
+    unsigned char free = last ? MAP_SIZE : runs.free[first + from + 1];
+    (is_line_cell_free(line, down, from) ? free : not_free) = (unsigned char)from;
+    runs.not_free[first + from] = not_free;
+    runs.free[first + from] = free;
+    if (from == 0)
+        return;
+    const bool run_free = is_line_cell_free(line, down, from - 1);
+    unsigned char *other = run_free ? runs.not_free : runs.free;
+    const unsigned char points_to = run_free ? not_free : free;
+    for (int i = from - 1; i >= 0 && is_line_cell_free(line, down, i) == run_free; i--)
+        other[first + i] = points_to;
 }
 
 static bool is_grid_open(int x, int y, int mode) {
@@ -893,12 +937,14 @@ static LINE_REUSE reuse_of_lines(const LINE_MEMO &memo, int cell, int &first_tou
 // that changed in the region; the walk of any other line reads what it read before.
 //
 // Along a line of slope r (the short step) the walk's centre at step k lies k * r across. At step
-// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at a corner one cell
-// across from the centre's cell; at step k - 1, at the centre's cell (the corner one line back).
-// The points lie between the two hubs' rows (or columns) give or take 0.4 cells, so rounding puts
-// each at most half a cell from its cell, and a cell u across and a lines along is looked at only
-// when |u - a * r| <= 1.5 (at step a) or |u - (a + 1) * r| <= 0.5 (at step a + 1).
-constexpr double WALK_SAME_LINE_REACH = 1.5;
+// k it looks at the cells at t * r for t = k - 0.4, k, k + 0.4, rounded, and at the corner across
+// from the centre's cell, found by taking r off the centre's cell and rounding toward zero; at
+// step k - 1, at the centre's cell (the corner one line back). So a cell u across and a lines
+// along is looked at only when |u - a * r| <= 0.5 + 0.4 |r| (a point at step a), u is the
+// centre's cell less one with r > 0 (u + 0.5 <= a * r < u + 1.5) or plus one with r = -1 (the
+// corner at step a), or |u - (a + 1) * r| <= 0.5 (the corner one line back, at step a + 1).
+constexpr double WALK_POINT_REACH = 0.9;
+constexpr double WALK_CORNER_REACH = 1.5;
 constexpr double WALK_LINE_BACK_REACH = 0.5;
 
 // The changed cells before `first_touch`, and those past the columns of the region's box, lie
@@ -928,8 +974,9 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
                    to = (u + WALK_LINE_BACK_REACH) / (a + 1);
             if (a > 0) {
-                from = std::min(from, (u - WALK_SAME_LINE_REACH) / a);
-                to = std::max(to, (u + WALK_SAME_LINE_REACH) / a);
+                // The corner below the centre comes with r > 0 only; the one above with r = -1.
+                from = std::min(from, u == 1 - a ? -1.0 : (u - WALK_POINT_REACH) / a);
+                to = std::max(to, (u + (u >= -1 ? WALK_CORNER_REACH : WALK_POINT_REACH)) / a);
             }
             from = std::max(from - SLOPE_HAIR, -1.0);
             to = std::min(to + SLOPE_HAIR, 1.0);
@@ -1311,12 +1358,13 @@ void link_hubs() {
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_all_runs();
     } else {
-        for (int i = 0; i < changed_count; i++) {
+        // From the last cell back, so that each line's changed cells come from its last one.
+        for (int i = changed_count - 1; i >= 0; i--) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
             if (was_free[cell] == line_key_is_free(line_key[cell]))
                 continue;
-            find_runs(runs_down, x, true, y, true);
-            find_runs(runs_along, y, false, x, true);
+            refind_runs_before(runs_down, x, true, y);
+            refind_runs_before(runs_along, y, false, x);
         }
     }
     // Which hubs keep their lines is settled first, so that the regions of the others are free
