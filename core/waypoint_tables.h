@@ -26,7 +26,7 @@ struct HUB {
     // relinking the network costs what the hubs in use need. Read with hub_linked.
     uint64_t links[HUB_LINK_WORDS];
     int type;          // HUB_ values
-    int best_cost;     // best path cost of the current search
+    int best_cost;     // best path cost of the last search, kept in debug mode only
     int weight;        // extra cost of entering the hub
     int exposure;      // 1 + the squad's visibility of the cell
     int in_fire_arc;   // 1 when a soldier on overwatch sees the cell near

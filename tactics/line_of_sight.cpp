@@ -105,8 +105,10 @@ struct RECORD_CELLS {
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
     // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
-    // of where each stands (see settle_shadowed_cell); and the aliens' cells.
+    // of where each stands (see settle_shadowed_cell); and the aliens' cells. By cell, and the
+    // columns and rows that hold any.
     uint32_t near_walker[MAP_CELLS];
+    uint32_t near_walker_column[MAP_SIZE], near_walker_row[MAP_SIZE];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -234,12 +236,16 @@ void mark_near(int cx, int cy) {
         // Away from the map's edges: the square's rows, each of a fixed length.
         for (int x = cx - NEAR_WALKER; x <= cx + NEAR_WALKER; ++x)
             std::fill_n(&records.near_walker[x * MAP_SIZE + cy - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_column[cx - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_row[cy - NEAR_WALKER], SPAN, records.stamp);
         return;
     }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
-             ++y)
+             ++y) {
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
+            records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
+        }
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -253,6 +259,8 @@ int build_sight_index() {
         std::memset(records.first_item, 0, sizeof records.first_item);
         std::memset(records.compared, 0, sizeof records.compared);
         std::memset(records.near_walker, 0, sizeof records.near_walker);
+        std::memset(records.near_walker_column, 0, sizeof records.near_walker_column);
+        std::memset(records.near_walker_row, 0, sizeof records.near_walker_row);
         records.stamp = 1;
     }
     std::copy_n(records.cells, records.count, records.previous);
@@ -285,6 +293,7 @@ int build_sight_index() {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
+            records.near_walker_column[enemy.x] = records.near_walker_row[enemy.y] = records.stamp;
         }
     });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
@@ -798,6 +807,13 @@ inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
     return slope_less(shadow.low, low) && slope_less(high, shadow.high);
 }
 
+// His trace lists the cell as settled (see settle_shadowed_cell).
+[[gnu::noinline]] void settle_cell(int cell) {
+    TRACE_RINGS &rings = *ring_work.rings;
+    rings.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
+    rings.settled_cells[rings.settled_count++] = uint16_t(cell);
+}
+
 // A cell whose ray lies in the shadow is settled when nothing that blocks there (a squad mate,
 // an alien, a door) could change his sight: every ray that can read it (shadow_covers_readers)
 // lies strictly inside the one shadow that covers it (the side's cursor), cast by obstacles
@@ -805,12 +821,9 @@ inline bool shadow_covers_readers(const SHADOW &shadow, int d, int b) {
 // them is a settled cell too, by the ones nearer still that cover it). The cells next to him are
 // read at arrival and never settled (d - 2 >= |b| keeps them out). Asked only of the cells near
 // the soldiers (near_walker_cell), so the trace's own path stays short.
-[[gnu::noinline]] void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
-    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b)) {
-        TRACE_RINGS &rings = *ring_work.rings;
-        rings.settled[cell >> 6] |= uint64_t(1) << (cell & 63);
-        rings.settled_cells[rings.settled_count++] = uint16_t(cell);
-    }
+void settle_shadowed_cell(const SHADOW_SIDE &side, int cell, int d, int b) {
+    if (std::abs(b) <= d - 2 && shadow_covers_readers(side.shadows[side.cursor], d, b))
+        settle_cell(cell);
 }
 
 // An obstacle of ring d, b across on the side, casts nothing that the shadows do not hold
@@ -889,13 +902,95 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
     return walk_ray(ray_from(soldier, x, y), INDEXED_STATE());
 }
 
+// A line of the ring being traced (a column, or a row): where the loop stands on it, the last
+// place it visits, the skip over the void's inside along it (see SIGHT_INDEX), the step from one
+// cell of it to the next, and whether any cell of it is near a soldier (near_walker_cell).
+struct RING_LINE {
+    int at, last;
+    const uint8_t *next;
+    int step;
+    bool near;
+};
+
+// The last ray across that the shadow still holds with every ray that can read it
+// (shadow_covers_readers), from a ray b across on the same side of his axis that it holds so;
+// at most d - 2 away from the axis, and never on it. The rays that can read a cell go out with
+// b on both ends, so those from b to this one are all held.
+inline int last_covered_ray(const SHADOW &shadow, int d, int b) {
+    // The highest readers lie below the shadow's high end: (2b + 1) * 5 high.den below
+    // high.num * (10 d - 6) for b above 0, high.num * 10 (d + 1) below it.
+    const int high = shadow.high.num * (b > 0 ? 10 * d - 6 : 10 * (d + 1));
+    const int last = floor_div(floor_div(high - 1, 5 * shadow.high.den) - 1, 2);
+    return std::min(last, b > 0 ? d - 2 : -1);
+}
+
+// A cell of ring d (b across, not on his axis) whose ray lies in the shadow at the side's
+// cursor: he does not see it. When the shadow holds every ray that can read it, it casts
+// nothing new (casts_nothing_new) and only a cell near a soldier is settled; the same holds for
+// the cells after it along the line up to last_covered_ray, so the loop passes them at once,
+// settling those near a soldier (but not a cell of his grid's 0: the cells are settled as
+// tracing them one by one would, which decides such a cell before it asks the shadows). Else an
+// obstacle there is listed to be cast.
+[[gnu::always_inline]] inline void pass_shadowed_cells(const SOLDIER &soldier, RING_COUNTS &counts,
+                                                       const SHADOW_SIDE &side, int cell, int d,
+                                                       int b, RING_LINE &line) {
+    const SHADOW &shadow = side.shadows[side.cursor];
+    if (std::abs(b) > d - 2 || !shadow_covers_readers(shadow, d, b)) {
+        if (sight_index.obstacle[cell])
+            ring_work.candidates[counts.candidates++] = uint16_t(cell);
+        return;
+    }
+    const int end = std::min(line.last, line.at + last_covered_ray(shadow, d, b) - b);
+    if (!line.near) {
+        line.at = end;
+        return;
+    }
+    auto settle = [&](int at) {
+        const int held = cell + (at - line.at) * line.step;
+        if (near_walker_cell(held) && soldier.vision[held] != VISION_BLOCKED)
+            settle_cell(held);
+    };
+    settle(line.at);
+    for (int at = line.next[line.at + 1]; at <= end; at = line.next[at + 1])
+        settle(at);
+    line.at = end;
+}
+
 // Traces one cell of ring d, on the given side of him and b cells across; 1 when he sees it.
 // WALK: its ray is walked step by step. Else most cells are decided at once: his grid's 0
 // (always an obstacle too), the cells in shadow and the rays that arrive well inside his side.
+// The cell lies at line.at, and a run of cells in shadow after it may move that on.
 template <bool WALK>
 [[gnu::always_inline]] inline int trace_ring_cell(SOLDIER &soldier, RING_COUNTS &counts, int x,
-                                                  int y, int d, int side, int b) {
+                                                  int y, int d, int side, int b, RING_LINE &line) {
     const int cell = x * MAP_SIZE + y;
+    if (!WALK && b != 0) {
+        SHADOW_SIDE &shadows = shadow_sides[side];
+        move_shadow_cursor(shadows, b, d);
+        if (in_shadow(shadows, b)) {
+            pass_shadowed_cells(soldier, counts, shadows, cell, d, b, line);
+            return 0;
+        }
+        // No shadow covers the cell wholly (so an obstacle there casts more): a ray on the end
+        // of a shadow (or with the list of shadows full) is walked; else it arrives well inside
+        // his side or near its edge.
+        if (sight_index.obstacle[cell]) {
+            ring_work.candidates[counts.candidates++] = uint16_t(cell);
+            if (soldier.vision[cell] == VISION_BLOCKED)
+                return 0;
+        }
+        int seen;
+        if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
+            seen = sees_by_walking(soldier, x, y);
+        else if (2 * std::abs(b) < d)
+            seen = ring_work.arrives[side][1];
+        else
+            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
+        if (!seen)
+            return 0;
+        mark_cell_seen(soldier, counts, x, y);
+        return 1;
+    }
     if (sight_index.obstacle[cell]) {
         if (WALK || !casts_nothing_new(side, d, b))
             ring_work.candidates[counts.candidates++] = uint16_t(cell);
@@ -905,26 +1000,10 @@ template <bool WALK>
     int seen;
     if (WALK) {
         seen = sees_by_walking(soldier, x, y);
-    } else if (b == 0) {
-        seen = straight_ray_sees(x, y, side);
-        if (!seen && near_walker_cell(cell))
-            settle_straight_cell(side, cell, d);
     } else {
-        SHADOW_SIDE &shadows = shadow_sides[side];
-        move_shadow_cursor(shadows, b, d);
-        if (in_shadow(shadows, b)) {
-            if (near_walker_cell(cell))
-                settle_shadowed_cell(shadows, cell, d, b);
-            return 0;
-        }
-        // No shadow covers the cell wholly: a ray on the end of a shadow (or with the list of
-        // shadows full) is walked; else it arrives well inside his side or near its edge.
-        if (b == shadows.low_tie || b == shadows.high_tie || shadows.full)
-            seen = sees_by_walking(soldier, x, y);
-        else if (2 * std::abs(b) < d)
-            seen = ring_work.arrives[side][1];
-        else
-            seen = trace_unshaded_ray(soldier, x, y, side, d, b);
+        seen = straight_ray_sees(x, y, side);
+        if (!seen && line.near && near_walker_cell(cell))
+            settle_straight_cell(side, cell, d);
     }
     if (!seen)
         return 0;
@@ -1042,14 +1121,16 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
+        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1,
+                       record_cells.near_walker_column[x] == record_cells.stamp};
         if (WALK && d == 1) {
-            for (int y = y_first; y <= y_last; ++y)
-                seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
+            for (line.at = y_first; line.at <= y_last; ++line.at)
+                seen +=
+                    trace_ring_cell<WALK>(soldier, counts, x, line.at, d, side, line.at - sy, line);
             return;
         }
-        const uint8_t *next = &index.next_in_column[x * SKIP_STRIDE];
-        for (int y = next[y_first]; y <= y_last; y = next[y + 1])
-            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, y - sy);
+        for (line.at = line.next[y_first]; line.at <= y_last; line.at = line.next[line.at + 1])
+            seen += trace_ring_cell<WALK>(soldier, counts, x, line.at, d, side, line.at - sy, line);
     };
     const bool north_row = sy - d >= half.y_low, south_row = sy + d <= half.y_high;
     const int x_first = std::max(sx - d + 1, half.x_low);
@@ -1057,34 +1138,43 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx - d >= half.x_low)
         list_column(sx - d);
     if (WALK && d == 1) {
+        RING_LINE line{0, x_last, nullptr, MAP_SIZE, true};
         for (int x = x_first; x <= x_last; ++x) {
+            line.at = x;
             if (north_row)
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx, line);
             if (south_row)
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx, line);
         }
     } else if (x_first <= x_last && north_row != south_row) {
         // One row (he faces along the columns, or the other row lies off the map), skipping the
         // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
-        const uint8_t *row = &index.next_in_row[y * SKIP_STRIDE];
-        for (int x = row[x_first]; x <= x_last; x = row[x + 1])
-            seen += trace_ring_cell<WALK>(soldier, counts, x, y, d, side, x - sx);
+        RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE,
+                       record_cells.near_walker_row[y] == record_cells.stamp};
+        for (line.at = line.next[x_first]; line.at <= x_last; line.at = line.next[line.at + 1])
+            seen += trace_ring_cell<WALK>(soldier, counts, line.at, y, d, side, line.at - sx, line);
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside (or none, both off the
-        // map).
-        const uint8_t *north = north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr;
-        const uint8_t *south = south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr;
-        int north_x = north ? north[x_first] : MAP_SIZE;
-        int south_x = south ? south[x_first] : MAP_SIZE;
-        for (int x = std::min(north_x, south_x); x <= x_last; x = std::min(north_x, south_x)) {
-            if (north_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx);
-                north_x = north[x + 1];
+        // map); a run of shadow passed on one row moves only that row on.
+        RING_LINE north{MAP_SIZE, x_last,
+                        north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        north_row && record_cells.near_walker_row[sy - d] == record_cells.stamp};
+        RING_LINE south{MAP_SIZE, x_last,
+                        south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        south_row && record_cells.near_walker_row[sy + d] == record_cells.stamp};
+        if (north_row)
+            north.at = north.next[x_first];
+        if (south_row)
+            south.at = south.next[x_first];
+        for (int x = std::min(north.at, south.at); x <= x_last; x = std::min(north.at, south.at)) {
+            if (north.at == x) {
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx, north);
+                north.at = north.next[north.at + 1];
             }
-            if (south_x == x) {
-                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx);
-                south_x = south[x + 1];
+            if (south.at == x) {
+                seen += trace_ring_cell<WALK>(soldier, counts, x, sy + d, d, 2, x - sx, south);
+                south.at = south.next[south.at + 1];
             }
         }
     }
@@ -1256,7 +1346,7 @@ inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
 bool squad_mate_sees(int slot, int cell) {
     for (int other = 0; other < SQUAD_SIZE; ++other) {
         const SOLDIER &mate = current_soldier(other);
-        if (other != slot && mate.status == SOLDIER_ON_MAP && mate.vision[cell] >= VISION_SEEN)
+        if (mate.vision[cell] >= VISION_SEEN && other != slot && mate.status == SOLDIER_ON_MAP)
             return true;
     }
     return false;
@@ -1615,14 +1705,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
 }
 
 // get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
-// squad's records lie side by side.
+// squad's records lie side by side. Each grid is read before the status: most grids see little,
+// so the status is rarely read at all.
 bool squad_sees(int x, int y) {
     if (!is_on_map(x, y))
         return false;
     const int cell = x * MAP_SIZE + y;
     const SOLDIER *squad = &current_soldier(0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+        if (squad[slot].vision[cell] >= 1 && squad[slot].status == SOLDIER_ON_MAP)
             return true;
     return false;
 }

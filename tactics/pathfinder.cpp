@@ -433,9 +433,10 @@ __attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
 
 // An enemy's search walks enemy_steps, made with the tables: each hub's links in the order they
 // are tried, with what the visit asks of the hub linked to and the cost before the enemy's
-// aggressiveness, then a link of the kind STEP_END to a slot whose cost every path improves on
-// (see ENEMY_END_HUB).
+// aggressiveness, the last of them marked STEP_LAST, then a link of the kind STEP_END to a slot
+// whose cost every path improves on (see ENEMY_END_HUB).
 constexpr unsigned char STEP_END = 8;   // beside the search_kind of the hub linked to
+constexpr unsigned char STEP_LAST = 16; // likewise
 constexpr int ENEMY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "enemy steps' fields");
 struct ENEMY_STEP {
@@ -576,6 +577,8 @@ __attribute__((noinline)) static void build_search_edges() {
                 count++;
             }
         }
+        if (step != enemy_steps + enemy_links[h] + 1)
+            step[-1].kind |= STEP_LAST;
         *step = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     edges_start[hub_count] = count;
@@ -639,12 +642,12 @@ struct TARGET_PENALTIES {
 static TARGET_PENALTIES target_penalties[2];
 
 // Spreads a floor, its least scores at the targets and NO_TARGET_FLOOR elsewhere, back along the
-// links at `scale` times their cost: a Dijkstra search from the targets. Its heap holds each
-// floor found with its hub in one number, floor above hub, so that the least comes first; a
-// floor that a lower one replaced since is passed by when it comes.
+// links at `scale` times their cost: a Dijkstra search from the targets, which are among the
+// `seeds`. Its heap holds each floor found with its hub in one number, floor above hub, so that
+// the least comes first; a floor that a lower one replaced since is passed by when it comes.
 static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
-static void spread_floor(long long *floor_of, long long scale) {
-    // Every hub once at first, and one more for each link that lowers a floor, from slot 1 on.
+static void spread_floor(long long *floor_of, long long scale, const int *seeds, int seed_count) {
+    // Every seed once at first, and one more for each link that lowers a floor, from slot 1 on.
     // Slot 0 comes before every key and the slot after the last one after every key, so that
     // neither the top nor a last child needs a test of its own.
     static unsigned long long heap[MAX_HUBS + MAX_SEARCH_EDGES + 2] = {0};
@@ -676,9 +679,9 @@ static void spread_floor(long long *floor_of, long long scale) {
         heap[i] = last;
         return least;
     };
-    for (int h = 0; h < hub_count; h++)
-        if (floor_of[h] < NO_TARGET_FLOOR)
-            push(floor_of[h], h);
+    for (int k = 0; k < seed_count; k++)
+        if (floor_of[seeds[k]] < NO_TARGET_FLOOR)
+            push(floor_of[seeds[k]], seeds[k]);
     while (size > 0) {
         unsigned long long key = pop();
         int h = int(key & 0xffff);
@@ -727,7 +730,7 @@ static void find_target_floor() {
         if (target)
             target_hubs[target_hub_count++] = h;
     }
-    spread_floor(target_floor, 1);
+    spread_floor(target_floor, 1, target_hubs, target_hub_count);
     for (int leader = 0; leader < 2; leader++) {
         TARGET_PENALTIES &penalties = target_penalties[leader];
         penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
@@ -745,11 +748,13 @@ static void find_target_floor() {
 }
 
 // The floor of the search in progress: the enemy's aggressiveness, 0 when it does not stop early,
-// and the floor of each hub (none where no target is within reach).
+// and the floor of each hub (none where no target is within reach), which is cut_floor plus what
+// it adds at every hub alike (floor_added).
 static long long floor_scale = 0;
 static const long long no_floor[MAX_HUBS] = {};
 static long long search_floor[MAX_HUBS];
 static const long long *cut_floor = no_floor;
+static long long floor_added = 0;
 
 // The least depth from the start of the search in progress of the hubs that some path reaches
 // within NEAR_TARGET_DEPTH cells, and BEYOND_SIX for the others.
@@ -816,21 +821,23 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             }
         }
         // Where no target is within reach the floor is far beyond any path's cost.
-        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES) {
-            const long long *scaled = scaled_target_floor(int(floor_scale));
+        if (floor_scale >= 1 && floor_scale <= FLOOR_SCALES)
+            cut_floor = scaled_target_floor(int(floor_scale));
+        else {
             for (int h = 0; h < hub_count; h++)
-                search_floor[h] = scaled[h] + least;
-        } else
-            for (int h = 0; h < hub_count; h++)
-                search_floor[h] = floor_scale * target_floor[h] + least;
+                search_floor[h] = floor_scale * target_floor[h];
+            cut_floor = search_floor;
+        }
+        floor_added = least;
         floor_reaches_target = target_floor[start] < NO_TARGET_FLOOR && least < NO_TARGET_FLOOR;
         floor_penalty_spread = penalties.most - least;
         return;
     }
     find_hubs_near(start);
     least = NO_TARGET_FLOOR;
-    for (int h = 0; h < hub_count; h++) {
-        search_floor[h] = NO_TARGET_FLOOR;
+    std::fill(search_floor, search_floor + hub_count, NO_TARGET_FLOOR);
+    for (int i = 0; i < target_hub_count; i++) {
+        const int h = target_hubs[i];
         if (!(search_kind[h] & targets))
             continue;
         if (h == previous)
@@ -839,13 +846,14 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             search_floor[h] = std::max(penalty_near[h], 0);
         least = std::min(least, search_floor[h]);
     }
-    spread_floor(search_floor, floor_scale);
+    spread_floor(search_floor, floor_scale, target_hubs, target_hub_count);
+    cut_floor = search_floor;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
     floor_penalty_spread = penalties.most - least;
 }
 
-// The score a mode-0 search stops at: that of the target the searcher holds, or a guess below it
-// (more than any path costs while there is neither).
+// The score a mode-0 search stops at, less floor_added: that of the target the searcher holds, or
+// a guess below it (more than any path costs while there is neither).
 constexpr long long NO_HELD_SCORE = 1LL << 62;
 static long long held_score = NO_HELD_SCORE;
 
@@ -926,7 +934,7 @@ static bool enemy_costs_rise(int aggressive) {
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
-// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_lists).
 constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static bool has_scaled_steps(int aggressive) {
     return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
@@ -957,16 +965,23 @@ static bool start_searcher(int e) {
     return costs_rise;
 }
 
-static int start_search(int e) {
+// The costs of the search before are forgotten.
+static void forget_search_costs() {
     for (int h = 0; h < hub_count; h++)
         search_best[h] = -1;
+}
+
+// Starts the searcher's search, the costs of the search before still held (see
+// forget_search_costs), and returns the hub it starts from.
+static int start_search(int e) {
     if (e < 0) {
         const ENEMY_SPAWN &spawn = mission().enemy_spawns[-1 - e];
         return find_hub_at(spawn.x, spawn.y, 0);
     }
     ENEMY &enemy = enemies[e];
+    // The stack needs no clearing: a search writes each place of it before it reads it.
     for (int i = 0; i < MAX_PATH_HUBS; i++)
-        hub_path_stack[i] = enemy.path_hubs[i] = -1;
+        enemy.path_hubs[i] = -1;
     path_hubs_filled = 0;
     path_reach = -1;
     enemy.target_hub = enemy.path_score = enemy.target_distance = -1;
@@ -1004,7 +1019,7 @@ __attribute__((always_inline)) static inline void hold_target(ENEMY &enemy, int 
     enemy.path_length = n;
     enemy.target_hub = h;
     enemy.path_score = score;
-    held_score = std::min(held_score, (long long)score);
+    held_score = std::min(held_score, score - floor_added);
 }
 
 // The searcher reaches target h on a path of n hubs at this cost and depth, and takes it or not.
@@ -1369,43 +1384,28 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
+// The hubs on the path to the hub being visited in an enemy's walk that have links left to try,
+// each with the cost and depth it was visited at, the link it goes on from and its place on the
+// path (in hub_path_stack), after a first record that ends the walk.
 struct ENEMY_VISIT {
     const ENEMY_STEP *link;
     int cost, depth;
+    int *at;
 };
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS + 1];
 
-// The hub at place i of the path of an enemy's walk that started at place `first`: the stack
-// holds it up to there, the walk after.
-static int walked_path_hub(int i, int first) {
-    return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
-}
-
-// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
-// where it holds those before `from` and the walk started at place `first`.
-static void write_walked_path(int from, int first, int n) {
-    for (int i = std::max(from, first + 1); i < n; i++)
-        hub_path_stack[i] = walked_path_hub(i, first);
-}
-
-// An enemy's walk reaches target h on a path of n hubs at this cost and depth, after which the
-// path's n hubs are kept. Out of the walk's loop, which it seldom leaves. While the reaches are
-// written down, the path's hubs after the first `kept`, which the reach written before shares, go
-// there from the walk and the stack is not written (no reach reads it then). Otherwise, and once
-// the reaches no longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
-__attribute__((noinline)) static void reach_walked_target(int h, int cost, int depth, int n,
-                                                          int kept, int first) {
-    if (recording) {
-        auto hub_at = [first](int i) { return walked_path_hub(i, first); };
-        if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
-            take_reached_target<true>(h, cost, depth, n);
-            return;
-        }
-        kept = 0;
+// An enemy's walk reaches the target at place `at` of the path at this cost and depth, after
+// which the path's hubs before it are kept. Out of the walk's loop. While the reaches are
+// written down, the path's hubs from `kept` on go there: the reach written before shares those
+// before.
+__attribute__((noinline)) static void reach_walked_target(const int *at, int cost, int depth,
+                                                          const int *kept) {
+    const int h = *at, n = int(at - hub_path_stack);
+    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack),
+                                 [](int i) { return hub_path_stack[i]; })) {
+        take_reached_target<true>(h, cost, depth, n);
+        return;
     }
-    write_walked_path(kept, first, n);
     take_reached_target<false>(h, cost, depth, n);
 }
 
@@ -1413,23 +1413,15 @@ __attribute__((noinline)) static void reach_walked_target(int h, int cost, int d
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
-// keeps the hubs of the path beside it and writes them only when it reaches a target (see
-// reach_walked_target); `first` is the place of the hub the walk started from.
-template <bool CUTS, bool WALKED = false>
+// `kept` stands for path_kept, which the walk keeps in a register.
+template <bool CUTS>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
     search_best[h] = cost;
-    if (!WALKED)
-        hub_path_stack[n] = h;
+    hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (WALKED) {
-            reach_walked_target(h, cost, depth, n, kept, first);
-            kept = n;
-            return false;
-        }
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
@@ -1494,76 +1486,111 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
-// tables when a walk first needs them.
+// tables when a walk first needs them, and for each aggressiveness (has_scaled_steps) where each
+// hub's links start in them (the slot before the first).
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
-static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
+static const ENEMY_STEP *scaled_lists[MOST_SCALED_AGGRESSIVE + 1][MAX_HUBS];
+static unsigned scaled_lists_generation[MOST_SCALED_AGGRESSIVE + 1] = {};
 
-// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
-static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
-    if (aggressive == 1)
-        return enemy_steps;
-    int t = aggressive == 0 ? 0 : aggressive - 1;
-    if (scaled_steps_generation[t] != edges_generation) {
+// Where each hub's links start for an enemy of this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *const *scaled_enemy_lists(int aggressive) {
+    const ENEMY_STEP **lists = scaled_lists[aggressive];
+    if (scaled_lists_generation[aggressive] == edges_generation)
+        return lists;
+    const ENEMY_STEP *steps = enemy_steps;
+    if (aggressive != 1) {
+        const int t = aggressive == 0 ? 0 : aggressive - 1;
         for (int k = 0; k < enemy_steps_used; k++) {
             scaled_steps[t][k] = enemy_steps[k];
             scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
         }
-        scaled_steps_generation[t] = edges_generation;
+        steps = scaled_steps[t];
     }
-    return scaled_steps[t];
+    for (int h = 0; h < hub_count; h++)
+        lists[h] = steps + enemy_links[h];
+    scaled_lists_generation[aggressive] = edges_generation;
+    return lists;
 }
 
-// An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
-// instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
-// serves while no path costs less than nothing and every link fits in the tables, so that each
-// hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
-// is the link tried last.
+// Where an enemy's walk goes back to when it has tried every link of its first hub: the link
+// after it ends the walk.
+constexpr unsigned char STEP_STOP = 32; // beside STEP_END
+static const ENEMY_STEP walk_stop[3] = {{ENEMY_END_HUB, 0, STEP_END, 0},
+                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0},
+                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0}};
+
+// An enemy's search as visit_hub makes it, in the same order, with the hubs left to go back to
+// kept in enemy_path instead of calls: the walk from hub h reached on a path of n hubs at this
+// cost and depth. It serves while no path costs less than nothing and every link fits in the
+// tables, so that each hub's end link passes the test on the cost, and the aggressiveness has
+// scaled links. `step` is the link tried last and `at` the hub's place on the path. A hub left by
+// its last link is not kept: back there, the walk would meet its end link and go back again.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    // The stack holds the path up to h, which the first visit writes.
     int kept = std::min(path_kept, n + 1);
-    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
     }
-    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
+    const ENEMY_STEP *const *const lists = scaled_enemy_lists(searcher_aggressive);
+    int *at = hub_path_stack + n, *kept_at = hub_path_stack + kept;
+    int *const no_further = hub_path_stack + MAX_PATH_HUBS - 1; // a hub here goes on nowhere
     ENEMY_VISIT *top = enemy_path;
-    const ENEMY_STEP *step = steps + enemy_links[h];
+    *top++ = {walk_stop, 0, 0, at};
+    const ENEMY_STEP *step = lists[h];
     for (;;) {
-        // Most links fail on the cost: the loop passes them by first, two at a time.
-        for (step++;; step += 2) {
+        // Most links fail on the cost: the loop passes them by first, four at a time.
+        for (step++;; step += 4) {
             if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
             if (improves(search_best[step[1].to], cost + step[1].cost)) {
                 step++;
                 break;
             }
-        }
-        if (step->kind & STEP_END) {
-            // Back to the hub before, with its next link.
-            if (top == enemy_path)
+            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+                step += 2;
                 break;
+            }
+            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+                step += 3;
+                break;
+            }
+        }
+        const unsigned char kind = step->kind;
+        if (kind & STEP_END) {
+            if (kind & STEP_STOP)
+                break;
+            // Back to the last hub on the path with links left, with its next link.
             --top;
             step = top->link;
             cost = top->cost;
             depth = top->depth;
-            n--;
-            kept = std::min(kept, n + 1);
+            at = top->at;
+            kept_at = std::min(kept_at, at + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
-        int to = step->to;
-        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
+        const int to = step->to;
+        search_best[to] = next_cost;
+        at[1] = to;
+        if (CUTS && held_score < next_cost + cut_floor[to])
             continue;
-        *top++ = {step, cost, depth};
-        step = steps + enemy_links[to];
+        if (kind & searcher_targets) {
+            reach_walked_target(at + 1, next_cost, next_depth, kept_at);
+            kept_at = at + 1;
+            continue;
+        }
+        if (at + 1 == no_further)
+            continue;
+        if (!(kind & STEP_LAST))
+            *top++ = {step, cost, depth, at};
+        step = lists[to];
         cost = next_cost;
         depth = next_depth;
-        n++;
+        at++;
     }
-    path_kept = kept;
+    path_kept = int(kept_at - hub_path_stack);
 }
 
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
@@ -1635,19 +1662,22 @@ static void guess_mode_zero_search(int e, int h) {
         return;
     ENEMY &enemy = enemies[e];
     int path_length = enemy.path_length;
-    long long guesses[] = {cut_floor[h], cut_floor[h] + floor_penalty_spread};
+    const long long floor = cut_floor[h] + floor_added;
+    long long guesses[] = {floor, floor + floor_penalty_spread};
     for (int g = 0; g < 2; g++) {
         if (g > 0) {
             if (guesses[g] <= guesses[g - 1])
                 continue;
+            forget_search_costs();
             start_search(e);
             enemy.path_length = path_length;
         }
-        held_score = guesses[g];
+        held_score = guesses[g] - floor_added;
         visit_first_hub(e, h, 0, 0, 0);
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
+    forget_search_costs();
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
@@ -1668,10 +1698,11 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         // Without a hub on its cell the searcher has no way into the network: no target.
         h = start_search(e);
         if (h != -1 && replays(e, h, costs_rise)) {
-            // The hubs keep the costs of the search replayed.
+            // The costs stay those of the search replayed.
             replay_in_mode_zero();
             return;
         }
+        forget_search_costs();
         recording = planning && costs_rise && e >= 0 && !searcher_cuts;
         reach_count = reach_path_count = path_kept = 0;
         floor_scale = 0;
@@ -1682,10 +1713,8 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
             if (floor_links_usable)
                 floor_scale = enemies[e].aggressive;
         }
-        if (floor_scale != 0) {
+        if (floor_scale != 0)
             find_search_floor(searcher_targets, h, enemies[e].previous_target_hub);
-            cut_floor = search_floor;
-        }
         search_over = false;
         entry_least_depth = h != -1 && e < 0 && !debug_mode ? find_least_target_depth(h) : -1;
         if (h != -1 && searcher_cuts && floor_scale != 0)
@@ -1697,22 +1726,28 @@ void search_best_hub_path(int e, int h, int cost, int depth, int n) {
         }
         floor_scale = 0;
         cut_floor = no_floor;
+        floor_added = 0;
         reaches_kept = recording && h != -1;
         recording = false;
         reaches_enemy = e;
         reaches_hub = h;
         reaches_aggressive = e >= 0 ? enemies[e].aggressive : 0;
     } else {
-        // A search carried on from outside: it goes on from the costs the hubs hold.
+        // A search carried on from outside: it goes on from the costs the hubs hold in debug
+        // mode, and from those the search before left outside it.
         reaches_kept = false;
-        for (int i = 0; i < hub_count; i++)
-            search_best[i] = hubs[i].best_cost;
+        if (debug_mode)
+            for (int i = 0; i < hub_count; i++)
+                search_best[i] = hubs[i].best_cost;
         search_over = false;
         entry_least_depth = -1;
         visit_first_hub(e, h, cost, depth, n);
     }
-    for (int i = 0; i < hub_count; i++)
-        hubs[i].best_cost = search_best[i];
+    // Only debug mode shows the costs, and outside it a search that stops early leaves other
+    // costs than the plain search anyway: the hubs are given them there alone.
+    if (debug_mode)
+        for (int i = 0; i < hub_count; i++)
+            hubs[i].best_cost = search_best[i];
 }
 
 // ---- Trace, flood and descent
