@@ -1018,12 +1018,16 @@ template <bool WALK>
     const RING_WORK &work = ring_work;
     const uint16_t *cells = work.rings->cast_cells;
     const uint8_t *obstacles = sight_index.padded_obstacle;
+    const uint8_t *cast = work.cast_ring;
     for (int i = first; i < end; ++i) {
         const int padded = cells[i];
-        const int x = padded / PADDED - 1, y = padded % PADDED - 1;
+        // Mostly no obstacle cast touches it at a corner.
+        if ((cast[padded - PADDED - 1] | cast[padded - PADDED + 1] | cast[padded + PADDED - 1] |
+             cast[padded + PADDED + 1]) == 0)
+            continue;
         // The obstacle at a corner of it, one column over (ox) and one row (oy).
         auto cast_pair = [&](int ox, int oy) {
-            const int ring = work.cast_ring[padded + ox * PADDED + oy];
+            const int ring = cast[padded + ox * PADDED + oy];
             // A pair within the ring is cast once, from its later cell.
             if (ring == 0 || (ring == d && ox > 0))
                 return;
@@ -1031,7 +1035,8 @@ template <bool WALK>
             if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
                 (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
                 return;
-            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            cast_corner(qx, qy, qx + ox, qy + oy);
         };
         cast_pair(-1, -1);
         cast_pair(-1, 1);
