@@ -546,8 +546,15 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
             return;
         }
     }
-    // The first interval whose high end lies above the new low end.
+    // The first interval whose high end lies above the new low end: mostly the hint's or the
+    // one after it, as an obstacle's neighbours along the ring cast next to each other.
     int first = 0, beyond = side.count;
+    if (hint < side.count && !slope_less(low, side.shadows[hint].high))
+        first = hint + 1;
+    else if (hint < side.count && (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)))
+        first = beyond = hint;
+    if (first < side.count && slope_less(low, side.shadows[first].high))
+        beyond = first;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
         if (slope_less(low, side.shadows[middle].high))
