@@ -765,6 +765,25 @@ RAY ray_from(const SOLDIER &soldier, int x, int y) {
                     1, x, y);
 }
 
+// The last step (u) of the ray from (x, y), half-way across at arrival: the float walk decides
+// which cell lies beside him. That step reads only where the ray starts and its step, unless
+// its centre misses his cell; then it is walked as any step.
+[[gnu::noinline]] int half_way_arrival(const SOLDIER &soldier, int x, int y, int u) {
+    RAY ray{};
+    ray.soldier_x = soldier.x;
+    ray.soldier_y = soldier.y;
+    ray.start_x = float(x);
+    ray.start_y = float(y);
+    los_step_vector(soldier.x - x, soldier.y - y, ray.step_x, ray.step_y);
+    int cx, cy;
+    centre_cell(ray, u, cx, cy);
+    if (cx == soldier.x && cy == soldier.y)
+        return ray_step_state(ray, u, cx, cy, INDEXED_STATE());
+    const RAY walked = ray_from(soldier, x, y);
+    centre_cell(walked, u - 1, cx, cy);
+    return ray_step_state(walked, u, cx, cy, INDEXED_STATE());
+}
+
 // A slanted ray that no shadow covers, u cells ahead on its side and b across, that arrives near
 // the edge of his side: 2|b| >= u. (One well inside it arrives passing the cell beside him
 // across 0, and the ring reads that at once.) Only its first step (squeezing between cells of
@@ -778,13 +797,8 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
     if (corner_near && corner_beside &&
         ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
         return 0;
-    if (2 * std::abs(b) == u) {
-        // Half-way across at arrival: the float walk decides which cell lies beside him.
-        RAY walked = ray_from(soldier, x, y);
-        int px, py;
-        centre_cell(walked, u - 1, px, py);
-        return ray_step_state(walked, u, px, py, INDEXED_STATE());
-    }
+    if (2 * std::abs(b) == u)
+        return half_way_arrival(soldier, x, y, u);
     return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
