@@ -1372,7 +1372,7 @@ inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
 bool squad_mate_sees(int slot, int cell) {
     for (int other = 0; other < SQUAD_SIZE; ++other) {
         const SOLDIER &mate = current_soldier(other);
-        if (other != slot && mate.status == SOLDIER_ON_MAP && mate.vision[cell] >= VISION_SEEN)
+        if (mate.vision[cell] >= VISION_SEEN && other != slot && mate.status == SOLDIER_ON_MAP)
             return true;
     }
     return false;
@@ -1731,14 +1731,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
 }
 
 // get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
-// squad's records lie side by side.
+// squad's records lie side by side. Each grid is read before the status: most grids see little,
+// so the status is rarely read at all.
 bool squad_sees(int x, int y) {
     if (!is_on_map(x, y))
         return false;
     const int cell = x * MAP_SIZE + y;
     const SOLDIER *squad = &current_soldier(0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+        if (squad[slot].vision[cell] >= 1 && squad[slot].status == SOLDIER_ON_MAP)
             return true;
     return false;
 }

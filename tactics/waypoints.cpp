@@ -219,27 +219,14 @@ static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was 
     changed_cells[changed_count++] = cell;
 }
 
-// Reads the cell as the grids have it now and notes a change of its key.
-static void read_line_cell(int cell) {
-    const MISSION &m = mission();
-    int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
-    bool open = is_open_logic(m.logic[x * LOGIC_STRIDE + y]);
-    int value = open ? LINE_FREE : LINE_CLOSED;
-    if (open)
-        for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h))
-            if (hubs[h].active == 1)
-                value = value == LINE_FREE ? h : LINE_CROWDED;
-    note_line_cell(m, cell, value);
+// The floor of the cell as the lines see it, before the hubs on it are laid.
+static int line_floor(const MISSION &m, int x, int y) {
+    return is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
 }
 
-// Reads every cell as read_line_cell does, in order of cell: the floor first, then the active
-// hubs onto the open cells.
-static void read_all_line_cells() {
-    const MISSION &m = mission();
-    for (int x = 0; x < MAP_SIZE; x++)
-        for (int y = 0; y < MAP_SIZE; y++)
-            line_grid[x * MAP_SIZE + y] =
-                is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
+// Lays the active hubs onto the open cells of line_grid, whose cells with such hubs hold their
+// floor: one hub leaves its number, more leave LINE_CROWDED.
+static void lay_hubs_on_line_grid() {
     for (int h = 0; h < hub_count; h++) {
         if (hubs[h].active != 1 || !is_on_map(hubs[h].x, hubs[h].y))
             continue;
@@ -247,8 +234,6 @@ static void read_all_line_cells() {
         if (value != LINE_CLOSED)
             value = value == LINE_FREE ? h : LINE_CROWDED;
     }
-    for (int cell = 0; cell < MAP_CELLS; cell++)
-        note_line_cell(m, cell, line_grid[cell]);
 }
 
 // Brings the grids and keys up to this linking and lists the cells that changed.
@@ -282,17 +267,31 @@ static void update_line_grids(bool &afresh) {
         now_cells[now_count++] = cell;
     });
     afresh = logic_changed(grid_logic, m);
+    // The cells are read again as a whole: their floor, the hubs laid onto it, then the keys, in
+    // order of cell when every cell is read.
     if (afresh) {
-        read_all_line_cells();
+        for (int x = 0; x < MAP_SIZE; x++)
+            for (int y = 0; y < MAP_SIZE; y++)
+                line_grid[x * MAP_SIZE + y] = line_floor(m, x, y);
+        lay_hubs_on_line_grid();
+        for (int cell = 0; cell < MAP_CELLS; cell++)
+            note_line_cell(m, cell, line_grid[cell]);
     } else {
-        auto read_once = [](int cell) {
-            if (read_stamp[cell] != grid_stamp) {
-                read_stamp[cell] = grid_stamp;
-                read_line_cell(cell);
-            }
+        static int read_cells[2 * MAX_HELD_CELLS];
+        int read_count = 0;
+        auto read_floor_once = [&](int cell) {
+            if (read_stamp[cell] == grid_stamp)
+                return;
+            read_stamp[cell] = grid_stamp;
+            read_cells[read_count++] = cell;
+            line_grid[cell] = line_floor(m, cell / MAP_SIZE, cell % MAP_SIZE);
         };
-        std::for_each(held_cells, held_cells + held_count, read_once);
-        std::for_each(now_cells, now_cells + now_count, read_once);
+        std::for_each(held_cells, held_cells + held_count, read_floor_once);
+        std::for_each(now_cells, now_cells + now_count, read_floor_once);
+        // Every active hub stands on one of the cells now held.
+        lay_hubs_on_line_grid();
+        for (int i = 0; i < read_count; i++)
+            note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
         std::sort(changed_cells, changed_cells + changed_count);
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
@@ -322,23 +321,20 @@ struct LINE_RUNS {
 };
 static LINE_RUNS runs_down, runs_along;
 
-// Finds the runs of the line again from cell `from` down to its first cell. Each cell's entries
-// follow from the cell and the entries of the next one. With `one_changed` the entries held
-// already do, but at `from` and at the line's changed cells still to be found again, so the
-// cells below `from` are found again only until they come out as they were.
-static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_changed) {
-    int at = line * MAP_SIZE + from;
-    int not_free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.not_free[at + 1];
-    int free = from == MAP_SIZE - 1 ? MAP_SIZE : runs.free[at + 1];
-    int open_cell = from == MAP_SIZE - 1 ? MAP_SIZE : runs.open_cell[at + 1];
-    for (int i = from; i >= 0; i--, at--) {
+// Whether cell i of the line is free.
+static bool is_line_cell_free(int line, bool down, int i) {
+    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line] == LINE_FREE;
+}
+
+// Finds every entry of the line, from its last cell down: each follows from the cell and the
+// entries of the next one.
+static void find_runs(LINE_RUNS &runs, int line, bool down) {
+    int not_free = MAP_SIZE, free = MAP_SIZE, open_cell = MAP_SIZE;
+    for (int i = MAP_SIZE - 1, at = line * MAP_SIZE + i; i >= 0; i--, at--) {
         int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
         (value == LINE_FREE ? free : not_free) = i;
         if (value != LINE_CLOSED)
             open_cell = i;
-        if (one_changed && i < from && runs.not_free[at] == not_free && runs.free[at] == free &&
-            runs.open_cell[at] == open_cell)
-            return;
         runs.not_free[at] = (unsigned char)not_free;
         runs.free[at] = (unsigned char)free;
         runs.open_cell[at] = (unsigned char)open_cell;
@@ -348,9 +344,32 @@ static void find_runs(LINE_RUNS &runs, int line, bool down, int from, bool one_c
 // Every line's runs found afresh.
 static void find_all_runs() {
     for (int x = 0; x < MAP_SIZE; x++)
-        find_runs(runs_down, x, true, MAP_SIZE - 1, false);
+        find_runs(runs_down, x, true);
     for (int y = 0; y < MAP_SIZE; y++)
-        find_runs(runs_along, y, false, MAP_SIZE - 1, false);
+        find_runs(runs_along, y, false);
+}
+
+// Cell `from` of the line turned free or stopped being free, on the same floor, and the entries
+// past it are found already (the line's changed cells are taken from its last one down). Its own
+// entries follow from the next ones. Before it, only the cells of the run that ends at `from` - 1
+// (cells all free or all not free) point past the run, and only by their entry of the other
+// kind: by their own kind they point to themselves, and the cells before the run point no
+// farther than its first cell. The run's cells, changed ones too, are told by what they hold now.
+static void refind_runs_before(LINE_RUNS &runs, int line, bool down, int from) {
+    const int first = line * MAP_SIZE;
+    const bool last = from == MAP_SIZE - 1;
+    unsigned char not_free = last ? MAP_SIZE : runs.not_free[first + from + 1];
+    unsigned char free = last ? MAP_SIZE : runs.free[first + from + 1];
+    (is_line_cell_free(line, down, from) ? free : not_free) = (unsigned char)from;
+    runs.not_free[first + from] = not_free;
+    runs.free[first + from] = free;
+    if (from == 0)
+        return;
+    const bool run_free = is_line_cell_free(line, down, from - 1);
+    unsigned char *other = run_free ? runs.not_free : runs.free;
+    const unsigned char points_to = run_free ? not_free : free;
+    for (int i = from - 1; i >= 0 && is_line_cell_free(line, down, i) == run_free; i--)
+        other[first + i] = points_to;
 }
 
 static bool is_grid_open(int x, int y, int mode) {
@@ -1230,12 +1249,13 @@ void link_hubs() {
     if (afresh || changed_count > CHANGED_CELL_LIMIT) {
         find_all_runs();
     } else {
-        for (int i = 0; i < changed_count; i++) {
+        // From the last cell back, so that each line's changed cells come from its last one.
+        for (int i = changed_count - 1; i >= 0; i--) {
             int x = changed_x[i], y = changed_y[i], cell = x * MAP_SIZE + y;
             if (was_free[cell] == line_key_is_free(line_key[cell]))
                 continue;
-            find_runs(runs_down, x, true, y, true);
-            find_runs(runs_along, y, false, x, true);
+            refind_runs_before(runs_down, x, true, y);
+            refind_runs_before(runs_along, y, false, x);
         }
     }
     // Which hubs keep their lines is settled first, so that the regions of the others are free
