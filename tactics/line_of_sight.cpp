@@ -1289,7 +1289,7 @@ void wake_seen_leader() {
     const MISSION &mission = current_mission_record();
     ENEMY &leader = enemies[0];
     if (mission.objective_type == OBJECTIVE_KILL_LEADER && leader.active == 0 &&
-        leader.kind == ENEMY_KIND_LEADER && get_squad_visibility(leader.x, leader.y, 1, -1, 0) > 0)
+        leader.kind == ENEMY_KIND_LEADER && squad_sees(leader.x, leader.y))
         leader.active = 1;
 }
 
@@ -1297,7 +1297,7 @@ void discover_seen_entry_points() {
     MISSION &mission = current_mission_record();
     for (int i = 0; i < mission.n_enemy_spawns && i < MAX_ENEMY_SPAWNS; ++i) {
         ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
-        if (!spawn.discovered && get_squad_visibility(spawn.x, spawn.y, 1, -1, 0) > 0)
+        if (!spawn.discovered && squad_sees(spawn.x, spawn.y))
             spawn.discovered = 1;
     }
 }
