@@ -105,8 +105,10 @@ struct RECORD_CELLS {
     uint32_t stamp;
     uint32_t listed[MAP_CELLS], first_item[MAP_CELLS], compared[MAP_CELLS];
     // The cells a soldier may reach while a trace of this pass is kept: those within NEAR_WALKER
-    // of where each stands (see settle_shadowed_cell); and the aliens' cells.
+    // of where each stands (see settle_shadowed_cell); and the aliens' cells. By cell, and the
+    // columns and rows that hold any.
     uint32_t near_walker[MAP_CELLS];
+    uint32_t near_walker_column[MAP_SIZE], near_walker_row[MAP_SIZE];
     // The enemy cells, each once; and the closed doors the flamer does not aim at.
     int enemy_count;
     int enemy_cells[MAX_ENEMIES];
@@ -234,12 +236,16 @@ void mark_near(int cx, int cy) {
         // Away from the map's edges: the square's rows, each of a fixed length.
         for (int x = cx - NEAR_WALKER; x <= cx + NEAR_WALKER; ++x)
             std::fill_n(&records.near_walker[x * MAP_SIZE + cy - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_column[cx - NEAR_WALKER], SPAN, records.stamp);
+        std::fill_n(&records.near_walker_row[cy - NEAR_WALKER], SPAN, records.stamp);
         return;
     }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
-             ++y)
+             ++y) {
             records.near_walker[x * MAP_SIZE + y] = records.stamp;
+            records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
+        }
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -253,6 +259,8 @@ int build_sight_index() {
         std::memset(records.first_item, 0, sizeof records.first_item);
         std::memset(records.compared, 0, sizeof records.compared);
         std::memset(records.near_walker, 0, sizeof records.near_walker);
+        std::memset(records.near_walker_column, 0, sizeof records.near_walker_column);
+        std::memset(records.near_walker_row, 0, sizeof records.near_walker_row);
         records.stamp = 1;
     }
     std::copy_n(records.cells, records.count, records.previous);
@@ -285,6 +293,7 @@ int build_sight_index() {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
             records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
+            records.near_walker_column[enemy.x] = records.near_walker_row[enemy.y] = records.stamp;
         }
     });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
@@ -537,8 +546,15 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
             return;
         }
     }
-    // The first interval whose high end lies above the new low end.
+    // The first interval whose high end lies above the new low end: mostly the hint's or the
+    // one after it, as an obstacle's neighbours along the ring cast next to each other.
     int first = 0, beyond = side.count;
+    if (hint < side.count && !slope_less(low, side.shadows[hint].high))
+        first = hint + 1;
+    else if (hint < side.count && (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)))
+        first = beyond = hint;
+    if (first < side.count && slope_less(low, side.shadows[first].high))
+        beyond = first;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
         if (slope_less(low, side.shadows[middle].high))
@@ -749,6 +765,25 @@ RAY ray_from(const SOLDIER &soldier, int x, int y) {
                     1, x, y);
 }
 
+// The last step (u) of the ray from (x, y), half-way across at arrival: the float walk decides
+// which cell lies beside him. That step reads only where the ray starts and its step, unless
+// its centre misses his cell; then it is walked as any step.
+[[gnu::noinline]] int half_way_arrival(const SOLDIER &soldier, int x, int y, int u) {
+    RAY ray{};
+    ray.soldier_x = soldier.x;
+    ray.soldier_y = soldier.y;
+    ray.start_x = float(x);
+    ray.start_y = float(y);
+    los_step_vector(soldier.x - x, soldier.y - y, ray.step_x, ray.step_y);
+    int cx, cy;
+    centre_cell(ray, u, cx, cy);
+    if (cx == soldier.x && cy == soldier.y)
+        return ray_step_state(ray, u, cx, cy, INDEXED_STATE());
+    const RAY walked = ray_from(soldier, x, y);
+    centre_cell(walked, u - 1, cx, cy);
+    return ray_step_state(walked, u, cx, cy, INDEXED_STATE());
+}
+
 // A slanted ray that no shadow covers, u cells ahead on its side and b across, that arrives near
 // the edge of his side: 2|b| >= u. (One well inside it arrives passing the cell beside him
 // across 0, and the ring reads that at once.) Only its first step (squeezing between cells of
@@ -762,13 +797,8 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
     if (corner_near && corner_beside &&
         ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
         return 0;
-    if (2 * std::abs(b) == u) {
-        // Half-way across at arrival: the float walk decides which cell lies beside him.
-        RAY walked = ray_from(soldier, x, y);
-        int px, py;
-        centre_cell(walked, u - 1, px, py);
-        return ray_step_state(walked, u, px, py, INDEXED_STATE());
-    }
+    if (2 * std::abs(b) == u)
+        return half_way_arrival(soldier, x, y, u);
     return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
@@ -894,12 +924,13 @@ int sees_by_walking(const SOLDIER &soldier, int x, int y) {
 }
 
 // A line of the ring being traced (a column, or a row): where the loop stands on it, the last
-// place it visits, the skip over the void's inside along it (see SIGHT_INDEX) and the step from
-// one cell of it to the next.
+// place it visits, the skip over the void's inside along it (see SIGHT_INDEX), the step from one
+// cell of it to the next, and whether any cell of it is near a soldier (near_walker_cell).
 struct RING_LINE {
     int at, last;
     const uint8_t *next;
     int step;
+    bool near;
 };
 
 // The last ray across that the shadow still holds with every ray that can read it
@@ -931,6 +962,10 @@ inline int last_covered_ray(const SHADOW &shadow, int d, int b) {
         return;
     }
     const int end = std::min(line.last, line.at + last_covered_ray(shadow, d, b) - b);
+    if (!line.near) {
+        line.at = end;
+        return;
+    }
     auto settle = [&](int at) {
         const int held = cell + (at - line.at) * line.step;
         if (near_walker_cell(held) && soldier.vision[held] != VISION_BLOCKED)
@@ -988,7 +1023,7 @@ template <bool WALK>
         seen = sees_by_walking(soldier, x, y);
     } else {
         seen = straight_ray_sees(x, y, side);
-        if (!seen && near_walker_cell(cell))
+        if (!seen && line.near && near_walker_cell(cell))
             settle_straight_cell(side, cell, d);
     }
     if (!seen)
@@ -1004,12 +1039,16 @@ template <bool WALK>
     const RING_WORK &work = ring_work;
     const uint16_t *cells = work.rings->cast_cells;
     const uint8_t *obstacles = sight_index.padded_obstacle;
+    const uint8_t *cast = work.cast_ring;
     for (int i = first; i < end; ++i) {
         const int padded = cells[i];
-        const int x = padded / PADDED - 1, y = padded % PADDED - 1;
+        // Mostly no obstacle cast touches it at a corner.
+        if ((cast[padded - PADDED - 1] | cast[padded - PADDED + 1] | cast[padded + PADDED - 1] |
+             cast[padded + PADDED + 1]) == 0)
+            continue;
         // The obstacle at a corner of it, one column over (ox) and one row (oy).
         auto cast_pair = [&](int ox, int oy) {
-            const int ring = work.cast_ring[padded + ox * PADDED + oy];
+            const int ring = cast[padded + ox * PADDED + oy];
             // A pair within the ring is cast once, from its later cell.
             if (ring == 0 || (ring == d && ox > 0))
                 return;
@@ -1017,7 +1056,8 @@ template <bool WALK>
             if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
                 (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
                 return;
-            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            cast_corner(qx, qy, qx + ox, qy + oy);
         };
         cast_pair(-1, -1);
         cast_pair(-1, 1);
@@ -1107,7 +1147,8 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
-        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1};
+        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1,
+                       record_cells.near_walker_column[x] == record_cells.stamp};
         if (WALK && d == 1) {
             for (line.at = y_first; line.at <= y_last; ++line.at)
                 seen +=
@@ -1123,7 +1164,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx - d >= half.x_low)
         list_column(sx - d);
     if (WALK && d == 1) {
-        RING_LINE line{0, x_last, nullptr, MAP_SIZE};
+        RING_LINE line{0, x_last, nullptr, MAP_SIZE, true};
         for (int x = x_first; x <= x_last; ++x) {
             line.at = x;
             if (north_row)
@@ -1135,16 +1176,19 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // One row (he faces along the columns, or the other row lies off the map), skipping the
         // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
-        RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE};
+        RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE,
+                       record_cells.near_walker_row[y] == record_cells.stamp};
         for (line.at = line.next[x_first]; line.at <= x_last; line.at = line.next[line.at + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, line.at, y, d, side, line.at - sx, line);
     } else if (x_first <= x_last) {
         // The two rows in step, x by x, each skipping the void's inside (or none, both off the
         // map); a run of shadow passed on one row moves only that row on.
         RING_LINE north{MAP_SIZE, x_last,
-                        north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE};
+                        north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        north_row && record_cells.near_walker_row[sy - d] == record_cells.stamp};
         RING_LINE south{MAP_SIZE, x_last,
-                        south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE};
+                        south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
+                        south_row && record_cells.near_walker_row[sy + d] == record_cells.stamp};
         if (north_row)
             north.at = north.next[x_first];
         if (south_row)
@@ -1245,7 +1289,7 @@ void wake_seen_leader() {
     const MISSION &mission = current_mission_record();
     ENEMY &leader = enemies[0];
     if (mission.objective_type == OBJECTIVE_KILL_LEADER && leader.active == 0 &&
-        leader.kind == ENEMY_KIND_LEADER && get_squad_visibility(leader.x, leader.y, 1, -1, 0) > 0)
+        leader.kind == ENEMY_KIND_LEADER && squad_sees(leader.x, leader.y))
         leader.active = 1;
 }
 
@@ -1253,7 +1297,7 @@ void discover_seen_entry_points() {
     MISSION &mission = current_mission_record();
     for (int i = 0; i < mission.n_enemy_spawns && i < MAX_ENEMY_SPAWNS; ++i) {
         ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
-        if (!spawn.discovered && get_squad_visibility(spawn.x, spawn.y, 1, -1, 0) > 0)
+        if (!spawn.discovered && squad_sees(spawn.x, spawn.y))
             spawn.discovered = 1;
     }
 }
@@ -1328,7 +1372,7 @@ inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
 bool squad_mate_sees(int slot, int cell) {
     for (int other = 0; other < SQUAD_SIZE; ++other) {
         const SOLDIER &mate = current_soldier(other);
-        if (other != slot && mate.status == SOLDIER_ON_MAP && mate.vision[cell] >= VISION_SEEN)
+        if (mate.vision[cell] >= VISION_SEEN && other != slot && mate.status == SOLDIER_ON_MAP)
             return true;
     }
     return false;
@@ -1687,14 +1731,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
 }
 
 // get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
-// squad's records lie side by side.
+// squad's records lie side by side. Each grid is read before the status: most grids see little,
+// so the status is rarely read at all.
 bool squad_sees(int x, int y) {
     if (!is_on_map(x, y))
         return false;
     const int cell = x * MAP_SIZE + y;
     const SOLDIER *squad = &current_soldier(0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+        if (squad[slot].vision[cell] >= 1 && squad[slot].status == SOLDIER_ON_MAP)
             return true;
     return false;
 }

@@ -433,9 +433,10 @@ __attribute__((always_inline)) static inline SEARCH_EDGE edge_to(int h, int j) {
 
 // An enemy's search walks enemy_steps, made with the tables: each hub's links in the order they
 // are tried, with what the visit asks of the hub linked to and the cost before the enemy's
-// aggressiveness, then a link of the kind STEP_END to a slot whose cost every path improves on
-// (see ENEMY_END_HUB).
+// aggressiveness, the last of them marked STEP_LAST, then a link of the kind STEP_END to a slot
+// whose cost every path improves on (see ENEMY_END_HUB).
 constexpr unsigned char STEP_END = 8;   // beside the search_kind of the hub linked to
+constexpr unsigned char STEP_LAST = 16; // likewise
 constexpr int ENEMY_END_HUB = MAX_HUBS; // its cost stays -1, which reads as the largest
 static_assert(MAX_HUBS <= USHRT_MAX && SEARCH_DEPTH_LIMIT <= UCHAR_MAX, "enemy steps' fields");
 struct ENEMY_STEP {
@@ -576,6 +577,8 @@ __attribute__((noinline)) static void build_search_edges() {
                 count++;
             }
         }
+        if (step != enemy_steps + enemy_links[h] + 1)
+            step[-1].kind |= STEP_LAST;
         *step = {ENEMY_END_HUB, 0, STEP_END, 0};
     }
     edges_start[hub_count] = count;
@@ -951,7 +954,7 @@ static bool enemy_costs_rise(int aggressive) {
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
-// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_lists).
 constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static bool has_scaled_steps(int aggressive) {
     return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
@@ -1401,43 +1404,28 @@ static void visit_overflow_links(int h, int cost, int depth, int n) {
     }
 }
 
-// The hubs on the path to the hub being visited in an enemy's walk, each with the cost and depth
-// it was visited at and the link it goes on from.
+// The hubs on the path to the hub being visited in an enemy's walk that have links left to try,
+// each with the cost and depth it was visited at, the link it goes on from and its place on the
+// path (in hub_path_stack), after a first record that ends the walk.
 struct ENEMY_VISIT {
     const ENEMY_STEP *link;
     int cost, depth;
+    int *at;
 };
-static ENEMY_VISIT enemy_path[MAX_PATH_HUBS];
+static ENEMY_VISIT enemy_path[MAX_PATH_HUBS + 1];
 
-// The hub at place i of the path of an enemy's walk that started at place `first`: the stack
-// holds it up to there, the walk after.
-static int walked_path_hub(int i, int first) {
-    return i <= first ? hub_path_stack[i] : enemy_path[i - first - 1].link->to;
-}
-
-// Writes the hubs of an enemy's walk at places `from` to n - 1 of the path into hub_path_stack,
-// where it holds those before `from` and the walk started at place `first`.
-static void write_walked_path(int from, int first, int n) {
-    for (int i = std::max(from, first + 1); i < n; i++)
-        hub_path_stack[i] = walked_path_hub(i, first);
-}
-
-// An enemy's walk reaches target h on a path of n hubs at this cost and depth, after which the
-// path's n hubs are kept. Out of the walk's loop, which it seldom leaves. While the reaches are
-// written down, the path's hubs after the first `kept`, which the reach written before shares, go
-// there from the walk and the stack is not written (no reach reads it then). Otherwise, and once
-// the reaches no longer fit, the stack holds the first `kept` hubs of the path and takes the rest.
-__attribute__((noinline)) static void reach_walked_target(int h, int cost, int depth, int n,
-                                                          int kept, int first) {
-    if (recording) {
-        auto hub_at = [first](int i) { return walked_path_hub(i, first); };
-        if (write_reach(h, cost, depth, n, std::min(kept, n), hub_at)) {
-            take_reached_target<true>(h, cost, depth, n);
-            return;
-        }
-        kept = 0;
+// An enemy's walk reaches the target at place `at` of the path at this cost and depth, after
+// which the path's hubs before it are kept. Out of the walk's loop. While the reaches are
+// written down, the path's hubs from `kept` on go there: the reach written before shares those
+// before.
+__attribute__((noinline)) static void reach_walked_target(const int *at, int cost, int depth,
+                                                          const int *kept) {
+    const int h = *at, n = int(at - hub_path_stack);
+    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack),
+                                 [](int i) { return hub_path_stack[i]; })) {
+        take_reached_target<true>(h, cost, depth, n);
+        return;
     }
-    write_walked_path(kept, first, n);
     take_reached_target<false>(h, cost, depth, n);
 }
 
@@ -1445,23 +1433,15 @@ __attribute__((noinline)) static void reach_walked_target(int h, int cost, int d
 // and depth, does before it goes on: the hub takes the cost and its place on the path; a mode-0
 // search stops at a hopeless hub, and every search at a target, which it takes or not. Whether
 // the search goes on from h.
-// `kept` stands for path_kept, which the walk keeps in a register. An enemy's walk (WALKED)
-// keeps the hubs of the path beside it and writes them only when it reaches a target (see
-// reach_walked_target); `first` is the place of the hub the walk started from.
-template <bool CUTS, bool WALKED = false>
+// `kept` stands for path_kept, which the walk keeps in a register.
+template <bool CUTS>
 __attribute__((always_inline)) static inline bool
-enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept, int first = 0) {
+enter_enemy_hub(int h, unsigned char kind, int cost, int depth, int n, int &kept) {
     search_best[h] = cost;
-    if (!WALKED)
-        hub_path_stack[n] = h;
+    hub_path_stack[n] = h;
     if (CUTS && held_score < cost + cut_floor[h])
         return false;
     if (kind & searcher_targets) {
-        if (WALKED) {
-            reach_walked_target(h, cost, depth, n, kept, first);
-            kept = n;
-            return false;
-        }
         if (recording) {
             path_kept = kept;
             note_reach(h, cost, depth, n);
@@ -1526,76 +1506,111 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
-// tables when a walk first needs them.
+// tables when a walk first needs them, and for each aggressiveness (has_scaled_steps) where each
+// hub's links start in them (the slot before the first).
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
-static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
+static const ENEMY_STEP *scaled_lists[MOST_SCALED_AGGRESSIVE + 1][MAX_HUBS];
+static unsigned scaled_lists_generation[MOST_SCALED_AGGRESSIVE + 1] = {};
 
-// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
-static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
-    if (aggressive == 1)
-        return enemy_steps;
-    int t = aggressive == 0 ? 0 : aggressive - 1;
-    if (scaled_steps_generation[t] != edges_generation) {
+// Where each hub's links start for an enemy of this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *const *scaled_enemy_lists(int aggressive) {
+    const ENEMY_STEP **lists = scaled_lists[aggressive];
+    if (scaled_lists_generation[aggressive] == edges_generation)
+        return lists;
+    const ENEMY_STEP *steps = enemy_steps;
+    if (aggressive != 1) {
+        const int t = aggressive == 0 ? 0 : aggressive - 1;
         for (int k = 0; k < enemy_steps_used; k++) {
             scaled_steps[t][k] = enemy_steps[k];
             scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
         }
-        scaled_steps_generation[t] = edges_generation;
+        steps = scaled_steps[t];
     }
-    return scaled_steps[t];
+    for (int h = 0; h < hub_count; h++)
+        lists[h] = steps + enemy_links[h];
+    scaled_lists_generation[aggressive] = edges_generation;
+    return lists;
 }
 
-// An enemy's search as visit_hub makes it, in the same order, with the path kept in enemy_path
-// instead of calls: the walk from hub h reached on a path of n hubs at this cost and depth. It
-// serves while no path costs less than nothing and every link fits in the tables, so that each
-// hub's end link passes the test on the cost, and the aggressiveness has scaled links. `step`
-// is the link tried last.
+// Where an enemy's walk goes back to when it has tried every link of its first hub: the link
+// after it ends the walk.
+constexpr unsigned char STEP_STOP = 32; // beside STEP_END
+static const ENEMY_STEP walk_stop[3] = {{ENEMY_END_HUB, 0, STEP_END, 0},
+                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0},
+                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0}};
+
+// An enemy's search as visit_hub makes it, in the same order, with the hubs left to go back to
+// kept in enemy_path instead of calls: the walk from hub h reached on a path of n hubs at this
+// cost and depth. It serves while no path costs less than nothing and every link fits in the
+// tables, so that each hub's end link passes the test on the cost, and the aggressiveness has
+// scaled links. `step` is the link tried last and `at` the hub's place on the path. A hub left by
+// its last link is not kept: back there, the walk would meet its end link and go back again.
 template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int n) {
-    // The stack holds the path up to h, which the first visit writes.
     int kept = std::min(path_kept, n + 1);
-    const int first = n;
     if (!enter_enemy_hub<CUTS>(h, search_kind[h], cost, depth, n, kept)) {
         path_kept = kept;
         return;
     }
-    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
+    const ENEMY_STEP *const *const lists = scaled_enemy_lists(searcher_aggressive);
+    int *at = hub_path_stack + n, *kept_at = hub_path_stack + kept;
+    int *const no_further = hub_path_stack + MAX_PATH_HUBS - 1; // a hub here goes on nowhere
     ENEMY_VISIT *top = enemy_path;
-    const ENEMY_STEP *step = steps + enemy_links[h];
+    *top++ = {walk_stop, 0, 0, at};
+    const ENEMY_STEP *step = lists[h];
     for (;;) {
-        // Most links fail on the cost: the loop passes them by first, two at a time.
-        for (step++;; step += 2) {
+        // Most links fail on the cost: the loop passes them by first, four at a time.
+        for (step++;; step += 4) {
             if (improves(search_best[step[0].to], cost + step[0].cost))
                 break;
             if (improves(search_best[step[1].to], cost + step[1].cost)) {
                 step++;
                 break;
             }
-        }
-        if (step->kind & STEP_END) {
-            // Back to the hub before, with its next link.
-            if (top == enemy_path)
+            if (improves(search_best[step[2].to], cost + step[2].cost)) {
+                step += 2;
                 break;
+            }
+            if (improves(search_best[step[3].to], cost + step[3].cost)) {
+                step += 3;
+                break;
+            }
+        }
+        const unsigned char kind = step->kind;
+        if (kind & STEP_END) {
+            if (kind & STEP_STOP)
+                break;
+            // Back to the last hub on the path with links left, with its next link.
             --top;
             step = top->link;
             cost = top->cost;
             depth = top->depth;
-            n--;
-            kept = std::min(kept, n + 1);
+            at = top->at;
+            kept_at = std::min(kept_at, at + 1);
             continue;
         }
         int next_cost = cost + step->cost, next_depth = depth + step->distance;
         if (next_depth >= SEARCH_DEPTH_LIMIT)
             continue;
-        int to = step->to;
-        if (!enter_enemy_hub<CUTS, true>(to, step->kind, next_cost, next_depth, n + 1, kept, first))
+        const int to = step->to;
+        search_best[to] = next_cost;
+        at[1] = to;
+        if (CUTS && held_score < next_cost + cut_floor[to])
             continue;
-        *top++ = {step, cost, depth};
-        step = steps + enemy_links[to];
+        if (kind & searcher_targets) {
+            reach_walked_target(at + 1, next_cost, next_depth, kept_at);
+            kept_at = at + 1;
+            continue;
+        }
+        if (at + 1 == no_further)
+            continue;
+        if (!(kind & STEP_LAST))
+            *top++ = {step, cost, depth, at};
+        step = lists[to];
         cost = next_cost;
         depth = next_depth;
-        n++;
+        at++;
     }
-    path_kept = kept;
+    path_kept = int(kept_at - hub_path_stack);
 }
 
 static void visit_first_hub(int e, int h, int cost, int depth, int n) {
@@ -1927,6 +1942,8 @@ template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
@@ -1936,31 +1953,30 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline void
 flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost, int &bound) {
-    // The first move the flood may make would end it there: the bound holds until a branch
-    // reaches the goal.
-    if (next_cost >= bound)
-        return;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
     constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
-    if (next->direction == -1 && (next->floor & OWN_MOVES) == 0) {
-        if constexpr (RISING) {
-            if (!STRAIGHT && !TURNED)
-                flood_away<true, base_of(D), false>(D, next, next_noise, next_cost);
-            else if (B < 7 ? facing == B : base_of(facing) == 7)
-                flood_away<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-            else
-                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-        } else {
-            if (!STRAIGHT && !TURNED)
-                flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
-            else if (B < 7 ? facing == B : base_of(facing) == 7)
-                flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-            else
-                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-        }
-    } else {
+    const bool own_moves = next->direction != -1 || (next->floor & OWN_MOVES) != 0;
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal. Rising, a cell away from the goal makes no move within a step of it.
+    if (next_cost + (RISING && !own_moves ? 1 : 0) >= bound)
+        return;
+    if (own_moves) {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    } else if constexpr (RISING) {
+        if (!STRAIGHT && !TURNED)
+            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_away_within<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+        else
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    } else {
+        if (!STRAIGHT && !TURNED)
+            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+        else
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
     bound = flood_bound;
 }
@@ -2079,6 +2095,12 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int bound = flood_bound;
     if (c + 1 < bound)
         flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, bound);
+}
+
+// The same from a cell whose cost lies more than a step below the bound.
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c) {
+    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, flood_bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);

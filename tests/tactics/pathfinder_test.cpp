@@ -318,6 +318,44 @@ TEST(Pathfinder, EveryAggressivenessSearchesAsThePlainOne) {
     EXPECT_GT(targets, 300);
 }
 
+// A path holds at most MAX_PATH_HUBS hubs, the target with them: the search goes on from no hub
+// at the place before the last. On a chain of hubs one cell apart from the enemy's, a soldier 99
+// hubs on is reached and one 100 on is not, unless a link past one hub of the chain shortens the
+// way. In every target mode the search finds what the plain search finds.
+TEST(Pathfinder, PathEndsAtItsMostHubs) {
+    const struct {
+        int soldier;
+        bool shortened, reached;
+    } cases[] = {{99, false, true}, {100, false, false}, {100, true, true}};
+    static_assert(MAX_PATH_HUBS == 100, "the chain's soldiers stand about the last place");
+    for (const auto &c : cases)
+        for (int mode = 0; mode < 4; mode++) {
+            start_board();
+            const int chain = 104;
+            for (int i = 0; i < chain; i++)
+                add_hub(i < 100 ? i : 199 - i, i < 100 ? 10 : 11, HUB_PLAIN);
+            auto link = [](int a, int b) {
+                set_hub_link(hubs[a], b, 1);
+                set_hub_link(hubs[b], a, 1);
+            };
+            for (int i = 0; i + 1 < chain; i++)
+                link(i, i + 1);
+            if (c.shortened)
+                link(10, 12);
+            for (int h = 0; h < hub_count; h++) {
+                hubs[h].exposure = 1;
+                hubs[h].in_fire_arc = 0;
+            }
+            hubs[c.soldier].type = HUB_SOLDIER;
+            int e = plain_enemy(0, 10);
+            enemies[e].target_mode = mode;
+            auto [fast, plain] = search_both_ways(e, enemies[e], 1);
+            EXPECT_TRUE(fast == plain) << "soldier " << c.soldier << " mode " << mode;
+            EXPECT_EQ(fast.target_hub, c.reached ? c.soldier : -1)
+                << "soldier " << c.soldier << " mode " << mode;
+        }
+}
+
 // A search on a network as the search before found it keeps that search's tables. Each part of
 // the network that the tables are made of, changed on its own between two searches on or beside
 // the path found first, leaves a search that finds what the plain search finds; so do the entry
