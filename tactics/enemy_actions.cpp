@@ -450,7 +450,7 @@ void turn_enemies(int e) {
         compute_enemy_step_facing(i);
         if (!is_enemy_turn_needed(i))
             continue;
-        const bool seen = get_squad_visibility(enemies[i].x, enemies[i].y, 1, -1, 0) > 0;
+        const bool seen = squad_sees(enemies[i].x, enemies[i].y);
         enemy_action_flags[i] = seen || e != -1 ? 2 : 1;
         any = true;
     }

@@ -1263,7 +1263,7 @@ void wake_seen_leader() {
     const MISSION &mission = current_mission_record();
     ENEMY &leader = enemies[0];
     if (mission.objective_type == OBJECTIVE_KILL_LEADER && leader.active == 0 &&
-        leader.kind == ENEMY_KIND_LEADER && get_squad_visibility(leader.x, leader.y, 1, -1, 0) > 0)
+        leader.kind == ENEMY_KIND_LEADER && squad_sees(leader.x, leader.y))
         leader.active = 1;
 }
 
@@ -1271,7 +1271,7 @@ void discover_seen_entry_points() {
     MISSION &mission = current_mission_record();
     for (int i = 0; i < mission.n_enemy_spawns && i < MAX_ENEMY_SPAWNS; ++i) {
         ENEMY_SPAWN &spawn = mission.enemy_spawns[i];
-        if (!spawn.discovered && get_squad_visibility(spawn.x, spawn.y, 1, -1, 0) > 0)
+        if (!spawn.discovered && squad_sees(spawn.x, spawn.y))
             spawn.discovered = 1;
     }
 }
@@ -1346,7 +1346,7 @@ inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
 bool squad_mate_sees(int slot, int cell) {
     for (int other = 0; other < SQUAD_SIZE; ++other) {
         const SOLDIER &mate = current_soldier(other);
-        if (other != slot && mate.status == SOLDIER_ON_MAP && mate.vision[cell] >= VISION_SEEN)
+        if (mate.vision[cell] >= VISION_SEEN && other != slot && mate.status == SOLDIER_ON_MAP)
             return true;
     }
     return false;
@@ -1705,14 +1705,15 @@ int get_squad_visibility(int x, int y, int mode, int soldier, int overwatch_rule
 }
 
 // get_squad_visibility(x, y, 0, -1, 0) > 0, asked often (every blip, every cell round one): the
-// squad's records lie side by side.
+// squad's records lie side by side. Each grid is read before the status: most grids see little,
+// so the status is rarely read at all.
 bool squad_sees(int x, int y) {
     if (!is_on_map(x, y))
         return false;
     const int cell = x * MAP_SIZE + y;
     const SOLDIER *squad = &current_soldier(0);
     for (int slot = 0; slot < SQUAD_SIZE; ++slot)
-        if (squad[slot].status == SOLDIER_ON_MAP && squad[slot].vision[cell] >= 1)
+        if (squad[slot].vision[cell] >= 1 && squad[slot].status == SOLDIER_ON_MAP)
             return true;
     return false;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "core/program.h"
@@ -403,8 +404,9 @@ constexpr double SLOPE_HAIR = 1e-9;
 
 // Takes the kill intervals (sorted by their lower end) out of the open slopes in one pass, into
 // `out`; false when they come out too fine to follow, and the sweep keeps what it had.
-static bool subtract_slopes(const SLOPES &open, const double *kill_lo, const double *kill_hi,
-                            int kills, SLOPES &out) {
+[[gnu::always_inline]] static inline bool subtract_slopes(const SLOPES &open, const double *kill_lo,
+                                                          const double *kill_hi, int kills,
+                                                          SLOPES &out) {
     int n = 0;
     for (int i = 0; i < open.count; i++) {
         double from = open.lo[i], to = open.hi[i];
@@ -427,6 +429,25 @@ static bool subtract_slopes(const SLOPES &open, const double *kill_lo, const dou
         }
     }
     out.count = n;
+    return true;
+}
+
+// The slopes of `open` that lie in the n intervals `with` too (both sorted), into `out`; false
+// when they come out too fine to follow.
+static bool intersect_slopes(const SLOPES &open, const std::array<double, 2> *with, int n,
+                             SLOPES &out) {
+    int count = 0;
+    for (int i = 0, j = 0; i < open.count && j < n;) {
+        double from = std::max(open.lo[i], with[j][0]), to = std::min(open.hi[i], with[j][1]);
+        if (from <= to) {
+            if (count == MAX_SLOPE_INTERVALS)
+                return false;
+            out.lo[count] = from;
+            out.hi[count++] = to;
+        }
+        (open.hi[i] < with[j][1] ? i : j)++;
+    }
+    out.count = count;
     return true;
 }
 
@@ -456,11 +477,24 @@ static bool is_slope_well_open(const SLOPES &open, double r) {
 // a sweep that ended before step k had closed every slope, or no hub lies that far. So a cell
 // that changed can alter a line from the start hub only when it lies within two cells along of
 // the run on its own line or on the next line out.
+//
+// A region made by a sweep of every slope also keeps, for each step of each direction, the slopes
+// still open before it and whether the sweep was sure up to there. Those follow from the cells of
+// the lines before the step alone, so they hold while no cell near the runs of those lines
+// changed: up to `valid_below`, the nearest line of such a change since.
 struct SWEEP_REGION {
     int x, y;     // the start hub's cell
     int steps[4]; // the steps swept in each direction
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
     int min_x, max_x, min_y, max_y; // the box around every run
+    int kept_steps[4];              // the steps whose open slopes are kept, 0 with none
+    int valid_below[4];
+    // Before step k: where the open slopes lie in `open`, bits 0-15, how many, bits 16-23, and
+    // whether the sweep was sure, bit 24.
+    uint32_t open_at[4][MAP_SIZE + 1];
+    int open_used;
+    std::unique_ptr<std::array<double, 2>[]> open; // their lower and upper ends
+    int open_room = 0;
 };
 
 // Whether a cell `along` across lies near the run of step `away` or `away + 1` of direction d.
@@ -527,8 +561,8 @@ static bool straight_rule_allows(int i, int j) {
 // (`sure`), a slope inside the open ones by more than the hair and any rounding puts its points
 // of those steps in free cells: the sweep closes every slope that puts a point of some t within
 // the step's range in a cell that is not free, and each point of the walk is one of those.
-static void offer_hubs_on(int start, int x, int y, int direction, int k, const SLOPES &open,
-                          bool sure) {
+[[gnu::always_inline]] static inline void offer_hubs_on(int start, int x, int y, int direction,
+                                                        int k, const SLOPES &open, bool sure) {
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
         if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
             continue;
@@ -545,12 +579,15 @@ static void offer_hubs_on(int start, int x, int y, int direction, int k, const S
     }
 }
 
-// 1 / t for the nearest and farthest points of step k, t = k - 0.4 and k + 0.4, for the steps
-// across the map (a sweep goes no farther).
-static const std::array<std::array<double, 2>, MAP_SIZE + 1> step_inverse_table = [] {
-    std::array<std::array<double, 2>, MAP_SIZE + 1> made{};
+// t = k - 0.4 and k + 0.4 for the nearest and farthest points of step k, and 1 / t, for the
+// steps across the map (a sweep goes no farther).
+struct STEP_POINTS {
+    double t_near, t_far, inverse_near, inverse_far;
+};
+static const std::array<STEP_POINTS, MAP_SIZE + 1> step_points_table = [] {
+    std::array<STEP_POINTS, MAP_SIZE + 1> made{};
     for (int i = 1; i <= MAP_SIZE; i++)
-        made[size_t(i)] = {1.0 / (i - 0.4), 1.0 / (i + 0.4)};
+        made[size_t(i)] = {i - 0.4, i + 0.4, 1.0 / (i - 0.4), 1.0 / (i + 0.4)};
     return made;
 }();
 
@@ -563,6 +600,23 @@ static int round_across(double v) {
 
 constexpr int MAX_STEP_KILLS = 256;
 
+// Keeps a copy of the open slopes and gives where.
+static int keep_open_slopes(SWEEP_REGION &keep, const SLOPES &open) {
+    int used = keep.open_used;
+    if (used + open.count > keep.open_room) {
+        int room = std::max(256, 2 * (used + MAX_SLOPE_INTERVALS));
+        std::unique_ptr<std::array<double, 2>[]> more(new std::array<double, 2>[size_t(room)]);
+        std::copy(keep.open.get(), keep.open.get() + used, more.get());
+        keep.open = std::move(more);
+        keep.open_room = room;
+    }
+    std::array<double, 2> *to = keep.open.get() + used;
+    for (int i = 0; i < open.count; i++)
+        to[i] = {open.lo[i], open.hi[i]};
+    keep.open_used = used + open.count;
+    return used;
+}
+
 // The sweep of one direction, step by step: each step offers the hubs of step k and narrows the
 // open slopes by its cells, and notes its run in the region.
 //
@@ -570,8 +624,10 @@ constexpr int MAX_STEP_KILLS = 256;
 // free. A slope puts its point of t (t from k - 0.4 to k + 0.4) in the run of cells q to e
 // across when t * r lies within q - 0.5 and e + 0.5; for the three points together those slopes
 // form one interval, as the points of neighbouring t overlap by far more than a cell.
-static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start,
-                            int direction, int reach) {
+template <bool KEEP>
+[[gnu::always_inline]] inline static void
+sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start, int direction,
+                int reach, int first_step, bool sure, SWEEP_REGION *keep) {
     const int x0 = hubs[start].x, y0 = hubs[start].y;
     const int sign = direction % 2 == 0 ? 1 : -1;
     const bool along_x = direction < 2;
@@ -581,21 +637,37 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
     int across_min = MAP_SIZE, across_max = -1;
     double kill_lo[MAX_STEP_KILLS], kill_hi[MAX_STEP_KILLS];
     int hub_cells[MAP_SIZE];
-    bool sure = true; // every cell met so far closed its slopes
+    // `sure`: every cell met so far closed its slopes.
     // Every hub lies within the reach, so its lines are on the map.
     reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
-    int k = 1;
+    // The steps not swept take nothing into the region.
+    for (int k = 1; k < first_step; k++) {
+        run_from[k] = short(2 * MAP_SIZE);
+        run_to[k] = short(-MAP_SIZE);
+    }
+    bool narrowed = true; // since the open slopes were last kept
+    int kept_at = 0;
+    int k = first_step;
     for (; k <= reach && open_set->count > 0; k++) {
         const SLOPES &open = *open_set;
+        if (KEEP) {
+            // A step that took nothing away leaves the slopes of the step before.
+            if (narrowed) {
+                kept_at = keep_open_slopes(*keep, open);
+                narrowed = false;
+            }
+            keep->open_at[direction][k] =
+                uint32_t(kept_at) | uint32_t(open.count) << 16 | uint32_t(sure) << 24;
+        }
         const int line = origin + sign * k;
         const unsigned char *not_free = runs.not_free + line * MAP_SIZE;
         const unsigned char *free = runs.free + line * MAP_SIZE;
         const unsigned char *open_cell = runs.open_cell + line * MAP_SIZE;
         int kills = 0;
         const bool sure_before = sure; // up to the last step
-        const double inverse_near = step_inverse_table[size_t(k)][0];
-        const double inverse_far = step_inverse_table[size_t(k)][1];
-        const double t_near = k - 0.4, t_far = k + 0.4;
+        const STEP_POINTS &points = step_points_table[size_t(k)];
+        const double inverse_near = points.inverse_near, inverse_far = points.inverse_far;
+        const double t_near = points.t_near, t_far = points.t_far;
         int marked_from = MAP_SIZE, marked_to = -1;
         int hub_cell_count = 0; // the cells across that hold hubs, in order
         // Every cell across before `q` has been looked at in this step.
@@ -647,13 +719,17 @@ static void sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &regio
         across_max = std::max(across_max, marked_to);
         // The runs come across in order, so the kills are sorted by their lower ends.
         if (kills > 0) {
-            if (subtract_slopes(open, kill_lo, kill_hi, kills, *spare))
+            if (subtract_slopes(open, kill_lo, kill_hi, kills, *spare)) {
                 std::swap(open_set, spare);
-            else
+                narrowed = true;
+            } else {
                 sure = false;
+            }
         }
     }
-    if (k == 1)
+    if (KEEP)
+        keep->kept_steps[direction] = k - 1;
+    if (k == first_step)
         return;
     region.steps[direction] = k - 1;
     // The lines from the first step to the last, and the runs across them.
@@ -710,18 +786,34 @@ static void find_sweep_reach(int start, int reach[4]) {
 
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
 // looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
-// farthest hub; a hub that links along its row and column only sweeps the one slope 0. With
-// `only`, each direction sweeps those slopes.
+// farthest hub; a hub that links along its row and column only sweeps the one slope 0. A sweep
+// of every slope keeps its open slopes in `keep` when given. With `only`, each direction sweeps
+// those slopes, from step `first_step[d]` on when `kept` holds the open slopes before it.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
-                             const SLOPES *only) {
+                             const SLOPES *only, SWEEP_REGION *keep = nullptr,
+                             const SWEEP_REGION *kept = nullptr, const int *first_step = nullptr) {
     bool straight = hub_straight[start];
     sweep_candidate_count = 0;
     SLOPES sets[2];
+    if (keep) {
+        keep->open_used = 0;
+        for (int d = 0; d < 4; d++)
+            keep->valid_below[d] = MAP_SIZE + 1;
+    }
     for (int d = 0; d < 4; d++) {
         if (only && only[d].count == 0)
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
-        if (only) {
+        int first = 1;
+        if (only && kept && first_step[d] > 1) {
+            const uint32_t at = kept->open_at[d][first_step[d]];
+            if (intersect_slopes(only[d], kept->open.get() + (at & 0xffff), int(at >> 16 & 0xff),
+                                 *open))
+                first = first_step[d];
+        }
+        if (first > 1) {
+            // Those open before the step, as the kept sweep left them.
+        } else if (only) {
             open->count = only[d].count;
             for (int i = 0; i < open->count; i++) {
                 open->lo[i] = only[d].lo[i];
@@ -732,7 +824,11 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             open->lo[0] = straight ? 0.0 : -1.0;
             open->hi[0] = straight ? 0.0 : 1.0;
         }
-        sweep_direction(open, spare, region, start, d, reach[d]);
+        if (keep)
+            sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true, keep);
+        else
+            sweep_direction<false>(open, spare, region, start, d, reach[d], first,
+                                   first == 1 || kept->open_at[d][first] >> 24 != 0, nullptr);
     }
 }
 
@@ -858,10 +954,13 @@ constexpr double WALK_LINE_BACK_REACH = 0.5;
 
 // The changed cells before `first_touch`, and those past the columns of the region's box, lie
 // away from the region; the others lie in those columns.
+// `nearest` is the nearest line in each direction of a cell that gave slopes (MAP_SIZE + 1 with
+// none).
 static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int first_touch,
-                                SLOPES near[4]) {
+                                SLOPES near[4], int nearest[4]) {
     static double lo[4][CHANGED_CELL_LIMIT], hi[4][CHANGED_CELL_LIMIT];
     int count[4] = {0, 0, 0, 0};
+    std::fill(nearest, nearest + 4, MAP_SIZE + 1);
     int x0 = region.x, y0 = region.y;
     const int end = first_changed_at_x(region.max_x + 3);
     for (int i = first_touch; i < end; i++) {
@@ -893,6 +992,7 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             }
             if (from > to)
                 continue;
+            nearest[d] = std::min(nearest[d], a);
             int n = count[d]++;
             // Kept sorted by their lower ends.
             for (; n > 0 && lo[d][n - 1] > from; n--) {
@@ -977,14 +1077,16 @@ static bool line_back_laid(int from, int to) {
     return to < from && hub_linked(hubs[to], from);
 }
 
-// Sweeps from `start` (only the slopes `only` when given), marking its region, and walks the
-// lines to its candidates.
+// Sweeps from `start` (only the slopes `only` when given, see sweep_lines_from), marking its
+// region, and walks the lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
-                           std::vector<int> &ends, const SLOPES *only = nullptr) {
+                           std::vector<int> &ends, const SLOPES *only = nullptr,
+                           SWEEP_REGION *keep = nullptr, const SWEEP_REGION *kept = nullptr,
+                           const int *first_step = nullptr) {
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
     region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
-    sweep_lines_from(start, reach, region, only);
+    sweep_lines_from(start, reach, region, only, keep, kept, first_step);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
         int cell = end.x * MAP_SIZE + end.y;
@@ -1020,12 +1122,19 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
                                  std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    find_changed_slopes(region, hub_straight[start], first_touch, near);
+    int nearest[4], first_step[4];
+    find_changed_slopes(region, hub_straight[start], first_touch, near, nearest);
+    // The lines before the nearest changed line are as they were, and so are the slopes open
+    // before it: the sweep starts there, and the lines that end short of it are kept.
+    for (int d = 0; d < 4; d++) {
+        first_step[d] = std::min({nearest[d], region.valid_below[d], region.kept_steps[d]});
+        region.valid_below[d] = std::min(region.valid_below[d], nearest[d]);
+    }
     for (int i = 0; i < old_count; i++) {
         int end = noted_end_cell(old_ends[i]), length;
         double slope;
         int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
-        if (is_slope_open(near[d], slope))
+        if (length >= first_step[d] && is_slope_open(near[d], slope))
             continue;
         ends.push_back(old_ends[i]);
         // The sweep below does not offer it again.
@@ -1033,7 +1142,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
             sweep_found[line_grid[end]] = start;
     }
     static SWEEP_REGION swept;
-    sweep_and_walk(start, reach, swept, ends, near);
+    sweep_and_walk(start, reach, swept, ends, near, nullptr, &region, first_step);
     widen_region(region, swept);
 }
 
@@ -1335,7 +1444,8 @@ void link_hubs() {
                                  last.lines_count[cell], next.ends);
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
-            sweep_and_walk(h, reaches[h], region_pool[size_t(next.region_slot[cell])], next.ends);
+            SWEEP_REGION &region = region_pool[size_t(next.region_slot[cell])];
+            sweep_and_walk(h, reaches[h], region, next.ends, nullptr, &region);
         } else {
             // Not kept by its cell: swept for this linking alone.
             static SWEEP_REGION scratch;

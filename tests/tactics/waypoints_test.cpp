@@ -594,6 +594,38 @@ TEST(Waypoints, RelinkingAfterOnlyAnObjectChangedMatchesThePlainLoops) {
     }
 }
 
+// The pillars of the hall above, with an enemy walking down a column between the row and the
+// hubs beyond it. Each linking sweeps the western hub again only from the enemy's column on,
+// and must walk the lines beyond the row cell by cell as its first sweep had to, or it takes
+// lines blocked by a pillar for clear.
+TEST(Waypoints, RelinkingPastARowOfPillarsTooFineToSweepMatchesThePlainLoops) {
+    start_fixture();
+    fixture_room(0, 0, 99, 99);
+    for (int y = 14; y <= 86; y += 2)
+        set_logic_cell(fixture_mission(), 45, y, LOGIC_VOID);
+    add_hub(5, 50, HUB_PLAIN);
+    for (int y = 30; y <= 70; y++)
+        add_hub(85, y, HUB_PLAIN);
+    static_hub_count = hub_count;
+    int enemy = fixture_enemy(60, 35);
+    rebuild_dynamic_hubs();
+    forget_hub_lines();
+    link_hubs();
+    expect_plain_loops_matrix("first");
+    int through = 0, blocked = 0;
+    for (int y = 36; y <= 64; y++) {
+        enemies[enemy].y = y;
+        rebuild_dynamic_hubs();
+        link_hubs();
+        std::string what = "enemy at (60, " + std::to_string(y) + ")";
+        expect_plain_loops_matrix(what);
+        for (int j = 1; j < hub_count; j++)
+            (hub_linked(hubs[0], j) ? through : blocked)++;
+    }
+    EXPECT_GT(through, 0);
+    EXPECT_GT(blocked, 0);
+}
+
 // Lines along the first rows and columns of the map, where a point just off a row rounds onto
 // it: enemies and soldiers stepping there, every enemy every time.
 TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
