@@ -546,8 +546,15 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
             return;
         }
     }
-    // The first interval whose high end lies above the new low end.
+    // The first interval whose high end lies above the new low end: mostly the hint's or the
+    // one after it, as an obstacle's neighbours along the ring cast next to each other.
     int first = 0, beyond = side.count;
+    if (hint < side.count && !slope_less(low, side.shadows[hint].high))
+        first = hint + 1;
+    else if (hint < side.count && (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)))
+        first = beyond = hint;
+    if (first < side.count && slope_less(low, side.shadows[first].high))
+        beyond = first;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
         if (slope_less(low, side.shadows[middle].high))
@@ -758,6 +765,25 @@ RAY ray_from(const SOLDIER &soldier, int x, int y) {
                     1, x, y);
 }
 
+// The last step (u) of the ray from (x, y), half-way across at arrival: the float walk decides
+// which cell lies beside him. That step reads only where the ray starts and its step, unless
+// its centre misses his cell; then it is walked as any step.
+[[gnu::noinline]] int half_way_arrival(const SOLDIER &soldier, int x, int y, int u) {
+    RAY ray{};
+    ray.soldier_x = soldier.x;
+    ray.soldier_y = soldier.y;
+    ray.start_x = float(x);
+    ray.start_y = float(y);
+    los_step_vector(soldier.x - x, soldier.y - y, ray.step_x, ray.step_y);
+    int cx, cy;
+    centre_cell(ray, u, cx, cy);
+    if (cx == soldier.x && cy == soldier.y)
+        return ray_step_state(ray, u, cx, cy, INDEXED_STATE());
+    const RAY walked = ray_from(soldier, x, y);
+    centre_cell(walked, u - 1, cx, cy);
+    return ray_step_state(walked, u, cx, cy, INDEXED_STATE());
+}
+
 // A slanted ray that no shadow covers, u cells ahead on its side and b across, that arrives near
 // the edge of his side: 2|b| >= u. (One well inside it arrives passing the cell beside him
 // across 0, and the ring reads that at once.) Only its first step (squeezing between cells of
@@ -771,13 +797,8 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
     if (corner_near && corner_beside &&
         ray_step_state(ray_from(soldier, x, y), 1, x, y, INDEXED_STATE()) == 0)
         return 0;
-    if (2 * std::abs(b) == u) {
-        // Half-way across at arrival: the float walk decides which cell lies beside him.
-        RAY walked = ray_from(soldier, x, y);
-        int px, py;
-        centre_cell(walked, u - 1, px, py);
-        return ray_step_state(walked, u, px, py, INDEXED_STATE());
-    }
+    if (2 * std::abs(b) == u)
+        return half_way_arrival(soldier, x, y, u);
     return ring_work.arrives[side][b > 0 ? 2 : 0];
 }
 
@@ -1018,12 +1039,16 @@ template <bool WALK>
     const RING_WORK &work = ring_work;
     const uint16_t *cells = work.rings->cast_cells;
     const uint8_t *obstacles = sight_index.padded_obstacle;
+    const uint8_t *cast = work.cast_ring;
     for (int i = first; i < end; ++i) {
         const int padded = cells[i];
-        const int x = padded / PADDED - 1, y = padded % PADDED - 1;
+        // Mostly no obstacle cast touches it at a corner.
+        if ((cast[padded - PADDED - 1] | cast[padded - PADDED + 1] | cast[padded + PADDED - 1] |
+             cast[padded + PADDED + 1]) == 0)
+            continue;
         // The obstacle at a corner of it, one column over (ox) and one row (oy).
         auto cast_pair = [&](int ox, int oy) {
-            const int ring = work.cast_ring[padded + ox * PADDED + oy];
+            const int ring = cast[padded + ox * PADDED + oy];
             // A pair within the ring is cast once, from its later cell.
             if (ring == 0 || (ring == d && ox > 0))
                 return;
@@ -1031,7 +1056,8 @@ template <bool WALK>
             if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
                 (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
                 return;
-            cast_corner(x - soldier.x, y - soldier.y, x + ox - soldier.x, y + oy - soldier.y);
+            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            cast_corner(qx, qy, qx + ox, qy + oy);
         };
         cast_pair(-1, -1);
         cast_pair(-1, 1);
