@@ -1920,6 +1920,8 @@ template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c);
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
@@ -1929,31 +1931,30 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool RISING, bool TURNED, int B, int D, bool STRAIGHT>
 __attribute__((always_inline)) static inline void
 flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost, int &bound) {
-    // The first move the flood may make would end it there: the bound holds until a branch
-    // reaches the goal.
-    if (next_cost >= bound)
-        return;
     const int next_facing = STRAIGHT || TURNED ? facing : D;
     constexpr bool NEXT_TURNED = STRAIGHT ? TURNED : true;
     constexpr unsigned char OWN_MOVES = RISING ? FLOOR_TUNNEL | FLOOR_BY_GOAL : FLOOR_TUNNEL;
-    if (next->direction == -1 && (next->floor & OWN_MOVES) == 0) {
-        if constexpr (RISING) {
-            if (!STRAIGHT && !TURNED)
-                flood_away<true, base_of(D), false>(D, next, next_noise, next_cost);
-            else if (B < 7 ? facing == B : base_of(facing) == 7)
-                flood_away<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-            else
-                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-        } else {
-            if (!STRAIGHT && !TURNED)
-                flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
-            else if (B < 7 ? facing == B : base_of(facing) == 7)
-                flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
-            else
-                flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
-        }
-    } else {
+    const bool own_moves = next->direction != -1 || (next->floor & OWN_MOVES) != 0;
+    // The first move the flood may make would end it there: the bound holds until a branch
+    // reaches the goal. Rising, a cell away from the goal makes no move within a step of it.
+    if (next_cost + (RISING && !own_moves ? 1 : 0) >= bound)
+        return;
+    if (own_moves) {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    } else if constexpr (RISING) {
+        if (!STRAIGHT && !TURNED)
+            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_away_within<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+        else
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
+    } else {
+        if (!STRAIGHT && !TURNED)
+            flood_from<RISING, true, base_of(D), false>(D, next, next_noise, next_cost);
+        else if (B < 7 ? facing == B : base_of(facing) == 7)
+            flood_from<RISING, NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+        else
+            flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     }
     bound = flood_bound;
 }
@@ -2072,6 +2073,12 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int bound = flood_bound;
     if (c + 1 < bound)
         flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, bound);
+}
+
+// The same from a cell whose cost lies more than a step below the bound.
+template <bool TURNED, int B, bool TUNNEL>
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c) {
+    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, flood_bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
