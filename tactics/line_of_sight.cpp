@@ -530,22 +530,9 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
            !slope_less(side.shadows[side.hint].high, high);
 }
 
-// add_shadow of an interval the hint does not hold.
-void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    // Mostly it overlaps the interval at the hint and no other: that one grows.
+// merge_shadow of an interval that does not overlap the interval at the hint alone.
+[[gnu::noinline]] void insert_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     const int hint = side.hint;
-    if (hint < side.count) {
-        SHADOW &at = side.shadows[hint];
-        if (slope_less(low, at.high) && slope_less(at.low, high) &&
-            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
-            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
-            if (slope_less(low, at.low))
-                at.low = low;
-            if (slope_less(at.high, high))
-                at.high = high;
-            return;
-        }
-    }
     // The first interval whose high end lies above the new low end: mostly the hint's or the
     // one after it, as an obstacle's neighbours along the ring cast next to each other.
     int first = 0, beyond = side.count;
@@ -582,6 +569,25 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
                  sizeof(SHADOW) * (side.count - last));
     side.count += 1 - removed;
     side.shadows[first] = SHADOW{low, high};
+}
+
+// add_shadow of an interval the hint does not hold.
+inline void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // Mostly it overlaps the interval at the hint and no other: that one grows.
+    const int hint = side.hint;
+    if (hint < side.count) {
+        SHADOW &at = side.shadows[hint];
+        if (slope_less(low, at.high) && slope_less(at.low, high) &&
+            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
+            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
+            if (slope_less(low, at.low))
+                at.low = low;
+            if (slope_less(at.high, high))
+                at.high = high;
+            return;
+        }
+    }
+    insert_shadow(side, low, high);
 }
 
 // Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
