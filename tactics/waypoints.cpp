@@ -483,8 +483,9 @@ static bool is_slope_well_open(const SLOPES &open, double r) {
 // the lines before the step alone, so they hold while no cell near the runs of those lines
 // changed: up to `valid_below`, the nearest line of such a change since.
 struct SWEEP_REGION {
-    int x, y;     // the start hub's cell
-    int steps[4]; // the steps swept in each direction
+    int x, y;           // the start hub's cell
+    int steps[4];       // the steps swept in each direction
+    int first_steps[4]; // from which (the runs before are not noted)
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
     int min_x, max_x, min_y, max_y; // the box around every run
     int kept_steps[4];              // the steps whose open slopes are kept, 0 with none
@@ -646,11 +647,6 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
     // `sure`: every cell met so far closed its slopes.
     // Every hub lies within the reach, so its lines are on the map.
     reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
-    // The steps not swept take nothing into the region.
-    for (int k = 1; k < first_step; k++) {
-        run_from[k] = short(2 * MAP_SIZE);
-        run_to[k] = short(-MAP_SIZE);
-    }
     bool narrowed = true; // since the open slopes were last kept
     int kept_at = 0;
     int k = first_step;
@@ -738,6 +734,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
     if (k == first_step)
         return;
     region.steps[direction] = k - 1;
+    region.first_steps[direction] = first_step;
     // The lines from the first step to the last, and the runs across them.
     const int first_line = origin + sign, last_line = origin + sign * (k - 1);
     int &min_along = along_x ? region.min_x : region.min_y;
@@ -1091,7 +1088,10 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
                            const int *first_step = nullptr) {
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
-    region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
+    for (int d = 0; d < 4; d++) {
+        region.steps[d] = 0;
+        region.first_steps[d] = 1;
+    }
     sweep_lines_from(start, reach, region, only, keep, kept, first_step);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
@@ -1107,7 +1107,7 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
 // The region takes in the runs of `more`, swept from the same cell.
 static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
     for (int d = 0; d < 4; d++) {
-        for (int k = 1; k <= more.steps[d]; k++) {
+        for (int k = more.first_steps[d]; k <= more.steps[d]; k++) {
             bool had = k <= region.steps[d];
             region.from[d][k] =
                 had ? std::min(region.from[d][k], more.from[d][k]) : more.from[d][k];
