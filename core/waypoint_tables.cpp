@@ -9,6 +9,7 @@ HUB hubs[MAX_HUBS];
 int hub_count = 0;
 int static_hub_count = 0;
 int hub_slots_used = 0;
+int hub_link_words_in_use = 0;
 MANUAL_HUB manual_hubs[MAX_HUBS];
 
 // The cell index: per cell the newest hub, valid while the cell's stamp is the index's stamp, so
@@ -32,7 +33,7 @@ static const int tables_ready = [] {
 }();
 
 void clear_hub_links(HUB &hub) {
-    std::memset(hub.links, 0, sizeof hub.links);
+    std::memset(hub.links, 0, sizeof hub.links[0] * size_t(hub_link_words_in_use));
 }
 
 void clear_hub_slot(int h) {

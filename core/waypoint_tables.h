@@ -44,15 +44,23 @@ extern int hub_count;        // hubs in use
 extern int static_hub_count; // the first of them that come from the map
 extern MANUAL_HUB manual_hubs[MAX_HUBS];
 
+// Every link word from this one on is clear in every slot, so that emptying a hub's links
+// touches only the words in use. It only grows: set_hub_link raises it, and so does the linking
+// (tactics/waypoints.h) for the words it lays; nothing else sets a link.
+extern int hub_link_words_in_use;
+
 inline int hub_linked(const HUB &hub, int j) {
     return int((hub.links[j >> 6] >> (j & 63)) & 1);
 }
 inline void set_hub_link(HUB &hub, int j, int linked) {
     uint64_t bit = uint64_t(1) << (j & 63);
-    if (linked)
+    if (linked) {
         hub.links[j >> 6] |= bit;
-    else
+        if ((j >> 6) >= hub_link_words_in_use)
+            hub_link_words_in_use = (j >> 6) + 1;
+    } else {
         hub.links[j >> 6] &= ~bit;
+    }
 }
 void clear_hub_links(HUB &hub);
 

@@ -645,8 +645,13 @@ static TARGET_PENALTIES target_penalties[2];
 // links at `scale` times their cost: a Dijkstra search from the targets, which are among the
 // `seeds`. Its heap holds each floor found with its hub in one number, floor above hub, so that
 // the least comes first; a floor that a lower one replaced since is passed by when it comes.
+// BOUNDED, the spread stops once the least floor on the heap is more than `beyond` above the
+// floor of hub `watched`: every hub whose floor is at most that has then the floor it keeps, and
+// every other hub one at least its own and more than that.
 static_assert(MAX_HUBS <= 1 << 16, "a hub beside its floor");
-static void spread_floor(long long *floor_of, long long scale, const int *seeds, int seed_count) {
+template <bool BOUNDED>
+static void spread_floor(long long *floor_of, long long scale, const int *seeds, int seed_count,
+                         int watched = 0, long long beyond = 0) {
     // Every seed once at first, and one more for each link that lowers a floor, from slot 1 on.
     // Slot 0 comes before every key and the slot after the last one after every key, so that
     // neither the top nor a last child needs a test of its own.
@@ -683,6 +688,8 @@ static void spread_floor(long long *floor_of, long long scale, const int *seeds,
         if (floor_of[seeds[k]] < NO_TARGET_FLOOR)
             push(floor_of[seeds[k]], seeds[k]);
     while (size > 0) {
+        if (BOUNDED && (long long)(heap[1] >> 16) > floor_of[watched] + beyond)
+            break;
         unsigned long long key = pop();
         int h = int(key & 0xffff);
         long long floor = (long long)(key >> 16);
@@ -730,7 +737,7 @@ static void find_target_floor() {
         if (target)
             target_hubs[target_hub_count++] = h;
     }
-    spread_floor(target_floor, 1, target_hubs, target_hub_count);
+    spread_floor<false>(target_floor, 1, target_hubs, target_hub_count);
     for (int leader = 0; leader < 2; leader++) {
         TARGET_PENALTIES &penalties = target_penalties[leader];
         penalties = {NO_TARGET_FLOOR, NO_TARGET_FLOOR, 0};
@@ -790,6 +797,7 @@ static void find_hubs_near(int start) {
 // start and the most that a target may add beyond the least counted (floor_penalty_spread).
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
+static bool search_floor_short = false; // the search's floor is spread no further than it guesses
 
 // target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
 // a search first needs it.
@@ -798,6 +806,8 @@ static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
 static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
 
 static const long long *scaled_target_floor(int scale) {
+    if (scale == 1)
+        return target_floor;
     long long *scaled = scaled_floors[scale - 1];
     if (scaled_floors_made[scale - 1] != target_floors_made) {
         for (int h = 0; h < hub_count; h++)
@@ -807,7 +817,8 @@ static const long long *scaled_target_floor(int scale) {
     return scaled;
 }
 
-static void find_search_floor(unsigned char targets, int start, int previous) {
+static void find_search_floor(unsigned char targets, int start, int previous, bool whole = false) {
+    search_floor_short = false;
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
     if (previous == -1) {
@@ -846,10 +857,19 @@ static void find_search_floor(unsigned char targets, int start, int previous) {
             search_floor[h] = std::max(penalty_near[h], 0);
         least = std::min(least, search_floor[h]);
     }
-    spread_floor(search_floor, floor_scale, target_hubs, target_hub_count);
+    floor_penalty_spread = penalties.most - least;
+    // The searches that guess (see guess_mode_zero_search) hold no score above the start's floor
+    // plus the spread, and a hub whose floor is above that stops them whatever it is: the floor is
+    // spread that far, and in whole only for a search that does not guess.
+    if (whole)
+        spread_floor<false>(search_floor, floor_scale, target_hubs, target_hub_count);
+    else {
+        spread_floor<true>(search_floor, floor_scale, target_hubs, target_hub_count, start,
+                           std::max(floor_penalty_spread, 0LL));
+        search_floor_short = true;
+    }
     cut_floor = search_floor;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
-    floor_penalty_spread = penalties.most - least;
 }
 
 // The score a mode-0 search stops at, less floor_added: that of the target the searcher holds, or
@@ -1677,6 +1697,8 @@ static void guess_mode_zero_search(int e, int h) {
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
+    if (search_floor_short)
+        find_search_floor(searcher_targets, h, enemy.previous_target_hub, true);
     forget_search_costs();
     start_search(e);
     enemy.path_length = path_length;

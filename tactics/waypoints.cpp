@@ -834,12 +834,17 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
 
 // The walk from hub `from` to hub `to` came through clear. In the plain loop's order, for i < j
 // the line from i to j sets both entries and the line from j to i only entry j of row i.
+// The linking holds the words it lays in use already (see link_hubs).
+static void lay_link(HUB &hub, int j) {
+    hub.links[j >> 6] |= uint64_t(1) << (j & 63);
+}
+
 static void record_clear_line(int from, int to) {
     if (from < to) {
-        set_hub_link(hubs[from], to, 1);
-        set_hub_link(hubs[to], from, 1);
+        lay_link(hubs[from], to);
+        lay_link(hubs[to], from);
     } else {
-        set_hub_link(hubs[to], from, 1);
+        lay_link(hubs[to], from);
     }
 }
 
@@ -1316,6 +1321,8 @@ void link_hubs() {
     index_hub_cells();
     for (int h = 0; h < hub_slots_used; h++)
         clear_hub_links(hubs[h]);
+    // The links laid below lie in the words of the hubs in use.
+    hub_link_words_in_use = std::max(hub_link_words_in_use, (hub_count + 63) / 64);
     LINE_MEMO &last = line_memo[line_memo_now];
     LINE_MEMO &next = line_memo[1 - line_memo_now];
     if (hub_count == 0) {
