@@ -561,15 +561,21 @@ static bool straight_rule_allows(int i, int j) {
 // (`sure`), a slope inside the open ones by more than the hair and any rounding puts its points
 // of those steps in free cells: the sweep closes every slope that puts a point of some t within
 // the step's range in a cell that is not free, and each point of the walk is one of those.
+//
+// The cell lies `across` from the start's line, k along it; its lines are this direction's when
+// they are longer along it (along x when as long), and their slope is across / k as the walk
+// takes it.
 [[gnu::always_inline]] static inline void offer_hubs_on(int start, int x, int y, int direction,
-                                                        int k, const SLOPES &open, bool sure) {
+                                                        int k, int across, const SLOPES &open,
+                                                        bool sure) {
+    if (direction < 2 ? std::abs(across) > k : std::abs(across) >= k)
+        return;
+    const double slope = double(across) / k;
+    if (!is_slope_open(open, slope))
+        return;
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
-        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
-            continue;
-        int length;
-        double slope;
-        if (line_direction(x - hubs[start].x, y - hubs[start].y, length, slope) != direction ||
-            length != k || !straight_rule_allows(start, h) || !is_slope_open(open, slope))
+        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start ||
+            !straight_rule_allows(start, h))
             continue;
         sweep_found[h] = start;
         sweep_points_free[sweep_candidate_count] = sure && is_slope_well_open(open, slope);
@@ -711,7 +717,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         }
         for (int c = 0; c < hub_cell_count; c++)
             offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
-                          direction, k, open, sure_before);
+                          direction, k, hub_cells[c] - base, open, sure_before);
         // The slopes are open, so the run holds a cell at least.
         run_from[k] = short(std::max(marked_from, -MAP_SIZE));
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
