@@ -973,11 +973,10 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
         // direction read only the cells near its own runs.
         if (y < region.min_y - 2 || y > region.max_y + 2)
             continue;
-        const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
-        for (int d = 0; d < 4; d++) {
-            int a = away[d];
-            if (a < 0 || !near_run(region, d, a, d < 2 ? y : x))
-                continue;
+        // The slopes of direction d, a lines along toward the cell.
+        auto take = [&](int d, int a) {
+            if (!near_run(region, d, a, d < 2 ? y : x))
+                return;
             double u = d < 2 ? y - y0 : x - x0;
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
                    to = (u + WALK_LINE_BACK_REACH) / (a + 1);
@@ -990,11 +989,11 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             to = std::min(to + SLOPE_HAIR, 1.0);
             if (straight) {
                 if (from > 0.0 || to < 0.0)
-                    continue;
+                    return;
                 from = to = 0.0;
             }
             if (from > to)
-                continue;
+                return;
             nearest[d] = std::min(nearest[d], a);
             int n = count[d]++;
             // Kept sorted by their lower ends.
@@ -1004,7 +1003,18 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             }
             lo[d][n] = from;
             hi[d][n] = to;
-        }
+        };
+        // The cell lies toward one direction of each axis, toward both on the start's row or
+        // column.
+        const int away_x = x - x0, away_y = y - y0;
+        if (away_x >= 0)
+            take(0, away_x);
+        if (away_x <= 0)
+            take(1, -away_x);
+        if (away_y >= 0)
+            take(2, away_y);
+        if (away_y <= 0)
+            take(3, -away_y);
     }
     for (int d = 0; d < 4; d++) {
         SLOPES &slopes = near[d];
