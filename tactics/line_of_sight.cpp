@@ -530,22 +530,9 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
            !slope_less(side.shadows[side.hint].high, high);
 }
 
-// add_shadow of an interval the hint does not hold.
-void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
-    // Mostly it overlaps the interval at the hint and no other: that one grows.
+// merge_shadow of an interval that does not overlap the interval at the hint alone.
+[[gnu::noinline]] void insert_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
     const int hint = side.hint;
-    if (hint < side.count) {
-        SHADOW &at = side.shadows[hint];
-        if (slope_less(low, at.high) && slope_less(at.low, high) &&
-            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
-            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
-            if (slope_less(low, at.low))
-                at.low = low;
-            if (slope_less(at.high, high))
-                at.high = high;
-            return;
-        }
-    }
     // The first interval whose high end lies above the new low end: mostly the hint's or the
     // one after it, as an obstacle's neighbours along the ring cast next to each other.
     int first = 0, beyond = side.count;
@@ -582,6 +569,25 @@ void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
                  sizeof(SHADOW) * (side.count - last));
     side.count += 1 - removed;
     side.shadows[first] = SHADOW{low, high};
+}
+
+// add_shadow of an interval the hint does not hold.
+inline void merge_shadow(SHADOW_SIDE &side, SLOPE low, SLOPE high) {
+    // Mostly it overlaps the interval at the hint and no other: that one grows.
+    const int hint = side.hint;
+    if (hint < side.count) {
+        SHADOW &at = side.shadows[hint];
+        if (slope_less(low, at.high) && slope_less(at.low, high) &&
+            (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)) &&
+            (hint + 1 == side.count || !slope_less(side.shadows[hint + 1].low, high))) {
+            if (slope_less(low, at.low))
+                at.low = low;
+            if (slope_less(at.high, high))
+                at.high = high;
+            return;
+        }
+    }
+    insert_shadow(side, low, high);
 }
 
 // Adds an open interval of blocked slopes, merging it with those it overlaps. Touching intervals
@@ -1323,6 +1329,8 @@ struct TRACE_RECORD {
     uint32_t pass;
     int x, y, facing, weapon, ammo, shortcuts;
     int reach; // the last ring traced
+    // The cells his last trace may depend on: those of his half plane up to that ring.
+    HALF_PLANE within;
     // The enemy cells within reach that his trace did not settle, and whether a squad mate saw
     // each when they were listed (as he was traced, or as a pass kept his trace past aliens).
     int enemy_count;
@@ -1358,14 +1366,17 @@ inline int ring_of(const TRACE_RECORD &record, int x, int y) {
 
 // Whether his last trace may depend on the cell at (x, y).
 inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
-    if (ring_of(record, x, y) > record.reach)
-        return false;
-    const int qx = x - record.x, qy = y - record.y;
-    const int ahead = record.facing == FACING_NORTH   ? -qy
-                      : record.facing == FACING_EAST  ? qx
-                      : record.facing == FACING_SOUTH ? qy
-                                                      : -qx;
-    return ahead >= 0;
+    const HALF_PLANE &within = record.within;
+    return unsigned(x - within.x_low) <= unsigned(within.x_high - within.x_low) &&
+           unsigned(y - within.y_low) <= unsigned(within.y_high - within.y_low);
+}
+
+// The cells of his half plane (ahead of him or beside him) up to ring `reach`.
+HALF_PLANE half_plane_within(int x, int y, int facing, int reach) {
+    const bool west = facing != FACING_NORTH && facing != FACING_EAST && facing != FACING_SOUTH;
+    return HALF_PLANE{facing == FACING_EAST ? x : x - reach, west ? x : x + reach,
+                      facing == FACING_SOUTH ? y : y - reach,
+                      facing == FACING_NORTH ? y : y + reach};
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -1530,6 +1541,7 @@ void keep_trace(int slot, int last_ring) {
     record.ammo = soldier.ammo;
     record.shortcuts = los_shortcuts;
     record.reach = last_ring;
+    record.within = half_plane_within(record.x, record.y, record.facing, last_ring);
     list_enemies_within_reach(slot, record);
     keep_grid_span(soldier, record);
     record.pass = pass_number;
