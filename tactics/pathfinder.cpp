@@ -1313,9 +1313,11 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 2]; // and a slot above for the hub a f
 // of those ways might be too long, or where one has a link that costs nothing (a hub could then
 // come off its heap before its count is whole). Where it does not serve, it puts back the costs it
 // wrote and the walk goes on. The walk tries a fill at one of each ENTRY_LONG_LINKS_BEFORE_FILL
-// links too long to take, which it meets deep on its path, where such parts are long; after one
-// that did not serve, at one of each ENTRY_LONG_LINKS_AFTER_FAILED_FILL.
+// links too long to take, which it meets deep on its path, where such parts are long, and only
+// from a hub at least ENTRY_FILL_PAST_HELD cells deeper than the target held; after a fill that
+// did not serve, at one of each ENTRY_LONG_LINKS_AFTER_FAILED_FILL.
 constexpr int ENTRY_LONG_LINKS_BEFORE_FILL = 16, ENTRY_LONG_LINKS_AFTER_FAILED_FILL = 1024;
+constexpr int ENTRY_FILL_PAST_HELD = 80;
 static int links_until_fill = ENTRY_LONG_LINKS_BEFORE_FILL;
 
 struct ENTRY_FILL {
@@ -1427,6 +1429,8 @@ fill_unreaching_part(ENTRY_FRAME *top, ENTRY_STEP *step, ENTRY_WAY way, ENTRY_WA
     if (held == ~ENTRY_WAY(0))
         return nullptr;
     const int held_depth = way_depth(held);
+    if (way_depth(way) < held_depth + ENTRY_FILL_PAST_HELD)
+        return nullptr;
     if (!rest_reaches_nothing(step, way, held_depth))
         return nullptr;
     if (++fill.generation == 0) {
