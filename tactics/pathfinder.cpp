@@ -2117,7 +2117,7 @@ static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c);
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step);
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
@@ -2139,9 +2139,9 @@ flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost,
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else if constexpr (RISING) {
         if (!STRAIGHT && !TURNED)
-            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost);
-        else if (B < 7 ? facing == B : base_of(facing) == 7)
-            flood_away_within<NEXT_TURNED, B, false>(facing, next, next_noise, next_cost);
+            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost + 1);
+        else if (facing == B)
+            flood_away_within<NEXT_TURNED, B, false>(B, next, next_noise, next_cost + 1);
         else
             flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else {
@@ -2202,31 +2202,32 @@ __attribute__((always_inline)) static inline bool flood_move(int facing, FIELD_C
 }
 
 // Rising, the move in direction D from a cell away from the goal while the cell's cost lies more
-// than a step below the bound: a wall's cost (below zero) and a cost a step cannot lower are both
-// at most c + 1, and the move never meets the goal nor the bound. False when the bound came
-// within a step of the cell's cost while the flood went on from the next cell: from a cell away
-// from the goal the flood then makes no further move, as the first move that meets no wall ends
-// it.
+// than a step below the bound, `step` being one more than that cost: a wall's cost (below zero)
+// and a cost a step cannot lower are both at most `step`, and the move never meets the goal nor
+// the bound. False when the bound came within a step of the cell's cost while the flood went on
+// from the next cell: from a cell away from the goal the flood then makes no further move, as the
+// first move that meets no wall ends it. The bound is read where it is needed, not kept.
 template <bool TURNED, int B, int D, bool STRAIGHT>
-__attribute__((always_inline)) static inline bool
-flood_move_away(int facing, FIELD_CELL *here, const int *noise, int c, int &bound) {
+__attribute__((always_inline)) static inline bool flood_move_away(int facing, FIELD_CELL *here,
+                                                                  const int *noise, int step) {
     FIELD_CELL *next = here + (direction_dx[D] * FIELD_STRIDE + direction_dy[D]);
     // Both tests pass the move by, so the one that passes more comes first.
     const int m_cost = next->cost;
-    if (m_cost <= c + 1)
+    if (m_cost <= step)
         return true;
     if (D % 2 == 1 && (next->floor & FLOOR_TUNNEL) != 0)
         return true;
     const int *next_noise = noise + (direction_dx[D] * MAP_SIZE + direction_dy[D]);
-    const int next_cost = c + 1 + *next_noise;
+    const int next_cost = step + *next_noise;
     if (m_cost <= next_cost)
         return true;
     if (!can_flood_enter(*next, int(next_noise - noise_map)))
         return true;
     note_written(*next, int(next - field));
     next->cost = next_cost;
+    int bound = flood_bound;
     flood_onward<true, TURNED, B, D, STRAIGHT>(facing, next, next_noise, next_cost, bound);
-    return c + 1 < bound;
+    return step < flood_bound;
 }
 
 // The move of turn CHOICE around base direction B, none where the turn gives no direction or
@@ -2239,12 +2240,13 @@ __attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_C
     if constexpr (d == -1 || (TUNNEL && d % 2 == 1))
         return true;
     else if constexpr (AWAY)
-        return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
+        return flood_move_away<TURNED, B, d, CHOICE == 0>(facing, here, noise, c);
     else
         return flood_move<RISING, TURNED, B, d, CHOICE == 0>(facing, here, noise, c, bound);
 }
 
-// The moves from a cell of base direction B in the turn table's order, until one ends them.
+// The moves from a cell of base direction B in the turn table's order, until one ends them. AWAY
+// passes the cell's cost and one more (see flood_move_away) as c.
 template <bool RISING, bool TURNED, int B, bool TUNNEL, bool AWAY>
 __attribute__((always_inline)) static inline void flood_turns(int facing, FIELD_CELL *here,
                                                               const int *noise, int c, int bound) {
@@ -2268,13 +2270,14 @@ template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
     const int bound = flood_bound;
     if (c + 1 < bound)
-        flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, bound);
+        flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c + 1, bound);
 }
 
-// The same from a cell whose cost lies more than a step below the bound.
+// The same from a cell whose cost lies more than a step below the bound, `step` being one more
+// than that cost.
 template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int c) {
-    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c, flood_bound);
+static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step) {
+    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, step, flood_bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);

@@ -483,8 +483,9 @@ static bool is_slope_well_open(const SLOPES &open, double r) {
 // the lines before the step alone, so they hold while no cell near the runs of those lines
 // changed: up to `valid_below`, the nearest line of such a change since.
 struct SWEEP_REGION {
-    int x, y;     // the start hub's cell
-    int steps[4]; // the steps swept in each direction
+    int x, y;           // the start hub's cell
+    int steps[4];       // the steps swept in each direction
+    int first_steps[4]; // from which (the runs before are not noted)
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
     int min_x, max_x, min_y, max_y; // the box around every run
     int kept_steps[4];              // the steps whose open slopes are kept, 0 with none
@@ -495,6 +496,8 @@ struct SWEEP_REGION {
     int open_used;
     std::unique_ptr<std::array<double, 2>[]> open; // their lower and upper ends
     int open_room = 0;
+    // A sweep writes every field it reads later, so a new region need not be cleared first.
+    SWEEP_REGION() {}
 };
 
 // Whether a cell `along` across lies near the run of step `away` or `away + 1` of direction d.
@@ -561,15 +564,21 @@ static bool straight_rule_allows(int i, int j) {
 // (`sure`), a slope inside the open ones by more than the hair and any rounding puts its points
 // of those steps in free cells: the sweep closes every slope that puts a point of some t within
 // the step's range in a cell that is not free, and each point of the walk is one of those.
+//
+// The cell lies `across` from the start's line, k along it; its lines are this direction's when
+// they are longer along it (along x when as long), and their slope is across / k as the walk
+// takes it.
 [[gnu::always_inline]] static inline void offer_hubs_on(int start, int x, int y, int direction,
-                                                        int k, const SLOPES &open, bool sure) {
+                                                        int k, int across, const SLOPES &open,
+                                                        bool sure) {
+    if (direction < 2 ? std::abs(across) > k : std::abs(across) >= k)
+        return;
+    const double slope = double(across) / k;
+    if (!is_slope_open(open, slope))
+        return;
     for (int h = newest_hub_on_cell(x, y); h != -1; h = next_hub_on_cell(h)) {
-        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start)
-            continue;
-        int length;
-        double slope;
-        if (line_direction(x - hubs[start].x, y - hubs[start].y, length, slope) != direction ||
-            length != k || !straight_rule_allows(start, h) || !is_slope_open(open, slope))
+        if (h >= hub_count || !hub_linkable[h] || sweep_found[h] == start ||
+            !straight_rule_allows(start, h))
             continue;
         sweep_found[h] = start;
         sweep_points_free[sweep_candidate_count] = sure && is_slope_well_open(open, slope);
@@ -640,11 +649,6 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
     // `sure`: every cell met so far closed its slopes.
     // Every hub lies within the reach, so its lines are on the map.
     reach = std::min(reach, sign > 0 ? MAP_SIZE - 1 - origin : origin);
-    // The steps not swept take nothing into the region.
-    for (int k = 1; k < first_step; k++) {
-        run_from[k] = short(2 * MAP_SIZE);
-        run_to[k] = short(-MAP_SIZE);
-    }
     bool narrowed = true; // since the open slopes were last kept
     int kept_at = 0;
     int k = first_step;
@@ -711,7 +715,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         }
         for (int c = 0; c < hub_cell_count; c++)
             offer_hubs_on(start, along_x ? line : hub_cells[c], along_x ? hub_cells[c] : line,
-                          direction, k, open, sure_before);
+                          direction, k, hub_cells[c] - base, open, sure_before);
         // The slopes are open, so the run holds a cell at least.
         run_from[k] = short(std::max(marked_from, -MAP_SIZE));
         run_to[k] = short(std::min(marked_to, 2 * MAP_SIZE));
@@ -732,6 +736,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
     if (k == first_step)
         return;
     region.steps[direction] = k - 1;
+    region.first_steps[direction] = first_step;
     // The lines from the first step to the last, and the runs across them.
     const int first_line = origin + sign, last_line = origin + sign * (k - 1);
     int &min_along = along_x ? region.min_x : region.min_y;
@@ -970,11 +975,10 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
         // direction read only the cells near its own runs.
         if (y < region.min_y - 2 || y > region.max_y + 2)
             continue;
-        const int away[4] = {x - x0, x0 - x, y - y0, y0 - y};
-        for (int d = 0; d < 4; d++) {
-            int a = away[d];
-            if (a < 0 || !near_run(region, d, a, d < 2 ? y : x))
-                continue;
+        // The slopes of direction d, a lines along toward the cell.
+        auto take = [&](int d, int a) {
+            if (!near_run(region, d, a, d < 2 ? y : x))
+                return;
             double u = d < 2 ? y - y0 : x - x0;
             double from = (u - WALK_LINE_BACK_REACH) / (a + 1),
                    to = (u + WALK_LINE_BACK_REACH) / (a + 1);
@@ -987,11 +991,11 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             to = std::min(to + SLOPE_HAIR, 1.0);
             if (straight) {
                 if (from > 0.0 || to < 0.0)
-                    continue;
+                    return;
                 from = to = 0.0;
             }
             if (from > to)
-                continue;
+                return;
             nearest[d] = std::min(nearest[d], a);
             int n = count[d]++;
             // Kept sorted by their lower ends.
@@ -1001,7 +1005,18 @@ static void find_changed_slopes(const SWEEP_REGION &region, bool straight, int f
             }
             lo[d][n] = from;
             hi[d][n] = to;
-        }
+        };
+        // The cell lies toward one direction of each axis, toward both on the start's row or
+        // column.
+        const int away_x = x - x0, away_y = y - y0;
+        if (away_x >= 0)
+            take(0, away_x);
+        if (away_x <= 0)
+            take(1, -away_x);
+        if (away_y >= 0)
+            take(2, away_y);
+        if (away_y <= 0)
+            take(3, -away_y);
     }
     for (int d = 0; d < 4; d++) {
         SLOPES &slopes = near[d];
@@ -1085,7 +1100,10 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
                            const int *first_step = nullptr) {
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
-    region.steps[0] = region.steps[1] = region.steps[2] = region.steps[3] = 0;
+    for (int d = 0; d < 4; d++) {
+        region.steps[d] = 0;
+        region.first_steps[d] = 1;
+    }
     sweep_lines_from(start, reach, region, only, keep, kept, first_step);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
@@ -1101,7 +1119,7 @@ static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
 // The region takes in the runs of `more`, swept from the same cell.
 static void widen_region(SWEEP_REGION &region, const SWEEP_REGION &more) {
     for (int d = 0; d < 4; d++) {
-        for (int k = 1; k <= more.steps[d]; k++) {
+        for (int k = more.first_steps[d]; k <= more.steps[d]; k++) {
             bool had = k <= region.steps[d];
             region.from[d][k] =
                 had ? std::min(region.from[d][k], more.from[d][k]) : more.from[d][k];
