@@ -525,6 +525,8 @@ struct SWEEP_REGION {
     int open_used;
     std::unique_ptr<std::array<double, 2>[]> open; // their lower and upper ends
     int open_room = 0;
+    // A sweep writes every field it reads later, so a new region need not be cleared first.
+    SWEEP_REGION() {}
 };
 
 // Whether a cell `along` across lies near the run of step `away` or `away + 1` of direction d.

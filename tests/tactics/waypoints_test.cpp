@@ -322,11 +322,9 @@ TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
     EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
 }
 
-// A row of pillars one cell apart across a hall, 40 cells east of a hub: at that step the slopes
-// its sweep keeps open would come apart into more pieces than it follows, so it keeps them
-// whole, and every line beyond must still be walked through the row cell by cell. The hubs of a
-// column beyond it link as the plain loops link them, some through the gaps and some not.
-TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
+// A hall with a row of pillars one cell apart down column 45, a hub at (5, 50) and a column of
+// hubs beyond the row at x = 85.
+void start_pillar_hall() {
     start_fixture();
     fixture_room(0, 0, 99, 99);
     for (int y = 14; y <= 86; y += 2)
@@ -334,6 +332,14 @@ TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
     add_hub(5, 50, HUB_PLAIN);
     for (int y = 30; y <= 70; y++)
         add_hub(85, y, HUB_PLAIN);
+}
+
+// The row of pillars lies 40 cells east of the western hub: at that step the slopes its sweep
+// keeps open would come apart into more pieces than it follows, so it keeps them whole, and
+// every line beyond must still be walked through the row cell by cell. The hubs of the column
+// beyond it link as the plain loops link them, some through the gaps and some not.
+TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
+    start_pillar_hall();
     link_hubs();
     std::vector<std::vector<char>> expected = literal_link_matrix();
     int through = 0, blocked = 0;
@@ -594,18 +600,12 @@ TEST(Waypoints, RelinkingAfterOnlyAnObjectChangedMatchesThePlainLoops) {
     }
 }
 
-// The pillars of the hall above, with an enemy walking down a column between the row and the
-// hubs beyond it. Each linking sweeps the western hub again only from the enemy's column on,
-// and must walk the lines beyond the row cell by cell as its first sweep had to, or it takes
-// lines blocked by a pillar for clear.
+// The hall of pillars, with an enemy walking down a column between the row and the hubs beyond
+// it. Each linking sweeps the western hub again only from the enemy's column on, and must walk
+// the lines beyond the row cell by cell as its first sweep had to, or it takes lines blocked by
+// a pillar for clear.
 TEST(Waypoints, RelinkingPastARowOfPillarsTooFineToSweepMatchesThePlainLoops) {
-    start_fixture();
-    fixture_room(0, 0, 99, 99);
-    for (int y = 14; y <= 86; y += 2)
-        set_logic_cell(fixture_mission(), 45, y, LOGIC_VOID);
-    add_hub(5, 50, HUB_PLAIN);
-    for (int y = 30; y <= 70; y++)
-        add_hub(85, y, HUB_PLAIN);
+    start_pillar_hall();
     static_hub_count = hub_count;
     int enemy = fixture_enemy(60, 35);
     rebuild_dynamic_hubs();
