@@ -820,6 +820,66 @@ TEST(Pathfinder, EntryPointGoesOnFromTheHubBeforeWhatItFills) {
     debug_mode = 0;
 }
 
+// A network made by hand where a fill must give up. The entry point's hub s leads to hub r, whose
+// links reach a target t 12 cells on, then hub c, 101 cells on, whose sixteen links are all too
+// long to take, then two ways to hub y that cost the same: through b1 and b2, 192 cells, and
+// through a, dearer to enter, 102 cells. The walk goes the long way first, so that y's link to z,
+// 15 cells on, is too long for it and z is never reached: what it fills from c must give up there,
+// or z takes a cost. Then the costs must be put back: a's link to w is dear enough that w is not
+// yet filled from when the fill gives up, and the walk, going on through a and w, reaches z2. A
+// link of s to a target n, 3 cells off, comes last. The walk fills after a count of too long links
+// that goes on from one search to the next, so the search runs often enough to fill at c.
+TEST(Pathfinder, EntryPointGivesUpAFillWhereAWayAsDearIsTooLong) {
+    for (int debug : {0, 1}) {
+        debug_mode = debug;
+        start_board();
+        auto new_hub = [](int x, int y, int type) {
+            add_hub(x, y, type);
+            hubs[hub_count - 1].exposure = 1;
+            hubs[hub_count - 1].weight = 0;
+            hubs[hub_count - 1].in_fire_arc = 0;
+            return hub_count - 1;
+        };
+        // The walk tries each hub's links from the highest index down.
+        const int n = new_hub(0, 5, HUB_SOLDIER), s = new_hub(0, 2, HUB_PLAIN);
+        fixture_entry_point(0, 2, FACING_NORTH);
+        const int r = new_hub(0, 0, HUB_PLAIN), a = new_hub(0, 50, HUB_PLAIN);
+        const int w = new_hub(0, 80, HUB_PLAIN), z2 = new_hub(0, 95, HUB_PLAIN);
+        const int y = new_hub(50, 50, HUB_PLAIN), z = new_hub(50, 65, HUB_PLAIN);
+        const int b2 = new_hub(95, 50, HUB_PLAIN), b1 = new_hub(95, 0, HUB_PLAIN);
+        const int c = new_hub(0, 99, HUB_PLAIN);
+        for (int k = 0; k < 16; k++)
+            set_hub_link(hubs[c], new_hub(99, k, HUB_PLAIN), 1);
+        const int t = new_hub(10, 0, HUB_SOLDIER);
+        hubs[a].weight = 90;
+        hubs[w].exposure = 2;
+        auto link = [](int from, int to) {
+            set_hub_link(hubs[from], to, 1);
+            set_hub_link(hubs[to], from, 1);
+        };
+        const int pairs[][2] = {{s, n},  {s, r}, {r, t}, {r, c}, {r, b1}, {b1, b2},
+                                {b2, y}, {r, a}, {a, y}, {y, z}, {a, w},  {w, z2}};
+        for (const auto &pair : pairs)
+            link(pair[0], pair[1]);
+        for (int i = 0; i < 80; i++) {
+            SEARCH_RESULT fast = game_search(-1);
+            std::vector<int> costs(hub_count);
+            for (int h = 0; h < hub_count; h++)
+                costs[h] = hubs[h].best_cost;
+            ASSERT_EQ(fast.target_distance, 3) << "search " << i;
+            ASSERT_TRUE(fast == literal_search(-1)) << "search " << i;
+            if (!debug)
+                continue;
+            ASSERT_EQ(costs[y], 2 + 190) << "search " << i;
+            ASSERT_EQ(costs[z], -1) << "search " << i;
+            ASSERT_EQ(costs[z2], 2 + 140 + 60 + 15) << "search " << i;
+            for (int h = 0; h < hub_count; h++)
+                ASSERT_EQ(costs[h], hubs[h].best_cost) << "search " << i << " hub " << h;
+        }
+    }
+    debug_mode = 0;
+}
+
 // A network whose links do not all fit in the search's tables (they hold 1 << 18): before the
 // entry point's hub s come hub o, with its link to the target t, then 512 hubs linked each to
 // each, and one more linked to as many of them as fill the tables but one. So s's link to t, 5
