@@ -766,6 +766,22 @@ TEST(Pathfinder, EntryPointGoesRoundALinkTooLongForTheDepthLimit) {
     debug_mode = 0;
 }
 
+// Searches entry point 0 this many times, as the game does and plainly: each search must reach a
+// target at this depth as the plain one does and, in debug mode, leave its cost in every hub, which
+// `costs` holds after the last.
+void expect_entry_searches_as_plain(int searches, int target_distance, std::vector<int> &costs) {
+    for (int i = 0; i < searches; i++) {
+        SEARCH_RESULT fast = game_search(-1);
+        costs.assign(hub_count, 0);
+        for (int h = 0; h < hub_count; h++)
+            costs[h] = hubs[h].best_cost;
+        ASSERT_EQ(fast.target_distance, target_distance) << "search " << i;
+        ASSERT_TRUE(fast == literal_search(-1)) << "search " << i;
+        for (int h = 0; debug_mode && h < hub_count; h++)
+            ASSERT_EQ(costs[h], hubs[h].best_cost) << "search " << i << " hub " << h;
+    }
+}
+
 // A network made by hand: from the entry point the search first reaches a target 99 cells off,
 // then goes along a row of hubs to hub a, 90 cells on, and from there down a column to hub f,
 // 190 cells on, whose sixteen links are all too long to take. A link of a to a target 5 cells on
@@ -806,16 +822,8 @@ TEST(Pathfinder, EntryPointGoesOnFromTheHubBeforeWhatItFills) {
             hubs[h].exposure = 1;
             hubs[h].in_fire_arc = 0;
         }
-        for (int i = 0; i < 80; i++) {
-            SEARCH_RESULT fast = game_search(-1);
-            std::vector<int> costs(hub_count);
-            for (int h = 0; h < hub_count; h++)
-                costs[h] = hubs[h].best_cost;
-            ASSERT_EQ(fast.target_distance, 95) << "search " << i;
-            ASSERT_TRUE(fast == literal_search(-1)) << "search " << i;
-            for (int h = 0; debug && h < hub_count; h++)
-                ASSERT_EQ(costs[h], hubs[h].best_cost) << "search " << i << " hub " << h;
-        }
+        std::vector<int> costs;
+        expect_entry_searches_as_plain(80, 95, costs);
     }
     debug_mode = 0;
 }
@@ -861,20 +869,12 @@ TEST(Pathfinder, EntryPointGivesUpAFillWhereAWayAsDearIsTooLong) {
                                 {b2, y}, {r, a}, {a, y}, {y, z}, {a, w},  {w, z2}};
         for (const auto &pair : pairs)
             link(pair[0], pair[1]);
-        for (int i = 0; i < 80; i++) {
-            SEARCH_RESULT fast = game_search(-1);
-            std::vector<int> costs(hub_count);
-            for (int h = 0; h < hub_count; h++)
-                costs[h] = hubs[h].best_cost;
-            ASSERT_EQ(fast.target_distance, 3) << "search " << i;
-            ASSERT_TRUE(fast == literal_search(-1)) << "search " << i;
-            if (!debug)
-                continue;
-            ASSERT_EQ(costs[y], 2 + 190) << "search " << i;
-            ASSERT_EQ(costs[z], -1) << "search " << i;
-            ASSERT_EQ(costs[z2], 2 + 140 + 60 + 15) << "search " << i;
-            for (int h = 0; h < hub_count; h++)
-                ASSERT_EQ(costs[h], hubs[h].best_cost) << "search " << i << " hub " << h;
+        std::vector<int> costs;
+        expect_entry_searches_as_plain(80, 3, costs);
+        if (debug) {
+            EXPECT_EQ(costs[y], 2 + 190);
+            EXPECT_EQ(costs[z], -1);
+            EXPECT_EQ(costs[z2], 2 + 140 + 60 + 15);
         }
     }
     debug_mode = 0;
