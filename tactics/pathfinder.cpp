@@ -1304,10 +1304,10 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 2]; // and a slot above for the hub a f
 // entry point keeps: it leaves only the costs it writes in the hubs, which steer the rest of the
 // walk. Such a part is what the walk does from a hub on its path until it is back at a hub before
 // it: it tries the links left of the hubs on the path from there on, each from the cost and depth
-// its hub holds, and it visits the hubs they lower. The costs it leaves are the least costs those
-// links lead to through lowered hubs: where the walk visits a hub at its least cost, it takes
-// each link on along a least cost way, unless the way there is too long for the depth limit, and
-// those links write lower costs than its dearer visits wrote. So a Dijkstra search from those
+// its hub was visited at, and it visits the hubs they lower. The costs it leaves are the least
+// costs those links lead to through lowered hubs: where the walk visits a hub at its least cost, it
+// takes each link on along a least cost way, unless the way there is too long for the depth limit,
+// and those links write lower costs than its dearer visits wrote. So a Dijkstra search from those
 // links writes the same costs, each hub once, where the walk visits many hubs many times: it counts
 // for each hub it lowers the most cells of a least cost way there, and it does not serve where one
 // of those ways might be too long, or where one has a link that costs nothing (a hub could then
@@ -1315,7 +1315,8 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 2]; // and a slot above for the hub a f
 // wrote and the walk goes on. The walk tries a fill at one of each ENTRY_LONG_LINKS_BEFORE_FILL
 // links too long to take, which it meets deep on its path, where such parts are long, and only
 // from a hub at least ENTRY_FILL_PAST_HELD cells deeper than the target held; after a fill that
-// did not serve, at one of each ENTRY_LONG_LINKS_AFTER_FAILED_FILL.
+// did not serve, at one of each ENTRY_LONG_LINKS_AFTER_FAILED_FILL. The count goes on from one
+// search to the next: where a fill is tried changes no cost and no result, only the time taken.
 constexpr int ENTRY_LONG_LINKS_BEFORE_FILL = 16, ENTRY_LONG_LINKS_AFTER_FAILED_FILL = 1024;
 constexpr int ENTRY_FILL_PAST_HELD = 80;
 static int links_until_fill = ENTRY_LONG_LINKS_BEFORE_FILL;
