@@ -921,6 +921,24 @@ TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
     }
 }
 
+// A facing of none of the four ways (as a damaged save may hold) leaves him no half plane: he
+// sees all round him, and a kept trace follows an alien that comes into his sight anywhere.
+TEST(LineOfSight, KeptTraceOfAFacingOfNoWayFollowsWhatComesAllRound) {
+    struct Case {
+        int facing, alien_x, alien_y;
+    } cases[] = {{4, 60, 50}, {-1, 56, 43}, {7, 50, 62}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.facing);
+        start_fixture();
+        load_open_hall();
+        fixture_soldier(0, 50, 50, c.facing, WEAPON_BOLTER);
+        update_squad_los();
+        ASSERT_GE(vision_at(0, c.alien_x + 1, c.alien_y), VISION_SEEN);
+        fixture_enemy(c.alien_x, c.alien_y, BLIP_REVEALED);
+        expect_kept_pass_gives_afresh_grids(1);
+    }
+}
+
 // A kept grid explores its cells again when they were forgotten, and reports it.
 TEST(LineOfSight, KeptTraceReportsGroundExploredAgain) {
     start_fixture();
