@@ -665,7 +665,7 @@ static int keep_open_slopes(SWEEP_REGION &keep, const SLOPES &open) {
 template <bool KEEP>
 [[gnu::always_inline]] inline static void
 sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start, int direction,
-                int reach, int first_step, bool sure, SWEEP_REGION *keep) {
+                int reach, int first_step, bool sure) {
     const int x0 = hubs[start].x, y0 = hubs[start].y;
     const int sign = direction % 2 == 0 ? 1 : -1;
     const bool along_x = direction < 2;
@@ -686,10 +686,10 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         if (KEEP) {
             // A step that took nothing away leaves the slopes of the step before.
             if (narrowed) {
-                kept_at = keep_open_slopes(*keep, open);
+                kept_at = keep_open_slopes(region, open);
                 narrowed = false;
             }
-            keep->open_at[direction][k] =
+            region.open_at[direction][k] =
                 uint32_t(kept_at) | uint32_t(open.count) << 16 | uint32_t(sure) << 24;
         }
         const int line = origin + sign * k;
@@ -761,7 +761,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         }
     }
     if (KEEP)
-        keep->valid_below[direction] = k - 1;
+        region.valid_below[direction] = k - 1;
     if (k == first_step)
         return;
     region.steps[direction] = k - 1;
@@ -821,16 +821,17 @@ static void find_sweep_reach(int start, int reach[4]) {
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
 // looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
 // farthest hub; a hub that links along its row and column only sweeps the one slope 0. A sweep
-// of every slope keeps its open slopes in `keep` when given. With `only`, each direction sweeps
-// those slopes; with `kept` too, from step `kept->valid_below[d]` on, from the slopes it kept.
+// of every slope keeps its open slopes in the region with `keep`. With `only`, each direction
+// sweeps those slopes; with `kept` too, from step `kept->valid_below[d]` on, from the slopes it
+// kept.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
-                             const SLOPES *only, SWEEP_REGION *keep = nullptr,
+                             const SLOPES *only, bool keep = false,
                              const SWEEP_REGION *kept = nullptr) {
     bool straight = hub_straight[start];
     sweep_candidate_count = 0;
     SLOPES sets[2];
     if (keep)
-        keep->open_used = 0;
+        region.open_used = 0;
     for (int d = 0; d < 4; d++) {
         if (only && only[d].count == 0)
             continue;
@@ -856,10 +857,10 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             open->hi[0] = straight ? 0.0 : 1.0;
         }
         if (keep)
-            sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true, keep);
+            sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true);
         else
             sweep_direction<false>(open, spare, region, start, d, reach[d], first,
-                                   first == 1 || kept->open_at[d][first] >> 24 != 0, nullptr);
+                                   first == 1 || kept->open_at[d][first] >> 24 != 0);
     }
 }
 
@@ -1121,8 +1122,8 @@ static bool line_back_laid(int from, int to) {
 // Sweeps from `start` (only the slopes `only` when given, see sweep_lines_from), marking its
 // region, and walks the lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
-                           std::vector<int> &ends, const SLOPES *only = nullptr,
-                           SWEEP_REGION *keep = nullptr, const SWEEP_REGION *kept = nullptr) {
+                           std::vector<int> &ends, const SLOPES *only = nullptr, bool keep = false,
+                           const SWEEP_REGION *kept = nullptr) {
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
     for (int d = 0; d < 4; d++) {
@@ -1184,7 +1185,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
             sweep_found[line_grid[end]] = start;
     }
     static SWEEP_REGION swept;
-    sweep_and_walk(start, reach, swept, ends, near, nullptr, &region);
+    sweep_and_walk(start, reach, swept, ends, near, false, &region);
     widen_region(region, swept);
 }
 
@@ -1487,7 +1488,7 @@ void link_hubs() {
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
             SWEEP_REGION &region = region_pool[size_t(next.region_slot[cell])];
-            sweep_and_walk(h, reaches[h], region, next.ends, nullptr, &region);
+            sweep_and_walk(h, reaches[h], region, next.ends, nullptr, true);
         } else {
             // Not kept by its cell: swept for this linking alone.
             static SWEEP_REGION scratch;
