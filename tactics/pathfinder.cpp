@@ -21,8 +21,7 @@
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
-// The search's path, place by place: the hubs that led to the hub visited (an enemy's walk
-// writes them only where it reaches a target).
+// The search's path, place by place: the hubs that led to the hub visited.
 static int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
