@@ -910,24 +910,23 @@ static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
 static bool paths_shared = false; // the search in progress keeps path_kept
 static int path_kept = 0;
 
-// Writes down a reach of target h on a path of n hubs, the first `shared` of them shared with the
-// reach before and hub_at(i) the hub at place i; whether it fits (else nothing more is written).
-template <typename HUB_AT>
+// Writes down a reach of target h on a path of n hubs, which the path stack holds, the first
+// `shared` of them shared with the reach before; whether it fits (else nothing more is written).
 __attribute__((always_inline)) static inline bool write_reach(int h, int cost, int depth, int n,
-                                                              int shared, HUB_AT hub_at) {
+                                                              int shared) {
     if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
         return false;
     }
     search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
     for (int i = shared; i < n; i++)
-        reach_paths[reach_path_count++] = hub_at(i);
+        reach_paths[reach_path_count++] = hub_path_stack[i];
     return true;
 }
 
 static void note_reach(int h, int cost, int depth, int n) {
     int shared = paths_shared ? std::min(path_kept, n) : 0;
-    if (write_reach(h, cost, depth, n, shared, [](int i) { return hub_path_stack[i]; }))
+    if (write_reach(h, cost, depth, n, shared))
         path_kept = n;
 }
 
@@ -1420,8 +1419,7 @@ static ENEMY_VISIT enemy_path[MAX_PATH_HUBS + 1];
 __attribute__((noinline)) static void reach_walked_target(const int *at, int cost, int depth,
                                                           const int *kept) {
     const int h = *at, n = int(at - hub_path_stack);
-    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack),
-                                 [](int i) { return hub_path_stack[i]; })) {
+    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack))) {
         take_reached_target<true>(h, cost, depth, n);
         return;
     }
