@@ -796,7 +796,6 @@ static void find_hubs_near(int start) {
 // start and the most that a target may add beyond the least counted (floor_penalty_spread).
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
-static bool search_floor_short = false; // the search's floor is spread no further than it guesses
 
 // target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
 // a search first needs it.
@@ -817,7 +816,6 @@ static const long long *scaled_target_floor(int scale) {
 }
 
 static void find_search_floor(unsigned char targets, int start, int previous, bool whole = false) {
-    search_floor_short = false;
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
     if (previous == -1) {
@@ -862,11 +860,9 @@ static void find_search_floor(unsigned char targets, int start, int previous, bo
     // spread that far, and in whole only for a search that does not guess.
     if (whole)
         spread_floor<false>(search_floor, floor_scale, target_hubs, target_hub_count);
-    else {
+    else
         spread_floor<true>(search_floor, floor_scale, target_hubs, target_hub_count, start,
                            std::max(floor_penalty_spread, 0LL));
-        search_floor_short = true;
-    }
     cut_floor = search_floor;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
 }
@@ -1694,7 +1690,8 @@ static void guess_mode_zero_search(int e, int h) {
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
-    if (search_floor_short)
+    // Around a target held before, the guesses had the floor spread only as far as they read it.
+    if (enemy.previous_target_hub != -1)
         find_search_floor(searcher_targets, h, enemy.previous_target_hub, true);
     forget_search_costs();
     start_search(e);
