@@ -1528,8 +1528,7 @@ static const ENEMY_STEP *const *scaled_enemy_lists(int aggressive) {
 // Where an enemy's walk goes back to when it has tried every link of its first hub: the link
 // after it ends the walk.
 constexpr unsigned char STEP_STOP = 32; // beside STEP_END
-static const ENEMY_STEP walk_stop[3] = {{ENEMY_END_HUB, 0, STEP_END, 0},
-                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0},
+static const ENEMY_STEP walk_stop[2] = {{ENEMY_END_HUB, 0, STEP_END, 0},
                                         {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0}};
 
 // An enemy's search as visit_hub makes it, in the same order, with the hubs left to go back to
