@@ -796,6 +796,7 @@ static void find_hubs_near(int start) {
 // start and the most that a target may add beyond the least counted (floor_penalty_spread).
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
+bool floors_spread_whole = false;
 
 // target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
 // a search first needs it.
@@ -858,7 +859,7 @@ static void find_search_floor(unsigned char targets, int start, int previous, bo
     // The searches that guess (see guess_mode_zero_search) hold no score above the start's floor
     // plus the spread, and a hub whose floor is above that stops them whatever it is: the floor is
     // spread that far, and in whole only for a search that does not guess.
-    if (whole)
+    if (whole || floors_spread_whole)
         spread_floor<false>(search_floor, floor_scale, target_hubs, target_hub_count);
     else
         spread_floor<true>(search_floor, floor_scale, target_hubs, target_hub_count, start,
@@ -1696,6 +1697,10 @@ static void guess_mode_zero_search(int e, int h) {
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
+}
+
+int last_search_cost(int h) {
+    return search_best[h];
 }
 
 void hold_search_tables(int hold) {

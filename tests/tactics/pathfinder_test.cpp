@@ -544,6 +544,52 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
     EXPECT_GT(targets, 500);
 }
 
+// A mode-0 search of an enemy that held a target before spreads the floor around it only as far
+// as its guesses read it: it leaves every hub with the cost, and the enemy with the target, that
+// the floor spread in whole leaves, at every aggressiveness.
+TEST(Pathfinder, FloorSpreadAsFarAsTheGuessesReadLeavesTheCostsOfTheWholeSpread) {
+    int searches = 0, targets = 0;
+    for (unsigned seed = 1; seed <= 16; seed++) {
+        build_random_board(seed);
+        link_hubs();
+        std::vector<int> held_before;
+        for (int h = 0; h < hub_count; h++)
+            if (hubs[h].type == HUB_SOLDIER && hubs[h].active == 1)
+                held_before.push_back(h);
+        for (int e = 0; e <= enemy_last_index; e++)
+            for (int aggressive = 1; aggressive <= 3; aggressive++)
+                for (int previous : held_before) {
+                    ENEMY start = enemies[e];
+                    start.target_mode = 0;
+                    start.aggressive = aggressive;
+                    start.previous_target_hub = previous;
+                    const ENEMY before = enemies[e];
+                    SEARCH_RESULT found[2];
+                    std::vector<int> costs[2];
+                    for (int whole : {0, 1}) {
+                        floors_spread_whole = whole;
+                        enemies[e] = start;
+                        game_srand(seed);
+                        found[whole] = game_search(e);
+                        for (int h = 0; h < hub_count; h++)
+                            costs[whole].push_back(last_search_cost(h));
+                    }
+                    floors_spread_whole = false;
+                    enemies[e] = before;
+                    const std::string what = "seed " + std::to_string(seed) + " enemy " +
+                                             std::to_string(e) + " aggressive " +
+                                             std::to_string(aggressive) + " previous " +
+                                             std::to_string(previous);
+                    EXPECT_TRUE(found[0] == found[1]) << what;
+                    EXPECT_TRUE(costs[0] == costs[1]) << what;
+                    searches++;
+                    targets += found[0].target_hub != -1;
+                }
+    }
+    EXPECT_GT(searches, 500);
+    EXPECT_GT(targets, 250);
+}
+
 // A target a few cells from the start adds its penalty there, near or at six cells, or its far
 // one on a longer way round: a mode-0 search of an enemy that stands close to a soldier takes
 // what the plain one takes in every mission whose targets weigh by distance.
