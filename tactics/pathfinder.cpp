@@ -949,7 +949,7 @@ static bool enemy_costs_rise(int aggressive) {
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
-// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_lists).
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
 constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static bool has_scaled_steps(int aggressive) {
     return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
@@ -1500,30 +1500,23 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
-// tables when a walk first needs them, and for each aggressiveness (has_scaled_steps) where each
-// hub's links start in them (the slot before the first).
+// tables when a walk first needs them.
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
-static const ENEMY_STEP *scaled_lists[MOST_SCALED_AGGRESSIVE + 1][MAX_HUBS];
-static unsigned scaled_lists_generation[MOST_SCALED_AGGRESSIVE + 1] = {};
+static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
 
-// Where each hub's links start for an enemy of this aggressiveness (has_scaled_steps).
-static const ENEMY_STEP *const *scaled_enemy_lists(int aggressive) {
-    const ENEMY_STEP **lists = scaled_lists[aggressive];
-    if (scaled_lists_generation[aggressive] == edges_generation)
-        return lists;
-    const ENEMY_STEP *steps = enemy_steps;
-    if (aggressive != 1) {
-        const int t = aggressive == 0 ? 0 : aggressive - 1;
+// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
+    if (aggressive == 1)
+        return enemy_steps;
+    int t = aggressive == 0 ? 0 : aggressive - 1;
+    if (scaled_steps_generation[t] != edges_generation) {
         for (int k = 0; k < enemy_steps_used; k++) {
             scaled_steps[t][k] = enemy_steps[k];
             scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
         }
-        steps = scaled_steps[t];
+        scaled_steps_generation[t] = edges_generation;
     }
-    for (int h = 0; h < hub_count; h++)
-        lists[h] = steps + enemy_links[h];
-    scaled_lists_generation[aggressive] = edges_generation;
-    return lists;
+    return scaled_steps[t];
 }
 
 // Where an enemy's walk goes back to when it has tried every link of its first hub: the link
@@ -1544,12 +1537,12 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
         path_kept = kept;
         return;
     }
-    const ENEMY_STEP *const *const lists = scaled_enemy_lists(searcher_aggressive);
+    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
     int *at = hub_path_stack + n, *kept_at = hub_path_stack + kept;
     int *const no_further = hub_path_stack + MAX_PATH_HUBS - 1; // a hub here goes on nowhere
     ENEMY_VISIT *top = enemy_path;
     *top++ = {walk_stop, 0, 0, at};
-    const ENEMY_STEP *step = lists[h];
+    const ENEMY_STEP *step = steps + enemy_links[h];
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, four at a time.
         for (step++;; step += 4) {
@@ -1598,7 +1591,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             continue;
         if (!(kind & STEP_LAST))
             *top++ = {step, cost, depth, at};
-        step = lists[to];
+        step = steps + enemy_links[to];
         cost = next_cost;
         depth = next_depth;
         at++;
