@@ -798,20 +798,20 @@ static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
 bool floors_spread_whole = false;
 
-// target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
-// a search first needs it.
+// target_floor times each aggressiveness from 2 to FLOOR_SCALES, made for each target floor when
+// a search first needs it; at 1 the floor is target_floor itself.
 constexpr int FLOOR_SCALES = 3;
-static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
-static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
+static long long scaled_floors[FLOOR_SCALES - 1][MAX_HUBS];
+static unsigned scaled_floors_made[FLOOR_SCALES - 1] = {}; // from target floor number
 
 static const long long *scaled_target_floor(int scale) {
     if (scale == 1)
         return target_floor;
-    long long *scaled = scaled_floors[scale - 1];
-    if (scaled_floors_made[scale - 1] != target_floors_made) {
+    long long *scaled = scaled_floors[scale - 2];
+    if (scaled_floors_made[scale - 2] != target_floors_made) {
         for (int h = 0; h < hub_count; h++)
             scaled[h] = scale * target_floor[h];
-        scaled_floors_made[scale - 1] = target_floors_made;
+        scaled_floors_made[scale - 2] = target_floors_made;
     }
     return scaled;
 }
