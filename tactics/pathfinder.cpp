@@ -1293,7 +1293,173 @@ struct ENTRY_FRAME {
     ENTRY_STEP *step;
     ENTRY_WAY way;
 };
-static ENTRY_FRAME entry_path[MAX_HUBS + 1];
+static ENTRY_FRAME entry_path[MAX_HUBS + 2]; // and a slot above for the hub a fill starts at
+
+// A part of the walk that reaches no target in fewer cells than the one held changes nothing the
+// entry point keeps: it leaves only the costs it writes in the hubs, which steer the rest of the
+// walk. Such a part is what the walk does from a hub on its path until it is back at a hub before
+// it: it tries the links left of the hubs on the path from there on, each from the cost and depth
+// its hub holds, and it visits the hubs they lower. The costs it leaves are the least costs those
+// links lead to through lowered hubs: where the walk visits a hub at its least cost, it takes
+// each link on along a least cost way, unless the way there is too long for the depth limit, and
+// those links write lower costs than its dearer visits wrote. So a Dijkstra search from those
+// links writes the same costs, each hub once, where the walk visits many hubs many times: it counts
+// for each hub it lowers the most cells of a least cost way there, and it does not serve where one
+// of those ways might be too long, or where one has a link that costs nothing (a hub could then
+// come off its heap before its count is whole). Where it does not serve, it puts back the costs it
+// wrote and the walk goes on. The walk tries a fill at one of each ENTRY_LONG_LINKS_BEFORE_FILL
+// links too long to take, which it meets deep on its path, where such parts are long, and only
+// from a hub at least ENTRY_FILL_PAST_HELD cells deeper than the target held; after a fill that
+// did not serve, at one of each ENTRY_LONG_LINKS_AFTER_FAILED_FILL.
+constexpr int ENTRY_LONG_LINKS_BEFORE_FILL = 16, ENTRY_LONG_LINKS_AFTER_FAILED_FILL = 1024;
+constexpr int ENTRY_FILL_PAST_HELD = 80;
+static int links_until_fill = ENTRY_LONG_LINKS_BEFORE_FILL;
+
+struct ENTRY_FILL {
+    // Cost above hub, the least first, from slot 1 on; slot 0 comes before every key and the slot
+    // after the last one after every key. A fill whose heap is full does not serve.
+    unsigned long long heap[1 << 14];
+    int size;
+    unsigned generation;
+    unsigned lowered_in[MAX_HUBS + 1]; // the fill a hub was lowered in
+    int most_cells[MAX_HUBS + 1];
+    int lowered[MAX_HUBS + 1], cost_before[MAX_HUBS + 1], lowered_count;
+    bool failed;
+};
+static ENTRY_FILL entry_fill;
+constexpr int ENTRY_FILL_HEAP = int(sizeof(entry_fill.heap) / sizeof(entry_fill.heap[0]));
+
+static void push_fill(unsigned cost, int h) {
+    ENTRY_FILL &fill = entry_fill;
+    if (fill.size + 1 == ENTRY_FILL_HEAP) {
+        fill.failed = true;
+        return;
+    }
+    unsigned long long key = (unsigned long long)cost << 16 | unsigned(h);
+    int i = ++fill.size;
+    while (fill.heap[i >> 1] > key) {
+        fill.heap[i] = fill.heap[i >> 1];
+        i >>= 1;
+    }
+    fill.heap[i] = key;
+}
+
+static unsigned long long pop_fill() {
+    ENTRY_FILL &fill = entry_fill;
+    unsigned long long least = fill.heap[1], last = fill.heap[fill.size];
+    fill.heap[fill.size--] = ~0ULL;
+    int i = 1;
+    for (;;) {
+        int child = 2 * i;
+        if (child > fill.size)
+            break;
+        if (fill.heap[child + 1] < fill.heap[child])
+            child++;
+        if (fill.heap[child] >= last)
+            break;
+        fill.heap[i] = fill.heap[child];
+        i = child;
+    }
+    fill.heap[i] = last;
+    return least;
+}
+
+// The fill tries link s from a hub at this cost and depth.
+__attribute__((always_inline)) static inline void fill_link(const ENTRY_STEP &s, unsigned cost,
+                                                            int depth) {
+    ENTRY_FILL &fill = entry_fill;
+    const int y = s.to;
+    const unsigned through = cost + unsigned(way_cost(s.way)), best = unsigned(search_best[y]);
+    const int cells = depth + way_depth(s.way);
+    if (through > best)
+        return;
+    const bool lowered = fill.lowered_in[y] == fill.generation;
+    // A least cost way to a hub the fill lowers that might be too long for the walk to take, or
+    // that a link costing nothing ends, and the fill does not serve.
+    if ((cells >= SEARCH_DEPTH_LIMIT || way_cost(s.way) == 0) && (through < best || lowered)) {
+        fill.failed = true;
+        return;
+    }
+    if (through == best) {
+        if (lowered)
+            fill.most_cells[y] = std::max(fill.most_cells[y], cells);
+        return;
+    }
+    if (!lowered) {
+        fill.lowered_in[y] = fill.generation;
+        fill.lowered[fill.lowered_count] = y;
+        fill.cost_before[fill.lowered_count++] = int(best);
+    }
+    search_best[y] = int(through);
+    fill.most_cells[y] = cells;
+    if (s.kind == ENTRY_GOES_ON || s.kind == ENTRY_GOES_ON_LAST)
+        push_fill(through, y);
+}
+
+// The links of the list after s, from a hub at this way, if none reaches a target below the held
+// depth.
+static bool rest_reaches_nothing(const ENTRY_STEP *s, ENTRY_WAY way, int held_depth) {
+    for (s++; s->kind != ENTRY_END; s++)
+        if (way_depth(way + s->way) < held_depth)
+            return false;
+    return true;
+}
+
+// The links of the list after s from a hub on the path at this way, which the walk would try at
+// that very cost and depth: as it does, the fill passes by those too long to take.
+static void fill_rest(const ENTRY_STEP *s, ENTRY_WAY way) {
+    for (s++; s->kind != ENTRY_END; s++)
+        if (way + s->way < WAY_DEPTH_LIMIT)
+            fill_link(*s, unsigned(way_cost(way)), way_depth(way));
+}
+
+// The walk is at link `step` of a hub at `way`, which is too long to take, and `top` is above the
+// path's last hub with links left. Where the hub's links left reach no target below the held
+// depth, fills the part of the walk from there: those links and the links left of the hubs before
+// it on the path as far as they too reach nothing. Where it serves, the frame the walk goes on
+// from; else nullptr, and the costs are as they were.
+__attribute__((noinline)) static ENTRY_FRAME *
+fill_unreaching_part(ENTRY_FRAME *top, ENTRY_STEP *step, ENTRY_WAY way, ENTRY_WAY held) {
+    ENTRY_FILL &fill = entry_fill;
+    if (held == ~ENTRY_WAY(0))
+        return nullptr;
+    const int held_depth = way_depth(held);
+    if (way_depth(way) < held_depth + ENTRY_FILL_PAST_HELD)
+        return nullptr;
+    if (!rest_reaches_nothing(step, way, held_depth))
+        return nullptr;
+    if (++fill.generation == 0) {
+        std::fill(fill.lowered_in, fill.lowered_in + MAX_HUBS + 1, 0u);
+        fill.generation = 1;
+    }
+    fill.size = 0;
+    fill.heap[0] = 0;
+    fill.lowered_count = 0;
+    fill.failed = false;
+    ENTRY_FRAME *from = top;
+    *top = {step, way};
+    do {
+        fill_rest(from->step, from->way);
+        from--;
+    } while (from > entry_path && rest_reaches_nothing(from->step, from->way, held_depth));
+    while (fill.size > 0 && !fill.failed) {
+        const unsigned long long key = pop_fill();
+        const int h = int(key & 0xffff);
+        const unsigned cost = unsigned(key >> 16);
+        if (cost != unsigned(search_best[h]))
+            continue;
+        const int depth = fill.most_cells[h];
+        for (const ENTRY_STEP *s = entry_steps + entry_steps_start[h]; s->kind != ENTRY_END; s++)
+            fill_link(*s, cost, depth);
+    }
+    if (fill.failed) {
+        for (int i = 0; i < fill.lowered_count; i++)
+            search_best[fill.lowered[i]] = fill.cost_before[i];
+        links_until_fill = ENTRY_LONG_LINKS_AFTER_FAILED_FILL;
+        return nullptr;
+    }
+    return from;
+}
 
 // The depth-first walk from hub h, which the search goes on from, with the path kept in
 // entry_path. Each hub it goes on from is visited on a path within the depth limit and cheaper
@@ -1301,8 +1467,9 @@ static ENTRY_FRAME entry_path[MAX_HUBS + 1];
 // (and a target is reached) without a visit of its own. `step` is the link tried last; the cost
 // and depth of the hub visited (its way) are kept beside it, and `came` is the link the walk went
 // on by last: a link of the kind ENTRY_MAKE comes first in its list, so it is met only right
-// after, and the list it stands for is the list of `came`. (Not inlined into the search, so that
-// its values stay in registers.)
+// after, and the list it stands for is the list of `came`. Among the links too long to take, it
+// fills now and then the part of the walk that reaches nothing (see fill_unreaching_part). (Not
+// inlined into the search, so that its values stay in registers.)
 __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
     ENTRY_FRAME *top = entry_path;
     *top++ = {entry_steps + ENTRY_INTO_START, 0};
@@ -1345,6 +1512,13 @@ __attribute__((noinline)) static void walk_from_entry(int h, int entry) {
             if (step->kind == ENTRY_MAKE) {
                 // The list of the link come by is not made yet.
                 step = came->next = entry_list_of(step->next);
+            } else if (--links_until_fill == 0) {
+                links_until_fill = ENTRY_LONG_LINKS_BEFORE_FILL;
+                if (ENTRY_FRAME *from = fill_unreaching_part(top, step, way, held)) {
+                    top = from;
+                    step = top->step;
+                    way = top->way;
+                }
             }
             continue;
         }

@@ -799,6 +799,60 @@ TEST(Pathfinder, EntryPointGoesRoundALinkTooLongForTheDepthLimit) {
     debug_mode = 0;
 }
 
+// A network made by hand: from the entry point the search first reaches a target 99 cells off,
+// then goes along a row of hubs to hub a, 90 cells on, and from there down a column to hub f,
+// 190 cells on, whose sixteen links are all too long to take. A link of a to a target 5 cells on
+// comes after its way down. So the walk meets the too long links while a is on its path with that
+// link left, and what it fills from f must end at a: the search reaches the nearer target, at 95
+// cells, as the plain search does. The walk fills after a count of too long links that goes on
+// from one search to the next, so the search runs often enough to fill at f.
+TEST(Pathfinder, EntryPointGoesOnFromTheHubBeforeWhatItFills) {
+    for (int debug : {0, 1}) {
+        debug_mode = debug;
+        start_board();
+        fixture_entry_point(0, 0, FACING_NORTH);
+        add_hub(0, 0, HUB_PLAIN);
+        add_hub(95, 0, HUB_SOLDIER);
+        for (int x = 10; x <= 90; x += 10)
+            add_hub(x, 0, HUB_PLAIN);
+        const int a = hub_count - 1;
+        for (int y = 10; y <= 90; y += 10)
+            add_hub(90, y, HUB_PLAIN);
+        add_hub(80, 90, HUB_PLAIN);
+        const int f = hub_count - 1;
+        for (int x = 60; x < 76; x++)
+            add_hub(x, 70, HUB_PLAIN);
+        add_hub(0, 99, HUB_SOLDIER);
+        const int near = 1, far = hub_count - 1;
+        auto link = [](int from, int to) {
+            set_hub_link(hubs[from], to, 1);
+            set_hub_link(hubs[to], from, 1);
+        };
+        link(0, far);
+        link(0, near + 1);
+        for (int h = near + 1; h < f; h++)
+            link(h, h + 1);
+        link(a, near);
+        for (int h = f + 1; h < far; h++)
+            set_hub_link(hubs[f], h, 1);
+        for (int h = 0; h < hub_count; h++) {
+            hubs[h].exposure = 1;
+            hubs[h].in_fire_arc = 0;
+        }
+        for (int i = 0; i < 80; i++) {
+            SEARCH_RESULT fast = game_search(-1);
+            std::vector<int> costs(hub_count);
+            for (int h = 0; h < hub_count; h++)
+                costs[h] = hubs[h].best_cost;
+            ASSERT_EQ(fast.target_distance, 95) << "search " << i;
+            ASSERT_TRUE(fast == literal_search(-1)) << "search " << i;
+            for (int h = 0; debug && h < hub_count; h++)
+                ASSERT_EQ(costs[h], hubs[h].best_cost) << "search " << i << " hub " << h;
+        }
+    }
+    debug_mode = 0;
+}
+
 // A network whose links do not all fit in the search's tables (they hold 1 << 18): before the
 // entry point's hub s come hub o, with its link to the target t, then 512 hubs linked each to
 // each, and one more linked to as many of them as fill the tables but one. So s's link to t, 5

@@ -322,11 +322,9 @@ TEST(Waypoints, LinkingMatchesThePlainLoopsOnRandomMaps) {
     EXPECT_GT(one_way, 0) << "the maps hold lines that pass one way only";
 }
 
-// A row of pillars one cell apart across a hall, 40 cells east of a hub: at that step the slopes
-// its sweep keeps open would come apart into more pieces than it follows, so it keeps them
-// whole, and every line beyond must still be walked through the row cell by cell. The hubs of a
-// column beyond it link as the plain loops link them, some through the gaps and some not.
-TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
+// A hall with a row of pillars one cell apart down column 45, a hub at (5, 50) and a column of
+// hubs beyond the row at x = 85.
+void start_pillar_hall() {
     start_fixture();
     fixture_room(0, 0, 99, 99);
     for (int y = 14; y <= 86; y += 2)
@@ -334,6 +332,14 @@ TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
     add_hub(5, 50, HUB_PLAIN);
     for (int y = 30; y <= 70; y++)
         add_hub(85, y, HUB_PLAIN);
+}
+
+// The row of pillars lies 40 cells east of the western hub: at that step the slopes its sweep
+// keeps open would come apart into more pieces than it follows, so it keeps them whole, and
+// every line beyond must still be walked through the row cell by cell. The hubs of the column
+// beyond it link as the plain loops link them, some through the gaps and some not.
+TEST(Waypoints, LinesPastARowOfPillarsTooFineToSweepMatchThePlainLoops) {
+    start_pillar_hall();
     link_hubs();
     std::vector<std::vector<char>> expected = literal_link_matrix();
     int through = 0, blocked = 0;
@@ -594,18 +600,12 @@ TEST(Waypoints, RelinkingAfterOnlyAnObjectChangedMatchesThePlainLoops) {
     }
 }
 
-// The pillars of the hall above, with an enemy walking down a column between the row and the
-// hubs beyond it. Each linking sweeps the western hub again only from the enemy's column on,
-// and must walk the lines beyond the row cell by cell as its first sweep had to, or it takes
-// lines blocked by a pillar for clear.
+// The hall of pillars, with an enemy walking down a column between the row and the hubs beyond
+// it. Each linking sweeps the western hub again only from the enemy's column on, and must walk
+// the lines beyond the row cell by cell as its first sweep had to, or it takes lines blocked by
+// a pillar for clear.
 TEST(Waypoints, RelinkingPastARowOfPillarsTooFineToSweepMatchesThePlainLoops) {
-    start_fixture();
-    fixture_room(0, 0, 99, 99);
-    for (int y = 14; y <= 86; y += 2)
-        set_logic_cell(fixture_mission(), 45, y, LOGIC_VOID);
-    add_hub(5, 50, HUB_PLAIN);
-    for (int y = 30; y <= 70; y++)
-        add_hub(85, y, HUB_PLAIN);
+    start_pillar_hall();
     static_hub_count = hub_count;
     int enemy = fixture_enemy(60, 35);
     rebuild_dynamic_hubs();
@@ -649,6 +649,41 @@ TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
     }
     EXPECT_GT(kept, 0) << "no hub kept its lines";
     EXPECT_GT(swept, 0);
+}
+
+// Hubs that change without a step of anything on the board: one takes another type on its cell,
+// one is left inactive where it stands, the last one goes and comes back. Each linking must see
+// the cells of those hubs as changed and give the plain loops' matrix.
+TEST(Waypoints, RelinkingAfterHubsChangedInPlaceMatchesThePlainLoops) {
+    struct STEP {
+        const char *what;
+        void (*change)();
+    } steps[] = {
+        {"straight-line type", [] { hubs[0].type = HUB_SOLDIER; }},
+        {"plain again", [] { hubs[0].type = HUB_PLAIN; }},
+        {"inactive", [] { hubs[1].active = 0; }},
+        {"active again", [] { hubs[1].active = 1; }},
+        {"last one gone", [] { hub_count--; }},
+        {"last one back", [] { hub_count++; }},
+    };
+    start_fixture();
+    fixture_room(0, 0, 20, 20);
+    fixture_room(22, 0, 30, 20);
+    fixture_room(21, 10, 21, 10);
+    add_hub(10, 10, HUB_PLAIN);
+    add_hub(21, 10, HUB_PLAIN);
+    add_hub(14, 13, HUB_PLAIN);
+    add_hub(25, 4, HUB_PLAIN);
+    add_hub(28, 16, HUB_PLAIN);
+    forget_hub_lines();
+    link_hubs();
+    expect_plain_loops_matrix("first");
+    for (const STEP &step : steps) {
+        step.change();
+        link_hubs();
+        expect_plain_loops_matrix(step.what);
+    }
+    EXPECT_EQ(hub_linked(hubs[0], 2), 1) << "a plain hub links off its row and column";
 }
 
 } // namespace
