@@ -179,14 +179,18 @@ static bool line_key_has_one_hub(int key) {
 }
 
 // The grids are kept from one linking to the next. A cell holds something else for the lines only
-// when its floor changed or an active hub, a soldier or an object stands on it now or stood there
-// at the last linking; so those cells are read again, and a change of the floor anywhere (or the
-// first linking, before any floor was kept) has the grids made afresh.
+// when its floor changed, a soldier or an object stands on it now or stood there at the last
+// linking, or a hub came onto it or left it (or its hub changed its type) since; so those cells
+// are read again, and a change of the floor anywhere (or the first linking, before any floor was
+// kept) has the grids made afresh.
 static int line_key[MAP_CELLS]; // line_cell_key at the last linking
 static LOGIC_KEPT grid_logic;   // the floor the grids were made from
-constexpr int MAX_HELD_CELLS = MAX_HUBS + SQUAD_SIZE + MAX_ITEMS;
-static int held_cells[MAX_HELD_CELLS]; // the cells with a hub, a soldier or an object
+constexpr int MAX_HELD_CELLS = SQUAD_SIZE + MAX_ITEMS;
+static int held_cells[MAX_HELD_CELLS]; // the cells with a soldier or an object
 static int held_count;
+// Each hub as the last linking laid it: the cell of an active hub (-1 none) and its type.
+static int laid_hub_cell[MAX_HUBS], laid_hub_type[MAX_HUBS];
+static int laid_hub_count;
 // Per cell, valid while equal to grid_stamp: read at this linking, a soldier on it, an object
 // on it (item_first: the first in the table).
 static int grid_stamp = 0;
@@ -225,16 +229,42 @@ static int line_floor(const MISSION &m, int x, int y) {
     return is_open_logic(m.logic[x * LOGIC_STRIDE + y]) ? LINE_FREE : LINE_CLOSED;
 }
 
-// Lays the active hubs onto the open cells of line_grid, whose cells with such hubs hold their
-// floor: one hub leaves its number, more leave LINE_CROWDED.
-static void lay_hubs_on_line_grid() {
+// The cell an active hub on the map stands on, -1 for any other.
+static int line_hub_cell(const HUB &hub) {
+    return hub.active == 1 && is_on_map(hub.x, hub.y) ? hub.x * MAP_SIZE + hub.y : -1;
+}
+
+// Lays the active hubs, as noted by note_laid_hubs, onto the open cells of line_grid that `take`
+// accepts, which hold their floor: one hub leaves its number, more leave LINE_CROWDED.
+template <typename TAKE> static void lay_hubs_on_line_grid(TAKE take) {
     for (int h = 0; h < hub_count; h++) {
-        if (hubs[h].active != 1 || !is_on_map(hubs[h].x, hubs[h].y))
+        const int cell = laid_hub_cell[h];
+        if (cell < 0 || !take(cell))
             continue;
-        int &value = line_grid[hubs[h].x * MAP_SIZE + hubs[h].y];
+        int &value = line_grid[cell];
         if (value != LINE_CLOSED)
             value = value == LINE_FREE ? h : LINE_CROWDED;
     }
+}
+
+// Notes each hub as laid now; `moved` is called with the cells of the hubs that came, left or
+// changed their type since the last linking, the cell left first.
+template <typename MOVED> static void note_laid_hubs(MOVED moved) {
+    const int count = std::max(hub_count, laid_hub_count);
+    for (int h = 0; h < count; h++) {
+        const int cell = h < hub_count ? line_hub_cell(hubs[h]) : -1;
+        const int was = h < laid_hub_count ? laid_hub_cell[h] : -1;
+        laid_hub_cell[h] = cell;
+        if (cell == was && (cell < 0 || hubs[h].type == laid_hub_type[h]))
+            continue;
+        if (was >= 0)
+            moved(was);
+        if (cell >= 0) {
+            moved(cell);
+            laid_hub_type[h] = hubs[h].type;
+        }
+    }
+    laid_hub_count = hub_count;
 }
 
 // Brings the grids and keys up to this linking and lists the cells that changed.
@@ -244,9 +274,6 @@ static void update_line_grids(bool &afresh) {
     changed_count = 0;
     static int now_cells[MAX_HELD_CELLS];
     int now_count = 0;
-    for (int h = 0; h < hub_count; h++)
-        if (hubs[h].active == 1 && is_on_map(hubs[h].x, hubs[h].y))
-            now_cells[now_count++] = hubs[h].x * MAP_SIZE + hubs[h].y;
     if (current_chapter >= 0)
         for (int s = 0; s < SQUAD_SIZE; s++) {
             const SOLDIER &soldier = current_soldier(s);
@@ -274,11 +301,12 @@ static void update_line_grids(bool &afresh) {
         for (int x = 0; x < MAP_SIZE; x++)
             for (int y = 0; y < MAP_SIZE; y++)
                 line_grid[x * MAP_SIZE + y] = line_floor(m, x, y);
-        lay_hubs_on_line_grid();
+        note_laid_hubs([](int) {});
+        lay_hubs_on_line_grid([](int) { return true; });
         for (int cell = 0; cell < MAP_CELLS; cell++)
             note_line_cell(m, cell, line_grid[cell]);
     } else {
-        static int read_cells[2 * MAX_HELD_CELLS];
+        static int read_cells[2 * MAX_HELD_CELLS + 2 * MAX_HUBS];
         int read_count = 0;
         auto read_floor_once = [&](int cell) {
             if (read_stamp[cell] == grid_stamp)
@@ -289,8 +317,9 @@ static void update_line_grids(bool &afresh) {
         };
         std::for_each(held_cells, held_cells + held_count, read_floor_once);
         std::for_each(now_cells, now_cells + now_count, read_floor_once);
-        // Every active hub stands on one of the cells now held.
-        lay_hubs_on_line_grid();
+        note_laid_hubs(read_floor_once);
+        // The hubs on the other cells lie there as laid before.
+        lay_hubs_on_line_grid([](int cell) { return read_stamp[cell] == grid_stamp; });
         for (int i = 0; i < read_count; i++)
             note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
         std::sort(changed_cells, changed_cells + changed_count);
@@ -305,11 +334,11 @@ static void update_line_grids(bool &afresh) {
         changed_y[i] = changed_cells[i] % MAP_SIZE;
     }
     // They come in order of their cells, so by x.
-    for (int x = 0, i = 0; x <= MAP_SIZE; x++) {
-        while (i < listed && changed_x[i] < x)
-            i++;
-        changed_from_x[x] = i;
-    }
+    int x = 0;
+    for (int i = 0; i < listed; i++)
+        while (x <= changed_x[i])
+            changed_from_x[x++] = i;
+    std::fill(changed_from_x + x, changed_from_x + MAP_SIZE + 1, listed);
 }
 
 // Along each grid line, for each cell, the first cell at or after it that is not free, the first

@@ -651,4 +651,39 @@ TEST(Waypoints, RelinkingAlongTheMapsEdgesMatchesThePlainLoops) {
     EXPECT_GT(swept, 0);
 }
 
+// Hubs that change without a step of anything on the board: one takes another type on its cell,
+// one is left inactive where it stands, the last one goes and comes back. Each linking must see
+// the cells of those hubs as changed and give the plain loops' matrix.
+TEST(Waypoints, RelinkingAfterHubsChangedInPlaceMatchesThePlainLoops) {
+    struct STEP {
+        const char *what;
+        void (*change)();
+    } steps[] = {
+        {"straight-line type", [] { hubs[0].type = HUB_SOLDIER; }},
+        {"plain again", [] { hubs[0].type = HUB_PLAIN; }},
+        {"inactive", [] { hubs[1].active = 0; }},
+        {"active again", [] { hubs[1].active = 1; }},
+        {"last one gone", [] { hub_count--; }},
+        {"last one back", [] { hub_count++; }},
+    };
+    start_fixture();
+    fixture_room(0, 0, 20, 20);
+    fixture_room(22, 0, 30, 20);
+    fixture_room(21, 10, 21, 10);
+    add_hub(10, 10, HUB_PLAIN);
+    add_hub(21, 10, HUB_PLAIN);
+    add_hub(14, 13, HUB_PLAIN);
+    add_hub(25, 4, HUB_PLAIN);
+    add_hub(28, 16, HUB_PLAIN);
+    forget_hub_lines();
+    link_hubs();
+    expect_plain_loops_matrix("first");
+    for (const STEP &step : steps) {
+        step.change();
+        link_hubs();
+        expect_plain_loops_matrix(step.what);
+    }
+    EXPECT_EQ(hub_linked(hubs[0], 2), 1) << "a plain hub links off its row and column";
+}
+
 } // namespace
