@@ -2107,8 +2107,8 @@ template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
-template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step);
+template <bool TURNED, int B>
+static void flood_away_facing(FIELD_CELL *here, const int *noise, int step);
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
@@ -2129,10 +2129,12 @@ flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost,
     if (own_moves) {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else if constexpr (RISING) {
+        // A branch that faces the base direction of the moves takes them with its facing known;
+        // any other, one that faces no direction (base 7) among them, through flood_on.
         if (!STRAIGHT && !TURNED)
-            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost + 1);
+            flood_away_facing<true, base_of(D)>(next, next_noise, next_cost + 1);
         else if (facing == B)
-            flood_away_within<NEXT_TURNED, B, false>(B, next, next_noise, next_cost + 1);
+            flood_away_facing<NEXT_TURNED, B>(next, next_noise, next_cost + 1);
         else
             flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else {
@@ -2237,7 +2239,7 @@ __attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_C
 }
 
 // The moves from a cell of base direction B in the turn table's order, until one ends them. AWAY
-// passes the cell's cost and one more (see flood_move_away) as c.
+// passes one more than the cell's cost as c and reads the bound itself (see flood_move_away).
 template <bool RISING, bool TURNED, int B, bool TUNNEL, bool AWAY>
 __attribute__((always_inline)) static inline void flood_turns(int facing, FIELD_CELL *here,
                                                               const int *noise, int c, int bound) {
@@ -2264,11 +2266,13 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
         flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c + 1, bound);
 }
 
-// The same from a cell whose cost lies more than a step below the bound, `step` being one more
-// than that cost.
-template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step) {
-    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, step, flood_bound);
+// The same for a branch that faces B, out of a tunnel, from a cell whose cost lies more than a
+// step below the bound, `step` being one more than that cost. flood_onward calls it where all of
+// that is known, the facing at compile time, so the moves take the facing as a constant; the
+// table calls flood_away with any facing, and that one tests the bound.
+template <bool TURNED, int B>
+static void flood_away_facing(FIELD_CELL *here, const int *noise, int step) {
+    flood_turns<true, TURNED, B, false, true>(B, here, noise, step, flood_bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);
