@@ -865,6 +865,7 @@ static void find_search_floor(unsigned char targets, int start, int previous, bo
         spread_floor<true>(search_floor, floor_scale, target_hubs, target_hub_count, start,
                            std::max(floor_penalty_spread, 0LL));
     cut_floor = search_floor;
+    floor_added = 0;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
 }
 

@@ -206,14 +206,14 @@ static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
-// Notes what the cell holds now for the lines, `value` already read, and a change of its key.
-[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell, int value) {
-    bool corner = value != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
+// Notes, from the cell's line_grid value (read already), whether a line may end beside it, and a
+// change of its key.
+[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell) {
+    bool corner = line_grid[cell] != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
     if (corner && item_stamp[cell] == grid_stamp) {
         const ITEM &item = m.items[item_first[cell]];
         corner = item.blocks != 1 || (item.type == ITEM_FLAME && m.unlimited_flames != 1);
     }
-    line_grid[cell] = value;
     corner_open[cell] = corner;
     int key = line_cell_key(cell);
     if (key == line_key[cell])
@@ -304,7 +304,7 @@ static void update_line_grids(bool &afresh) {
         note_laid_hubs([](int) {});
         lay_hubs_on_line_grid([](int) { return true; });
         for (int cell = 0; cell < MAP_CELLS; cell++)
-            note_line_cell(m, cell, line_grid[cell]);
+            note_line_cell(m, cell);
     } else {
         static int read_cells[2 * MAX_HELD_CELLS + 2 * MAX_HUBS];
         int read_count = 0;
@@ -321,7 +321,7 @@ static void update_line_grids(bool &afresh) {
         // The hubs on the other cells lie there as laid before.
         lay_hubs_on_line_grid([](int cell) { return read_stamp[cell] == grid_stamp; });
         for (int i = 0; i < read_count; i++)
-            note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
+            note_line_cell(m, read_cells[i]);
         std::sort(changed_cells, changed_cells + changed_count);
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
