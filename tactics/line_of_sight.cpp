@@ -1142,6 +1142,15 @@ struct HALF_PLANE {
     int x_low, x_high, y_low, y_high;
 };
 
+// The cells of the map in his half plane (ahead of him or beside him) up to ring `reach`. A
+// facing of none of the four ways leaves him no half plane: the whole square.
+HALF_PLANE half_plane_within(int x, int y, int facing, int reach) {
+    return HALF_PLANE{facing == FACING_EAST ? x : std::max(x - reach, 0),
+                      facing == FACING_WEST ? x : std::min(x + reach, MAP_SIZE - 1),
+                      facing == FACING_SOUTH ? y : std::max(y - reach, 0),
+                      facing == FACING_NORTH ? y : std::min(y + reach, MAP_SIZE - 1)};
+}
+
 // Traces ring d, column by column and down each column, as the cells are listed; the number of
 // cells he saw. Beyond ring 1 a cell inside the void does nothing: it is never seen, and casts
 // nothing of its own. So the ring leaves them out. Ring 1 is always walked.
@@ -1230,13 +1239,7 @@ int trace_soldier_sight(int slot, int first_ring) {
     TRACE_RINGS &rings = *ring_work.rings;
     start_soldier_trace(slot);
     cast_rings_again(soldier);
-    const int sx = soldier.x, sy = soldier.y;
-    const int facing = soldier.facing;
-    HALF_PLANE half;
-    half.x_low = facing == FACING_EAST ? sx : 0;
-    half.x_high = facing == FACING_WEST ? sx : MAP_SIZE - 1;
-    half.y_low = facing == FACING_SOUTH ? sy : 0;
-    half.y_high = facing == FACING_NORTH ? sy : MAP_SIZE - 1;
+    const HALF_PLANE half = half_plane_within(soldier.x, soldier.y, soldier.facing, MAP_SIZE - 1);
     const bool shortcuts = los_shortcuts != 0;
     int d = first_ring;
     for (; d < MAP_SIZE; ++d) {
@@ -1369,14 +1372,6 @@ inline bool within_reach(const TRACE_RECORD &record, int x, int y) {
     const HALF_PLANE &within = record.within;
     return unsigned(x - within.x_low) <= unsigned(within.x_high - within.x_low) &&
            unsigned(y - within.y_low) <= unsigned(within.y_high - within.y_low);
-}
-
-// The cells of his half plane (ahead of him or beside him) up to ring `reach`.
-HALF_PLANE half_plane_within(int x, int y, int facing, int reach) {
-    const bool west = facing != FACING_NORTH && facing != FACING_EAST && facing != FACING_SOUTH;
-    return HALF_PLANE{facing == FACING_EAST ? x : x - reach, west ? x : x + reach,
-                      facing == FACING_SOUTH ? y : y - reach,
-                      facing == FACING_NORTH ? y : y + reach};
 }
 
 // Some soldier on the map other than this one sees the cell.
@@ -1520,11 +1515,8 @@ int first_ring_to_trace(int slot) {
 // Copies his grid from the first column his last trace may have seen to the last, the bounds
 // taken at whole runs of the comparison.
 void keep_grid_span(const SOLDIER &soldier, TRACE_RECORD &record) {
-    const int reach = record.reach;
-    const int x_first = soldier.facing == FACING_EAST ? soldier.x : soldier.x - reach;
-    const int x_last = soldier.facing == FACING_WEST ? soldier.x : soldier.x + reach;
-    const int first = std::max(x_first, 0) * MAP_SIZE;
-    const int end = (std::min(x_last, MAP_SIZE - 1) + 1) * MAP_SIZE;
+    const int first = record.within.x_low * MAP_SIZE;
+    const int end = (record.within.x_high + 1) * MAP_SIZE;
     record.grid_first = first / COMPARE_RUN * COMPARE_RUN;
     const int run_end = (end + COMPARE_RUN - 1) / COMPARE_RUN * COMPARE_RUN;
     record.grid_end = run_end > WHOLE_RUNS ? MAP_CELLS : run_end;

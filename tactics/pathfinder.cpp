@@ -21,8 +21,7 @@
 #include "tactics/waypoints.h"
 
 int noise_map[MAP_CELLS];
-// The search's path, place by place: the hubs that led to the hub visited (an enemy's walk
-// writes them only where it reaches a target).
+// The search's path, place by place: the hubs that led to the hub visited.
 static int hub_path_stack[MAX_PATH_HUBS];
 int walk_distance_best = 12;
 
@@ -797,28 +796,27 @@ static void find_hubs_near(int start) {
 // start and the most that a target may add beyond the least counted (floor_penalty_spread).
 static bool floor_reaches_target = false;
 static long long floor_penalty_spread = 0;
-static bool search_floor_short = false; // the search's floor is spread no further than it guesses
+bool floors_spread_whole = false;
 
-// target_floor times each aggressiveness from 1 to FLOOR_SCALES, made for each target floor when
-// a search first needs it.
+// target_floor times each aggressiveness from 2 to FLOOR_SCALES, made for each target floor when
+// a search first needs it; at 1 the floor is target_floor itself.
 constexpr int FLOOR_SCALES = 3;
-static long long scaled_floors[FLOOR_SCALES][MAX_HUBS];
-static unsigned scaled_floors_made[FLOOR_SCALES] = {}; // from target floor number
+static long long scaled_floors[FLOOR_SCALES - 1][MAX_HUBS];
+static unsigned scaled_floors_made[FLOOR_SCALES - 1] = {}; // from target floor number
 
 static const long long *scaled_target_floor(int scale) {
     if (scale == 1)
         return target_floor;
-    long long *scaled = scaled_floors[scale - 1];
-    if (scaled_floors_made[scale - 1] != target_floors_made) {
+    long long *scaled = scaled_floors[scale - 2];
+    if (scaled_floors_made[scale - 2] != target_floors_made) {
         for (int h = 0; h < hub_count; h++)
             scaled[h] = scale * target_floor[h];
-        scaled_floors_made[scale - 1] = target_floors_made;
+        scaled_floors_made[scale - 2] = target_floors_made;
     }
     return scaled;
 }
 
 static void find_search_floor(unsigned char targets, int start, int previous, bool whole = false) {
-    search_floor_short = false;
     const TARGET_PENALTIES &penalties = target_penalties[(targets & SEARCH_LEADER_HOME) != 0];
     long long least = penalties.least;
     if (previous == -1) {
@@ -861,14 +859,13 @@ static void find_search_floor(unsigned char targets, int start, int previous, bo
     // The searches that guess (see guess_mode_zero_search) hold no score above the start's floor
     // plus the spread, and a hub whose floor is above that stops them whatever it is: the floor is
     // spread that far, and in whole only for a search that does not guess.
-    if (whole)
+    if (whole || floors_spread_whole)
         spread_floor<false>(search_floor, floor_scale, target_hubs, target_hub_count);
-    else {
+    else
         spread_floor<true>(search_floor, floor_scale, target_hubs, target_hub_count, start,
                            std::max(floor_penalty_spread, 0LL));
-        search_floor_short = true;
-    }
     cut_floor = search_floor;
+    floor_added = 0;
     floor_reaches_target = search_floor[start] < NO_TARGET_FLOOR;
 }
 
@@ -911,24 +908,23 @@ static int reaches_enemy = -1, reaches_hub = -1, reaches_aggressive = 0;
 static bool paths_shared = false; // the search in progress keeps path_kept
 static int path_kept = 0;
 
-// Writes down a reach of target h on a path of n hubs, the first `shared` of them shared with the
-// reach before and hub_at(i) the hub at place i; whether it fits (else nothing more is written).
-template <typename HUB_AT>
+// Writes down a reach of target h on a path of n hubs, which the path stack holds, the first
+// `shared` of them shared with the reach before; whether it fits (else nothing more is written).
 __attribute__((always_inline)) static inline bool write_reach(int h, int cost, int depth, int n,
-                                                              int shared, HUB_AT hub_at) {
+                                                              int shared) {
     if (reach_count == MAX_SEARCH_REACHES || reach_path_count + n - shared > MAX_REACH_PATH_HUBS) {
         recording = false;
         return false;
     }
     search_reaches[reach_count++] = {h, cost, depth, n, shared, reach_path_count};
     for (int i = shared; i < n; i++)
-        reach_paths[reach_path_count++] = hub_at(i);
+        reach_paths[reach_path_count++] = hub_path_stack[i];
     return true;
 }
 
 static void note_reach(int h, int cost, int depth, int n) {
     int shared = paths_shared ? std::min(path_kept, n) : 0;
-    if (write_reach(h, cost, depth, n, shared, [](int i) { return hub_path_stack[i]; }))
+    if (write_reach(h, cost, depth, n, shared))
         path_kept = n;
 }
 
@@ -954,7 +950,7 @@ static bool enemy_costs_rise(int aggressive) {
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1 are made for aggressiveness 0
-// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_lists).
+// to MOST_SCALED_AGGRESSIVE (see scaled_enemy_steps).
 constexpr int MOST_SCALED_AGGRESSIVE = 3;
 static bool has_scaled_steps(int aggressive) {
     return aggressive >= 0 && aggressive <= MOST_SCALED_AGGRESSIVE;
@@ -1596,8 +1592,7 @@ static ENEMY_VISIT enemy_path[MAX_PATH_HUBS + 1];
 __attribute__((noinline)) static void reach_walked_target(const int *at, int cost, int depth,
                                                           const int *kept) {
     const int h = *at, n = int(at - hub_path_stack);
-    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack),
-                                 [](int i) { return hub_path_stack[i]; })) {
+    if (recording && write_reach(h, cost, depth, n, int(std::min(kept, at) - hub_path_stack))) {
         take_reached_target<true>(h, cost, depth, n);
         return;
     }
@@ -1681,37 +1676,29 @@ template <bool ENTRY, bool CUTS> static void visit_hub(int h, int cost, int dept
 }
 
 // enemy_steps with each cost times an aggressiveness other than 1, made for each build of the
-// tables when a walk first needs them, and for each aggressiveness (has_scaled_steps) where each
-// hub's links start in them (the slot before the first).
+// tables when a walk first needs them.
 static ENEMY_STEP scaled_steps[MOST_SCALED_AGGRESSIVE][MAX_ENEMY_STEPS];
-static const ENEMY_STEP *scaled_lists[MOST_SCALED_AGGRESSIVE + 1][MAX_HUBS];
-static unsigned scaled_lists_generation[MOST_SCALED_AGGRESSIVE + 1] = {};
+static unsigned scaled_steps_generation[MOST_SCALED_AGGRESSIVE] = {};
 
-// Where each hub's links start for an enemy of this aggressiveness (has_scaled_steps).
-static const ENEMY_STEP *const *scaled_enemy_lists(int aggressive) {
-    const ENEMY_STEP **lists = scaled_lists[aggressive];
-    if (scaled_lists_generation[aggressive] == edges_generation)
-        return lists;
-    const ENEMY_STEP *steps = enemy_steps;
-    if (aggressive != 1) {
-        const int t = aggressive == 0 ? 0 : aggressive - 1;
+// The links of an enemy's walk with their costs for this aggressiveness (has_scaled_steps).
+static const ENEMY_STEP *scaled_enemy_steps(int aggressive) {
+    if (aggressive == 1)
+        return enemy_steps;
+    int t = aggressive == 0 ? 0 : aggressive - 1;
+    if (scaled_steps_generation[t] != edges_generation) {
         for (int k = 0; k < enemy_steps_used; k++) {
             scaled_steps[t][k] = enemy_steps[k];
             scaled_steps[t][k].cost = enemy_steps[k].cost * aggressive;
         }
-        steps = scaled_steps[t];
+        scaled_steps_generation[t] = edges_generation;
     }
-    for (int h = 0; h < hub_count; h++)
-        lists[h] = steps + enemy_links[h];
-    scaled_lists_generation[aggressive] = edges_generation;
-    return lists;
+    return scaled_steps[t];
 }
 
 // Where an enemy's walk goes back to when it has tried every link of its first hub: the link
 // after it ends the walk.
 constexpr unsigned char STEP_STOP = 32; // beside STEP_END
-static const ENEMY_STEP walk_stop[3] = {{ENEMY_END_HUB, 0, STEP_END, 0},
-                                        {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0},
+static const ENEMY_STEP walk_stop[2] = {{ENEMY_END_HUB, 0, STEP_END, 0},
                                         {ENEMY_END_HUB, 0, STEP_END | STEP_STOP, 0}};
 
 // An enemy's search as visit_hub makes it, in the same order, with the hubs left to go back to
@@ -1726,12 +1713,12 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
         path_kept = kept;
         return;
     }
-    const ENEMY_STEP *const *const lists = scaled_enemy_lists(searcher_aggressive);
+    const ENEMY_STEP *const steps = scaled_enemy_steps(searcher_aggressive);
     int *at = hub_path_stack + n, *kept_at = hub_path_stack + kept;
     int *const no_further = hub_path_stack + MAX_PATH_HUBS - 1; // a hub here goes on nowhere
     ENEMY_VISIT *top = enemy_path;
     *top++ = {walk_stop, 0, 0, at};
-    const ENEMY_STEP *step = lists[h];
+    const ENEMY_STEP *step = steps + enemy_links[h];
     for (;;) {
         // Most links fail on the cost: the loop passes them by first, four at a time.
         for (step++;; step += 4) {
@@ -1780,7 +1767,7 @@ template <bool CUTS> static void walk_from_enemy(int h, int cost, int depth, int
             continue;
         if (!(kind & STEP_LAST))
             *top++ = {step, cost, depth, at};
-        step = lists[to];
+        step = steps + enemy_links[to];
         cost = next_cost;
         depth = next_depth;
         at++;
@@ -1872,12 +1859,17 @@ static void guess_mode_zero_search(int e, int h) {
         if (enemy.target_hub != -1 && enemy.path_score <= guesses[g])
             return;
     }
-    if (search_floor_short)
+    // Around a target held before, the guesses had the floor spread only as far as they read it.
+    if (enemy.previous_target_hub != -1)
         find_search_floor(searcher_targets, h, enemy.previous_target_hub, true);
     forget_search_costs();
     start_search(e);
     enemy.path_length = path_length;
     visit_first_hub(e, h, 0, 0, 0);
+}
+
+int last_search_cost(int h) {
+    return search_best[h];
 }
 
 void hold_search_tables(int hold) {
@@ -2117,8 +2109,8 @@ template <bool RISING, bool TURNED, int B, bool TUNNEL>
 static void flood_from(int facing, FIELD_CELL *here, const int *noise, int c);
 template <bool TURNED, int B, bool TUNNEL>
 static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c);
-template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step);
+template <bool TURNED, int B>
+static void flood_away_facing(FIELD_CELL *here, const int *noise, int step);
 
 // The flood goes on from `next`, which it entered by the move in direction D (straight when
 // STRAIGHT) of a branch with `facing`. Off the traced way and out of tunnels the branch's facing
@@ -2139,10 +2131,12 @@ flood_onward(int facing, FIELD_CELL *next, const int *next_noise, int next_cost,
     if (own_moves) {
         flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else if constexpr (RISING) {
+        // A branch that faces the base direction of the moves takes them with its facing known;
+        // any other, one that faces no direction (base 7) among them, through flood_on.
         if (!STRAIGHT && !TURNED)
-            flood_away_within<true, base_of(D), false>(D, next, next_noise, next_cost + 1);
+            flood_away_facing<true, base_of(D)>(next, next_noise, next_cost + 1);
         else if (facing == B)
-            flood_away_within<NEXT_TURNED, B, false>(B, next, next_noise, next_cost + 1);
+            flood_away_facing<NEXT_TURNED, B>(next, next_noise, next_cost + 1);
         else
             flood_on<RISING, NEXT_TURNED>(next_facing, next, next_noise, next_cost);
     } else {
@@ -2247,7 +2241,7 @@ __attribute__((always_inline)) static inline bool flood_turn(int facing, FIELD_C
 }
 
 // The moves from a cell of base direction B in the turn table's order, until one ends them. AWAY
-// passes the cell's cost and one more (see flood_move_away) as c.
+// passes one more than the cell's cost as c and reads the bound itself (see flood_move_away).
 template <bool RISING, bool TURNED, int B, bool TUNNEL, bool AWAY>
 __attribute__((always_inline)) static inline void flood_turns(int facing, FIELD_CELL *here,
                                                               const int *noise, int c, int bound) {
@@ -2274,11 +2268,13 @@ static void flood_away(int facing, FIELD_CELL *here, const int *noise, int c) {
         flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, c + 1, bound);
 }
 
-// The same from a cell whose cost lies more than a step below the bound, `step` being one more
-// than that cost.
-template <bool TURNED, int B, bool TUNNEL>
-static void flood_away_within(int facing, FIELD_CELL *here, const int *noise, int step) {
-    flood_turns<true, TURNED, B, TUNNEL, true>(facing, here, noise, step, flood_bound);
+// The same for a branch that faces B, out of a tunnel, from a cell whose cost lies more than a
+// step below the bound, `step` being one more than that cost. flood_onward calls it where all of
+// that is known, the facing at compile time, so the moves take the facing as a constant; the
+// table calls flood_away with any facing, and that one tests the bound.
+template <bool TURNED, int B>
+static void flood_away_facing(FIELD_CELL *here, const int *noise, int step) {
+    flood_turns<true, TURNED, B, false, true>(B, here, noise, step, flood_bound);
 }
 
 using FLOOD_FROM = void (*)(int facing, FIELD_CELL *here, const int *noise, int c);

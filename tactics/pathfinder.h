@@ -43,6 +43,12 @@ void search_best_hub_path(int e, int hub, int cost, int depth, int n);
 // Between hold_search_tables(1) and hold_search_tables(0) the network and the board stay as they
 // are, so the searches made there share the tables a search makes of the links.
 void hold_search_tables(int hold);
+// What the last search left at hub h: the cost of the cheapest path it found there, -1 where it
+// found none. Outside debug mode a search that stops early leaves other costs than the plain one.
+int last_search_cost(int h);
+// Set, a mode-0 search around a target held before spreads its floor in whole, not only as far
+// as its guesses read it; the two leave the same costs and targets (tests compare them).
+extern bool floors_spread_whole;
 // Traces enemy e's hub chain into the step field, which it starts afresh.
 void trace_path_along_hubs(int e);
 // The flood from cell (x, y) entered at cost c; facing is the branch's, turned whether it turned.

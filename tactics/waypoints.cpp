@@ -206,14 +206,14 @@ static int changed_cells[MAP_CELLS];
 static int changed_stamp[MAP_CELLS]; // grid_stamp when the cell changed at this linking
 static bool was_free[MAP_CELLS];     // for a cell that changed: whether it was free before
 
-// Notes what the cell holds now for the lines, `value` already read, and a change of its key.
-[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell, int value) {
-    bool corner = value != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
+// Notes, from the cell's line_grid value (read already), whether a line may end beside it, and a
+// change of its key.
+[[gnu::always_inline]] static inline void note_line_cell(const MISSION &m, int cell) {
+    bool corner = line_grid[cell] != LINE_CLOSED && soldier_stamp[cell] != grid_stamp;
     if (corner && item_stamp[cell] == grid_stamp) {
         const ITEM &item = m.items[item_first[cell]];
         corner = item.blocks != 1 || (item.type == ITEM_FLAME && m.unlimited_flames != 1);
     }
-    line_grid[cell] = value;
     corner_open[cell] = corner;
     int key = line_cell_key(cell);
     if (key == line_key[cell])
@@ -304,7 +304,7 @@ static void update_line_grids(bool &afresh) {
         note_laid_hubs([](int) {});
         lay_hubs_on_line_grid([](int) { return true; });
         for (int cell = 0; cell < MAP_CELLS; cell++)
-            note_line_cell(m, cell, line_grid[cell]);
+            note_line_cell(m, cell);
     } else {
         static int read_cells[2 * MAX_HELD_CELLS + 2 * MAX_HUBS];
         int read_count = 0;
@@ -321,7 +321,7 @@ static void update_line_grids(bool &afresh) {
         // The hubs on the other cells lie there as laid before.
         lay_hubs_on_line_grid([](int cell) { return read_stamp[cell] == grid_stamp; });
         for (int i = 0; i < read_count; i++)
-            note_line_cell(m, read_cells[i], line_grid[read_cells[i]]);
+            note_line_cell(m, read_cells[i]);
         std::sort(changed_cells, changed_cells + changed_count);
     }
     std::copy(now_cells, now_cells + now_count, held_cells);
@@ -510,14 +510,14 @@ static bool is_slope_well_open(const SLOPES &open, double r) {
 // A region made by a sweep of every slope also keeps, for each step of each direction, the slopes
 // still open before it and whether the sweep was sure up to there. Those follow from the cells of
 // the lines before the step alone, so they hold while no cell near the runs of those lines
-// changed: up to `valid_below`, the nearest line of such a change since.
+// changed: for the steps up to `valid_below`, the last step the sweep kept, or the nearest line of
+// such a change since where that is nearer.
 struct SWEEP_REGION {
     int x, y;           // the start hub's cell
     int steps[4];       // the steps swept in each direction
     int first_steps[4]; // from which (the runs before are not noted)
     short from[4][MAP_SIZE + 1], to[4][MAP_SIZE + 1];
     int min_x, max_x, min_y, max_y; // the box around every run
-    int kept_steps[4];              // the steps whose open slopes are kept, 0 with none
     int valid_below[4];
     // Before step k: where the open slopes lie in `open`, bits 0-15, how many, bits 16-23, and
     // whether the sweep was sure, bit 24.
@@ -665,7 +665,7 @@ static int keep_open_slopes(SWEEP_REGION &keep, const SLOPES &open) {
 template <bool KEEP>
 [[gnu::always_inline]] inline static void
 sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start, int direction,
-                int reach, int first_step, bool sure, SWEEP_REGION *keep) {
+                int reach, int first_step, bool sure) {
     const int x0 = hubs[start].x, y0 = hubs[start].y;
     const int sign = direction % 2 == 0 ? 1 : -1;
     const bool along_x = direction < 2;
@@ -686,10 +686,10 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         if (KEEP) {
             // A step that took nothing away leaves the slopes of the step before.
             if (narrowed) {
-                kept_at = keep_open_slopes(*keep, open);
+                kept_at = keep_open_slopes(region, open);
                 narrowed = false;
             }
-            keep->open_at[direction][k] =
+            region.open_at[direction][k] =
                 uint32_t(kept_at) | uint32_t(open.count) << 16 | uint32_t(sure) << 24;
         }
         const int line = origin + sign * k;
@@ -761,7 +761,7 @@ sweep_direction(SLOPES *open_set, SLOPES *spare, SWEEP_REGION &region, int start
         }
     }
     if (KEEP)
-        keep->kept_steps[direction] = k - 1;
+        region.valid_below[direction] = k - 1;
     if (k == first_step)
         return;
     region.steps[direction] = k - 1;
@@ -821,29 +821,27 @@ static void find_sweep_reach(int start, int reach[4]) {
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
 // looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
 // farthest hub; a hub that links along its row and column only sweeps the one slope 0. A sweep
-// of every slope keeps its open slopes in `keep` when given. With `only`, each direction sweeps
-// those slopes, from step `first_step[d]` on when `kept` holds the open slopes before it.
+// of every slope keeps its open slopes in the region with `keep`. With `only`, each direction
+// sweeps those slopes; with `kept` too, from step `kept->valid_below[d]` on, from the slopes it
+// kept.
 static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region,
-                             const SLOPES *only, SWEEP_REGION *keep = nullptr,
-                             const SWEEP_REGION *kept = nullptr, const int *first_step = nullptr) {
+                             const SLOPES *only, bool keep = false,
+                             const SWEEP_REGION *kept = nullptr) {
     bool straight = hub_straight[start];
     sweep_candidate_count = 0;
     SLOPES sets[2];
-    if (keep) {
-        keep->open_used = 0;
-        for (int d = 0; d < 4; d++)
-            keep->valid_below[d] = MAP_SIZE + 1;
-    }
+    if (keep)
+        region.open_used = 0;
     for (int d = 0; d < 4; d++) {
         if (only && only[d].count == 0)
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         int first = 1;
-        if (only && kept && first_step[d] > 1) {
-            const uint32_t at = kept->open_at[d][first_step[d]];
+        if (only && kept && kept->valid_below[d] > 1) {
+            const uint32_t at = kept->open_at[d][kept->valid_below[d]];
             if (intersect_slopes(only[d], kept->open.get() + (at & 0xffff), int(at >> 16 & 0xff),
                                  *open))
-                first = first_step[d];
+                first = kept->valid_below[d];
         }
         if (first > 1) {
             // Those open before the step, as the kept sweep left them.
@@ -859,10 +857,10 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             open->hi[0] = straight ? 0.0 : 1.0;
         }
         if (keep)
-            sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true, keep);
+            sweep_direction<true>(open, spare, region, start, d, reach[d], 1, true);
         else
             sweep_direction<false>(open, spare, region, start, d, reach[d], first,
-                                   first == 1 || kept->open_at[d][first] >> 24 != 0, nullptr);
+                                   first == 1 || kept->open_at[d][first] >> 24 != 0);
     }
 }
 
@@ -1124,16 +1122,15 @@ static bool line_back_laid(int from, int to) {
 // Sweeps from `start` (only the slopes `only` when given, see sweep_lines_from), marking its
 // region, and walks the lines to its candidates.
 static void sweep_and_walk(int start, const int reach[4], SWEEP_REGION &region,
-                           std::vector<int> &ends, const SLOPES *only = nullptr,
-                           SWEEP_REGION *keep = nullptr, const SWEEP_REGION *kept = nullptr,
-                           const int *first_step = nullptr) {
+                           std::vector<int> &ends, const SLOPES *only = nullptr, bool keep = false,
+                           const SWEEP_REGION *kept = nullptr) {
     region.x = region.min_x = region.max_x = hubs[start].x;
     region.y = region.min_y = region.max_y = hubs[start].y;
     for (int d = 0; d < 4; d++) {
         region.steps[d] = 0;
         region.first_steps[d] = 1;
     }
-    sweep_lines_from(start, reach, region, only, keep, kept, first_step);
+    sweep_lines_from(start, reach, region, only, keep, kept);
     for (int c = 0; c < sweep_candidate_count; c++) {
         const HUB &end = hubs[sweep_candidates[c]];
         int cell = end.x * MAP_SIZE + end.y;
@@ -1169,19 +1166,18 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
                                  std::vector<int> &ends) {
     const HUB &from = hubs[start];
     SLOPES near[4];
-    int nearest[4], first_step[4];
+    int nearest[4];
     find_changed_slopes(region, hub_straight[start], first_touch, near, nearest);
     // The lines before the nearest changed line are as they were, and so are the slopes open
-    // before it: the sweep starts there, and the lines that end short of it are kept.
-    for (int d = 0; d < 4; d++) {
-        first_step[d] = std::min({nearest[d], region.valid_below[d], region.kept_steps[d]});
+    // before it: the sweep starts where the kept slopes hold no longer, there at the farthest,
+    // and the lines that end short of that step are kept.
+    for (int d = 0; d < 4; d++)
         region.valid_below[d] = std::min(region.valid_below[d], nearest[d]);
-    }
     for (int i = 0; i < old_count; i++) {
         int end = noted_end_cell(old_ends[i]), length;
         double slope;
         int d = line_direction(end / MAP_SIZE - from.x, end % MAP_SIZE - from.y, length, slope);
-        if (length >= first_step[d] && is_slope_open(near[d], slope))
+        if (length >= region.valid_below[d] && is_slope_open(near[d], slope))
             continue;
         ends.push_back(old_ends[i]);
         // The sweep below does not offer it again.
@@ -1189,7 +1185,7 @@ static void sweep_changed_slopes(int start, const int reach[4], SWEEP_REGION &re
             sweep_found[line_grid[end]] = start;
     }
     static SWEEP_REGION swept;
-    sweep_and_walk(start, reach, swept, ends, near, nullptr, &region, first_step);
+    sweep_and_walk(start, reach, swept, ends, near, false, &region);
     widen_region(region, swept);
 }
 
@@ -1492,7 +1488,7 @@ void link_hubs() {
         } else if (line_grid[cell] == h) {
             next.region_slot[cell] = take_region();
             SWEEP_REGION &region = region_pool[size_t(next.region_slot[cell])];
-            sweep_and_walk(h, reaches[h], region, next.ends, nullptr, &region);
+            sweep_and_walk(h, reaches[h], region, next.ends, nullptr, true);
         } else {
             // Not kept by its cell: swept for this linking alone.
             static SWEEP_REGION scratch;

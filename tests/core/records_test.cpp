@@ -221,7 +221,7 @@ TEST(OpenMission, AnotherMissionStartsFromAnEmptyRecord) {
 
     close_mission();
     EXPECT_FALSE(is_mission_open(SINGLE_MISSIONS_CAMPAIGN, 1));
-    EXPECT_DEATH(mission_at(SINGLE_MISSIONS_CAMPAIGN, 1), "not open");
+    EXPECT_DEBUG_DEATH(mission_at(SINGLE_MISSIONS_CAMPAIGN, 1), "not open");
 }
 
 TEST(OpenMission, TheEntryKeepsTheGridCountsAndScannerMode) {

@@ -798,6 +798,53 @@ TEST(LineOfSight, KeptTraceFollowsAMateWhoLeavesTheEdgeOfAShadow) {
     }
 }
 
+// Something stands deep in the shadow of a wall at x = 5, seen from (2, y), in a column no one
+// else comes near: an alien off his axis or on it, that a squad mate far off (traced before him)
+// turns to see; a squad mate by the map's edge, who falls. His trace settled that cell, so what
+// happens there does not count and he keeps his grid; had the trace passed over the column
+// without a look, he would be traced again from the ring of the cell.
+TEST(LineOfSight, KeptTraceHoldsWhatChangesDeepInItsShadow) {
+    struct Case {
+        const char *what;
+        int y, wall_first, wall_last; // his row, and the wall's
+        int at_x, at_y;               // what stands in the shadow
+        void (*place)(int x, int y);  // it, and the squad mate in slot 0
+        void (*change)();
+        bool seen_after; // by the squad
+    };
+    auto alien_and_mate = [](int x, int y) {
+        fixture_enemy(x, y, BLIP_REVEALED);
+        fixture_soldier(0, 30, 20, FACING_EAST, WEAPON_BOLTER);
+    };
+    auto mate_turns = [] { current_soldier(0).facing = FACING_WEST; };
+    const Case cases[] = {
+        {"an alien off his axis", 10, 9, 11, 17, 12, alien_and_mate, mate_turns, true},
+        {"an alien on his axis", 10, 9, 11, 17, 10, alien_and_mate, mate_turns, true},
+        {"a squad mate by the map's edge", 3, 0, 4, 17, 1,
+         [](int x, int y) { fixture_soldier(0, x, y, FACING_NORTH, WEAPON_BOLTER); },
+         [] { current_soldier(0).status = SOLDIER_DEAD; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        start_fixture();
+        fixture_map(std::vector<std::string>(24, std::string(40, '.')));
+        for (int y = c.wall_first; y <= c.wall_last; ++y)
+            set_logic_cell(current_mission_record(), 5, y, LOGIC_VOID);
+        fixture_soldier(1, 2, c.y, FACING_EAST, WEAPON_BOLTER);
+        c.place(c.at_x, c.at_y);
+        update_squad_los();
+        update_squad_los(); // with what the squad saw in the first
+        const int cell = c.at_x * MAP_SIZE + c.at_y;
+        ASSERT_LT(current_soldier(1).vision[cell], VISION_SEEN);
+        ASSERT_GT(los_kept_traces, 0);
+        c.change();
+        int partly_kept = 0;
+        EXPECT_EQ(expect_kept_pass_gives_afresh_grids(0, nullptr, &partly_kept), 1);
+        EXPECT_EQ(partly_kept, 0);
+        EXPECT_EQ(squad_sees(c.at_x, c.at_y), c.seen_after);
+    }
+}
+
 // A squad mate or an alien who steps into the last ring a soldier traced, where he saw
 // nothing, leaves his grid kept; one who steps out of it may open a way, and has him traced
 // again. Beside the wall at (5, 4), what stands at (4, 5) hides (5, 5): a ray passes there only
@@ -870,6 +917,24 @@ TEST(LineOfSight, KeptTraceFollowsWhatHeCarriesAndTheDoors) {
         fixture_door(DOOR_KIND_NORMAL, 14, 50, DOOR_CLOSED, DOOR_EAST_WEST);
         update_squad_los();
         c.change();
+        expect_kept_pass_gives_afresh_grids(1);
+    }
+}
+
+// A facing of none of the four ways (as a damaged save may hold) leaves him no half plane: he
+// sees all round him, and a kept trace follows an alien that comes into his sight anywhere.
+TEST(LineOfSight, KeptTraceOfAFacingOfNoWayFollowsWhatComesAllRound) {
+    struct Case {
+        int facing, alien_x, alien_y;
+    } cases[] = {{4, 60, 50}, {-1, 56, 43}, {7, 50, 62}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.facing);
+        start_fixture();
+        load_open_hall();
+        fixture_soldier(0, 50, 50, c.facing, WEAPON_BOLTER);
+        update_squad_los();
+        ASSERT_GE(vision_at(0, c.alien_x + 1, c.alien_y), VISION_SEEN);
+        fixture_enemy(c.alien_x, c.alien_y, BLIP_REVEALED);
         expect_kept_pass_gives_afresh_grids(1);
     }
 }

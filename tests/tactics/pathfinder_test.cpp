@@ -515,9 +515,33 @@ TEST(Pathfinder, EntryPointOnATargetOrAShutHubSearchesAsThePlainOne) {
     EXPECT_GT(shut_in, 0);
 }
 
+// A mode-0 search of an enemy that held a target before spreads the floor around it only as far
+// as its guesses read it: from the record `start`, seeded alike, it leaves every hub with the
+// cost, and the enemy with the target, that the floor spread in whole leaves. The enemy is left
+// as it was.
+void expect_floor_spread_as_the_whole(int e, const ENEMY &start, unsigned seed,
+                                      const std::string &what) {
+    const ENEMY before = enemies[e];
+    SEARCH_RESULT found[2];
+    std::vector<int> costs[2];
+    for (int whole : {0, 1}) {
+        floors_spread_whole = whole;
+        enemies[e] = start;
+        game_srand(seed);
+        found[whole] = game_search(e);
+        for (int h = 0; h < hub_count; h++)
+            costs[whole].push_back(last_search_cost(h));
+    }
+    floors_spread_whole = false;
+    enemies[e] = before;
+    EXPECT_TRUE(found[0] == found[1]) << what;
+    EXPECT_TRUE(costs[0] == costs[1]) << what;
+}
+
 // A mode-0 search takes what the plain one takes, however dear the target is against the
 // cheapest way to any, at every aggressiveness, with none held before or with a soldier's hub
-// held before (a far target other than that is not taken then).
+// held before (a far target other than that is not taken then, and the floor around that one is
+// spread only as far as the search reads it).
 TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
     int targets = 0;
     for (unsigned seed = 1; seed <= 16; seed++) {
@@ -535,9 +559,13 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
                     start.aggressive = aggressive;
                     start.previous_target_hub = previous;
                     auto [fast, plain] = search_both_ways(e, start, seed);
-                    EXPECT_TRUE(fast == plain)
-                        << "seed " << seed << " enemy " << e << " aggressive " << aggressive
-                        << " previous " << previous;
+                    const std::string what = "seed " + std::to_string(seed) + " enemy " +
+                                             std::to_string(e) + " aggressive " +
+                                             std::to_string(aggressive) + " previous " +
+                                             std::to_string(previous);
+                    EXPECT_TRUE(fast == plain) << what;
+                    if (previous != -1)
+                        expect_floor_spread_as_the_whole(e, start, seed, what);
                     targets += fast.target_hub != -1;
                 }
     }
@@ -546,7 +574,8 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
 
 // A target a few cells from the start adds its penalty there, near or at six cells, or its far
 // one on a longer way round: a mode-0 search of an enemy that stands close to a soldier takes
-// what the plain one takes in every mission whose targets weigh by distance.
+// what the plain one takes in every mission whose targets weigh by distance, with that soldier's
+// hub held before or none (see expect_floor_spread_as_the_whole).
 TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
     const int objectives[] = {OBJECTIVE_FLAME, OBJECTIVE_RECOVER, OBJECTIVE_PROTECT_AREAS,
                               OBJECTIVE_PROTECT_ITEMS, OBJECTIVE_KILL_ALIENS};
@@ -584,9 +613,13 @@ TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
                     start.aggressive = aggressive;
                     start.previous_target_hub = previous;
                     auto [fast, plain] = search_both_ways(0, start, seed);
-                    EXPECT_TRUE(fast == plain)
-                        << "seed " << seed << " objective " << objective << " aggressive "
-                        << aggressive << " previous " << previous;
+                    const std::string what = "seed " + std::to_string(seed) + " objective " +
+                                             std::to_string(objective) + " aggressive " +
+                                             std::to_string(aggressive) + " previous " +
+                                             std::to_string(previous);
+                    EXPECT_TRUE(fast == plain) << what;
+                    if (previous != -1)
+                        expect_floor_spread_as_the_whole(0, start, seed, what);
                     near += fast.target_hub != -1 && fast.target_distance < 6;
                     far += fast.target_hub != -1 && fast.target_distance >= 6;
                 }
