@@ -1435,7 +1435,6 @@ fill_unreaching_part(ENTRY_FRAME *top, ENTRY_STEP *step, ENTRY_WAY way, ENTRY_WA
         fill.generation = 1;
     }
     fill.size = 0;
-    fill.heap[0] = 0;
     fill.lowered_count = 0;
     fill.failed = false;
     ENTRY_FRAME *from = top;
