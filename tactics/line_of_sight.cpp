@@ -1179,9 +1179,9 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx - d >= half.x_low)
         list_column(sx - d);
     if (WALK && d == 1) {
+        // A walked cell never reads its line.
         RING_LINE line{0, x_last, nullptr, MAP_SIZE, true};
         for (int x = x_first; x <= x_last; ++x) {
-            line.at = x;
             if (north_row)
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx, line);
             if (south_row)
