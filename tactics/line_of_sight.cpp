@@ -540,7 +540,7 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         first = hint + 1;
     else if (hint < side.count && (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)))
         first = beyond = hint;
-    if (first < side.count && slope_less(low, side.shadows[first].high))
+    if (first < beyond && slope_less(low, side.shadows[first].high))
         beyond = first;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
