@@ -763,6 +763,14 @@ inline bool may_block(int x, int y) {
     return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
 }
 
+// The column and the row of the map cell at a padded cell.
+inline int padded_x(int padded) {
+    return padded / PADDED - 1;
+}
+inline int padded_y(int padded) {
+    return padded % PADDED - 1;
+}
+
 RAY ray_from(const SOLDIER &soldier, int x, int y) {
     int dx = soldier.x - x, dy = soldier.y - y;
     float step_x, step_y;
@@ -1062,7 +1070,7 @@ template <bool WALK>
             if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
                 (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
                 return;
-            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            const int qx = padded_x(padded) - soldier.x, qy = padded_y(padded) - soldier.y;
             cast_corner(qx, qy, qx + ox, qy + oy);
         };
         cast_pair(-1, -1);
@@ -1098,12 +1106,12 @@ void cast_rings_again(const SOLDIER &soldier) {
     const TRACE_RINGS &rings = *ring_work.rings;
     for (int first = 0; first < rings.cast_count;) {
         const int first_padded = rings.cast_cells[first];
-        const int d = std::max(std::abs(first_padded / PADDED - 1 - soldier.x),
-                               std::abs(first_padded % PADDED - 1 - soldier.y));
+        const int d = std::max(std::abs(padded_x(first_padded) - soldier.x),
+                               std::abs(padded_y(first_padded) - soldier.y));
         int end = first;
         for (; end < rings.cast_count; ++end) {
             const int padded = rings.cast_cells[end];
-            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            const int qx = padded_x(padded) - soldier.x, qy = padded_y(padded) - soldier.y;
             if (std::max(std::abs(qx), std::abs(qy)) != d)
                 break;
             ring_work.cast_ring[padded] = uint8_t(d);
@@ -1581,7 +1589,7 @@ void trace_again_from(SOLDIER &soldier, TRACE_RECORD &record, int ring) {
     }
     rings.settled_count = settled_end;
     rings.cast_count = cells_before_ring(rings.cast_cells, rings.cast_count, ring, [&](int padded) {
-        return ring_of(record, padded / PADDED - 1, padded % PADDED - 1);
+        return ring_of(record, padded_x(padded), padded_y(padded));
     });
     explore_seen_cells(rings, seen_end);
 }
