@@ -227,6 +227,13 @@ void set_cell_state(int cell, uint32_t bit) {
     sight_index.state[cell] |= bit;
 }
 
+// A cell near a soldier, or an alien's: by cell, and its column and row.
+inline void mark_near_cell(int x, int y) {
+    RECORD_CELLS &records = record_cells;
+    records.near_walker[x * MAP_SIZE + y] = records.stamp;
+    records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
+}
+
 // The cells around one who may walk while a trace is kept.
 void mark_near(int cx, int cy) {
     RECORD_CELLS &records = record_cells;
@@ -242,10 +249,8 @@ void mark_near(int cx, int cy) {
     }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
-             ++y) {
-            records.near_walker[x * MAP_SIZE + y] = records.stamp;
-            records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
-        }
+             ++y)
+            mark_near_cell(x, y);
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -292,8 +297,7 @@ int build_sight_index() {
     for_slots_in_use<&ENEMY::x, 16>(enemies, [&](const ENEMY &enemy) {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
-            records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
-            records.near_walker_column[enemy.x] = records.near_walker_row[enemy.y] = records.stamp;
+            mark_near_cell(enemy.x, enemy.y);
         }
     });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
@@ -820,6 +824,13 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
 inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
 }
+// The same of any cell of the column, of the row.
+inline bool near_walker_column(int x) {
+    return record_cells.near_walker_column[x] == record_cells.stamp;
+}
+inline bool near_walker_row(int y) {
+    return record_cells.near_walker_row[y] == record_cells.stamp;
+}
 
 // The rays that can read the cell d ahead on a side and b across, with 0 <= |b| <= d - 2, have
 // their slopes inside the interval this gives; it asks whether the shadow holds that interval
@@ -1170,8 +1181,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
-        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1,
-                       record_cells.near_walker_column[x] == record_cells.stamp};
+        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1, near_walker_column(x)};
         if (WALK && d == 1) {
             for (line.at = y_first; line.at <= y_last; ++line.at)
                 seen +=
@@ -1200,7 +1210,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
         RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE,
-                       record_cells.near_walker_row[y] == record_cells.stamp};
+                       near_walker_row(y)};
         for (line.at = line.next[x_first]; line.at <= x_last; line.at = line.next[line.at + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, line.at, y, d, side, line.at - sx, line);
     } else if (x_first <= x_last) {
@@ -1208,10 +1218,10 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // map); a run of shadow passed on one row moves only that row on.
         RING_LINE north{MAP_SIZE, x_last,
                         north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
-                        north_row && record_cells.near_walker_row[sy - d] == record_cells.stamp};
+                        north_row && near_walker_row(sy - d)};
         RING_LINE south{MAP_SIZE, x_last,
                         south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
-                        south_row && record_cells.near_walker_row[sy + d] == record_cells.stamp};
+                        south_row && near_walker_row(sy + d)};
         if (north_row)
             north.at = north.next[x_first];
         if (south_row)
