@@ -61,6 +61,18 @@ struct SIGHT_INDEX {
 constexpr int PADDED = MAP_SIZE + 2;
 constexpr int SKIP_STRIDE = MAP_SIZE + 1;
 
+// A cell of the map in a grid with a border of one cell around the map; and the column and the
+// row of the map cell at a padded cell.
+inline int padded_cell(int x, int y) {
+    return (x + 1) * PADDED + y + 1;
+}
+inline int padded_x(int padded) {
+    return padded / PADDED - 1;
+}
+inline int padded_y(int padded) {
+    return padded % PADDED - 1;
+}
+
 SIGHT_INDEX sight_index;
 
 constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
@@ -129,7 +141,7 @@ void find_inside_void() {
     static uint8_t inside_void[MAP_CELLS];
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
-            padded_void[(x + 1) * PADDED + y + 1] =
+            padded_void[padded_cell(x, y)] =
                 sight_index.fresh_grid[x * MAP_SIZE + y] == VISION_BLOCKED;
     for (int x = 0; x < MAP_SIZE; ++x) {
         const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
@@ -157,7 +169,7 @@ void index_obstacle(int cell) {
         (logic_wall[cell] || (state & (STATE_BLOCKS | STATE_SOLDIERS)) ? OBSTACLE_WALL : 0) |
         (state & STATE_ENEMY ? OBSTACLE_ENEMY : 0));
     sight_index.obstacle[cell] = obstacle;
-    sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
+    sight_index.padded_obstacle[padded_cell(cell / MAP_SIZE, cell % MAP_SIZE)] = obstacle;
 }
 
 // A soldier's grid compared with what his kept trace left: the kept grid's cells first up to end,
@@ -764,15 +776,7 @@ RING_WORK ring_work;
 
 // Anything that may block there: a wall, or an enemy whether seen or not. x and y in -1..100.
 inline bool may_block(int x, int y) {
-    return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
-}
-
-// The column and the row of the map cell at a padded cell.
-inline int padded_x(int padded) {
-    return padded / PADDED - 1;
-}
-inline int padded_y(int padded) {
-    return padded % PADDED - 1;
+    return sight_index.padded_obstacle[padded_cell(x, y)];
 }
 
 RAY ray_from(const SOLDIER &soldier, int x, int y) {
@@ -1103,7 +1107,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
         if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        const int padded = (x + 1) * PADDED + y + 1;
+        const int padded = padded_cell(x, y);
         work.cast_ring[padded] = uint8_t(d);
         rings.cast_cells[rings.cast_count++] = uint16_t(padded);
         cast_obstacle(x - soldier.x, y - soldier.y);
