@@ -1346,7 +1346,7 @@ static bool hubs_as_linked() {
 // of each hub's table.
 static void note_linked_hubs() {
     linked_hub_count = hub_count;
-    linked_words = (hub_count - 1) / 64 + 1;
+    linked_words = hub_link_words(hub_count);
     for (int h = 0; h < hub_count; h++) {
         const HUB &hub = hubs[h];
         linked_hubs[h] = {hub.x, hub.y, hub.active, hub.type};
@@ -1365,7 +1365,7 @@ void link_hubs() {
     for (int h = 0; h < hub_slots_used; h++)
         clear_hub_links(hubs[h]);
     // The links laid below lie in the words of the hubs in use.
-    hub_link_words_in_use = std::max(hub_link_words_in_use, (hub_count + 63) / 64);
+    hub_link_words_in_use = std::max(hub_link_words_in_use, hub_link_words(hub_count));
     LINE_MEMO &last = line_memo[line_memo_now];
     LINE_MEMO &next = line_memo[1 - line_memo_now];
     if (hub_count == 0) {
