@@ -818,6 +818,13 @@ static void find_sweep_reach(int start, int reach[4]) {
         find_farthest(linkable_x, linkable_y, linkable_total, x0, y0, reach);
 }
 
+// The slopes of `only` the kept sweep left open before its step `valid_below[d]`, into `out`;
+// false when they come out too fine to follow.
+static bool kept_slopes_within(const SWEEP_REGION &kept, int d, const SLOPES &only, SLOPES &out) {
+    const uint32_t at = kept.open_at[d][kept.valid_below[d]];
+    return intersect_slopes(only, kept.open.get() + (at & 0xffff), int(at >> 16 & 0xff), out);
+}
+
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
 // looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
 // farthest hub; a hub that links along its row and column only sweeps the one slope 0. A sweep
@@ -837,14 +844,10 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         int first = 1;
-        if (only && kept && kept->valid_below[d] > 1) {
-            const uint32_t at = kept->open_at[d][kept->valid_below[d]];
-            if (intersect_slopes(only[d], kept->open.get() + (at & 0xffff), int(at >> 16 & 0xff),
-                                 *open))
-                first = kept->valid_below[d];
-        }
-        if (first > 1) {
+        if (only && kept && kept->valid_below[d] > 1 &&
+            kept_slopes_within(*kept, d, only[d], *open)) {
             // Those open before the step, as the kept sweep left them.
+            first = kept->valid_below[d];
         } else if (only) {
             open->count = only[d].count;
             for (int i = 0; i < open->count; i++) {
