@@ -351,9 +351,14 @@ struct LINE_RUNS {
 };
 static LINE_RUNS runs_down, runs_along;
 
+// What line_grid holds on cell i of the line.
+static int line_cell_value(int line, bool down, int i) {
+    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
+}
+
 // Whether cell i of the line is free.
 static bool is_line_cell_free(int line, bool down, int i) {
-    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line] == LINE_FREE;
+    return line_cell_value(line, down, i) == LINE_FREE;
 }
 
 // Finds every entry of the line, from its last cell down: each follows from the cell and the
@@ -361,7 +366,7 @@ static bool is_line_cell_free(int line, bool down, int i) {
 static void find_runs(LINE_RUNS &runs, int line, bool down) {
     int not_free = MAP_SIZE, free = MAP_SIZE, open_cell = MAP_SIZE;
     for (int i = MAP_SIZE - 1, at = line * MAP_SIZE + i; i >= 0; i--, at--) {
-        int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
+        int value = line_cell_value(line, down, i);
         (value == LINE_FREE ? free : not_free) = i;
         if (value != LINE_CLOSED)
             open_cell = i;
