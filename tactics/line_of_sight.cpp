@@ -61,6 +61,18 @@ struct SIGHT_INDEX {
 constexpr int PADDED = MAP_SIZE + 2;
 constexpr int SKIP_STRIDE = MAP_SIZE + 1;
 
+// A cell of the map in a grid with a border of one cell around the map; and the column and the
+// row of the map cell at a padded cell.
+inline int padded_cell(int x, int y) {
+    return (x + 1) * PADDED + y + 1;
+}
+inline int padded_x(int padded) {
+    return padded / PADDED - 1;
+}
+inline int padded_y(int padded) {
+    return padded % PADDED - 1;
+}
+
 SIGHT_INDEX sight_index;
 
 constexpr uint8_t OBSTACLE_WALL = 1, OBSTACLE_ENEMY = 2;
@@ -129,7 +141,7 @@ void find_inside_void() {
     static uint8_t inside_void[MAP_CELLS];
     for (int x = 0; x < MAP_SIZE; ++x)
         for (int y = 0; y < MAP_SIZE; ++y)
-            padded_void[(x + 1) * PADDED + y + 1] =
+            padded_void[padded_cell(x, y)] =
                 sight_index.fresh_grid[x * MAP_SIZE + y] == VISION_BLOCKED;
     for (int x = 0; x < MAP_SIZE; ++x) {
         const uint8_t *west = &padded_void[x * PADDED], *here = west + PADDED,
@@ -157,7 +169,7 @@ void index_obstacle(int cell) {
         (logic_wall[cell] || (state & (STATE_BLOCKS | STATE_SOLDIERS)) ? OBSTACLE_WALL : 0) |
         (state & STATE_ENEMY ? OBSTACLE_ENEMY : 0));
     sight_index.obstacle[cell] = obstacle;
-    sight_index.padded_obstacle[(cell / MAP_SIZE + 1) * PADDED + cell % MAP_SIZE + 1] = obstacle;
+    sight_index.padded_obstacle[padded_cell(cell / MAP_SIZE, cell % MAP_SIZE)] = obstacle;
 }
 
 // A soldier's grid compared with what his kept trace left: the kept grid's cells first up to end,
@@ -227,6 +239,13 @@ void set_cell_state(int cell, uint32_t bit) {
     sight_index.state[cell] |= bit;
 }
 
+// A cell near a soldier, or an alien's: by cell, and its column and row.
+inline void mark_near_cell(int x, int y) {
+    RECORD_CELLS &records = record_cells;
+    records.near_walker[x * MAP_SIZE + y] = records.stamp;
+    records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
+}
+
 // The cells around one who may walk while a trace is kept.
 void mark_near(int cx, int cy) {
     RECORD_CELLS &records = record_cells;
@@ -242,10 +261,8 @@ void mark_near(int cx, int cy) {
     }
     for (int x = std::max(cx - NEAR_WALKER, 0); x <= std::min(cx + NEAR_WALKER, MAP_SIZE - 1); ++x)
         for (int y = std::max(cy - NEAR_WALKER, 0); y <= std::min(cy + NEAR_WALKER, MAP_SIZE - 1);
-             ++y) {
-            records.near_walker[x * MAP_SIZE + y] = records.stamp;
-            records.near_walker_column[x] = records.near_walker_row[y] = records.stamp;
-        }
+             ++y)
+            mark_near_cell(x, y);
 }
 
 // Sets the state of the cells the records stand on, after clearing those of the last pass, and
@@ -292,8 +309,7 @@ int build_sight_index() {
     for_slots_in_use<&ENEMY::x, 16>(enemies, [&](const ENEMY &enemy) {
         if (is_on_map(enemy.x, enemy.y)) {
             set_cell_state(enemy.x * MAP_SIZE + enemy.y, STATE_ENEMY);
-            records.near_walker[enemy.x * MAP_SIZE + enemy.y] = records.stamp;
-            records.near_walker_column[enemy.x] = records.near_walker_row[enemy.y] = records.stamp;
+            mark_near_cell(enemy.x, enemy.y);
         }
     });
     for (int slot = 0; slot < SQUAD_SIZE; ++slot) {
@@ -540,7 +556,7 @@ inline bool hint_holds(const SHADOW_SIDE &side, SLOPE low, SLOPE high) {
         first = hint + 1;
     else if (hint < side.count && (hint == 0 || !slope_less(low, side.shadows[hint - 1].high)))
         first = beyond = hint;
-    if (first < side.count && slope_less(low, side.shadows[first].high))
+    if (first < beyond && slope_less(low, side.shadows[first].high))
         beyond = first;
     while (first < beyond) {
         int middle = (first + beyond) / 2;
@@ -760,7 +776,7 @@ RING_WORK ring_work;
 
 // Anything that may block there: a wall, or an enemy whether seen or not. x and y in -1..100.
 inline bool may_block(int x, int y) {
-    return sight_index.padded_obstacle[(x + 1) * PADDED + y + 1];
+    return sight_index.padded_obstacle[padded_cell(x, y)];
 }
 
 RAY ray_from(const SOLDIER &soldier, int x, int y) {
@@ -811,6 +827,13 @@ inline int trace_unshaded_ray(const SOLDIER &soldier, int x, int y, int side, in
 // A soldier may step to the cell while a trace of this pass is kept.
 inline bool near_walker_cell(int cell) {
     return record_cells.near_walker[cell] == record_cells.stamp;
+}
+// The same of any cell of the column, of the row.
+inline bool near_walker_column(int x) {
+    return record_cells.near_walker_column[x] == record_cells.stamp;
+}
+inline bool near_walker_row(int y) {
+    return record_cells.near_walker_row[y] == record_cells.stamp;
 }
 
 // The rays that can read the cell d ahead on a side and b across, with 0 <= |b| <= d - 2, have
@@ -1062,7 +1085,7 @@ template <bool WALK>
             if ((obstacles[padded + oy] & OBSTACLE_WALL) &&
                 (obstacles[padded + ox * PADDED] & OBSTACLE_WALL))
                 return;
-            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            const int qx = padded_x(padded) - soldier.x, qy = padded_y(padded) - soldier.y;
             cast_corner(qx, qy, qx + ox, qy + oy);
         };
         cast_pair(-1, -1);
@@ -1084,7 +1107,7 @@ void cast_ring_shadows(const SOLDIER &soldier, int d) {
         const int x = cell / MAP_SIZE, y = cell % MAP_SIZE;
         if ((sight_index.obstacle[cell] & OBSTACLE_WALL) == 0 && !squad_sees(x, y))
             continue;
-        const int padded = (x + 1) * PADDED + y + 1;
+        const int padded = padded_cell(x, y);
         work.cast_ring[padded] = uint8_t(d);
         rings.cast_cells[rings.cast_count++] = uint16_t(padded);
         cast_obstacle(x - soldier.x, y - soldier.y);
@@ -1098,12 +1121,12 @@ void cast_rings_again(const SOLDIER &soldier) {
     const TRACE_RINGS &rings = *ring_work.rings;
     for (int first = 0; first < rings.cast_count;) {
         const int first_padded = rings.cast_cells[first];
-        const int d = std::max(std::abs(first_padded / PADDED - 1 - soldier.x),
-                               std::abs(first_padded % PADDED - 1 - soldier.y));
+        const int d = std::max(std::abs(padded_x(first_padded) - soldier.x),
+                               std::abs(padded_y(first_padded) - soldier.y));
         int end = first;
         for (; end < rings.cast_count; ++end) {
             const int padded = rings.cast_cells[end];
-            const int qx = padded / PADDED - 1 - soldier.x, qy = padded % PADDED - 1 - soldier.y;
+            const int qx = padded_x(padded) - soldier.x, qy = padded_y(padded) - soldier.y;
             if (std::max(std::abs(qx), std::abs(qy)) != d)
                 break;
             ring_work.cast_ring[padded] = uint8_t(d);
@@ -1162,8 +1185,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     auto list_column = [&](int x) __attribute__((always_inline)) {
         const int y_first = std::max(sy - d, half.y_low), y_last = std::min(sy + d, half.y_high);
         const int side = x > sx ? 0 : 1;
-        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1,
-                       record_cells.near_walker_column[x] == record_cells.stamp};
+        RING_LINE line{0, y_last, &index.next_in_column[x * SKIP_STRIDE], 1, near_walker_column(x)};
         if (WALK && d == 1) {
             for (line.at = y_first; line.at <= y_last; ++line.at)
                 seen +=
@@ -1179,9 +1201,9 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
     if (sx - d >= half.x_low)
         list_column(sx - d);
     if (WALK && d == 1) {
+        // A walked cell never reads its line.
         RING_LINE line{0, x_last, nullptr, MAP_SIZE, true};
         for (int x = x_first; x <= x_last; ++x) {
-            line.at = x;
             if (north_row)
                 seen += trace_ring_cell<WALK>(soldier, counts, x, sy - d, d, 3, x - sx, line);
             if (south_row)
@@ -1192,7 +1214,7 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // void's inside.
         const int y = north_row ? sy - d : sy + d, side = north_row ? 3 : 2;
         RING_LINE line{0, x_last, &index.next_in_row[y * SKIP_STRIDE], MAP_SIZE,
-                       record_cells.near_walker_row[y] == record_cells.stamp};
+                       near_walker_row(y)};
         for (line.at = line.next[x_first]; line.at <= x_last; line.at = line.next[line.at + 1])
             seen += trace_ring_cell<WALK>(soldier, counts, line.at, y, d, side, line.at - sx, line);
     } else if (x_first <= x_last) {
@@ -1200,10 +1222,10 @@ template <bool WALK> int trace_ring(SOLDIER &soldier, int d, const HALF_PLANE &h
         // map); a run of shadow passed on one row moves only that row on.
         RING_LINE north{MAP_SIZE, x_last,
                         north_row ? &index.next_in_row[(sy - d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
-                        north_row && record_cells.near_walker_row[sy - d] == record_cells.stamp};
+                        north_row && near_walker_row(sy - d)};
         RING_LINE south{MAP_SIZE, x_last,
                         south_row ? &index.next_in_row[(sy + d) * SKIP_STRIDE] : nullptr, MAP_SIZE,
-                        south_row && record_cells.near_walker_row[sy + d] == record_cells.stamp};
+                        south_row && near_walker_row(sy + d)};
         if (north_row)
             north.at = north.next[x_first];
         if (south_row)
@@ -1581,7 +1603,7 @@ void trace_again_from(SOLDIER &soldier, TRACE_RECORD &record, int ring) {
     }
     rings.settled_count = settled_end;
     rings.cast_count = cells_before_ring(rings.cast_cells, rings.cast_count, ring, [&](int padded) {
-        return ring_of(record, padded / PADDED - 1, padded % PADDED - 1);
+        return ring_of(record, padded_x(padded), padded_y(padded));
     });
     explore_seen_cells(rings, seen_end);
 }

@@ -538,6 +538,23 @@ void expect_floor_spread_as_the_whole(int e, const ENEMY &start, unsigned seed,
     EXPECT_TRUE(costs[0] == costs[1]) << what;
 }
 
+// A mode-0 search of enemy e at this aggressiveness, with `previous` held before, finds what the
+// plain one finds (and, with a target held before, the floor spread as the whole leaves).
+SEARCH_RESULT expect_mode_zero_as_plain(int e, int aggressive, int previous, unsigned seed,
+                                        const std::string &where) {
+    ENEMY start = enemies[e];
+    start.target_mode = 0;
+    start.aggressive = aggressive;
+    start.previous_target_hub = previous;
+    auto [fast, plain] = search_both_ways(e, start, seed);
+    const std::string what = where + " aggressive " + std::to_string(aggressive) + " previous " +
+                             std::to_string(previous);
+    EXPECT_TRUE(fast == plain) << what;
+    if (previous != -1)
+        expect_floor_spread_as_the_whole(e, start, seed, what);
+    return fast;
+}
+
 // A mode-0 search takes what the plain one takes, however dear the target is against the
 // cheapest way to any, at every aggressiveness, with none held before or with a soldier's hub
 // held before (a far target other than that is not taken then, and the floor around that one is
@@ -554,18 +571,10 @@ TEST(Pathfinder, ModeZeroSearchMatchesThePlainOneOnRandomMaps) {
         for (int e = 0; e <= enemy_last_index; e++)
             for (int aggressive = 1; aggressive <= 3; aggressive++)
                 for (int previous : held_before) {
-                    ENEMY start = enemies[e];
-                    start.target_mode = 0;
-                    start.aggressive = aggressive;
-                    start.previous_target_hub = previous;
-                    auto [fast, plain] = search_both_ways(e, start, seed);
-                    const std::string what = "seed " + std::to_string(seed) + " enemy " +
-                                             std::to_string(e) + " aggressive " +
-                                             std::to_string(aggressive) + " previous " +
-                                             std::to_string(previous);
-                    EXPECT_TRUE(fast == plain) << what;
-                    if (previous != -1)
-                        expect_floor_spread_as_the_whole(e, start, seed, what);
+                    const std::string where =
+                        "seed " + std::to_string(seed) + " enemy " + std::to_string(e);
+                    const SEARCH_RESULT fast =
+                        expect_mode_zero_as_plain(e, aggressive, previous, seed, where);
                     targets += fast.target_hub != -1;
                 }
     }
@@ -608,18 +617,10 @@ TEST(Pathfinder, ModeZeroSearchNearASoldierMatchesThePlainOne) {
             for (int aggressive = 1; aggressive <= 3; aggressive++)
                 for (int previous : {-1, soldier_hub}) {
                     fixture_mission().objective_type = objective;
-                    ENEMY start = enemies[0];
-                    start.target_mode = 0;
-                    start.aggressive = aggressive;
-                    start.previous_target_hub = previous;
-                    auto [fast, plain] = search_both_ways(0, start, seed);
-                    const std::string what = "seed " + std::to_string(seed) + " objective " +
-                                             std::to_string(objective) + " aggressive " +
-                                             std::to_string(aggressive) + " previous " +
-                                             std::to_string(previous);
-                    EXPECT_TRUE(fast == plain) << what;
-                    if (previous != -1)
-                        expect_floor_spread_as_the_whole(0, start, seed, what);
+                    const std::string where =
+                        "seed " + std::to_string(seed) + " objective " + std::to_string(objective);
+                    const SEARCH_RESULT fast =
+                        expect_mode_zero_as_plain(0, aggressive, previous, seed, where);
                     near += fast.target_hub != -1 && fast.target_distance < 6;
                     far += fast.target_hub != -1 && fast.target_distance >= 6;
                 }
