@@ -6,7 +6,11 @@
 #include <cstdint>
 
 constexpr int MAX_HUBS = 2000;
-constexpr int HUB_LINK_WORDS = (MAX_HUBS + 63) / 64;
+// The words of a hub's link table that hold the links to the first `count` hubs.
+constexpr int hub_link_words(int count) {
+    return (count + 63) / 64;
+}
+constexpr int HUB_LINK_WORDS = hub_link_words(MAX_HUBS);
 
 // HUB.type
 constexpr int HUB_PLAIN = 0; // corner, entrance, dead end, neighbour, entry point, object

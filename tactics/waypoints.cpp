@@ -351,9 +351,14 @@ struct LINE_RUNS {
 };
 static LINE_RUNS runs_down, runs_along;
 
+// What line_grid holds on cell i of the line.
+static int line_cell_value(int line, bool down, int i) {
+    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
+}
+
 // Whether cell i of the line is free.
 static bool is_line_cell_free(int line, bool down, int i) {
-    return line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line] == LINE_FREE;
+    return line_cell_value(line, down, i) == LINE_FREE;
 }
 
 // Finds every entry of the line, from its last cell down: each follows from the cell and the
@@ -361,7 +366,7 @@ static bool is_line_cell_free(int line, bool down, int i) {
 static void find_runs(LINE_RUNS &runs, int line, bool down) {
     int not_free = MAP_SIZE, free = MAP_SIZE, open_cell = MAP_SIZE;
     for (int i = MAP_SIZE - 1, at = line * MAP_SIZE + i; i >= 0; i--, at--) {
-        int value = line_grid[down ? line * MAP_SIZE + i : i * MAP_SIZE + line];
+        int value = line_cell_value(line, down, i);
         (value == LINE_FREE ? free : not_free) = i;
         if (value != LINE_CLOSED)
             open_cell = i;
@@ -818,6 +823,13 @@ static void find_sweep_reach(int start, int reach[4]) {
         find_farthest(linkable_x, linkable_y, linkable_total, x0, y0, reach);
 }
 
+// The slopes of `only` the kept sweep left open before its step `valid_below[d]`, into `out`;
+// false when they come out too fine to follow.
+static bool kept_slopes_within(const SWEEP_REGION &kept, int d, const SLOPES &only, SLOPES &out) {
+    const uint32_t at = kept.open_at[d][kept.valid_below[d]];
+    return intersect_slopes(only, kept.open.get() + (at & 0xffff), int(at >> 16 & 0xff), out);
+}
+
 // Fills sweep_candidates with the hubs whose line from `start` may be clear and notes the runs
 // looked at in `region`. Each direction is swept only as far as `reach`, at least as far as its
 // farthest hub; a hub that links along its row and column only sweeps the one slope 0. A sweep
@@ -837,14 +849,10 @@ static void sweep_lines_from(int start, const int reach[4], SWEEP_REGION &region
             continue;
         SLOPES *open = &sets[0], *spare = &sets[1];
         int first = 1;
-        if (only && kept && kept->valid_below[d] > 1) {
-            const uint32_t at = kept->open_at[d][kept->valid_below[d]];
-            if (intersect_slopes(only[d], kept->open.get() + (at & 0xffff), int(at >> 16 & 0xff),
-                                 *open))
-                first = kept->valid_below[d];
-        }
-        if (first > 1) {
+        if (only && kept && kept->valid_below[d] > 1 &&
+            kept_slopes_within(*kept, d, only[d], *open)) {
             // Those open before the step, as the kept sweep left them.
+            first = kept->valid_below[d];
         } else if (only) {
             open->count = only[d].count;
             for (int i = 0; i < open->count; i++) {
@@ -1346,7 +1354,7 @@ static bool hubs_as_linked() {
 // of each hub's table.
 static void note_linked_hubs() {
     linked_hub_count = hub_count;
-    linked_words = (hub_count - 1) / 64 + 1;
+    linked_words = hub_link_words(hub_count);
     for (int h = 0; h < hub_count; h++) {
         const HUB &hub = hubs[h];
         linked_hubs[h] = {hub.x, hub.y, hub.active, hub.type};
@@ -1365,7 +1373,7 @@ void link_hubs() {
     for (int h = 0; h < hub_slots_used; h++)
         clear_hub_links(hubs[h]);
     // The links laid below lie in the words of the hubs in use.
-    hub_link_words_in_use = std::max(hub_link_words_in_use, (hub_count + 63) / 64);
+    hub_link_words_in_use = std::max(hub_link_words_in_use, hub_link_words(hub_count));
     LINE_MEMO &last = line_memo[line_memo_now];
     LINE_MEMO &next = line_memo[1 - line_memo_now];
     if (hub_count == 0) {
